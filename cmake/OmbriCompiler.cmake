@@ -1,0 +1,36 @@
+# Compiler settings for every target of the project.
+
+# ccache, when installed. The sloppiness settings let precompiled headers hit the cache.
+find_program(OMBRI_CCACHE ccache)
+if(OMBRI_CCACHE)
+  set(OMBRI_LAUNCHER ${CMAKE_COMMAND} -E env
+      "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime"
+      ${OMBRI_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER ${OMBRI_LAUNCHER})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${OMBRI_LAUNCHER})
+endif()
+
+if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
+  set(CMAKE_BUILD_TYPE Release CACHE STRING "Build type" FORCE)
+endif()
+
+# Results must not depend on the machine: no -march=native, no -ffast-math, and
+# no fused multiply-add contraction in the sample arithmetic.
+add_compile_options(-Wall -Wextra -Wno-unused-parameter -ffp-contract=off)
+
+if(OMBRI_SANITIZE AND OMBRI_TSAN)
+  message(FATAL_ERROR "OMBRI_SANITIZE and OMBRI_TSAN exclude each other")
+endif()
+if(OMBRI_SANITIZE)
+  # -O1 keeps the tile loops of the tests fast enough under the sanitizers.
+  add_compile_options(-O1 -fsanitize=address,undefined -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+if(OMBRI_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
+# The vector kernels are compiled for SSSE3 through target attributes in their own
+# translation units and reached only through the processor tier query.

@@ -1,0 +1,27 @@
+# Helpers that give every folder the same shape of target.
+
+# ombri_add_library(<target> [DIRS <subdir>...] [LIBS <lib>...] [PCH])
+# Builds one static library from the sources of the calling folder (and the
+# listed subfolders). Includes resolve from the repository root ("datastorage/X.h").
+function(ombri_add_library target)
+  cmake_parse_arguments(ARG "PCH" "" "DIRS;LIBS" ${ARGN})
+  set(globs ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  foreach(d ${ARG_DIRS})
+    list(APPEND globs ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.h)
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${globs})
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${ARG_LIBS})
+  if(ARG_PCH AND OMBRI_USE_PCH)
+    ombri_qt_pch(${target})
+  endif()
+endfunction()
+
+# Precompiled Qt headers, one set per target (reusing one target's set would
+# tie every target to identical compile options).
+function(ombri_qt_pch target)
+  target_precompile_headers(${target} PRIVATE
+    <QtCore/QString> <QtCore/QStringList> <QtCore/QVariant> <QtCore/QMutex>
+    <QtCore/QDebug> <vector> <atomic> <memory> <algorithm> <cstring>)
+endfunction()
