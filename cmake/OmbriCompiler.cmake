@@ -34,3 +34,9 @@ endif()
 
 # The vector kernels are compiled for SSSE3 through target attributes in their own
 # translation units and reached only through the processor tier query.
+
+# Fuzzing: every library carries the coverage instrumentation, so the fuzzer sees
+# inside the parsers; only the fuzz programs link the libFuzzer runtime.
+if(OMBRI_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()

@@ -1,5 +1,6 @@
 #include "app/utils/FillBySample.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -7,21 +8,69 @@ namespace Ombri {
 
 namespace {
 
-template <class W>
-inline void fillWords(void* dst, const void* sample, int count)
+// Counts are size_t inside: a 2D area filled as one run may hold more than
+// INT_MAX samples.
+
+// Word sizes 2, 4 and 8: one store per copy. The constant-size memcpy compiles to
+// a plain (unaligned-safe) store, and the optimiser turns the loop into vector
+// stores of several copies each.
+template <size_t N>
+void fillWords(unsigned char* dst, const void* sample, size_t count)
 {
-    W v;
-    std::memcpy(&v, sample, sizeof(W));
-    W* p = static_cast<W*>(dst);
-    // Aligned destinations (tiles) vectorise; unaligned ones go through memcpy.
-    if (reinterpret_cast<uintptr_t>(p) % alignof(W) == 0) {
-        for (int i = 0; i < count; ++i)
-            p[i] = v;
-    } else {
-        unsigned char* b = static_cast<unsigned char*>(dst);
-        for (int i = 0; i < count; ++i)
-            std::memcpy(b + i * sizeof(W), &v, sizeof(W));
+    unsigned char v[N];
+    std::memcpy(v, sample, N);
+    for (size_t i = 0; i < count; ++i)
+        std::memcpy(dst + i * N, v, N);
+}
+
+// Any other size: one copy of the sample, then the filled part is doubled until
+// the run is complete (a few large copies in place of one call per sample).
+void fillAnySize(unsigned char* dst, const void* sample, size_t sampleSize, size_t count)
+{
+    const size_t total = sampleSize * count;
+    std::memcpy(dst, sample, sampleSize);
+    size_t done = sampleSize;
+    while (done < total) {
+        const size_t n = done < total - done ? done : total - done;
+        std::memcpy(dst + done, dst, n);
+        done += n;
     }
+}
+
+void fillRun(unsigned char* dst, const void* sample, int sampleSize, size_t count)
+{
+    switch (sampleSize) {
+    case 1:
+        std::memset(dst, *static_cast<const unsigned char*>(sample), count);
+        return;
+    case 2:
+        fillWords<2>(dst, sample, count);
+        return;
+    case 4:
+        fillWords<4>(dst, sample, count);
+        return;
+    case 8:
+        fillWords<8>(dst, sample, count);
+        return;
+    default:
+        fillAnySize(dst, sample, static_cast<size_t>(sampleSize), count);
+        return;
+    }
+}
+
+// One sample every pixelStride bytes; the bytes in between are left alone.
+template <size_t N>
+void fillStridedRow(unsigned char* row, const unsigned char* v, int width, ptrdiff_t pixelStride)
+{
+    for (int x = 0; x < width; ++x)
+        std::memcpy(row + x * pixelStride, v, N);
+}
+
+void fillStridedRowAnySize(unsigned char* row, const unsigned char* v, size_t sampleSize, int width,
+                           ptrdiff_t pixelStride)
+{
+    for (int x = 0; x < width; ++x)
+        std::memcpy(row + x * pixelStride, v, sampleSize);
 }
 
 } // namespace
@@ -30,38 +79,23 @@ void fillBySample(void* dst, const void* sample, int sampleSize, int count)
 {
     if (count <= 0 || sampleSize <= 0)
         return;
-    switch (sampleSize) {
-    case 1:
-        std::memset(dst, *static_cast<const unsigned char*>(sample), static_cast<size_t>(count));
-        return;
-    case 2:
-        fillWords<uint16_t>(dst, sample, count);
-        return;
-    case 4:
-        fillWords<uint32_t>(dst, sample, count);
-        return;
-    case 8:
-        fillWords<uint64_t>(dst, sample, count);
-        return;
-    default: {
-        unsigned char* b = static_cast<unsigned char*>(dst);
-        for (int i = 0; i < count; ++i)
-            std::memcpy(b + static_cast<size_t>(i) * sampleSize, sample, static_cast<size_t>(sampleSize));
-    }
-    }
+    fillRun(static_cast<unsigned char*>(dst), sample, sampleSize, static_cast<size_t>(count));
 }
 
 void fillBySample2D(void* dst, const void* sample, int sampleSize, int width, int height, int rowStride)
 {
-    if (width <= 0 || height <= 0)
+    if (width <= 0 || height <= 0 || sampleSize <= 0)
         return;
-    if (rowStride == width * sampleSize) {
-        fillBySample(dst, sample, sampleSize, width * height);
+    unsigned char* row = static_cast<unsigned char*>(dst);
+    // Rows that follow each other without a gap are one run. 64-bit products:
+    // neither the row length nor the run length may wrap.
+    const int64_t rowBytes = int64_t(width) * sampleSize;
+    if (rowStride == rowBytes) {
+        fillRun(row, sample, sampleSize, size_t(width) * size_t(height));
         return;
     }
-    unsigned char* row = static_cast<unsigned char*>(dst);
     for (int y = 0; y < height; ++y, row += rowStride)
-        fillBySample(row, sample, sampleSize, width);
+        fillRun(row, sample, sampleSize, static_cast<size_t>(width));
 }
 
 void fillBySample2D(void* dst, const void* sample, int sampleSize, int width, int height, int pixelStride,
@@ -71,13 +105,28 @@ void fillBySample2D(void* dst, const void* sample, int sampleSize, int width, in
         fillBySample2D(dst, sample, sampleSize, width, height, rowStride);
         return;
     }
-    if (width <= 0 || height <= 0)
+    if (width <= 0 || height <= 0 || sampleSize <= 0)
         return;
+    const unsigned char* v = static_cast<const unsigned char*>(sample);
     unsigned char* row = static_cast<unsigned char*>(dst);
     for (int y = 0; y < height; ++y, row += rowStride) {
-        unsigned char* p = row;
-        for (int x = 0; x < width; ++x, p += pixelStride)
-            std::memcpy(p, sample, static_cast<size_t>(sampleSize));
+        switch (sampleSize) {
+        case 1:
+            fillStridedRow<1>(row, v, width, pixelStride);
+            break;
+        case 2:
+            fillStridedRow<2>(row, v, width, pixelStride);
+            break;
+        case 4:
+            fillStridedRow<4>(row, v, width, pixelStride);
+            break;
+        case 8:
+            fillStridedRow<8>(row, v, width, pixelStride);
+            break;
+        default:
+            fillStridedRowAnySize(row, v, static_cast<size_t>(sampleSize), width, pixelStride);
+            break;
+        }
     }
 }
 

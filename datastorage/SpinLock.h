@@ -1,0 +1,46 @@
+#pragma once
+// A busy-wait lock for critical sections of a few pointer operations (the slot
+// tables of channels, planes and pyramid levels). Not recursive.
+
+#include <atomic>
+#include <thread>
+
+namespace Ombri {
+namespace DataStorage {
+
+class SpinLock {
+public:
+    void lock() const noexcept
+    {
+        int spins = 0;
+        for (;;) {
+            int expected = 0;
+            if (m_state.compare_exchange_weak(expected, 1, std::memory_order_acquire, std::memory_order_relaxed))
+                return;
+            // The holder may have been preempted (more threads than cores): stop
+            // burning its time slice after a while.
+            if (++spins >= 1024) {
+                spins = 0;
+                std::this_thread::yield();
+            }
+        }
+    }
+    void unlock() const noexcept { m_state.store(0, std::memory_order_release); }
+
+private:
+    mutable std::atomic<int> m_state{0};
+};
+
+class SpinLocker {
+public:
+    explicit SpinLocker(const SpinLock& l) noexcept : m_lock(l) { m_lock.lock(); }
+    ~SpinLocker() { m_lock.unlock(); }
+    SpinLocker(const SpinLocker&) = delete;
+    SpinLocker& operator=(const SpinLocker&) = delete;
+
+private:
+    const SpinLock& m_lock;
+};
+
+} // namespace DataStorage
+} // namespace Ombri
