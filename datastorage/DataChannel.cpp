@@ -161,7 +161,14 @@ void DataChannel::resize(const SizeT<int>& size, bool keep)
             }
         }
     }
+    const SizeT<int> old = m_size;
     swap(fresh);
+    if (keep) {
+        // Kept edge tiles carry samples from beyond the old edge (anything a fill
+        // or a copy left there): the grown area must read as zeros.
+        fillRect(RectT<int>(old.width, 0, m_size.width, std::min(old.height, m_size.height)), nullptr);
+        fillRect(RectT<int>(0, old.height, m_size.width, m_size.height), nullptr);
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -528,6 +528,21 @@ TEST(DataChannel, ResizeKeepsTilesInPlace)
     EXPECT_EQ(out, 0);
 }
 
+TEST(DataChannel, ResizeGrowsWithZerosBeyondTheOldEdge)
+{
+    DataChannel ch({100, 10}, ctUInt8);
+    uint8_t seven = 7, three = 3;
+    ch.fillRect(ch.rect(), &seven);  // the cached tile of 7 fills beyond the edge too
+    ch.fillRect(RectT<int>(70, 0, 80, 10), &three);
+    ch.resize({128, 70}, true);
+    Model got = readAll(ch);
+    for (int y = 0; y < 70; ++y)
+        for (int x = 0; x < 128; ++x) {
+            const int expected = (y >= 10 || x >= 100) ? 0 : (x >= 70 && x < 80) ? 3 : 7;
+            ASSERT_EQ(got.at(x, y)[0], expected) << x << "," << y;
+        }
+}
+
 TEST(DataChannel, RegionCopy)
 {
     DataChannel src({100, 100}, ctUInt8), dst({100, 100}, ctUInt8);
