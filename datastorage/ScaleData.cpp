@@ -13,6 +13,8 @@
 #include "datastorage/NearestMap_p.h"
 #include "datastorage/ProgressStage.h"
 #include "datastorage/ScaleFrame_p.h"
+#include "datastorage/simd/HalfAverage.h"
+#include "datastorage/simd/InstructionTraits.h"
 
 namespace Ombri {
 namespace DataStorage {
@@ -146,6 +148,23 @@ void reducePart(T* dst, const T* src, int x0, int x1, int y0, int y1)
         loneRow(y1 - 1);
 }
 
+// Whole 8-bit and 16-bit tiles averaged by the vector kernels, which give the
+// scalar loop's results exactly (the pyramids reduce mostly whole tiles).
+template <class T, class Op>
+bool reduceWholeTile(T* dst, const T* src, int x0, int x1, int y0, int y1, bool vector)
+{
+    if (!vector || x0 != 0 || y0 != 0 || x1 != kTile || y1 != kTile)
+        return false;
+    if constexpr (std::is_same<Op, AverageOf<uint8_t>>::value) {
+        Simd::halfAverageTileU8(dst, src);
+        return true;
+    } else if constexpr (std::is_same<Op, AverageOf<uint16_t>>::value) {
+        Simd::halfAverageTileU16(dst, src);
+        return true;
+    }
+    return false;
+}
+
 // ---- 2:1 reductions: the walk over source tiles --------------------------------------
 
 template <template <class> class Op>
@@ -182,6 +201,7 @@ bool reduceByHalf(DataChannel& dst, const DataChannel& src, const RectT<int>& ds
     units.setTotal((int64_t(tx1) - tx0 + 1) * (int64_t(ty1) - ty0 + 1));
 
     bool completed = true;
+    const bool vector = Simd::InstructionTraits::Current() > 0;
     withSampleType(src.type(), [&](auto sample) {
         using T = decltype(sample);
         DataChannel::TileReadWrite writer(&dst, -1, DataChannel::TileReadWrite::QuickProbe);
@@ -203,7 +223,9 @@ bool reduceByHalf(DataChannel& dst, const DataChannel& src, const RectT<int>& ds
                             quadrant[y * kTile + x] = value;
                 } else {
                     reader.switchTo(index);
-                    reducePart<T, Op<T>>(quadrant, reinterpret_cast<const T*>(reader.data), x0, x1, y0, y1);
+                    const T* tile = reinterpret_cast<const T*>(reader.data);
+                    if (!reduceWholeTile<T, Op<T>>(quadrant, tile, x0, x1, y0, y1, vector))
+                        reducePart<T, Op<T>>(quadrant, tile, x0, x1, y0, y1);
                 }
                 if (stage.cancelled()) {
                     completed = false;
