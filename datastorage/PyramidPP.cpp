@@ -50,6 +50,20 @@ int levelCountFor(SizeT<int>& size, int minTop)
     return n;
 }
 
+// Sizes the level vector for a size and minimum top size and sets every level up.
+template <class Owner, class Level>
+void initLevels(Owner* owner, std::vector<Level>& levels, SizeT<int> size, const PixelFormat& format,
+                const SmartPtr<CMM::cProfile>& profile, int minTop)
+{
+    const int n = levelCountFor(size, minTop);
+    levels.resize(static_cast<size_t>(n));
+    SizeT<int> s = size;
+    for (int i = 0; i < n; ++i) {
+        levels[static_cast<size_t>(i)].Init(owner, i, s, format, profile);
+        s = halfSize(s);
+    }
+}
+
 const SmartPtr<CMM::cProfile>& dummyProfile()
 {
     static const SmartPtr<CMM::cProfile> dummy;
@@ -174,14 +188,8 @@ void PyramidPP::repoint()
 
 void PyramidPP::Init(SizeT<int> size, const PixelFormat& format, const SmartPtr<CMM::cProfile>& profile, int minTop)
 {
-    const int n = levelCountFor(size, minTop);
+    initLevels(this, levels, size, format, profile, minTop);
     minTopSize = minTop;
-    levels.resize(static_cast<size_t>(n));
-    SizeT<int> s = size;
-    for (int i = 0; i < n; ++i) {
-        levels[static_cast<size_t>(i)].Init(this, i, s, format, profile);
-        s = halfSize(s);
-    }
 }
 
 void PyramidPP::SetEmpty()
@@ -470,14 +478,8 @@ void PyramidScaledPP::repoint()
 void PyramidScaledPP::Init(SizeT<int> size, const PixelFormat& format, const SmartPtr<CMM::cProfile>& profile,
                            int minTop)
 {
-    const int n = levelCountFor(size, minTop);
+    initLevels(this, levels, size, format, profile, minTop);
     minTopSize = minTop;
-    levels.resize(static_cast<size_t>(n));
-    SizeT<int> s = size;
-    for (int i = 0; i < n; ++i) {
-        levels[static_cast<size_t>(i)].Init(this, i, s, format, profile);
-        s = halfSize(s);
-    }
 }
 
 void PyramidScaledPP::SetEmpty()

@@ -22,11 +22,6 @@ using namespace ScaleFrame;
 
 namespace {
 
-bool isSampleType(int type)
-{
-    return type >= ctDouble && type <= ctUInt8;
-}
-
 // ---- Tables -------------------------------------------------------------------------
 
 struct Position {

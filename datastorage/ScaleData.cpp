@@ -23,11 +23,6 @@ using namespace ScaleFrame;
 
 namespace {
 
-bool isSampleType(int type)
-{
-    return type >= ctDouble && type <= ctUInt8;
-}
-
 // ---- 2:1 reductions: arithmetic -----------------------------------------------------
 
 // Mean of a block. Integer samples: sums in int, rounded half up; float samples:

@@ -22,6 +22,13 @@ namespace Ombri {
 namespace DataStorage {
 namespace ScaleFrame {
 
+// The sample types the methods compute on: 8-bit, 16-bit, float and double.
+inline bool isSampleType(int type)
+{
+    return type >= ctDouble && type <= ctUInt8;
+}
+
+
 constexpr int kTile = 64;
 
 inline int64_t width64(const RectT<int>& r)
