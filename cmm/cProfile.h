@@ -21,6 +21,7 @@
 #include "cmm/IntentTags.h"
 #include "cmm/Matrix33.h"
 #include "datastorage/RefCounted.h"
+#include "datastorage/SmartPtr.h"
 
 class QBuffer;
 class QDataStream;
@@ -28,8 +29,34 @@ class QDataStream;
 namespace Ombri {
 namespace CMM {
 
+class cGammaTable;
+
+// Where the CMYK output profile is compiled into the program.
+constexpr const char kCMYKProfileResource[] = ":/profile/cmyk.icc";
+
 class cProfile : public RefCounted<MultiThreadedLocks> {
 public:
+    // Profiles the engine builds in memory instead of reading them; each returns
+    // a new version 2 profile (null on failure) that is then shared read-only.
+    // A display ('mntr') RGB profile with PCS XYZ. Each argument may be null:
+    // without a white point there is no 'wtpt' and no colorant; without primaries
+    // no colorant and no 'chrm'; `curves`, when given, points to three curves.
+    static SmartPtr<cProfile> CreateRGB(const sCIExyY* whitePoint, const sCIExyYTriple* primaries,
+                                        const cGammaTable* curves);
+    // sRGB (IEC 61966-2-1): D65 white, the sRGB primaries adapted to D50 and the
+    // sRGB tone curve as a 1024-entry parametric curve.
+    static SmartPtr<cProfile> Create_sRGB();
+    // Abstract XYZ to XYZ profile with identity LUTs ('A2B0', 'B2A0', 'pre0').
+    static SmartPtr<cProfile> CreateXYZ();
+    // Abstract Lab to Lab profile with identity LUTs; the white point (may be
+    // null) names the profile and becomes its 'wtpt'.
+    static SmartPtr<cProfile> CreateLab(const sCIExyY* whitePoint);
+    // Display gray profile with PCS XYZ; either argument may be null.
+    static SmartPtr<cProfile> CreateGray(const sCIExyY* whitePoint, const cGammaTable* curve);
+    // The CMYK output profile loaded from `path` (the resource unless a caller
+    // names another file); 'desc' and 'dmdd' are filled in when the file has none.
+    static SmartPtr<cProfile> Create_CMYK(const QString& path = QString::fromLatin1(kCMYKProfileResource));
+
     // Largest profile the loader accepts, in bytes.
     static constexpr uint32_t kMaxProfileSize = 64u << 20;
 
