@@ -2,8 +2,10 @@
 
 #include <QtGlobal>
 
+#include "datastorage/DataProcessing_alpha_blend.h"
 #include "datastorage/DataProcessing_alpha_dissolve.h"
 #include "datastorage/DataProcessing_arith.h"
+#include "datastorage/DataProcessing_ipol3.h"
 #include "datastorage/DataProcessing_ipol5.h"
 #include "datastorage/DataProcessing_masked_copy.h"
 
@@ -48,15 +50,14 @@ void logUnsupported(int r, int a, int b)
     qCritical("( %d, %d, %d ) unsupported parameters type\n", r, a, b);
 }
 
-// Logs an unsupported combination; also the answer of the factories whose
-// operations (alpha union, three-operand interpolation) are not built yet.
+// Logs an unsupported combination and gives the empty pointer.
 SmartPtr<BaseDataProcessing> unsupported(int r, int a, int b)
 {
     logUnsupported(r, a, b);
     return SmartPtr<BaseDataProcessing>();
 }
 
-// A three-code operation with the defaults of its class (parameter 0.0).
+// A three-code operation with the defaults of its class.
 template <template <int...> class Op>
 SmartPtr<BaseDataProcessing> make3(int r, int a, int b)
 {
@@ -99,7 +100,7 @@ SmartPtr<BaseDataProcessing> GetDataProcessing_sub(int r, int a, int b)
 
 SmartPtr<BaseDataProcessing> GetDataProcessing_alpha_blend(int r, int a, int b)
 {
-    return unsupported(r, a, b);
+    return make3<DataProcessing_alpha_blend>(r, a, b);
 }
 
 SmartPtr<BaseDataProcessing> GetDataProcessing_copy_not_zero(int r, int a, int m)
@@ -107,9 +108,12 @@ SmartPtr<BaseDataProcessing> GetDataProcessing_copy_not_zero(int r, int a, int m
     return make3<DataProcessing_copy_not_zero>(r, a, m);
 }
 
-SmartPtr<BaseDataProcessing> GetDataProcessing_ipol3(int r, int a, int b, int)
+SmartPtr<BaseDataProcessing> GetDataProcessing_ipol3(int r, int a, int b, int t)
 {
-    return unsupported(r, a, b);
+    BaseDataProcessing* op = Maker<DataProcessing_ipol3>::make(keepDefaults, r, a, b, t);
+    if (!op)
+        return unsupported(r, a, b);
+    return SmartPtr<BaseDataProcessing>(op);
 }
 
 SmartPtr<BaseDataProcessing> GetDataProcessing_ipol5(int r, int a, int b, int w)

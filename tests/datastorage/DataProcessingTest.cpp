@@ -187,10 +187,9 @@ TEST(DataProcessingFactory, UnsupportedCodesLogAndGiveNull)
          "( -1, 1, -1 ) unsupported parameters type\n"},
         {"ipol5, bad second pair", [] { return GetDataProcessing_ipol5(-3, -3, 0, -2); },
          "( -3, -3, 0 ) unsupported parameters type\n"},
-        // Operations not built yet answer every combination as unsupported.
-        {"alpha_blend, not built", [] { return GetDataProcessing_alpha_blend(-1, -1, -1); },
-         "( -1, -1, -1 ) unsupported parameters type\n"},
-        {"ipol3, not built", [] { return GetDataProcessing_ipol3(-2, -1, -3, -1); },
+        {"alpha_blend, 64-bit float result", [] { return GetDataProcessing_alpha_blend(-4, -1, -1); },
+         "( -4, -1, -1 ) unsupported parameters type\n"},
+        {"ipol3, bad factor shows the first three codes", [] { return GetDataProcessing_ipol3(-2, -1, -3, 0); },
          "( -2, -1, -3 ) unsupported parameters type\n"},
     };
     for (const UnsupportedCase& c : cases) {

@@ -1,0 +1,195 @@
+#include "datastorage/DataProcessing_alpha_blend.h"
+
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
+
+#include "datastorage/SampleCast.h"
+
+namespace Ombri {
+namespace DataStorage {
+
+namespace {
+
+constexpr std::ptrdiff_t kPitch = 64;
+
+template <class T>
+bool sameBits(T x, T y)
+{
+    return std::memcmp(&x, &y, sizeof(T)) == 0;
+}
+
+// The union of coverage a and weakened coverage c, sum first, then the product
+// subtracted, each step rounded to single precision.
+inline float unionOf(float a, float c)
+{
+    return (a + c) - c * a;
+}
+
+// Whether storing the normalised value of every sample of type S into D gives
+// what the driver's direct conversion gives. Holds for integer S except 16-bit to
+// 8-bit, whose direct conversion (v + 127) / 257 is not the nearest rounding of
+// v / 257. Float samples are left out: -0.0 and infinities do not survive the
+// union unchanged.
+template <int D, int S>
+constexpr bool normalisedStoreIsCopy()
+{
+    return S != -3 && !(S == -2 && D == -1);
+}
+
+} // namespace
+
+template <int R, int A, int B>
+void DataProcessing_alpha_blend<R, A, B>::setParameter(float value)
+{
+    parameter = value;
+    if (value > 1.0f)
+        opacity = 1.0f;
+    else if (value > 0.0f)
+        opacity = value;
+    else
+        opacity = 0.0f;  // also NaN and -0.0
+}
+
+template <int R, int A, int B>
+int DataProcessing_alpha_blend<R, A, B>::argumentType(int index) const
+{
+    switch (index) {
+    case 0: return R;
+    case 1: return A;
+    case 2: return B;
+    default: return 0;
+    }
+}
+
+template <int R, int A, int B>
+bool DataProcessing_alpha_blend<R, A, B>::isTrivial() const
+{
+    return opacity == 0.0f || opacity == 1.0f;
+}
+
+template <int R, int A, int B>
+int DataProcessing_alpha_blend<R, A, B>::monotoneAction2(const void* a, const void* b) const
+{
+    using RT = Sample_t<R>;
+    using AT = Sample_t<A>;
+    using BT = Sample_t<B>;
+    constexpr bool intR = R != -3, intA = A != -3, intB = B != -3;
+
+    if (opacity == 0.0f)
+        return 1;  // evaluation copies argument 1 at opacity 0
+
+    const AT* ua = static_cast<const AT*>(a);
+    const BT* ub = static_cast<const BT*>(b);
+    const int generalCase = opacity == 1.0f ? FullOpacity : General;
+
+    if (ua && ub) {
+        // One sample decides the part: copy an argument where it equals that
+        // sample (the rules' order: argument 1 first), else fill with it.
+        RT value;
+        evalCase = BothUniform;
+        eval2(&value, ua, ub, SizeT<int>(1, 1), 0);
+        if (sameBits(value, sampleCast<RT, AT>(*ua)))
+            return 1;
+        if (sameBits(value, sampleCast<RT, BT>(*ub)))
+            return 2;
+        evalCase = BothUniform;
+        return FillOneSample;
+    }
+    if (ua) {
+        // A full argument 1 stays full: for c in [0, 1] the union lies within one
+        // unit in the last place below 1, which every integer type stores as full.
+        if (isFullSample<A>(*ua) && intB && intR)
+            return 1;
+        if (isZeroSample(*ua)) {
+            evalCase = UniformZeroFirst;
+            return Evaluate;
+        }
+        evalCase = generalCase;
+        return Evaluate;
+    }
+    if (ub) {
+        // A zero argument 2 leaves every finite a' as it is.
+        if (isZeroSample(*ub) && intA && normalisedStoreIsCopy<R, A>())
+            return 1;
+        // Full argument 2 at opacity 1: the union is 1 within one unit in the last
+        // place for every a' in [0, 1].
+        if (isFullSample<B>(*ub) && opacity == 1.0f && intA && intR)
+            return 2;
+        evalCase = UniformSecond;
+        return Evaluate;
+    }
+    evalCase = generalCase;
+    return Evaluate;
+}
+
+template <int R, int A, int B>
+void DataProcessing_alpha_blend<R, A, B>::eval2(void* result, const void* a, const void* b, const SizeT<int>& size,
+                                                int) const
+{
+    using RT = Sample_t<R>;
+    using AT = Sample_t<A>;
+    using BT = Sample_t<B>;
+    const int mode = evalCase;
+    evalCase = General;
+    if (size.width <= 0 || size.height <= 0)
+        return;
+
+    RT* out = static_cast<RT*>(result);
+    const AT* pa = static_cast<const AT*>(a);
+    const BT* pb = static_cast<const BT*>(b);
+    const float op = opacity;
+
+    // Every case computes the same union; the cases only lift the part of it that
+    // a uniform argument makes constant out of the loop. The vector kernels of
+    // cases 0, 1, 2 and 4 belong where the part's width allows them
+    // (Simd::useVectorPath); the scalar rows below are their reference.
+    if (op == 0.0f) {
+        for (int y = 0; y < size.height; ++y)
+            for (int x = 0; x < size.width; ++x)
+                out[y * kPitch + x] = sampleCast<RT, AT>(pa[y * kPitch + x]);
+        return;
+    }
+    switch (mode) {
+    case UniformSecond:
+    case BothUniform: {
+        const float c = sampleCast<float, BT>(pb[0]) * op;
+        for (int y = 0; y < size.height; ++y)
+            for (int x = 0; x < size.width; ++x)
+                out[y * kPitch + x] = sampleCast<RT, float>(unionOf(sampleCast<float, AT>(pa[y * kPitch + x]), c));
+        return;
+    }
+    case UniformZeroFirst: {
+        const float a0 = sampleCast<float, AT>(pa[0]);
+        for (int y = 0; y < size.height; ++y)
+            for (int x = 0; x < size.width; ++x)
+                out[y * kPitch + x] = sampleCast<RT, float>(unionOf(a0, sampleCast<float, BT>(pb[y * kPitch + x]) * op));
+        return;
+    }
+    default:
+        for (int y = 0; y < size.height; ++y)
+            for (int x = 0; x < size.width; ++x) {
+                const std::ptrdiff_t i = y * kPitch + x;
+                out[i] = sampleCast<RT, float>(unionOf(sampleCast<float, AT>(pa[i]), sampleCast<float, BT>(pb[i]) * op));
+            }
+        return;
+    }
+}
+
+#define OMBRI_ALPHA_BLEND_INSTANCE_R(R)                                                                                \
+    template class DataProcessing_alpha_blend<R, -1, -1>;                                                              \
+    template class DataProcessing_alpha_blend<R, -1, -2>;                                                              \
+    template class DataProcessing_alpha_blend<R, -1, -3>;                                                              \
+    template class DataProcessing_alpha_blend<R, -2, -1>;                                                              \
+    template class DataProcessing_alpha_blend<R, -2, -2>;                                                              \
+    template class DataProcessing_alpha_blend<R, -2, -3>;                                                              \
+    template class DataProcessing_alpha_blend<R, -3, -1>;                                                              \
+    template class DataProcessing_alpha_blend<R, -3, -2>;                                                              \
+    template class DataProcessing_alpha_blend<R, -3, -3>;
+OMBRI_ALPHA_BLEND_INSTANCE_R(-1)
+OMBRI_ALPHA_BLEND_INSTANCE_R(-2)
+OMBRI_ALPHA_BLEND_INSTANCE_R(-3)
+#undef OMBRI_ALPHA_BLEND_INSTANCE_R
+
+} // namespace DataStorage
+} // namespace Ombri
