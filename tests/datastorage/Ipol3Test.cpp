@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/datastorage/SampleTestSupport.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -38,72 +40,12 @@ using Ombri::DataStorage::DataProcessing_ipol3;
 using Ombri::DataStorage::DataProcessingArgument;
 using Ombri::DataStorage::DataProcessingResult;
 using Ombri::DataStorage::GetDataProcessing_ipol3;
-using u8 = std::uint8_t;
-using u16 = std::uint16_t;
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr int kSide = 256;  // 4 x 4 tiles
 
-template <class T>
-constexpr int codeOf()
-{
-    return std::is_same_v<T, u8> ? -1 : std::is_same_v<T, u16> ? -2 : -3;
-}
-
-template <class T>
-std::string show(T v)
-{
-    std::ostringstream s;
-    s.precision(9);
-    s << +v;
-    return s.str();
-}
-
-template <class T>
-bool sameBits(T x, T y)
-{
-    return std::memcmp(&x, &y, sizeof(T)) == 0;
-}
-
-// ---- The plain answer ---------------------------------------------------------------
-
-float normalised(u8 v) { return float(v) * (1.0f / 255.0f); }
-float normalised(u16 v) { return float(v) * (1.0f / 65535.0f); }
-
-// A float stored into T: saturated, NaN 0, nearest with ties to even (the
-// default rounding mode of nearbyint).
-template <class T>
-T store(float u)
-{
-    if constexpr (std::is_same_v<T, float>) {
-        return u;
-    } else {
-        const float top = std::is_same_v<T, u8> ? 255.0f : 65535.0f;
-        const float p = u * top;
-        if (!(p > 0.0f))
-            return 0;
-        if (p >= top)
-            return T(top);
-        return T(std::nearbyint(p));
-    }
-}
-
-// One sample of type S as the driver copies it into T.
-template <class T, class S>
-T convert(S v)
-{
-    if constexpr (std::is_same_v<T, S>)
-        return v;
-    else if constexpr (std::is_same_v<S, float>)
-        return store<T>(v);
-    else if constexpr (std::is_same_v<T, float>)
-        return normalised(v);
-    else if constexpr (std::is_same_v<T, u16>)
-        return T(v * 257u);
-    else
-        return T((v + 127u) / 257u);
-}
+using namespace OmbriTest::Samples;
 
 // ---- Channels -----------------------------------------------------------------------
 

@@ -1,0 +1,79 @@
+#pragma once
+// The plain per-sample answers that the operation tests compare against: how
+// a float is stored into an integer sample and how the tile driver converts one
+// sample between types. Written out the simplest way, independent of the code.
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <type_traits>
+
+namespace OmbriTest {
+namespace Samples {
+
+using u8 = std::uint8_t;
+using u16 = std::uint16_t;
+
+template <class T>
+constexpr int codeOf()
+{
+    return std::is_same_v<T, u8> ? -1 : std::is_same_v<T, u16> ? -2 : -3;
+}
+
+template <class T>
+std::string show(T v)
+{
+    std::ostringstream s;
+    s.precision(9);
+    s << +v;
+    return s.str();
+}
+
+template <class T>
+bool sameBits(T x, T y)
+{
+    return std::memcmp(&x, &y, sizeof(T)) == 0;
+}
+
+inline float normalised(u8 v) { return float(v) * (1.0f / 255.0f); }
+inline float normalised(u16 v) { return float(v) * (1.0f / 65535.0f); }
+inline float normalised(float v) { return v; }
+
+// A float stored into T: saturated, NaN 0, nearest with ties to even (the
+// default rounding mode of nearbyint).
+template <class T>
+T store(float u)
+{
+    if constexpr (std::is_same_v<T, float>) {
+        return u;
+    } else {
+        const float top = std::is_same_v<T, u8> ? 255.0f : 65535.0f;
+        const float p = u * top;
+        if (!(p > 0.0f))
+            return 0;
+        if (p >= top)
+            return T(top);
+        return T(std::nearbyint(p));
+    }
+}
+
+// One sample of type S as the driver copies it into T.
+template <class T, class S>
+T convert(S v)
+{
+    if constexpr (std::is_same_v<T, S>)
+        return v;
+    else if constexpr (std::is_same_v<S, float>)
+        return store<T>(v);
+    else if constexpr (std::is_same_v<T, float>)
+        return normalised(v);
+    else if constexpr (std::is_same_v<T, u16>)
+        return T(v * 257u);
+    else
+        return T((v + 127u) / 257u);
+}
+
+} // namespace Samples
+} // namespace OmbriTest
