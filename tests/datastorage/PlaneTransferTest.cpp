@@ -152,7 +152,7 @@ struct Model {
     }
 };
 
-struct ChannelSpec {
+struct ChannelLayout {
     Channel channel;
     int type;
 };
@@ -174,13 +174,13 @@ void randomSamples(Bytes& data, int type, std::mt19937& rng)
 
 // A plane and its model with random samples; tile (0, 0) of every channel is made
 // constant, so that both the constant-tile and the varying-tile paths are used.
-PixelPlane makePlane(SizeT<int> size, const std::vector<ChannelSpec>& specs, unsigned seed, Model& model)
+PixelPlane makePlane(SizeT<int> size, const std::vector<ChannelLayout>& layouts, unsigned seed, Model& model)
 {
     std::mt19937 rng(seed);
     PixelPlane plane(PixelFormat(), size);
     model.size = size;
     model.channels.clear();
-    for (const ChannelSpec& s : specs) {
+    for (const ChannelLayout& s : layouts) {
         plane.addChannel(s.channel, s.type);
         ModelChannel& m = model.channels[s.channel];
         m.type = s.type;
@@ -343,7 +343,7 @@ PixelFormat formatOf(std::initializer_list<ChannelDescriptor> entries)
     return f;
 }
 
-const std::vector<ChannelSpec> kRGB8 = {{Channel::Red, -1}, {Channel::Green, -1}, {Channel::Blue, -1}};
+const std::vector<ChannelLayout> kRGB8 = {{Channel::Red, -1}, {Channel::Green, -1}, {Channel::Blue, -1}};
 const ChannelSet kRGB = ChannelSet::standardChannels(ColorSpace::RGB, false);
 const ChannelSet kRGBA = ChannelSet::standardChannels(ColorSpace::RGB, true);
 
@@ -408,7 +408,7 @@ TEST(PlaneTransfer, GetDataConvertsBetweenTypes)
 {
     struct Row {
         const char* name;
-        std::vector<ChannelSpec> plane;
+        std::vector<ChannelLayout> plane;
         PixelFormat format;
     } rows[] = {
         {"8-bit plane to 16-bit buffer", kRGB8,
@@ -510,7 +510,7 @@ TEST(PlaneTransfer, SetDataOverRectanglesWithConversion)
 {
     struct Row {
         const char* name;
-        std::vector<ChannelSpec> plane;
+        std::vector<ChannelLayout> plane;
         PixelFormat format;
         Rect rect;
     } rows[] = {
@@ -728,9 +728,9 @@ TEST(PlaneTransfer, WholePlaneShortcutConditions)
     for (const Row& r : rows) {
         Model ms, md;
         const PixelPlane src = makePlane({90, 70}, kRGB8, 27, ms);
-        std::vector<ChannelSpec> dspec =
+        std::vector<ChannelLayout> dspec =
             r.destinationType16
-                ? std::vector<ChannelSpec>{{Channel::Red, -2}, {Channel::Green, -2}, {Channel::Blue, -2}}
+                ? std::vector<ChannelLayout>{{Channel::Red, -2}, {Channel::Green, -2}, {Channel::Blue, -2}}
                 : kRGB8;
         if (r.destinationHasAlpha)
             dspec.push_back({Channel::Alpha, -1});
