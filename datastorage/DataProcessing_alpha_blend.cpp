@@ -5,11 +5,55 @@
 #include <type_traits>
 
 #include "datastorage/SampleCast.h"
+#include "datastorage/simd/AlphaUnionKernels.h"
 
 namespace Ombri {
 namespace DataStorage {
 
+// ---- Scalar tier of the kernels: the reference of the vector tier ---------------------
+
+namespace Simd {
+
 namespace {
+
+template <class Formula, class D, class A, class B>
+void scalarRows(const Detail::SizeT<int>& size, const Formula& f, D* dst, const A* a, const B* b)
+{
+    for (int y = 0; y < size.height; ++y) {
+        const std::ptrdiff_t row = std::ptrdiff_t(y) * kTilePitch;
+        for (int x = 0; x < size.width; ++x)
+            dst[row + x] = unionSample<D>(a[row + x], b[row + x], f);
+    }
+}
+
+} // namespace
+
+template <typename D, typename A, typename B>
+void alpha_blend<isScalar, void, D, A, B>::Eval(const Detail::SizeT<int>& size, D* dst, const A* a, const B* b)
+{
+    scalarRows(size, FullCoverage{}, dst, a, b);
+}
+
+template <typename D, typename A, typename B>
+void alpha_blend_ma<isScalar, void, float, D, A, B>::Eval(const Detail::SizeT<int>& size, float opacity, D* dst,
+                                                          const A* a, const B* b)
+{
+    scalarRows(size, Weakened{opacity}, dst, a, b);
+}
+
+#define OMBRI_INSTANTIATE(D, A, B)                                                                                     \
+    template struct alpha_blend<isScalar, void, D, A, B>;                                                              \
+    template struct alpha_blend_ma<isScalar, void, float, D, A, B>;
+OMBRI_SAMPLE_TRIPLES(OMBRI_INSTANTIATE)
+#undef OMBRI_INSTANTIATE
+
+} // namespace Simd
+
+// ---- The operation --------------------------------------------------------------------
+
+namespace {
+
+using Simd::unionOf;
 
 constexpr std::ptrdiff_t kPitch = 64;
 
@@ -17,13 +61,6 @@ template <class T>
 bool sameBits(T x, T y)
 {
     return std::memcmp(&x, &y, sizeof(T)) == 0;
-}
-
-// The union of coverage a and weakened coverage c, sum first, then the product
-// subtracted, each step rounded to single precision.
-inline float unionOf(float a, float c)
-{
-    return (a + c) - c * a;
 }
 
 // Whether storing the normalised value of every sample of type S into D gives
@@ -140,16 +177,28 @@ void DataProcessing_alpha_blend<R, A, B>::eval2(void* result, const void* a, con
     const BT* pb = static_cast<const BT*>(b);
     const float op = opacity;
 
-    // Every case computes the same union; the cases only lift the part of it that
-    // a uniform argument makes constant out of the loop. The vector kernels of
-    // cases 0, 1, 2 and 4 belong where the part's width allows them
-    // (Simd::useVectorPath); the scalar rows below are their reference.
     if (op == 0.0f) {
         for (int y = 0; y < size.height; ++y)
             for (int x = 0; x < size.width; ++x)
                 out[y * kPitch + x] = sampleCast<RT, AT>(pa[y * kPitch + x]);
         return;
     }
+
+    // Every case computes the same union; the cases only lift the part of it that
+    // a uniform argument makes constant out of the scalar loop. Where the part's
+    // width allows it, the vector kernels compute the whole part instead, reading
+    // a uniform argument from its tile like a varying one: its samples are
+    // bitwise equal, so the per-sample and the once-per-part values agree. At
+    // opacity 1 the plain union is the weakened one (b' * 1 is b' exactly).
+    // BothUniform computes one sample (1x1, for a decision or the driver's fill).
+    if (mode != BothUniform && Simd::useVectorPath(size.width)) {
+        if (op == 1.0f)
+            Simd::alpha_blend<Simd::isSSE2, void, RT, AT, BT>::Eval(size, out, pa, pb);
+        else
+            Simd::alpha_blend_ma<Simd::isSSE2, void, float, RT, AT, BT>::Eval(size, op, out, pa, pb);
+        return;
+    }
+
     switch (mode) {
     case UniformSecond:
     case BothUniform: {
@@ -163,15 +212,15 @@ void DataProcessing_alpha_blend<R, A, B>::eval2(void* result, const void* a, con
         const float a0 = sampleCast<float, AT>(pa[0]);
         for (int y = 0; y < size.height; ++y)
             for (int x = 0; x < size.width; ++x)
-                out[y * kPitch + x] = sampleCast<RT, float>(unionOf(a0, sampleCast<float, BT>(pb[y * kPitch + x]) * op));
+                out[y * kPitch + x] =
+                    sampleCast<RT, float>(unionOf(a0, sampleCast<float, BT>(pb[y * kPitch + x]) * op));
         return;
     }
     default:
-        for (int y = 0; y < size.height; ++y)
-            for (int x = 0; x < size.width; ++x) {
-                const std::ptrdiff_t i = y * kPitch + x;
-                out[i] = sampleCast<RT, float>(unionOf(sampleCast<float, AT>(pa[i]), sampleCast<float, BT>(pb[i]) * op));
-            }
+        if (op == 1.0f)
+            Simd::alpha_blend<Simd::isScalar, void, RT, AT, BT>::Eval(size, out, pa, pb);
+        else
+            Simd::alpha_blend_ma<Simd::isScalar, void, float, RT, AT, BT>::Eval(size, op, out, pa, pb);
         return;
     }
 }

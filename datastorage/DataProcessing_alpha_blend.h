@@ -16,6 +16,9 @@
 // Every uniform-tile decision gives exactly what evaluation gives: a copy of an
 // argument is answered only where the arithmetic provably returns that argument,
 // and the evaluation cases differ only in what they compute once per part.
+// Parts whose width allows it (Simd::useVectorPath) are computed by the vector
+// kernels alpha_blend and alpha_blend_ma (simd/AlphaUnionKernels.h), which give
+// the scalar loops' values bit for bit, for every case with a varying argument.
 // `evalCase` pairs one monotoneAction2 with the following eval2, so an object
 // serves one driver run at a time.
 

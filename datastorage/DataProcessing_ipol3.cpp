@@ -1,11 +1,67 @@
 #include "datastorage/DataProcessing_ipol3.h"
 
+#include "datastorage/simd/IpolKernels.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace Ombri {
 namespace DataStorage {
+
+// ---- Scalar tier of the kernels: the reference of the vector tier ---------------------
+
+namespace Simd {
+
+namespace {
+
+// Applies f(i) for every sample of the block, i its offset from the first sample.
+template <class F>
+void forEachOffset(const Detail::SizeT<int>& size, F f)
+{
+    for (int y = 0; y < size.height; ++y) {
+        const std::ptrdiff_t row = std::ptrdiff_t(y) * kTilePitch;
+        for (int x = 0; x < size.width; ++x)
+            f(row + x);
+    }
+}
+
+} // namespace
+
+template <typename D, typename A, typename B, typename T>
+void ipol<isScalar, void, D, A, B, T>::Eval(const Detail::SizeT<int>& size, D* dst, const A* a, const B* b,
+                                            const T* t)
+{
+    forEachOffset(size, [&](std::ptrdiff_t i) { dst[i] = ipolSample<D>(a[i], b[i], t[i]); });
+}
+
+template <typename M, typename D, typename A, typename B>
+void ipol_ma<isScalar, void, M, D, A, B>::Eval(const Detail::SizeT<int>& size, M q, D* dst, const A* a, const B* b)
+{
+    forEachOffset(size, [&](std::ptrdiff_t i) { dst[i] = ipolUniformSample<D>(q, a[i], b[i]); });
+}
+
+template <typename M, typename D, typename A, typename B, typename T>
+void ipol3_ma<isScalar, void, M, D, A, B, T>::Eval(const Detail::SizeT<int>& size, M op, D* dst, const A* a,
+                                                   const B* b, const T* t)
+{
+    forEachOffset(size, [&](std::ptrdiff_t i) { dst[i] = ipolWeightedSample<D>(op, a[i], b[i], t[i]); });
+}
+
+#define OMBRI_INSTANTIATE(D, A, B, T)                                                                                  \
+    template struct ipol<isScalar, void, D, A, B, T>;                                                                  \
+    template struct ipol3_ma<isScalar, void, IpolWeightType<A, B, T>, D, A, B, T>;
+OMBRI_IPOL_DESTINATIONS(OMBRI_INSTANTIATE, OMBRI_IPOL_OPERANDS_WITH)
+#undef OMBRI_INSTANTIATE
+
+#define OMBRI_INSTANTIATE(M, D, A, B) template struct ipol_ma<isScalar, void, M, D, A, B>;
+OMBRI_IPOL_DESTINATIONS(OMBRI_INSTANTIATE, OMBRI_IPOL_MA_TYPES_WITH)
+#undef OMBRI_INSTANTIATE
+
+} // namespace Simd
+
+// ---- The operation --------------------------------------------------------------------
 
 namespace {
 
@@ -15,35 +71,6 @@ template <class X>
 bool sameBits(X x, X y)
 {
     return std::memcmp(&x, &y, sizeof(X)) == 0;
-}
-
-// x times the fraction y, in the arithmetic of the type. Integer operands are
-// at most 65535, so every product and sum fits 32 bits.
-inline std::uint8_t scaleIn(std::uint8_t x, std::uint8_t y)
-{
-    return static_cast<std::uint8_t>((std::uint32_t(x) * y + 127u) / 255u);
-}
-inline std::uint16_t scaleIn(std::uint16_t x, std::uint16_t y)
-{
-    return static_cast<std::uint16_t>((std::uint32_t(x) * y + 32767u) / 65535u);
-}
-inline float scaleIn(float x, float y)
-{
-    return x * y + 0.0f;  // + 0 turns -0.0 into +0.0
-}
-
-// a moved towards b by the fraction t.
-inline std::uint8_t interpolateIn(std::uint8_t a, std::uint8_t b, std::uint8_t t)
-{
-    return static_cast<std::uint8_t>((std::uint32_t(b) * t + (255u - t) * std::uint32_t(a) + 127u) / 255u);
-}
-inline std::uint16_t interpolateIn(std::uint16_t a, std::uint16_t b, std::uint16_t t)
-{
-    return static_cast<std::uint16_t>((std::uint32_t(b) * t + (65535u - t) * std::uint32_t(a) + 32767u) / 65535u);
-}
-inline float interpolateIn(float a, float b, float t)
-{
-    return (t * b + (1.0f - t) * a) + 0.0f;
 }
 
 // Whether interpolating in X at factor 0 (or full) and converting to R gives
@@ -160,37 +187,35 @@ void DataProcessing_ipol3<R, A, B, T>::eval3(void* result, const void* a, const 
     const BT* pb = static_cast<const BT*>(b);
     const TT* pt = static_cast<const TT*>(t);
 
-    // Every case computes the same values; a uniform factor is only formed once.
-    // The vector kernels (ipol, ipol_ma, ipol3_ma) belong where the part's width
-    // allows them (Simd::useVectorPath); the scalar rows below are their reference.
+    // Opacity 0 is the conversion copy of A that the driver's copy also gives.
     if (opacity == WT(0)) {
         forEachSample(size, [&](std::ptrdiff_t i) { out[i] = sampleCast<RT, AT>(pa[i]); });
         return;
     }
-    if (opacity == SampleOf<W>::full) {
-        // Full opacity: T converted to V, interpolation in V.
-        const auto mix = [&](std::ptrdiff_t i, VT f) {
-            out[i] = sampleCast<RT, VT>(interpolateIn(sampleCast<VT, AT>(pa[i]), sampleCast<VT, BT>(pb[i]), f));
-        };
-        if (mode == UniformFactor) {
-            const VT f = sampleCast<VT, TT>(pt[0]);
-            forEachSample(size, [&](std::ptrdiff_t i) { mix(i, f); });
+
+    // Every case computes the same values; a uniform factor is only formed once.
+    // Full opacity: T converted to V, interpolation in V (ipol, or ipol_ma with
+    // the factor in V). Below it: factor op * T and interpolation in W (ipol3_ma,
+    // or ipol_ma with the factor in W). The vector tier runs where the part's
+    // width allows it; the scalar tier is its reference.
+    const auto evalIn = [&](auto tier) {
+        constexpr Simd::eInstructionSet IS = decltype(tier)::value;
+        if (opacity == SampleOf<W>::full) {
+            if (mode == UniformFactor)
+                Simd::ipol_ma<IS, void, VT, RT, AT, BT>::Eval(size, sampleCast<VT, TT>(pt[0]), out, pa, pb);
+            else
+                Simd::ipol<IS, void, RT, AT, BT, TT>::Eval(size, out, pa, pb, pt);
+        } else if (mode == UniformFactor) {
+            const WT f = Simd::ipolScale(opacity, sampleCast<WT, TT>(pt[0]));
+            Simd::ipol_ma<IS, void, WT, RT, AT, BT>::Eval(size, f, out, pa, pb);
         } else {
-            forEachSample(size, [&](std::ptrdiff_t i) { mix(i, sampleCast<VT, TT>(pt[i])); });
+            Simd::ipol3_ma<IS, void, WT, RT, AT, BT, TT>::Eval(size, opacity, out, pa, pb, pt);
         }
-        return;
-    }
-    // Below full opacity: factor and interpolation in W.
-    const WT op = opacity;
-    const auto mix = [&](std::ptrdiff_t i, WT f) {
-        out[i] = sampleCast<RT, WT>(interpolateIn(sampleCast<WT, AT>(pa[i]), sampleCast<WT, BT>(pb[i]), f));
     };
-    if (mode == UniformFactor) {
-        const WT f = scaleIn(op, sampleCast<WT, TT>(pt[0]));
-        forEachSample(size, [&](std::ptrdiff_t i) { mix(i, f); });
-    } else {
-        forEachSample(size, [&](std::ptrdiff_t i) { mix(i, scaleIn(op, sampleCast<WT, TT>(pt[i]))); });
-    }
+    if (Simd::useVectorPath(size.width))
+        evalIn(std::integral_constant<Simd::eInstructionSet, Simd::isSSE2>());
+    else
+        evalIn(std::integral_constant<Simd::eInstructionSet, Simd::isScalar>());
 }
 
 #define OMBRI_IPOL3_INSTANCE_T(R, A, B)                                                                                \

@@ -52,7 +52,9 @@ public:
     bool isTrivial() const override;
     int monotoneAction3(const void* a, const void* b, const void* t) const override;
     // All buffers in their operand's type, rows 64 samples apart, owned by the
-    // driver; result may alias A or B.
+    // driver; result may alias A or B (same place). A part whose width passes
+    // Simd::useVectorPath runs the vector tier of the kernels ipol, ipol_ma and
+    // ipol3_ma (simd/IpolKernels.h), others their scalar tier: the same values.
     void eval3(void* result, const void* a, const void* b, const void* t, const SizeT<int>& size,
                int tileIndex) const override;
 

@@ -71,7 +71,7 @@ template <class T>
 void writeTile(DataChannel& c, int tile, const std::vector<T>& samples)
 {
     const int tx = tile % (kSide / 64), ty = tile / (kSide / 64);
-    Ombri::DataStorage::setData(c, RectT<int>(tx * 64, ty * 64, 64, 64), samples.data(), unsigned(64 * sizeof(T)));
+    Ombri::DataStorage::setData(c, RectT<int>(tx * 64, ty * 64, tx * 64 + 64, ty * 64 + 64), samples.data(), unsigned(64 * sizeof(T)));
 }
 
 // Values of the uniform tiles, by tile index: zeros (also -0.0), the full value,

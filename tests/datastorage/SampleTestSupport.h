@@ -37,6 +37,18 @@ bool sameBits(T x, T y)
     return std::memcmp(&x, &y, sizeof(T)) == 0;
 }
 
+// Equal bits, or both NaN: when two operands are NaN the vector and scalar
+// paths may return either one's sign and payload.
+template <class T>
+bool sameSample(T x, T y)
+{
+    if constexpr (std::is_floating_point_v<T>) {
+        if (x != x && y != y)
+            return true;
+    }
+    return sameBits(x, y);
+}
+
 inline float normalised(u8 v) { return float(v) * (1.0f / 255.0f); }
 inline float normalised(u16 v) { return float(v) * (1.0f / 65535.0f); }
 inline float normalised(float v) { return v; }
