@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "cmm/IccSignatures.h"
 #include "cmm/Matrix33.h"
 #include "cmm/cGammaTable.h"
 #include "cmm/cIpol3D.h"
@@ -112,6 +113,20 @@ public:
     // Visits every grid node; see eSampler_Flags.
     bool Sample3DGrid(Sampler sampler, void* cargo, SamplerFlags samplerFlags);
 
+    // Tables built by running colour transforms (implemented in cLUT_Proof.cpp).
+    // Lab to Lab: how colours look after a round trip through the proofing device.
+    void ComputeSoftProof(const cProfile* proof, icRenderingIntent intent, const cProfile* labProfile);
+    // One output: 0 where a colour survives the round trip through the gamut
+    // profile, growing with the error where it does not. The table is indexed
+    // by the input profile's device values (its channels and grid), or by Lab
+    // when there is no input profile.
+    void ComputeGamutWithInput(const cProfile* input, const cProfile* gamut, icRenderingIntent intent,
+                               const cProfile* labProfile);
+    // Input curves in front of the grid when the chain of converters is a
+    // well-behaved gray or RGB mapping, or the Lab prelinearisation for a chain
+    // that starts in Lab; otherwise the LUT is left unchanged.
+    void ComputePrelinearizationTables(cProcessing* const* converters, int count);
+
     // Tag reading and writing ('mft1', 'mft2', 'mAB ', 'mBA '); implemented with the tag types.
     bool Load(sTagIO& io);
     bool Load_8(sTagIO& io);
@@ -159,6 +174,12 @@ private:
     template <int NIn>
     void TL1Impl(const uint16_t* in, uint16_t* out) const;
 };
+
+// The gamut-check table's value for one colour: dE1 is the error of a round trip
+// through the gamut device, dE2 that of a second round trip, threshold the error
+// still counted as reproduced. 0 means in gamut; larger values, further out
+// (saturated at 0xFFFF).
+uint16_t GamutCheckValue(float dE1, float dE2, float threshold);
 
 } // namespace CMM
 } // namespace Ombri

@@ -36,6 +36,9 @@ constexpr const char kCMYKProfileResource[] = ":/profile/cmyk.icc";
 
 class cProfile : public RefCounted<MultiThreadedLocks> {
 public:
+    // How profiles are shared (registry, transforms, planes).
+    using ptr_t = SmartPtr<cProfile>;
+
     // Profiles the engine builds in memory instead of reading them; each returns
     // a new version 2 profile (null on failure) that is then shared read-only.
     // A display ('mntr') RGB profile with PCS XYZ. Each argument may be null:

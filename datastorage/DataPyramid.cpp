@@ -4,8 +4,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
+#include "app/utils/FillBySample.h"
+#include "datastorage/ConvertMemory.h"
+#include "datastorage/PlaneTransfers.h"
 #include "datastorage/ScaleData.h"
 
 namespace Ombri {
@@ -811,6 +817,549 @@ DataChannel* DataPyramid::channelReadWrite(Channel c)
         return nullptr;
     PyramidLevel& base = level(baseLevel);
     return base.channelReadWrite(base.rect(), c);
+}
+
+// ---------------------------------------------------------------------------
+// Transfers on pyramids (the plain ones; the colour-converting ones are in
+// PlaneTransfersCMM.cpp)
+
+namespace {
+
+using Rect = RectT<int>;
+using Region = Detail::tRegion<int>;
+
+// r moved by (dx, dy) and clipped to `clip`, in 64-bit arithmetic.
+Rect shiftClip(const Rect& r, int64_t dx, int64_t dy, const Rect& clip)
+{
+    if (r.isEmpty())
+        return Rect();
+    const int64_t left = std::max<int64_t>(int64_t(r.left) + dx, clip.left);
+    const int64_t top = std::max<int64_t>(int64_t(r.top) + dy, clip.top);
+    const int64_t right = std::min<int64_t>(int64_t(r.right) + dx, clip.right);
+    const int64_t bottom = std::min<int64_t>(int64_t(r.bottom) + dy, clip.bottom);
+    if (left >= right || top >= bottom)
+        return Rect();
+    return Rect(int(left), int(top), int(right), int(bottom));
+}
+
+// Places `rect` of a source of `srcBounds` at `point` of a destination of
+// `dstBounds`: both rectangles cut, the source following the destination's cut.
+bool placeRect(const Rect& rect, const PointT<int>& point, const Rect& srcBounds, const Rect& dstBounds, Rect& src,
+               Rect& dst)
+{
+    const Rect cut = rect.intersected(srcBounds);
+    if (cut.isEmpty())
+        return false;
+    const int64_t dx = int64_t(point.x) - rect.left;
+    const int64_t dy = int64_t(point.y) - rect.top;
+    dst = shiftClip(cut, dx, dy, dstBounds);
+    if (dst.isEmpty())
+        return false;
+    src = shiftClip(dst, -dx, -dy, srcBounds);
+    return !src.isEmpty();
+}
+
+Region regionOf(const Rect& r)
+{
+    Region region;
+    region.add(r);
+    return region;
+}
+
+bool isSampleType(ChannelType t)
+{
+    return t >= ctDouble && t <= ctUInt8;
+}
+
+// Whether samples of srcType can be converted to dstType (equal raw types included).
+bool convertible(ChannelType dstType, ChannelType srcType)
+{
+    return dstType == srcType || (isSampleType(dstType) && isSampleType(srcType));
+}
+
+// Calls fn(piece, tx, ty) for each tile's share of a non-empty rectangle.
+template <class Fn>
+void forEachTilePiece(const Rect& clip, Fn fn)
+{
+    const int ty0 = clip.top >> 6;
+    const int ty1 = int((int64_t(clip.bottom) + kT - 1) >> 6);
+    const int tx0 = clip.left >> 6;
+    const int tx1 = int((int64_t(clip.right) + kT - 1) >> 6);
+    for (int ty = ty0; ty < ty1; ++ty) {
+        const int top = std::max(clip.top, ty * kT);
+        const int bottom = int(std::min<int64_t>(clip.bottom, int64_t(ty) * kT + kT));
+        for (int tx = tx0; tx < tx1; ++tx) {
+            const int left = std::max(clip.left, tx * kT);
+            const int right = int(std::min<int64_t>(clip.right, int64_t(tx) * kT + kT));
+            fn(Rect(left, top, right, bottom), tx, ty);
+        }
+    }
+}
+
+inline size_t bufferOffset(const Rect& rect, int x, int y, size_t rowStride, int pixelSize)
+{
+    return size_t(int64_t(y) - rect.top) * rowStride + size_t(int64_t(x) - rect.left) * size_t(pixelSize);
+}
+
+inline size_t tileOffset(int x, int y, int elementSize)
+{
+    return (size_t(y & (kT - 1)) * kT + size_t(x & (kT - 1))) * size_t(elementSize);
+}
+
+// convertMemory2D and fillBySample2D for row strides of any size.
+void convertBlock(unsigned char* dst, const unsigned char* src, ChannelType dstType, ChannelType srcType, int width,
+                  int height, int dstPixel, int srcPixel, size_t dstRow, size_t srcRow)
+{
+    if (dstRow <= size_t(INT_MAX) && srcRow <= size_t(INT_MAX)) {
+        convertMemory2D(dst, src, dstType, srcType, width, height, dstPixel, srcPixel, int(dstRow), int(srcRow));
+        return;
+    }
+    for (int y = 0; y < height; ++y)
+        convertMemory2D(dst + size_t(y) * dstRow, src + size_t(y) * srcRow, dstType, srcType, width, 1, dstPixel,
+                        srcPixel, 0, 0);
+}
+
+void fillBlock(unsigned char* dst, const void* sample, int sampleSize, int width, int height, int pixelStride,
+               size_t rowStride)
+{
+    if (rowStride <= size_t(INT_MAX)) {
+        fillBySample2D(dst, sample, sampleSize, width, height, pixelStride, int(rowStride));
+        return;
+    }
+    for (int y = 0; y < height; ++y)
+        fillBySample2D(dst + size_t(y) * rowStride, sample, sampleSize, width, 1, pixelStride, 0);
+}
+
+// Whether copying all of `channels` of a source of this description into the
+// pyramid amounts to sharing the source's channels.
+bool sharesWhole(const DataPyramid& dst, const SizeT<int>& srcSize, ChannelType srcType,
+                 const SmartPtr<CMM::cProfile>& srcProfile, bool srcPalette, const ChannelSet& srcChannels,
+                 const ChannelSet& channels)
+{
+    const PyramidLevel& base = dst.level(dst.baseLevelIndex());
+    return base.size == srcSize && srcType != 0 && srcType == dst.level(0).channelType(Channel::None) &&
+           srcProfile == dst.profileRef() && srcPalette == static_cast<bool>(dst.paletteRef()) &&
+           srcChannels == channels && dst.channelSet() == channels;
+}
+
+bool sharesWholePlane(const DataPyramid& dst, const PixelPlane& src, const ChannelSet& channels)
+{
+    return sharesWhole(dst, src.size, src.commonType, src.profile, static_cast<bool>(src.palette),
+                       src.channelSet(cfAll), channels);
+}
+
+// The whole-channel take-over: the channel has the base level's size and type.
+bool takesChannel(const DataPyramid& dst, const DataChannel& src, Channel c)
+{
+    const PyramidLevel& level0 = dst.level(0);
+    const ChannelType type = level0.channelType(Channel::None);
+    return src.size() == dst.level(dst.baseLevelIndex()).size && type != 0 && src.type() == type &&
+           level0.hasChannel(c);
+}
+
+// Copies `from` (source coordinates `srcRect`) into the base level's channel c
+// at `dstRect`'s top-left. Callers that can hold a reference to `from` do, so
+// that the level detaches its own channel before writing.
+void copyIntoBase(PyramidLevel& base, Channel c, const DataChannel* from, const Rect& srcRect, const Rect& dstRect)
+{
+    DataChannel* to = base.channelWriteOnly(dstRect, c);
+    if (!to || !from)
+        return;
+    if (to == from) {
+        // The caller's channel is the level's own: copy from a tile-sharing twin.
+        const DataChannel twin(*from);
+        to->copy(twin, srcRect, dstRect.topLeft());
+        return;
+    }
+    to->copy(*from, srcRect, dstRect.topLeft());
+}
+
+// The sample of a fill for channel type `type` from entry i of `format`
+// (null pixel: zeros, given as null). False when the types do not convert.
+bool fillSample(const PixelFormat& format, int i, const void* pixel, ChannelType type, unsigned char* scratch,
+                const void*& sample)
+{
+    sample = nullptr;
+    if (!pixel)
+        return true;
+    const ChannelType entryType = format.entries[i].type;
+    const unsigned char* p = static_cast<const unsigned char*>(pixel) + format.offsets[i];
+    if (entryType == type) {
+        sample = p;
+        return true;
+    }
+    if (!convertMemory(scratch, p, type, entryType, 1))
+        return false;
+    sample = scratch;
+    return true;
+}
+
+// Calls fn(c, sample) for every entry whose channel level 0 holds, once per channel.
+template <class Fn>
+void forEachFillEntry(DataPyramid& dst, const void* pixel, const PixelFormat& format, Fn fn)
+{
+    const PyramidLevel& level0 = dst.level(0);
+    unsigned char scratch[16];
+    for (int i = 0; i < format.count; ++i) {
+        const Channel c = format.entries[i].channel;
+        if (c == Channel::None || format.indexOf(c) != i || !level0.hasChannel(c))
+            continue;
+        const void* sample = nullptr;
+        if (!fillSample(format, i, pixel, level0.channelType(c), scratch, sample))
+            continue;
+        fn(c, sample);
+    }
+}
+
+// Reads the channels named by `format` from a level into the buffer; `channel(c, P)`
+// gives the channel for a piece (brought up to date), null when the level lacks it.
+template <class GetChannel>
+void readLevel(const Rect& levelRect, const Rect& rect, unsigned char* out, size_t rowBytes,
+               const PixelFormat& format, GetChannel channelFor)
+{
+    const Rect clip = rect.intersected(levelRect);
+    if (clip.isEmpty() || !out)
+        return;
+    const int pixelSize = format.pixelSize;
+    for (int i = 0; i < format.count; ++i) {
+        const ChannelDescriptor& e = format.entries[i];
+        const int es = elementSize(e.type);
+        if (e.channel == Channel::None || format.indexOf(e.channel) != i || es <= 0 || es > 8)
+            continue;
+        const DataChannel* probe = channelFor(e.channel, Rect());
+        if (!probe) {
+            // A missing alpha reads as opaque; other missing channels leave the buffer alone.
+            if (e.channel != Channel::Alpha)
+                continue;
+            const unsigned char full = 255;
+            unsigned char opaque[8];
+            if (!convertMemory(opaque, &full, e.type, ctUInt8, 1))
+                continue;
+            forEachTilePiece(clip, [&](const Rect& P, int, int) {
+                fillBlock(out + bufferOffset(rect, P.left, P.top, rowBytes, pixelSize) + format.offsets[i], opaque,
+                          es, P.width(), P.height(), pixelSize, rowBytes);
+            });
+            continue;
+        }
+        if (!convertible(e.type, probe->type())) {
+            unsigned char scratch[1] = {0};
+            convertMemory(scratch, scratch, e.type, probe->type(), 0);  // logs the refusal
+            continue;
+        }
+        const DataChannel* ch = channelFor(e.channel, clip);
+        if (!ch)
+            continue;
+        unsigned char value[256];
+        unsigned char converted[8];
+        forEachTilePiece(clip, [&](const Rect& piece, int tx, int ty) {
+            const Rect P = piece.intersected(ch->rect());
+            if (P.isEmpty())
+                return;
+            unsigned char* d = out + bufferOffset(rect, P.left, P.top, rowBytes, pixelSize) + format.offsets[i];
+            const int index = ch->tileIndex(tx, ty);
+            if (ch->isTileMonotone(index)) {
+                ch->getTileMonotoneValue(index, value);
+                const void* sample = value;
+                if (e.type != ch->type()) {
+                    convertMemory(converted, value, e.type, ch->type(), 1);
+                    sample = converted;
+                }
+                fillBlock(d, sample, es, P.width(), P.height(), pixelSize, rowBytes);
+                return;
+            }
+            DataChannel::TileReadOnly tile(ch, index);
+            if (!tile.data)
+                return;
+            const int ses = ch->elementSize();
+            convertBlock(d, tile.data + tileOffset(P.left, P.top, ses), e.type, ch->type(), P.width(), P.height(),
+                         pixelSize, ses, rowBytes, size_t(ses) * kT);
+        });
+    }
+}
+
+} // namespace
+
+void copy(DataPyramid& dst, const PixelPlane& src, const ChannelSet& channels, const RectT<int>& rect,
+          const PointT<int>& point)
+{
+    if (dst.levelCount() == 0)
+        return;
+    if (rect == RectT<int>(src.size) && point == PointT<int>(0, 0) && sharesWholePlane(dst, src, channels)) {
+        dst.FastUpdate(src, regionOf(rect));
+        return;
+    }
+    PyramidLevel& base = dst.level(dst.baseLevelIndex());
+    Rect s, d;
+    if (!placeRect(rect, point, Rect(src.size), base.rect(), s, d))
+        return;
+    const PyramidLevel& level0 = dst.level(0);
+    for (Channel c : channels) {
+        if (!level0.hasChannel(c) || !src.hasChannel(c))
+            continue;
+        const SmartPtr<const DataChannel> from(src.channelReadOnly(s, c));
+        copyIntoBase(base, c, from.get(), s, d);
+    }
+}
+
+void copy(DataPyramid& dst, const PixelPlane& src, const ChannelSet& channels, const Detail::tRegion<int>& region,
+          const PointT<int>& offset)
+{
+    if (dst.levelCount() == 0 || region.isEmpty())
+        return;
+    if (region.count() == 1 && region[0] == RectT<int>(src.size) && offset == PointT<int>(0, 0) &&
+        sharesWholePlane(dst, src, channels)) {
+        dst.FastUpdate(src, region);
+        return;
+    }
+    PyramidLevel& base = dst.level(dst.baseLevelIndex());
+    if (shiftClip(region.bounds(), offset.x, offset.y, base.rect()).isEmpty())
+        return;
+    const PyramidLevel& level0 = dst.level(0);
+    for (Channel c : channels) {
+        if (!level0.hasChannel(c) || !src.hasChannel(c))
+            continue;
+        const SmartPtr<const DataChannel> from(src.channelReadOnly(c));
+        for (const Rect& r : region) {
+            Rect s, d;
+            if (placeRect(r, PointT<int>(int(int64_t(r.left) + offset.x), int(int64_t(r.top) + offset.y)),
+                          Rect(src.size), base.rect(), s, d))
+                copyIntoBase(base, c, from.get(), s, d);
+        }
+    }
+}
+
+void copy(DataPyramid& dst, const DataPyramid& src, const ChannelSet& channels, const RectT<int>& rect,
+          const PointT<int>& point)
+{
+    if (dst.levelCount() == 0 || src.levelCount() == 0)
+        return;
+    const PyramidLevel& srcBase = src.level(src.baseLevelIndex());
+    // The take-over hands the destination the source's level at the
+    // destination's base index: only base levels of one index are alike.
+    if (&dst != &src && rect == srcBase.rect() && point == PointT<int>(0, 0) &&
+        src.baseLevelIndex() == dst.baseLevelIndex() &&
+        sharesWhole(dst, srcBase.size, src.level(0).channelType(Channel::None), src.profileRef(),
+                    static_cast<bool>(src.paletteRef()), src.channelSet(), channels)) {
+        dst.FastUpdate(src, regionOf(rect));
+        return;
+    }
+    PyramidLevel& base = dst.level(dst.baseLevelIndex());
+    Rect s, d;
+    if (!placeRect(rect, point, srcBase.rect(), base.rect(), s, d))
+        return;
+    const PyramidLevel& level0 = dst.level(0);
+    const PyramidLevel& srcLevel0 = src.level(0);
+    for (Channel c : channels) {
+        if (!level0.hasChannel(c) || !srcLevel0.hasChannel(c))
+            continue;
+        const SmartPtr<const DataChannel> from(src.channelReadOnly(s, c));
+        copyIntoBase(base, c, from.get(), s, d);
+    }
+}
+
+void copy(DataPyramid& dst, const DataChannel& src, Channel c, const RectT<int>& rect, const PointT<int>& point)
+{
+    if (dst.levelCount() == 0)
+        return;
+    if (rect.topLeft() == point && takesChannel(dst, src, c)) {
+        dst.FastUpdate(c, src, regionOf(rect));
+        return;
+    }
+    if (!dst.level(0).hasChannel(c))
+        return;
+    PyramidLevel& base = dst.level(dst.baseLevelIndex());
+    Rect s, d;
+    if (placeRect(rect, point, src.rect(), base.rect(), s, d))
+        copyIntoBase(base, c, &src, s, d);
+}
+
+void copy(DataPyramid& dst, const Detail::tRegion<int>& region, const DataChannel& src, Channel c,
+          const PointT<int>& offset)
+{
+    if (dst.levelCount() == 0)
+        return;
+    if (offset == PointT<int>(0, 0) && takesChannel(dst, src, c)) {
+        dst.FastUpdate(c, src, region);
+        return;
+    }
+    if (!dst.level(0).hasChannel(c))
+        return;
+    PyramidLevel& base = dst.level(dst.baseLevelIndex());
+    for (const Rect& r : region) {
+        // r is in destination coordinates: its source is r - offset.
+        Rect s, d;
+        const Rect source = shiftClip(r, -int64_t(offset.x), -int64_t(offset.y), src.rect());
+        if (placeRect(source, PointT<int>(int(int64_t(source.left) + offset.x), int(int64_t(source.top) + offset.y)),
+                      src.rect(), base.rect(), s, d))
+            copyIntoBase(base, c, &src, s, d);
+    }
+}
+
+void fill(DataPyramid& dst, const RectT<int>& rect, const void* pixel, const PixelFormat& format)
+{
+    if (dst.levelCount() == 0)
+        return;
+    PyramidLevel& base = dst.level(dst.baseLevelIndex());
+    const Rect cut = rect.intersected(base.rect());
+    if (cut.isEmpty())
+        return;
+    forEachFillEntry(dst, pixel, format, [&](Channel c, const void* sample) {
+        if (DataChannel* ch = base.channelWriteOnly(cut, c))
+            ch->fillRect(cut, sample);
+    });
+}
+
+void fill(DataPyramid& dst, const Detail::tRegion<int>& region, const void* pixel, const PixelFormat& format)
+{
+    if (dst.levelCount() == 0 || region.isEmpty())
+        return;
+    PyramidLevel& base = dst.level(dst.baseLevelIndex());
+    forEachFillEntry(dst, pixel, format, [&](Channel c, const void* sample) {
+        for (const Rect& r : region) {
+            const Rect cut = r.intersected(base.rect());
+            if (cut.isEmpty())
+                continue;
+            if (DataChannel* ch = base.channelWriteOnly(cut, c))
+                ch->fillRect(cut, sample);
+        }
+    });
+}
+
+void setData(DataPyramid& dst, const RectT<int>& rect, const void* data, unsigned int rowBytes,
+             const PixelFormat& format)
+{
+    if (dst.levelCount() == 0 || !data)
+        return;
+    PyramidLevel& base = dst.level(dst.baseLevelIndex());
+    const Rect clip = rect.intersected(base.rect());
+    if (clip.isEmpty())
+        return;
+    const PyramidLevel& level0 = dst.level(0);
+    const unsigned char* in = static_cast<const unsigned char*>(data);
+    for (int i = 0; i < format.count; ++i) {
+        const ChannelDescriptor& e = format.entries[i];
+        if (e.channel == Channel::None || format.indexOf(e.channel) != i || elementSize(e.type) <= 0 ||
+            !level0.hasChannel(e.channel))
+            continue;
+        DataChannel* ch = base.channelWriteOnly(clip, e.channel);
+        if (!ch)
+            continue;
+        if (!convertible(ch->type(), e.type)) {
+            unsigned char scratch[1] = {0};
+            convertMemory(scratch, scratch, ch->type(), e.type, 0);  // logs the refusal
+            continue;
+        }
+        const int es = ch->elementSize();
+        forEachTilePiece(clip, [&](const Rect& piece, int tx, int ty) {
+            const Rect P = piece.intersected(ch->rect());
+            if (P.isEmpty())
+                return;
+            DataChannel::TileReadWrite tile(ch, ch->tileIndex(tx, ty), DataChannel::TileReadWrite::FullCheck);
+            if (!tile.data)
+                return;
+            const unsigned char* s = in + bufferOffset(rect, P.left, P.top, rowBytes, format.pixelSize) +
+                                     format.offsets[i];
+            convertBlock(tile.data + tileOffset(P.left, P.top, es), s, ch->type(), e.type, P.width(), P.height(), es,
+                         format.pixelSize, size_t(es) * kT, rowBytes);
+        });
+    }
+}
+
+void getData(const DataPyramid& src, const RectT<int>& rect, void* data, unsigned int rowBytes,
+             const PixelFormat& format)
+{
+    if (src.levelCount() == 0)
+        return;
+    const PyramidLevel& level0 = src.level(0);
+    readLevel(src.level(src.baseLevelIndex()).rect(), rect, static_cast<unsigned char*>(data), rowBytes, format,
+              [&](Channel c, const Rect& area) -> const DataChannel* {
+                  if (!level0.hasChannel(c))
+                      return nullptr;
+                  return area.isEmpty() ? src.level(src.baseLevelIndex()).channelReadOnly(Rect(), c)
+                                        : src.channelReadOnly(area, c);
+              });
+}
+
+void getData(const PyramidLevel& src, const RectT<int>& rect, void* data, unsigned int rowBytes,
+             const PixelFormat& format)
+{
+    readLevel(src.rect(), rect, static_cast<unsigned char*>(data), rowBytes, format,
+              [&](Channel c, const Rect& area) -> const DataChannel* {
+                  if (!src.hasChannel(c))
+                      return nullptr;
+                  return src.channelReadOnly(area, c);
+              });
+}
+
+void getData(const PyramidLevel& src, const RectT<int>& rect, void* data, unsigned int rowBytes,
+             const DataPalette& palette)
+{
+    const Rect clip = rect.intersected(src.rect());
+    if (clip.isEmpty() || !data || !src.hasChannel(Channel::Indexed))
+        return;
+    const DataChannel* ch = src.channelReadOnly(clip, Channel::Indexed);
+    if (!ch || ch->type() != ctUInt8)
+        return;
+    // An index the palette does not define shows as opaque black.
+    uint32_t table[DataPalette::kMaxEntries];
+    const int defined = int(std::max<int64_t>(0, std::min<int64_t>(palette.count, DataPalette::kMaxEntries)));
+    for (int i = 0; i < DataPalette::kMaxEntries; ++i)
+        table[i] = i < defined ? palette.entries[i] : 0xFF000000u;
+    unsigned char* const out = static_cast<unsigned char*>(data);
+    forEachTilePiece(clip, [&](const Rect& piece, int tx, int ty) {
+        const Rect P = piece.intersected(ch->rect());
+        if (P.isEmpty())
+            return;
+        unsigned char* d = out + bufferOffset(rect, P.left, P.top, rowBytes, 4);
+        const int index = ch->tileIndex(tx, ty);
+        if (ch->isTileMonotone(index)) {
+            unsigned char v = 0;
+            ch->getTileMonotoneValue(index, &v);
+            fillBlock(d, &table[v], 4, P.width(), P.height(), 4, rowBytes);
+            return;
+        }
+        DataChannel::TileReadOnly tile(ch, index);
+        if (!tile.data)
+            return;
+        for (int y = P.top; y < P.bottom; ++y, d += rowBytes) {
+            const unsigned char* s = tile.data + tileOffset(P.left, y, 1);
+            for (int x = 0; x < P.width(); ++x)
+                std::memcpy(d + size_t(x) * 4, &table[s[x]], 4);
+        }
+    });
+}
+
+void copy(PixelPlane& dst, const PyramidLevel& src, const ChannelSet& channels, const RectT<int>& rect,
+          const PointT<int>& point)
+{
+    // The whole level into a plane just like it: the plane takes the level's channels.
+    if (rect == src.rect() && dst.size == src.size && point == PointT<int>(0, 0)) {
+        const ChannelType type = src.channelType(Channel::None);
+        if (type != 0 && type == dst.commonType && src.profile() == dst.profile &&
+            static_cast<bool>(src.palette()) == static_cast<bool>(dst.palette) &&
+            src.channelSet(cfColor | cfAuxiliary) == channels && dst.channelSet(cfAll) == channels) {
+            dst = src;
+            return;
+        }
+    }
+    Rect s, d;
+    if (!placeRect(rect, point, src.rect(), Rect(dst.size), s, d))
+        return;
+    const PointT<int> offset(d.left - s.left, d.top - s.top);
+    for (Channel c : channels) {
+        if (!dst.hasChannel(c) || !src.hasChannel(c))
+            continue;
+        const SmartPtr<const DataChannel> from(src.channelReadOnly(s, c));
+        if (from)
+            copy(dst, *from, c, regionOf(s), offset);
+    }
+}
+
+void copy(PixelPlane& dst, const DataPyramid& src, const ChannelSet& channels, const RectT<int>& rect,
+          const PointT<int>& point)
+{
+    if (src.levelCount() > 0)
+        copy(dst, src.level(0), channels, rect, point);
 }
 
 } // namespace DataStorage

@@ -1,5 +1,7 @@
 #include "datastorage/PixelPlane.h"
 
+#include "datastorage/DataPyramid.h"
+
 #include <cstdint>
 #include <utility>
 
@@ -425,6 +427,52 @@ namespace {
 [[maybe_unused]] const int s_pixelPlaneMetaType = registerPixelPlaneMetaType();
 
 } // namespace
+
+// ---------------------------------------------------------------------------
+// Planes over pyramid levels
+
+PixelPlane::PixelPlane(const PyramidLevel& level)
+    : size(level.size), tileGrid(tileGridOf(level.size)), palette(level.palette()), profile(level.profile())
+{
+    // Reading the whole level brings every derived tile up to date; the plane
+    // then adds its reference to the level's channel object itself.
+    for (int c = 0; c < PyramidLevel::kSlots; ++c) {
+        const Channel id = static_cast<Channel>(c);
+        if (!level.hasChannel(id))
+            continue;
+        const DataChannel* channel = level.channelReadOnly(level.rect(), id);
+        if (!channel)
+            continue;
+        SpinLocker lock(m_lock);
+        m_slots[c] = const_cast<DataChannel*>(channel);
+    }
+    SpinLocker lock(m_lock);
+    recountSlots();
+}
+
+PixelPlane::PixelPlane(const DataPyramid& pyramid) : PixelPlane()
+{
+    if (pyramid.levelCount() == 0)
+        return;
+    PixelPlane built(pyramid.level(0));
+    built.palette = pyramid.paletteRef();
+    built.profile = pyramid.profileRef();
+    swap(built);
+}
+
+PixelPlane& PixelPlane::operator=(const PyramidLevel& level)
+{
+    PixelPlane built(level);
+    swap(built);
+    return *this;
+}
+
+PixelPlane& PixelPlane::operator=(const DataPyramid& pyramid)
+{
+    PixelPlane built(pyramid);
+    swap(built);
+    return *this;
+}
 
 } // namespace DataStorage
 } // namespace Ombri

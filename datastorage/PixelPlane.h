@@ -31,6 +31,9 @@
 namespace Ombri {
 namespace DataStorage {
 
+class DataPyramid;
+class PyramidLevel;
+
 class PixelPlane : public RefCounted<MultiThreadedLocks> {
 public:
     // 0 x 0, no channels, commonType 0, no palette, no profile.
@@ -48,6 +51,15 @@ public:
     // Shares every channel, the palette and the profile; copies no sample.
     PixelPlane(const PixelPlane& o);
     PixelPlane& operator=(const PixelPlane& o);
+    // A plane holding the level's own channel objects (ids 0..16), brought up to
+    // date first, with the level's size, palette and profile. No sample is copied:
+    // writing to the plane afterwards detaches its channels as for any sharing.
+    explicit PixelPlane(const PyramidLevel& level);
+    // The same from the pyramid's level 0; a pyramid without levels gives an
+    // empty plane without palette and profile.
+    explicit PixelPlane(const DataPyramid& pyramid);
+    PixelPlane& operator=(const PyramidLevel& level);
+    PixelPlane& operator=(const DataPyramid& pyramid);
     ~PixelPlane() override;
 
     // Exchanges everything but the reference count.

@@ -1,0 +1,146 @@
+// Throughput of colour conversion through the bridge's converters, and the cost
+// of building the transform behind them.
+//
+// Conversions: 8-bit RGBA from sRGB to a wide-gamut RGB profile (gamma 1.8) and
+// to the built-in CMYK output profile (8-bit CMYK with alpha), with the default
+// transform (precalculated device link). Each iteration converts 16 rows of
+// 4096 pixels, one DoTransform call per row. "static" is the converter
+// GetXFormProcessing picks for the pair, "generic" the run-time converter for
+// the same transform, for comparison. With 8 threads all threads share one
+// converter, each on rows of its own; Mpix/s counts the pixels of all threads
+// over wall time.
+//
+// Build: one RGBA to CMYK transform with the default flags (precalculated),
+// the cost a first request pays in the transform cache.
+
+#include "cmm/cGammaTable.h"
+#include "cmm/cProfile.h"
+#include "cmm/cXForm.h"
+#include "datastorage/CMMProcessing.h"
+#include "datastorage/CMMProcessing_p.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QFileInfo>
+#include <QString>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+namespace {
+
+using namespace Ombri;
+using CMM::cProfile;
+
+constexpr unsigned kRGBA8 = 0x60099;
+constexpr unsigned kCMYKA8 = 0x800A1;
+constexpr int kRowPixels = 4096;
+constexpr int kRows = 16;
+
+// The CMYK profile compiled into the program; a benchmark built without the
+// resources reads the same file from the source tree.
+cProfile::ptr_t cmykProfile()
+{
+    cProfile::ptr_t p = cProfile::Create_CMYK();
+    if (!p) {
+        const QString source = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + "/../resources/profile/cmyk.icc";
+        p = cProfile::Create_CMYK(source);
+    }
+    if (!p) {
+        std::fprintf(stderr, "cmm_convert: no CMYK profile\n");
+        std::abort();
+    }
+    return p;
+}
+
+// Wide-gamut RGB primaries with D50 white and a 1.8 gamma.
+cProfile::ptr_t wideRGBProfile()
+{
+    const CMM::sCIExyY d50(0.3457f, 0.3585f, 1.0f);
+    const CMM::sCIExyYTriple primaries{{0.7347f, 0.2653f, 1.0f}, {0.1152f, 0.8264f, 1.0f}, {0.1566f, 0.0177f, 1.0f}};
+    const float gamma = 1.8f;
+    CMM::cGammaTable curves[3];
+    for (auto& c : curves)
+        c.Build(256, 1, &gamma);
+    return cProfile::CreateRGB(&d50, &primaries, curves);
+}
+
+enum Target { kWideRGB, kCMYK };
+enum Kind { kStatic, kGeneric };
+
+struct Setup {
+    cProfile::ptr_t sRGB = cProfile::Create_sRGB();
+    cProfile::ptr_t wide = wideRGBProfile();
+    cProfile::ptr_t cmyk = cmykProfile();
+    SmartPtr<CMM::cProcessing> converters[2][2];
+    std::vector<uint8_t> input = std::vector<uint8_t>(size_t(kRowPixels) * kRows * 4);
+
+    Setup()
+    {
+        std::mt19937 rng(1u);
+        for (auto& b : input)
+            b = static_cast<uint8_t>(rng());
+        for (int t : {kWideRGB, kCMYK}) {
+            const cProfile* out = t == kWideRGB ? wide.get() : cmyk.get();
+            const unsigned outWord = t == kWideRGB ? kRGBA8 : kCMYKA8;
+            CMM::cXForm::ptr_t x(new CMM::cXForm(sRGB.get(), kRGBA8, out, outWord, CMM::icRenderingIntent(0),
+                                                 CMM::XFormFlags()));
+            if (!x->IsValid()) {
+                std::fprintf(stderr, "cmm_convert: transform not built\n");
+                std::abort();
+            }
+            converters[t][kStatic] = DataStorage::GetXFormProcessing(x);
+            converters[t][kGeneric] = new DataStorage::cDefCMMProcessing(x);
+        }
+    }
+};
+
+Setup& setup()
+{
+    static Setup s; // built once, before (or by the first of) the benchmark threads
+    return s;
+}
+
+void BM_Convert(benchmark::State& state)
+{
+    const auto target = static_cast<Target>(state.range(0));
+    const auto kind = static_cast<Kind>(state.range(1));
+    Setup& s = setup();
+    const CMM::cProcessing& p = *s.converters[target][kind];
+    const int outBytes = target == kWideRGB ? 4 : 5;
+    std::vector<uint8_t> output(size_t(kRowPixels) * kRows * outBytes);
+    for (auto _ : state) {
+        for (int r = 0; r < kRows; ++r)
+            p.DoTransform(s.input.data() + size_t(r) * kRowPixels * 4,
+                          output.data() + size_t(r) * kRowPixels * outBytes, kRowPixels);
+        benchmark::DoNotOptimize(output.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["Mpix/s"] = benchmark::Counter(double(state.iterations()) * kRowPixels * kRows / 1e6,
+                                                  benchmark::Counter::kIsRate);
+    state.SetLabel(std::string(target == kWideRGB ? "sRGB->wideRGB " : "sRGB->CMYK ")
+                   + (kind == kStatic ? "static" : "generic"));
+}
+BENCHMARK(BM_Convert)
+    ->ArgsProduct({{kWideRGB, kCMYK}, {kStatic, kGeneric}})
+    ->Threads(1)
+    ->Threads(8)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_BuildRGBtoCMYK(benchmark::State& state)
+{
+    Setup& s = setup();
+    for (auto _ : state) {
+        CMM::cXForm x(s.sRGB.get(), kRGBA8, s.cmyk.get(), kCMYKA8, CMM::icRenderingIntent(0), CMM::XFormFlags());
+        benchmark::DoNotOptimize(x.routine);
+    }
+}
+BENCHMARK(BM_BuildRGBtoCMYK)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
