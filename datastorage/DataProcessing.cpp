@@ -343,7 +343,26 @@ void runDriver(const BaseDataProcessing& op, DataProcessingResult& result, int n
                     DataChannel::TileReadWrite out(&rc, tileIndex, DataChannel::TileReadWrite::QuickProbe);
                     unsigned char* dst = out.data + (static_cast<size_t>(P.top & (kT - 1)) * kT +
                                                      (P.left & (kT - 1))) * static_cast<size_t>(rEs);
-                    callEval(op, n, dst, s, size, tileIndex);
+                    // An argument that is the result channel at another position in
+                    // the same tile buffer would be read after parts of it were
+                    // written (how much depends on how many samples the operation
+                    // reads ahead): evaluate from a copy of its part, so every
+                    // sample sees the values from before the part.
+                    const void* e[kMaxArgs];
+                    std::vector<unsigned char> staging[kMaxArgs];
+                    for (int i = 0; i < n; ++i) {
+                        e[i] = s[i];
+                        const ArgState& a = state[i];
+                        if (!a.isResult || a.tile.data != out.data || s[i] == dst)
+                            continue;
+                        const size_t es = static_cast<size_t>(a.elementSize);
+                        staging[i].resize(es * kT * kT);
+                        const unsigned char* from = static_cast<const unsigned char*>(s[i]);
+                        for (int row = 0; row < h; ++row)
+                            std::memcpy(staging[i].data() + row * kT * es, from + row * kT * es, es * w);
+                        e[i] = staging[i].data();
+                    }
+                    callEval(op, n, dst, e, size, tileIndex);
                 }
 
                 for (int i = 0; i < n; ++i)

@@ -466,6 +466,30 @@ TEST(TileDriverUniform, CopyFromResultChannelAtAnOffsetInTheSameTile)
     EXPECT_EQ(firstDifference(readChannel<uint8_t>(r), want, 64), "");
 }
 
+// An evaluated operation whose argument is the result channel shifted within the
+// same tile reads the values from before the call, whatever the width of the
+// part (a vector kernel reads 16 samples ahead, a scalar loop one).
+TEST(TileDriverUniform, EvaluationFromResultChannelAtAnOffsetInTheSameTile)
+{
+    for (int shift : {1, 16}) {
+        SCOPED_TRACE(shift);
+        DataChannel r = makeChannel<uint8_t>(64, 4, ctUInt8, [](int x, int y) { return uint8_t(x * 3 + y * 50); });
+        const DataChannel b = makeChannel<uint8_t>(64, 4, ctUInt8, [](int x, int) { return uint8_t(x & 7); });
+        const std::vector<uint8_t> before = readChannel<uint8_t>(r);
+        const std::vector<uint8_t> bs = readChannel<uint8_t>(b);
+        const auto add = Ombri::DataStorage::GetDataProcessing_add(ctUInt8, ctUInt8, ctUInt8);
+        DataProcessingResult res(r, regionOf({r.rect()}));
+        DataProcessing(*add, res, DataProcessingArgument(r, PointT<int>(shift, 0)), DataProcessingArgument(b));
+        std::vector<uint8_t> want(before);
+        for (int y = 0; y < 4; ++y)
+            for (int x = shift; x < 64; ++x) {
+                const size_t i = static_cast<size_t>(y * 64 + x);
+                want[i] = uint8_t(std::min(255, before[i - static_cast<size_t>(shift)] + bs[i]));
+            }
+        EXPECT_EQ(firstDifference(readChannel<uint8_t>(r), want, 64), "");
+    }
+}
+
 TEST(TileDriverUniform, KeepResultLeavesTheTileAlone)
 {
     DataChannel a(SizeT<int>(64, 64), ctUInt8);
