@@ -688,10 +688,15 @@ void copy(PixelPlane& dst, const PixelPlane& src, const Detail::tRegion<int>& re
     copy(dst, src, src.channelSet(cfAll), region, offset);
 }
 
-void getData(const PixelPlane& plane, const RectT<int>& rect, void* buffer, unsigned int rowStride,
-             const CMM::cProcessing* converter)
+namespace {
+
+// getData through a converter from a plane or a pyramid level (`bounds` its
+// area, `tilesPerRow` its tile grid's width).
+template <class Source>
+void readThrough(const Source& source, const Rect& bounds, int tilesPerRow, const RectT<int>& rect, void* buffer,
+                 unsigned int rowStride, const cProcessing* converter)
 {
-    const Rect clip = rect.intersected(Rect(plane.size));
+    const Rect clip = rect.intersected(bounds);
     Words words;
     if (clip.isEmpty() || !buffer || !wordsOf(converter, words))
         return;
@@ -700,8 +705,8 @@ void getData(const PixelPlane& plane, const RectT<int>& rect, void* buffer, unsi
     unsigned char* const out = static_cast<unsigned char*>(buffer);
     ReadCursors readers;
     forEachPiece(clip, [&](const Rect& piece, int tx, int ty) {
-        const int tile = tx + ty * plane.tileGrid.width;
-        const int constant = openTilesReadOnly(readers.data(), plane, words.input, piece, tile);
+        const int tile = tx + ty * tilesPerRow;
+        const int constant = openTilesReadOnly(readers.data(), source, words.input, piece, tile);
         unsigned char* d = out + bufferOffset(rect, piece.left, piece.top, rowStride, words.outputPixel);
         if (constant == words.input.count) {
             channels2Flat(row.data(), readers.data(), words.input, 0, 1);
@@ -715,6 +720,14 @@ void getData(const PixelPlane& plane, const RectT<int>& rect, void* buffer, unsi
             converter->DoTransform(row.data(), d, piece.width());
         }
     });
+}
+
+} // namespace
+
+void getData(const PixelPlane& plane, const RectT<int>& rect, void* buffer, unsigned int rowStride,
+             const CMM::cProcessing* converter)
+{
+    readThrough(plane, Rect(plane.size), plane.tileGrid.width, rect, buffer, rowStride, converter);
 }
 
 void setData(PixelPlane& plane, const RectT<int>& rect, const void* buffer, unsigned int rowStride,
@@ -838,30 +851,7 @@ void setData(DataPyramid& dst, const RectT<int>& rect, const void* data, unsigne
 void getData(const PyramidLevel& src, const RectT<int>& rect, void* data, unsigned int rowBytes,
              const CMM::cProcessing* converter)
 {
-    const Rect clip = rect.intersected(src.rect());
-    Words words;
-    if (clip.isEmpty() || !data || !wordsOf(converter, words))
-        return;
-    std::vector<unsigned char> row(size_t(words.inputPixel) * kT, 0);
-    unsigned char pixel[kMaxWordPixel];
-    unsigned char* const out = static_cast<unsigned char*>(data);
-    ReadCursors readers;
-    forEachPiece(clip, [&](const Rect& piece, int tx, int ty) {
-        const int tile = tx + ty * src.tileGrid.width;
-        const int constant = openTilesReadOnly(readers.data(), src, words.input, piece, tile);
-        unsigned char* d = out + bufferOffset(rect, piece.left, piece.top, rowBytes, words.outputPixel);
-        if (constant == words.input.count) {
-            channels2Flat(row.data(), readers.data(), words.input, 0, 1);
-            converter->DoTransform(row.data(), pixel, 1);
-            fillPixels(d, pixel, words.outputPixel, piece.width(), piece.height(), rowBytes);
-            return;
-        }
-        int pos = tilePosition(piece.left, piece.top);
-        for (int y = piece.top; y < piece.bottom; ++y, pos += kT, d += rowBytes) {
-            channels2Flat(row.data(), readers.data(), words.input, pos, piece.width());
-            converter->DoTransform(row.data(), d, piece.width());
-        }
-    });
+    readThrough(src, src.rect(), src.tileGrid.width, rect, data, rowBytes, converter);
 }
 
 // ---------------------------------------------------------------------------
