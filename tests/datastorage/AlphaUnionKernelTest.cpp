@@ -546,14 +546,6 @@ TEST(AlphaUnionKernelValues, WithOpacity)
 
 // ---- Through the operation --------------------------------------------------------------
 
-template <class T>
-std::vector<T> readAll(const DataChannel& c)
-{
-    std::vector<T> out(std::size_t(c.size().width) * std::size_t(c.size().height));
-    Ombri::DataStorage::getData(c, c.rect(), out.data(), unsigned(c.size().width * sizeof(T)));
-    return out;
-}
-
 // A channel of `side` x `side` random samples (floats with edge values mixed in),
 // with the tiles named in `uniform` filled with one value each.
 template <class T>

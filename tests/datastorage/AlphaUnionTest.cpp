@@ -59,21 +59,6 @@ R unionOf(A a, B b, float opacity)
 
 // ---- Channels -----------------------------------------------------------------------
 
-template <class T>
-std::vector<T> readAll(const DataChannel& c)
-{
-    std::vector<T> out(std::size_t(c.size().width) * std::size_t(c.size().height));
-    Ombri::DataStorage::getData(c, c.rect(), out.data(), unsigned(c.size().width * sizeof(T)));
-    return out;
-}
-
-template <class T>
-void writeTile(DataChannel& c, int tile, const std::vector<T>& samples)
-{
-    const int tx = tile % (kSide / 64), ty = tile / (kSide / 64);
-    Ombri::DataStorage::setData(c, RectT<int>(tx * 64, ty * 64, tx * 64 + 64, ty * 64 + 64), samples.data(), unsigned(64 * sizeof(T)));
-}
-
 // Values of the uniform tiles, by tile index: zeros (also -0.0), the full value,
 // mid-scale, and for float values above 1, below 0, NaN and infinity.
 template <class T>

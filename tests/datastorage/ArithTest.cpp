@@ -10,6 +10,8 @@
 #include "datastorage/simd/ArithKernels.h"
 #include "datastorage/simd/InstructionTraits.h"
 
+#include "tests/datastorage/SampleTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,6 +29,8 @@
 
 namespace {
 
+using OmbriTest::Samples::readAll;
+using OmbriTest::Samples::writeTile;
 namespace Simd = Ombri::DataStorage::Simd;
 using Ombri::PointT;
 using Ombri::RectT;
@@ -870,21 +874,6 @@ INSTANTIATE_TEST_SUITE_P(ArithRows, ArithUniformDecision, ::testing::ValuesIn(kD
                          });
 
 // ---- Through the tile driver ----------------------------------------------------------
-
-template <class T>
-void writeTile(DataChannel& c, int index, const std::vector<T>& samples)
-{
-    const RectT<int> rect = c.tileRect(index);
-    Ombri::DataStorage::setData(c, rect, samples.data(), unsigned(64 * sizeof(T)));
-}
-
-template <class T>
-std::vector<T> readAll(const DataChannel& c)
-{
-    std::vector<T> out(std::size_t(c.size().width) * std::size_t(c.size().height));
-    Ombri::DataStorage::getData(c, c.rect(), out.data(), unsigned(c.size().width * sizeof(T)));
-    return out;
-}
 
 // Uniform tile values: zeros of both signs, the full value, mid-scale, values a
 // float operand takes beyond 0..1, NaN. Two sets, so that the operands meet in

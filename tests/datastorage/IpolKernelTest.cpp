@@ -705,14 +705,6 @@ DataChannel channelFor(unsigned seed, bool uniformLast)
     return c;
 }
 
-template <class T>
-std::vector<T> readAll(const DataChannel& c)
-{
-    std::vector<T> out(std::size_t(c.size().width) * std::size_t(c.size().height));
-    Ombri::DataStorage::getData(c, c.rect(), out.data(), unsigned(c.size().width * sizeof(T)));
-    return out;
-}
-
 // The result over the channel, its region cut into vertical strips `width`
 // wide (the last one narrower), so that every part is at most that wide.
 template <class R>

@@ -6,6 +6,8 @@
 #include "datastorage/DataProcessing.h"
 #include "datastorage/DataProcessing_masked_copy.h"
 
+#include "tests/datastorage/SampleTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +25,8 @@
 
 namespace {
 
+using OmbriTest::Samples::readAll;
+using OmbriTest::Samples::writeTile;
 using Ombri::PointT;
 using Ombri::RectT;
 using Ombri::SizeT;
@@ -479,14 +483,6 @@ INSTANTIATE_TEST_SUITE_P(MaskedCopyRows, MaskedCopyDecision, ::testing::ValuesIn
                          });
 
 // ---- Through the tile driver ----------------------------------------------------------
-
-template <class T>
-std::vector<T> readAll(const DataChannel& c)
-{
-    std::vector<T> out(std::size_t(c.size().width) * std::size_t(c.size().height));
-    Ombri::DataStorage::getData(c, c.rect(), out.data(), unsigned(c.size().width * sizeof(T)));
-    return out;
-}
 
 // A 192x128 channel (3x2 tiles): tile k uniform with values[k] where the mask
 // has bit k, else random (`mask` samples: zero about half of the time).

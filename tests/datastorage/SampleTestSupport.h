@@ -9,12 +9,31 @@
 #include <sstream>
 #include <string>
 #include <type_traits>
+#include <vector>
+
+#include "datastorage/DataChannel.h"
 
 namespace OmbriTest {
 namespace Samples {
 
 using u8 = std::uint8_t;
 using u16 = std::uint16_t;
+
+// Every sample of a channel, row by row.
+template <class T>
+std::vector<T> readAll(const Ombri::DataStorage::DataChannel& c)
+{
+    std::vector<T> out(std::size_t(c.size().width) * std::size_t(c.size().height));
+    Ombri::DataStorage::getData(c, c.rect(), out.data(), unsigned(c.size().width * sizeof(T)));
+    return out;
+}
+
+// Writes the 64 x 64 samples of one tile (row by row) into tile `index`.
+template <class T>
+void writeTile(Ombri::DataStorage::DataChannel& c, int index, const std::vector<T>& samples)
+{
+    Ombri::DataStorage::setData(c, c.tileRect(index), samples.data(), unsigned(64 * sizeof(T)));
+}
 
 template <class T>
 constexpr int codeOf()
