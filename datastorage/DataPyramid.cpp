@@ -11,6 +11,7 @@
 
 #include "app/utils/FillBySample.h"
 #include "datastorage/ConvertMemory.h"
+#include "datastorage/StridedBlocks_p.h"
 #include "datastorage/PlaneTransfers.h"
 #include "datastorage/ScaleData.h"
 
@@ -18,6 +19,9 @@ namespace Ombri {
 namespace DataStorage {
 
 namespace {
+
+using StridedBlocks::convertBlock;
+using StridedBlocks::fillBlock;
 
 constexpr int kT = 64;
 
@@ -904,30 +908,6 @@ inline size_t bufferOffset(const Rect& rect, int x, int y, size_t rowStride, int
 inline size_t tileOffset(int x, int y, int elementSize)
 {
     return (size_t(y & (kT - 1)) * kT + size_t(x & (kT - 1))) * size_t(elementSize);
-}
-
-// convertMemory2D and fillBySample2D for row strides of any size.
-void convertBlock(unsigned char* dst, const unsigned char* src, ChannelType dstType, ChannelType srcType, int width,
-                  int height, int dstPixel, int srcPixel, size_t dstRow, size_t srcRow)
-{
-    if (dstRow <= size_t(INT_MAX) && srcRow <= size_t(INT_MAX)) {
-        convertMemory2D(dst, src, dstType, srcType, width, height, dstPixel, srcPixel, int(dstRow), int(srcRow));
-        return;
-    }
-    for (int y = 0; y < height; ++y)
-        convertMemory2D(dst + size_t(y) * dstRow, src + size_t(y) * srcRow, dstType, srcType, width, 1, dstPixel,
-                        srcPixel, 0, 0);
-}
-
-void fillBlock(unsigned char* dst, const void* sample, int sampleSize, int width, int height, int pixelStride,
-               size_t rowStride)
-{
-    if (rowStride <= size_t(INT_MAX)) {
-        fillBySample2D(dst, sample, sampleSize, width, height, pixelStride, int(rowStride));
-        return;
-    }
-    for (int y = 0; y < height; ++y)
-        fillBySample2D(dst + size_t(y) * rowStride, sample, sampleSize, width, 1, pixelStride, 0);
 }
 
 // Whether copying all of `channels` of a source of this description into the

@@ -8,12 +8,16 @@
 
 #include "app/utils/FillBySample.h"
 #include "datastorage/ConvertMemory.h"
+#include "datastorage/StridedBlocks_p.h"
 #include "datastorage/TileDescriptor.h"
 
 namespace Ombri {
 namespace DataStorage {
 
 namespace {
+
+using StridedBlocks::convertBlock;
+using StridedBlocks::fillBlock;
 
 using Rect = RectT<int>;
 using Region = Detail::tRegion<int>;
@@ -57,32 +61,6 @@ void reportUnconvertible(ChannelType dstType, ChannelType srcType)
 {
     unsigned char scratch[1] = {0};
     convertMemory(scratch, scratch, dstType, srcType, 0);
-}
-
-// convertMemory2D for row strides of any size: a stride beyond the int range is
-// walked row by row. dst/src: the first sample of the block; strides in bytes.
-void convertBlock(unsigned char* dst, const unsigned char* src, ChannelType dstType, ChannelType srcType, int width,
-                  int height, int dstPixel, int srcPixel, size_t dstRow, size_t srcRow)
-{
-    if (dstRow <= size_t(INT_MAX) && srcRow <= size_t(INT_MAX)) {
-        convertMemory2D(dst, src, dstType, srcType, width, height, dstPixel, srcPixel, int(dstRow), int(srcRow));
-        return;
-    }
-    for (int y = 0; y < height; ++y)
-        convertMemory2D(dst + size_t(y) * dstRow, src + size_t(y) * srcRow, dstType, srcType, width, 1, dstPixel,
-                        srcPixel, 0, 0);
-}
-
-// fillBySample2D for row strides of any size. dst: the first sample of the block.
-void fillBlock(unsigned char* dst, const void* sample, int sampleSize, int width, int height, int pixelStride,
-               size_t rowStride)
-{
-    if (rowStride <= size_t(INT_MAX)) {
-        fillBySample2D(dst, sample, sampleSize, width, height, pixelStride, int(rowStride));
-        return;
-    }
-    for (int y = 0; y < height; ++y)
-        fillBySample2D(dst + size_t(y) * rowStride, sample, sampleSize, width, 1, pixelStride, 0);
 }
 
 // ---------------------------------------------------------------------------
