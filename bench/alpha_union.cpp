@@ -16,8 +16,8 @@
 // /256 walks 256 tiles per operand (4 to 16 MB).
 // The counter ns_per_tile is the time of one tile.
 
-#include "datastorage/simd/AlphaUnionKernels.h"
-#include "datastorage/simd/InstructionTraits.h"
+#include "datastorage/processing/simd/AlphaUnionKernels.h"
+#include "datastorage/core/simd/InstructionTraits.h"
 
 #include <benchmark/benchmark.h>
 

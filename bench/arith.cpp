@@ -14,8 +14,8 @@
 // and the streaming stores can show what they save.
 // The counter ns_per_tile is the time of one tile.
 
-#include "datastorage/simd/ArithKernels.h"
-#include "datastorage/simd/InstructionTraits.h"
+#include "datastorage/processing/simd/ArithKernels.h"
+#include "datastorage/core/simd/InstructionTraits.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,9 +6,9 @@
 //
 // Run on a Release build: ninja -C <build> bench_blur && <build>/bench/bench_blur
 
-#include "datastorage/DataChannel.h"
-#include "datastorage/GaussBlur.h"
-#include "datastorage/GaussBlur_p.h"
+#include "datastorage/core/DataChannel.h"
+#include "datastorage/imaging/GaussBlur.h"
+#include "datastorage/imaging/GaussBlur_p.h"
 
 #include <benchmark/benchmark.h>
 

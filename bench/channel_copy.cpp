@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "datastorage/DataChannel.h"
+#include "datastorage/core/DataChannel.h"
 
 using namespace Ombri;
 using namespace Ombri::DataStorage;

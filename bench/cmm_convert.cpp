@@ -16,8 +16,8 @@
 #include "cmm/cGammaTable.h"
 #include "cmm/cProfile.h"
 #include "cmm/cXForm.h"
-#include "datastorage/CMMProcessing.h"
-#include "datastorage/CMMProcessing_p.h"
+#include "datastorage/colorbridge/CMMProcessing.h"
+#include "datastorage/colorbridge/CMMProcessing_p.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,9 +7,9 @@
 // that each conversion compares with the memcpy of a buffer of that size:
 // memcpy_1M, memcpy_2M and memcpy_4M copy 1 M samples of 8-bit, 16-bit and float.
 
-#include "datastorage/ConvertMemory.h"
-#include "datastorage/ConvertMemory_p.h"
-#include "datastorage/simd/InstructionTraits.h"
+#include "datastorage/core/ConvertMemory.h"
+#include "datastorage/core/ConvertMemory_p.h"
+#include "datastorage/core/simd/InstructionTraits.h"
 
 #include <benchmark/benchmark.h>
 

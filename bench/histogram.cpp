@@ -9,8 +9,8 @@
 #include <random>
 #include <vector>
 
-#include "datastorage/HistogramData.h"
-#include "datastorage/PixelPlane.h"
+#include "datastorage/imaging/HistogramData.h"
+#include "datastorage/planes/PixelPlane.h"
 
 using namespace Ombri;
 using namespace Ombri::DataStorage;

@@ -14,8 +14,8 @@
 // /256 walks 256 tiles per operand (4 to 16 MB), so that loads come from memory.
 // The counter ns_per_tile is the time of one tile.
 
-#include "datastorage/simd/InstructionTraits.h"
-#include "datastorage/simd/IpolKernels.h"
+#include "datastorage/core/simd/InstructionTraits.h"
+#include "datastorage/processing/simd/IpolKernels.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,8 +6,8 @@
 #include <random>
 #include <vector>
 
-#include "datastorage/DataPyramid.h"
-#include "datastorage/PlaneTransfers.h"
+#include "datastorage/planes/DataPyramid.h"
+#include "datastorage/planes/PlaneTransfers.h"
 
 using namespace Ombri;
 using namespace Ombri::DataStorage;

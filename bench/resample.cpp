@@ -5,8 +5,8 @@
 // Items are source samples (24 M per iteration). The destination channel lives
 // across iterations, so its tiles are written in place after the first one.
 
-#include "datastorage/DataChannel.h"
-#include "datastorage/ScaleData.h"
+#include "datastorage/core/DataChannel.h"
+#include "datastorage/planes/ScaleData.h"
 
 #include <benchmark/benchmark.h>
 

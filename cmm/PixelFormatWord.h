@@ -17,7 +17,7 @@
 // then reversed as a whole when reversed is set.
 
 #include "cmm/ColorSpace.h"
-#include "datastorage/PixelFormat.h"
+#include "datastorage/planes/PixelFormat.h"
 
 namespace Ombri {
 namespace CMM {

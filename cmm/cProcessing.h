@@ -5,7 +5,7 @@
 // cInternalProcessing is the engine's own converter, built on the stack around
 // a transform that it borrows for the length of one computation (soft-proof and
 // gamut tables, black points, K tone curves, device-link precalculation). The
-// image model's converters (datastorage/CMMProcessing.h) derive from cProcessing
+// image model's converters (datastorage/colorbridge/CMMProcessing.h) derive from cProcessing
 // too and keep their transform alive through transformRef.
 //
 // A converter holds no mutable state: several threads may run DoTransform of
@@ -13,8 +13,8 @@
 
 #include "cmm/PixelPacking.h"
 #include "cmm/cXForm.h"
-#include "datastorage/RefCounted.h"
-#include "datastorage/SmartPtr.h"
+#include "datastorage/core/RefCounted.h"
+#include "datastorage/core/SmartPtr.h"
 
 namespace Ombri {
 namespace CMM {

@@ -20,8 +20,8 @@
 #include "cmm/IccSignatures.h"
 #include "cmm/IntentTags.h"
 #include "cmm/Matrix33.h"
-#include "datastorage/RefCounted.h"
-#include "datastorage/SmartPtr.h"
+#include "datastorage/core/RefCounted.h"
+#include "datastorage/core/SmartPtr.h"
 
 class QBuffer;
 class QDataStream;

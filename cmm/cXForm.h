@@ -17,8 +17,8 @@
 #include "cmm/cLUT.h"
 #include "cmm/cMatrixShaper.h"
 #include "cmm/eXForm_Flags.h"
-#include "datastorage/RefCounted.h"
-#include "datastorage/SmartPtr.h"
+#include "datastorage/core/RefCounted.h"
+#include "datastorage/core/SmartPtr.h"
 
 namespace Ombri {
 namespace CMM {

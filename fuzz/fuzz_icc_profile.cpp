@@ -17,7 +17,7 @@
 #include "cmm/cGammaTable.h"
 #include "cmm/cLUT.h"
 #include "cmm/cProfile.h"
-#include "datastorage/SmartPtr.h"
+#include "datastorage/core/SmartPtr.h"
 
 using Ombri::SmartPtr;
 using namespace Ombri::CMM;

@@ -7,7 +7,7 @@
 
 #include <QString>
 
-#include "app/utils/BasePreset.h"
+#include "utils/BasePreset.h"
 
 namespace {
 

@@ -72,7 +72,7 @@
 #include "cmm/SetTagValue.h"
 #include "cmm/cLUT.h"
 #include "cmm/cProfile.h"
-#include "datastorage/SmartPtr.h"
+#include "datastorage/core/SmartPtr.h"
 
 using namespace Ombri;
 using namespace Ombri::CMM;

@@ -13,7 +13,7 @@
 #include <QTemporaryDir>
 
 #include "cmm/IccRecords.h"
-#include "datastorage/SmartPtr.h"
+#include "datastorage/core/SmartPtr.h"
 #include "tests/cmm/IccFixture.h"
 #include "tests/cmm/ProfileTestUtil.h"
 #include "tests/common/LogCapture.h"

@@ -11,7 +11,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "datastorage/DataChannel.h"
+#include "datastorage/core/DataChannel.h"
 
 namespace OmbriTest {
 namespace Samples {

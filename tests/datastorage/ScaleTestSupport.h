@@ -17,10 +17,10 @@
 #include <type_traits>
 #include <vector>
 
-#include "datastorage/Channel.h"
-#include "datastorage/DataChannel.h"
-#include "datastorage/Geometry.h"
-#include "datastorage/ProgressData.h"
+#include "datastorage/core/Channel.h"
+#include "datastorage/core/DataChannel.h"
+#include "datastorage/core/Geometry.h"
+#include "datastorage/core/ProgressData.h"
 
 namespace ScaleTest {
 

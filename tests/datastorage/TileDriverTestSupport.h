@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "datastorage/DataChannel.h"
-#include "datastorage/Region.h"
+#include "datastorage/core/DataChannel.h"
+#include "datastorage/core/Region.h"
 
 namespace OmbriTest {
 

@@ -1,0 +1,16 @@
+// Static converters from the 16-bit words of the family to every 8-bit and
+// 16-bit word (128 members).
+#include "datastorage/colorbridge/CMMProcessing_p.h"
+
+namespace Ombri {
+namespace DataStorage {
+namespace Detail {
+
+CMM::cProcessing* NewInt16Member(unsigned in, unsigned out, const CMM::cXForm::ptr_t& xform)
+{
+    return NewMember(in, out, xform, Int16Words(), IntWords());
+}
+
+} // namespace Detail
+} // namespace DataStorage
+} // namespace Ombri

@@ -1,0 +1,795 @@
+#include "datastorage/core/DataChannel.h"
+
+#include <QtGlobal>
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+#include "utils/FillBySample.h"
+#include "datastorage/core/ConvertMemory.h"
+#include "datastorage/core/MonotoneCache.h"
+
+namespace Ombri {
+namespace DataStorage {
+
+namespace {
+
+constexpr int kT = TileDescriptor::kTileSize;
+constexpr int kMaxSample = MonotoneCache::kMaxElementSize + 1;
+
+// Tile range [begin, end) of a coordinate range; an empty range still names its tile.
+inline void tileRange(int lo, int hi, int& begin, int& end)
+{
+    begin = lo >> 6;
+    end = (hi + kT - 1) >> 6;
+    if (end == begin)
+        end = begin + 1;
+}
+
+// Whether a sample conversion between the two types exists; logs once when not.
+inline bool canConvert(int dstType, int srcType)
+{
+    unsigned char scratch[1] = {0};
+    return convertMemory(scratch, scratch, dstType, srcType, 0);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Construction
+
+DataChannel::DataChannel() = default;
+
+DataChannel::DataChannel(const SizeT<int>& size, int type)
+{
+    init(size, type);
+}
+
+void DataChannel::init(const SizeT<int>& size, int type)
+{
+    const int es = DataStorage::elementSize(type);
+    if (type == 0 || es <= 0 || es > MonotoneCache::kMaxElementSize)
+        throw std::runtime_error("DataChannel with element size = 0");
+    m_type = type;
+    m_elementSize = es;
+    m_size = SizeT<int>(std::max(0, size.width), std::max(0, size.height));
+    m_tileGrid = SizeT<int>((m_size.width + kT - 1) / kT, (m_size.height + kT - 1) / kT);
+    const size_t n = static_cast<size_t>(m_tileGrid.width) * static_cast<size_t>(m_tileGrid.height);
+    m_tiles.clear();
+    if (n == 0)
+        return;
+    SmartPtr<TileDescriptor> zero;
+    MonotoneCache::getMonotone(zero, m_elementSize, nullptr);
+    m_tiles.assign(n, zero);
+}
+
+DataChannel::DataChannel(const DataChannel& o)
+    : RefCounted<MultiThreadedLocks>(o),
+      m_type(o.m_type),
+      m_elementSize(o.m_elementSize),
+      m_size(o.m_size),
+      m_tileGrid(o.m_tileGrid)
+{
+    SpinLocker lock(o.m_lock);
+    m_tiles.reserve(o.m_tiles.size());
+    for (int i = 0; i < static_cast<int>(o.m_tiles.size()); ++i) {
+        o.readSlot(i);
+        m_tiles.push_back(o.m_tiles[static_cast<size_t>(i)]);
+    }
+}
+
+DataChannel::DataChannel(const DataChannel& o, int type) : RefCounted<MultiThreadedLocks>(o)
+{
+    if (type == o.m_type) {
+        DataChannel plain(o);
+        swap(plain);
+        return;
+    }
+    init(o.m_size, type);
+    if (!canConvert(type, o.m_type))
+        return;  // logged; the copy stays all zero
+    unsigned char srcValue[kMaxSample];
+    unsigned char dstValue[kMaxSample];
+    for (int i = 0; i < tileCount(); ++i) {
+        bool constant;
+        {
+            SpinLocker lock(o.m_lock);
+            TileDescriptor* t = o.readSlot(i);
+            constant = t->state() == TileDescriptor::Monotone;
+            if (constant)
+                t->getMonotoneValue(srcValue);
+        }
+        if (constant) {
+            convertMemory(dstValue, srcValue, type, o.m_type, 1);
+            tileFill(i, dstValue);
+            continue;
+        }
+        {
+            SmartPtr<TileDescriptor> fresh(new TileDescriptor(m_elementSize));
+            SpinLocker lock(m_lock);
+            m_tiles[static_cast<size_t>(i)] = fresh;
+        }
+        TileReadWrite w(this, i, TileReadWrite::QuickProbe);
+        TileReadOnly r(&o, i);
+        convertMemory(w.data, r.data, type, o.m_type, TileDescriptor::kTileSamples);
+    }
+}
+
+DataChannel::~DataChannel()
+{
+    while (!m_tiles.empty())
+        m_tiles.pop_back();
+}
+
+DataChannel& DataChannel::operator=(const DataChannel& o)
+{
+    if (this != &o) {
+        DataChannel tmp(o);
+        swap(tmp);
+    }
+    return *this;
+}
+
+void DataChannel::swap(DataChannel& o)
+{
+    if (this == &o)
+        return;
+    m_lock.lock();
+    o.m_lock.lock();
+    std::swap(m_type, o.m_type);
+    std::swap(m_elementSize, o.m_elementSize);
+    std::swap(m_size, o.m_size);
+    std::swap(m_tileGrid, o.m_tileGrid);
+    m_tiles.swap(o.m_tiles);
+    o.m_lock.unlock();
+    m_lock.unlock();
+}
+
+void DataChannel::resize(const SizeT<int>& size, bool keep)
+{
+    DataChannel fresh(size, m_type);
+    if (keep) {
+        SpinLocker lock(m_lock);
+        const int rows = std::min(m_tileGrid.height, fresh.m_tileGrid.height);
+        const int cols = std::min(m_tileGrid.width, fresh.m_tileGrid.width);
+        for (int ty = 0; ty < rows; ++ty) {
+            for (int tx = 0; tx < cols; ++tx) {
+                readSlot(tileIndex(tx, ty));
+                fresh.m_tiles[static_cast<size_t>(fresh.tileIndex(tx, ty))] =
+                    m_tiles[static_cast<size_t>(tileIndex(tx, ty))];
+            }
+        }
+    }
+    const SizeT<int> old = m_size;
+    swap(fresh);
+    if (keep) {
+        // Kept edge tiles carry samples from beyond the old edge (anything a fill
+        // or a copy left there): the grown area must read as zeros.
+        fillRect(RectT<int>(old.width, 0, m_size.width, std::min(old.height, m_size.height)), nullptr);
+        fillRect(RectT<int>(0, old.height, m_size.width, m_size.height), nullptr);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Slots
+
+TileDescriptor* DataChannel::readSlot(int index) const
+{
+    SmartPtr<TileDescriptor>& slot = m_tiles[static_cast<size_t>(index)];
+    if (slot->monotoneState() == TileDescriptor::BecameMonotone)
+        MonotoneCache::cacheMonotone(slot, m_elementSize);
+    return slot.get();
+}
+
+RectT<int> DataChannel::tileRect(int index) const
+{
+    const int tx = index % m_tileGrid.width;
+    const int ty = index / m_tileGrid.width;
+    RectT<int> r(tx * kT, ty * kT, tx * kT + kT, ty * kT + kT);
+    return r.intersect(rect());
+}
+
+bool DataChannel::isEdgeTile(int index) const
+{
+    const int tx = index % m_tileGrid.width;
+    const int ty = index / m_tileGrid.width;
+    return (tx == m_tileGrid.width - 1 && (m_size.width % kT) != 0) ||
+           (ty == m_tileGrid.height - 1 && (m_size.height % kT) != 0);
+}
+
+void DataChannel::tileFill(int index, const void* value)
+{
+    SmartPtr<TileDescriptor> cached;
+    MonotoneCache::getMonotone(cached, m_elementSize, value);
+    SpinLocker lock(m_lock);
+    m_tiles[static_cast<size_t>(index)] = cached;
+}
+
+void DataChannel::tileCopy(int index, const DataChannel& src, int srcIndex)
+{
+    if (&src == this) {
+        SpinLocker lock(m_lock);
+        readSlot(srcIndex);
+        m_tiles[static_cast<size_t>(index)] = m_tiles[static_cast<size_t>(srcIndex)];
+        return;
+    }
+    SpinLocker lock(m_lock);
+    SpinLocker srcLock(src.m_lock);
+    src.readSlot(srcIndex);
+    m_tiles[static_cast<size_t>(index)] = src.m_tiles[static_cast<size_t>(srcIndex)];
+}
+
+bool DataChannel::isTileMonotone(int index) const
+{
+    SpinLocker lock(m_lock);
+    return readSlot(index)->state() != TileDescriptor::NotMonotone;
+}
+
+void DataChannel::getTileMonotoneValue(int index, void* out) const
+{
+    SpinLocker lock(m_lock);
+    readSlot(index)->getMonotoneValue(out);
+}
+
+SmartPtr<TileDescriptor> DataChannel::tileAt(int index) const
+{
+    SpinLocker lock(m_lock);
+    return SmartPtr<TileDescriptor>(readSlot(index));
+}
+
+// ---------------------------------------------------------------------------
+// Whole channel and rectangles
+
+void DataChannel::fillRect(const RectT<int>& rectIn, const void* value)
+{
+    if (rectIn.isEmpty())
+        return;
+    static const unsigned char zero[kMaxSample] = {};
+    if (!value)
+        value = zero;
+    RectT<int> clipped = rectIn.intersected(rect());
+    if (clipped.isEmpty())
+        return;
+    int tx0, tx1, ty0, ty1;
+    tileRange(clipped.left, clipped.right, tx0, tx1);
+    tileRange(clipped.top, clipped.bottom, ty0, ty1);
+    const size_t es = static_cast<size_t>(m_elementSize);
+    unsigned char current[kMaxSample];
+    for (int ty = ty0; ty < ty1; ++ty) {
+        for (int tx = tx0; tx < tx1; ++tx) {
+            const int index = tileIndex(tx, ty);
+            {
+                SpinLocker lock(m_lock);
+                TileDescriptor* t = readSlot(index);
+                if (t->state() == TileDescriptor::Monotone) {
+                    t->getMonotoneValue(current);
+                    if (std::memcmp(current, value, es) == 0)
+                        continue;
+                }
+            }
+            // Edge tiles count as covered when the rectangle reaches the channel's edge.
+            const int tileRight = (tx == m_tileGrid.width - 1 && rectIn.right >= m_size.width) ? m_size.width
+                                                                                               : tx * kT + kT;
+            const int tileBottom = (ty == m_tileGrid.height - 1 && rectIn.bottom >= m_size.height)
+                                       ? m_size.height
+                                       : ty * kT + kT;
+            const bool covered = tx * kT >= rectIn.left && ty * kT >= rectIn.top && tileRight <= rectIn.right &&
+                                 tileBottom <= rectIn.bottom;
+            if (covered) {
+                tileFill(index, value);
+                continue;
+            }
+            RectT<int> part(tx * kT, ty * kT, tx * kT + kT, ty * kT + kT);
+            part.intersect(clipped);
+            TileReadWrite w(this, index, TileReadWrite::QuickProbe);
+            unsigned char* p = w.data + (static_cast<size_t>(part.top & (kT - 1)) * kT + (part.left & (kT - 1))) * es;
+            fillBySample2D(p, value, m_elementSize, part.width(), part.height(), m_elementSize * kT);
+        }
+    }
+}
+
+void DataChannel::copy(const DataChannel& src, const RectT<int>& rectIn, const PointT<int>& point)
+{
+    if (rectIn.isEmpty())
+        return;
+    RectT<int> s = rectIn.intersected(src.rect());
+    if (s.isEmpty())
+        return;
+    RectT<int> d(point.x + (s.left - rectIn.left), point.y + (s.top - rectIn.top), 0, 0);
+    d.right = d.left + s.width();
+    d.bottom = d.top + s.height();
+    RectT<int> dc = d.intersected(rect());
+    if (dc.isEmpty())
+        return;
+    s.left += dc.left - d.left;
+    s.top += dc.top - d.top;
+    s.right -= d.right - dc.right;
+    s.bottom -= d.bottom - dc.bottom;
+    d = dc;
+    const int dx = d.left - s.left;
+    const int dy = d.top - s.top;
+
+    const bool sameType = src.m_type == m_type;
+    if (!sameType && !canConvert(m_type, src.m_type))
+        return;  // logged; nothing to copy
+    const size_t des = static_cast<size_t>(m_elementSize);
+    const size_t ses = static_cast<size_t>(src.m_elementSize);
+    unsigned char srcValue[kMaxSample];
+    unsigned char dstValue[kMaxSample];
+
+    int sty0, sty1, stx0, stx1;
+    tileRange(s.top, s.bottom, sty0, sty1);
+    tileRange(s.left, s.right, stx0, stx1);
+    for (int sty = sty0; sty < sty1; ++sty) {
+        const int sRowTop = std::max(s.top, sty * kT);
+        const int sRowBottom = std::min(s.bottom, sty * kT + kT);
+        for (int stx = stx0; stx < stx1; ++stx) {
+            const int sColLeft = std::max(s.left, stx * kT);
+            const int sColRight = std::min(s.right, stx * kT + kT);
+            const int srcIndex = src.tileIndex(stx, sty);
+            // The source tile's piece, split again by destination tiles.
+            int dty0, dty1, dtx0, dtx1;
+            tileRange(sRowTop + dy, sRowBottom + dy, dty0, dty1);
+            tileRange(sColLeft + dx, sColRight + dx, dtx0, dtx1);
+            for (int dty = dty0; dty < dty1; ++dty) {
+                const int top = std::max(sRowTop + dy, dty * kT);
+                const int bottom = std::min(sRowBottom + dy, dty * kT + kT);
+                if (top >= bottom)
+                    continue;
+                for (int dtx = dtx0; dtx < dtx1; ++dtx) {
+                    const int left = std::max(sColLeft + dx, dtx * kT);
+                    const int right = std::min(sColRight + dx, dtx * kT + kT);
+                    if (left >= right)
+                        continue;
+                    const int w = right - left;
+                    const int h = bottom - top;
+                    const int dstIndex = tileIndex(dtx, dty);
+                    if (w == kT && h == kT && des == ses) {
+                        tileCopy(dstIndex, src, srcIndex);
+                        continue;
+                    }
+                    TileReadWrite wr(this, dstIndex, TileReadWrite::QuickProbe);
+                    unsigned char* dp =
+                        wr.data + (static_cast<size_t>(top & (kT - 1)) * kT + (left & (kT - 1))) * des;
+                    bool constant;
+                    {
+                        SpinLocker lock(src.m_lock);
+                        TileDescriptor* t = src.readSlot(srcIndex);
+                        constant = t->state() == TileDescriptor::Monotone;
+                        if (constant)
+                            t->getMonotoneValue(srcValue);
+                    }
+                    if (constant) {
+                        const void* v = srcValue;
+                        if (!sameType) {
+                            convertMemory(dstValue, srcValue, m_type, src.m_type, 1);
+                            v = dstValue;
+                        }
+                        fillBySample2D(dp, v, m_elementSize, w, h, m_elementSize * kT);
+                    } else {
+                        TileReadOnly rd(&src, srcIndex);
+                        const unsigned char* sp =
+                            rd.data + (static_cast<size_t>((top - dy) & (kT - 1)) * kT + ((left - dx) & (kT - 1))) * ses;
+                        convertMemory2D(dp, sp, m_type, src.m_type, w, h, m_elementSize, src.m_elementSize,
+                                        m_elementSize * kT, src.m_elementSize * kT);
+                    }
+                }
+            }
+        }
+    }
+}
+
+bool DataChannel::isMonotone(const RectT<int>& rectIn, void* out) const
+{
+    RectT<int> r = rectIn;
+    if (!r.isEmpty())
+        r.intersect(rect());
+    // A rectangle that does not meet the channel holds no sample that could differ.
+    if (r.isEmpty() || m_tiles.empty())
+        return true;
+    int tx0, tx1, ty0, ty1;
+    tileRange(r.left, r.right, tx0, tx1);
+    tileRange(r.top, r.bottom, ty0, ty1);
+    tx1 = std::min(tx1, m_tileGrid.width);
+    ty1 = std::min(ty1, m_tileGrid.height);
+    const size_t es = static_cast<size_t>(m_elementSize);
+    unsigned char reference[kMaxSample];
+    unsigned char value[kMaxSample];
+    bool haveReference = false;
+    for (int ty = ty0; ty < ty1; ++ty) {
+        for (int tx = tx0; tx < tx1; ++tx) {
+            const int index = tileIndex(tx, ty);
+            bool constant;
+            {
+                SpinLocker lock(m_lock);
+                TileDescriptor* t = readSlot(index);
+                constant = t->state() == TileDescriptor::Monotone;
+                if (constant)
+                    t->getMonotoneValue(value);
+            }
+            if (constant) {
+                if (haveReference && std::memcmp(reference, value, es) != 0)
+                    return false;
+                if (!haveReference) {
+                    std::memcpy(reference, value, es);
+                    haveReference = true;
+                }
+                continue;
+            }
+            const RectT<int> inside = tileRect(index);
+            if (r.contains(inside))
+                return false;  // a varying tile wholly inside: its samples differ
+            RectT<int> part = inside.intersected(r);
+            TileReadOnly rd(this, index);
+            const unsigned char* base = rd.data;
+            if (!haveReference) {
+                std::memcpy(reference,
+                            base + (static_cast<size_t>(part.top & (kT - 1)) * kT + (part.left & (kT - 1))) * es, es);
+                haveReference = true;
+            }
+            for (int y = part.top; y < part.bottom; ++y) {
+                const unsigned char* row = base + (static_cast<size_t>(y & (kT - 1)) * kT + (part.left & (kT - 1))) * es;
+                for (int x = 0; x < part.width(); ++x)
+                    if (std::memcmp(row + x * es, reference, es) != 0)
+                        return false;
+            }
+        }
+    }
+    if (out && haveReference)
+        std::memcpy(out, reference, es);
+    return true;
+}
+
+bool DataChannel::isMonotone(void* out) const
+{
+    return isMonotone(rect(), out);
+}
+
+void DataChannel::fastAddDifferences(const DataChannel& other, Detail::tRegion<int>& region) const
+{
+    if (&other == this)
+        return;
+    if (other.m_size != m_size) {
+        region.add(rect());
+        return;
+    }
+    if (region.count() == 1 && region[0] == rect())
+        return;
+    m_lock.lock();
+    other.m_lock.lock();
+    for (int ty = 0; ty < m_tileGrid.height; ++ty) {
+        for (int tx = 0; tx < m_tileGrid.width; ++tx) {
+            const int index = tileIndex(tx, ty);
+            if (readSlot(index) != other.readSlot(index))
+                region.add(RectT<int>(tx * kT, ty * kT, tx * kT + kT, ty * kT + kT));
+        }
+    }
+    region.intersect(rect());
+    other.m_lock.unlock();
+    m_lock.unlock();
+}
+
+// ---------------------------------------------------------------------------
+// Read accessor
+
+DataChannel::TileReadOnly::TileReadOnly(const DataChannel* ch, int idx)
+    : channel(ch), index(idx), data(nullptr), tile(nullptr)
+{
+    open();
+}
+
+DataChannel::TileReadOnly::TileReadOnly(const TileReadOnly& o)
+    : channel(o.channel), index(o.index), data(o.data), tile(o.tile)
+{
+    if (tile)
+        tile->lock(TileDescriptor::LockRead);
+}
+
+DataChannel::TileReadOnly& DataChannel::TileReadOnly::operator=(const TileReadOnly& o)
+{
+    if (o.tile)
+        o.tile->lock(TileDescriptor::LockRead);
+    close();
+    channel = o.channel;
+    index = o.index;
+    data = o.data;
+    tile = o.tile;
+    return *this;
+}
+
+DataChannel::TileReadOnly::~TileReadOnly()
+{
+    close();
+}
+
+bool DataChannel::TileReadOnly::isValid() const
+{
+    return channel && static_cast<unsigned>(index) < static_cast<unsigned>(channel->tileCount());
+}
+
+void DataChannel::TileReadOnly::open()
+{
+    if (!isValid()) {
+        data = nullptr;
+        tile = nullptr;
+        return;
+    }
+    SpinLocker lock(channel->m_lock);
+    tile = channel->readSlot(index);
+    tile->lock(TileDescriptor::LockRead);
+    data = tile->data();
+}
+
+void DataChannel::TileReadOnly::close()
+{
+    if (tile)
+        tile->unlock(TileDescriptor::LockRead);
+    tile = nullptr;
+    data = nullptr;
+}
+
+void DataChannel::TileReadOnly::switchTo(int idx)
+{
+    if (idx == index)
+        return;
+    close();
+    index = (channel && static_cast<unsigned>(idx) < static_cast<unsigned>(channel->tileCount())) ? idx : -1;
+    open();
+}
+
+void DataChannel::TileReadOnly::getMonotoneValue(void* out) const
+{
+    if (tile)
+        tile->getMonotoneValue(out);
+}
+
+// ---------------------------------------------------------------------------
+// Write accessor
+
+DataChannel::TileReadWrite::TileReadWrite(DataChannel* ch, int idx, MonotoneStrategy s)
+    : channel(ch), index(idx), data(nullptr), tile(nullptr), strategy(s)
+{
+    open();
+}
+
+DataChannel::TileReadWrite::TileReadWrite(const TileReadWrite& o)
+    : channel(o.channel), index(o.index), data(o.data), tile(o.tile), strategy(o.strategy)
+{
+    if (tile)
+        tile->lock(TileDescriptor::LockWrite);
+}
+
+DataChannel::TileReadWrite& DataChannel::TileReadWrite::operator=(const TileReadWrite& o)
+{
+    if (this == &o)
+        return *this;
+    // Lock the new tile first: when it is the old one too, closing the old
+    // accessor then sees another writer and only drops its lock.
+    if (o.tile)
+        o.tile->lock(TileDescriptor::LockWrite);
+    done();
+    channel = o.channel;
+    index = o.index;
+    data = o.data;
+    tile = o.tile;
+    strategy = o.strategy;
+    return *this;
+}
+
+DataChannel::TileReadWrite::~TileReadWrite()
+{
+    done();
+}
+
+bool DataChannel::TileReadWrite::isValid() const
+{
+    return channel && static_cast<unsigned>(index) < static_cast<unsigned>(channel->tileCount());
+}
+
+void DataChannel::TileReadWrite::open()
+{
+    if (!isValid()) {
+        data = nullptr;
+        tile = nullptr;
+        return;
+    }
+    SpinLocker lock(channel->m_lock);
+    channel->m_tiles[static_cast<size_t>(index)]->lock(TileDescriptor::LockWrite);
+    prepareForWrite();
+}
+
+void DataChannel::TileReadWrite::prepareForWrite()
+{
+    // Called with the channel's lock held and a write lock on the slot's tile.
+    SmartPtr<TileDescriptor>& slot = channel->m_tiles[static_cast<size_t>(index)];
+    if (slot->refCount() > 1) {
+        SmartPtr<TileDescriptor> old = slot;
+        SmartPtr<TileDescriptor> fresh(new TileDescriptor(channel->m_elementSize));
+        slot = fresh;
+        fresh->lock(TileDescriptor::LockWrite);
+        std::memcpy(fresh->data(), old->data(),
+                    static_cast<size_t>(channel->m_elementSize) * TileDescriptor::kTileSamples);
+        old->unlock(TileDescriptor::LockWrite);
+    }
+    slot->setMonotone(false);
+    tile = slot.get();
+    data = tile->data();
+}
+
+void DataChannel::TileReadWrite::switchTo(int idx)
+{
+    if (idx == index)
+        return;
+    done();
+    index = (channel && static_cast<unsigned>(idx) < static_cast<unsigned>(channel->tileCount())) ? idx : -1;
+    open();
+}
+
+namespace {
+
+// Cheap test at close: the first and last 64 bytes (or n samples) all equal.
+bool quickProbe(const unsigned char* p, int es)
+{
+    const size_t total = static_cast<size_t>(es) * TileDescriptor::kTileSamples;
+    if (es == 1 || es == 2 || es == 4) {
+        for (size_t i = es; i < 64; i += es)
+            if (std::memcmp(p + i, p, es) != 0)
+                return false;
+        for (size_t i = total - 64; i < total; i += es)
+            if (std::memcmp(p + i, p, es) != 0)
+                return false;
+        return true;
+    }
+    const int n = std::max(64 / es, 3);
+    const unsigned char* last = p + total - es;
+    for (int i = 1; i < n; ++i)
+        if (std::memcmp(last - static_cast<size_t>(i) * es, last, es) != 0)
+            return false;
+    for (int i = 0; i < n; ++i)
+        if (std::memcmp(p + static_cast<size_t>(i) * es, last, es) != 0)
+            return false;
+    return true;
+}
+
+} // namespace
+
+void DataChannel::TileReadWrite::done()
+{
+    if (!tile)
+        return;
+    TileDescriptor* t = tile;
+    DataChannel* ch = channel;
+    const int idx = index;
+    tile = nullptr;
+    data = nullptr;
+    index = -1;
+
+    if (t->writeCount() != 1) {
+        t->unlock(TileDescriptor::LockWrite);
+        return;
+    }
+    const int es = ch->m_elementSize;
+    if (ch->isEdgeTile(idx)) {
+        // Only the part inside the channel decides; the samples beyond the edge
+        // take the value with the cached tile.
+        if (t->checkMonotone(es, ch->tileRect(idx))) {
+            unsigned char value[kMaxSample];
+            std::memcpy(value, t->data(), static_cast<size_t>(es));
+            SpinLocker lock(ch->m_lock);
+            t->unlock(TileDescriptor::LockWrite);
+            MonotoneCache::getMonotone(ch->m_tiles[static_cast<size_t>(idx)], es, value);
+        } else {
+            t->unlock(TileDescriptor::LockWrite);
+        }
+        return;
+    }
+    if (strategy == FullCheck) {
+        t->markUnknown();
+        if (t->checkMonotone(es)) {
+            SpinLocker lock(ch->m_lock);
+            SmartPtr<TileDescriptor>& slot = ch->m_tiles[static_cast<size_t>(idx)];
+            // The slot's reference keeps the tile alive past the unlock.
+            const bool stillHere = slot.get() == t;
+            t->unlock(TileDescriptor::LockWrite);
+            if (stillHere)
+                MonotoneCache::cacheMonotone(slot, es);
+        } else {
+            t->unlock(TileDescriptor::LockWrite);
+        }
+        return;
+    }
+    // QuickProbe: defer the full scan to the next state query, and only for tiles
+    // that look uniform at both ends.
+    if (quickProbe(t->data(), es))
+        t->markUnknown();
+    t->unlock(TileDescriptor::LockWrite);
+}
+
+// ---------------------------------------------------------------------------
+// Free functions
+
+void copy(DataChannel& dst, const Detail::tRegion<int>& region, const DataChannel& src, const PointT<int>& offset)
+{
+    for (const RectT<int>& r : region) {
+        RectT<int> s(r.left - offset.x, r.top - offset.y, r.right - offset.x, r.bottom - offset.y);
+        if (!s.isEmpty())
+            s.intersect(src.rect());
+        if (s.isEmpty())
+            continue;
+        dst.copy(src, s, PointT<int>(offset.x + s.left, offset.y + s.top));
+    }
+}
+
+namespace {
+
+// A buffer transfer may only touch samples that exist.
+bool checkInside(const DataChannel& channel, const RectT<int>& rect, const char* what)
+{
+    if (rect.isEmpty())
+        return false;
+    if (rect.left < 0 || rect.top < 0 || rect.right > channel.size().width || rect.bottom > channel.size().height) {
+        qCritical("%s: rectangle (%d, %d, %d, %d) outside the channel of %d x %d\n", what, rect.left, rect.top,
+                  rect.right, rect.bottom, channel.size().width, channel.size().height);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void setData(DataChannel& channel, const RectT<int>& rect, const void* buffer, unsigned int rowStride)
+{
+    if (!checkInside(channel, rect, "setData"))
+        return;
+    const size_t es = static_cast<size_t>(channel.elementSize());
+    const unsigned char* in = static_cast<const unsigned char*>(buffer);
+    DataChannel::TileReadWrite w(&channel, -1, DataChannel::TileReadWrite::FullCheck);
+    int tx0, tx1, ty0, ty1;
+    tileRange(rect.left, rect.right, tx0, tx1);
+    tileRange(rect.top, rect.bottom, ty0, ty1);
+    for (int ty = ty0; ty < ty1; ++ty) {
+        for (int tx = tx0; tx < tx1; ++tx) {
+            // Switching closes the previous tile, so a tile written uniform is
+            // checked and shared at once.
+            w.switchTo(channel.tileIndex(tx, ty));
+            const int x0 = std::max(rect.left, tx * kT);
+            const int x1 = std::min(rect.right, tx * kT + kT);
+            const int y0 = std::max(rect.top, ty * kT);
+            const int y1 = std::min(rect.bottom, ty * kT + kT);
+            for (int y = y0; y < y1; ++y)
+                std::memcpy(w.data + (static_cast<size_t>(y & (kT - 1)) * kT + (x0 & (kT - 1))) * es,
+                            in + static_cast<size_t>(y - rect.top) * rowStride + static_cast<size_t>(x0 - rect.left) * es,
+                            static_cast<size_t>(x1 - x0) * es);
+        }
+    }
+    w.done();
+}
+
+void getData(const DataChannel& channel, const RectT<int>& rect, void* buffer, unsigned int rowStride)
+{
+    if (!checkInside(channel, rect, "getData"))
+        return;
+    const size_t es = static_cast<size_t>(channel.elementSize());
+    unsigned char* out = static_cast<unsigned char*>(buffer);
+    DataChannel::TileReadOnly r(&channel, -1);
+    int tx0, tx1, ty0, ty1;
+    tileRange(rect.left, rect.right, tx0, tx1);
+    tileRange(rect.top, rect.bottom, ty0, ty1);
+    for (int ty = ty0; ty < ty1; ++ty) {
+        for (int tx = tx0; tx < tx1; ++tx) {
+            r.switchTo(channel.tileIndex(tx, ty));
+            const int x0 = std::max(rect.left, tx * kT);
+            const int x1 = std::min(rect.right, tx * kT + kT);
+            const int y0 = std::max(rect.top, ty * kT);
+            const int y1 = std::min(rect.bottom, ty * kT + kT);
+            for (int y = y0; y < y1; ++y)
+                std::memcpy(out + static_cast<size_t>(y - rect.top) * rowStride + static_cast<size_t>(x0 - rect.left) * es,
+                            r.data + (static_cast<size_t>(y & (kT - 1)) * kT + (x0 & (kT - 1))) * es,
+                            static_cast<size_t>(x1 - x0) * es);
+        }
+    }
+}
+
+} // namespace DataStorage
+} // namespace Ombri

@@ -1,0 +1,50 @@
+#pragma once
+// A set of pixels as a list of pairwise disjoint rectangles (never sorted) with a
+// cached bounding rectangle. Plain value type: no sharing, no locking; `bounds`
+// writes its cache even through const access, so one region is read by one
+// thread at a time.
+
+#include <vector>
+
+#include "datastorage/core/Geometry.h"
+
+namespace Ombri {
+namespace Detail {
+
+template <class T>
+class tRegion {
+public:
+    using Rect = RectT<T>;
+
+    tRegion() = default;
+    tRegion(const tRegion& o);
+    tRegion(tRegion&&) noexcept = default;
+    tRegion& operator=(const tRegion& o);
+    tRegion& operator=(tRegion&&) noexcept = default;
+    tRegion& operator=(const Rect& r);
+
+    bool add(const Rect& r);
+    bool subtract(const Rect& r);
+    void intersect(const Rect& r);
+    tRegion& adjust(T dLeft, T dTop, T dRight, T dBottom);
+    const Rect& bounds() const;
+    bool Intersects(const Rect& r) const;
+    void AlignToGrid(T step, bool clipToBounds);
+
+    bool isEmpty() const { return rects.empty(); }
+    int count() const { return static_cast<int>(rects.size()); }
+    const Rect& operator[](int i) const { return rects[static_cast<size_t>(i)]; }
+    typename std::vector<Rect>::const_iterator begin() const { return rects.begin(); }
+    typename std::vector<Rect>::const_iterator end() const { return rects.end(); }
+    // Empties the region: no rectangles, bounds {0, 0, 0, 0}, not stale.
+    void clear();
+
+    std::vector<Rect> rects;
+    mutable Rect cachedBounds;
+    mutable bool boundsStale = false;
+};
+
+extern template class tRegion<int>;
+
+} // namespace Detail
+} // namespace Ombri
