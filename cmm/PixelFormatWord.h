@@ -1,7 +1,7 @@
 #pragma once
 // The engine pixel-format word: one unsigned 32-bit value that describes an
-// interleaved pixel for the colour engine, and the two mappings between it and
-// the image model's PixelFormat.
+// interleaved pixel for the colour engine. Its mappings to and from the image
+// model's PixelFormat are in datastorage/colorbridge/CMMPixelFormat.h.
 //
 // Layout of the word:
 //   bits  0-2  sampleBytes     0 = 32-bit float, 1 = 8-bit, 2 = 16-bit unsigned
@@ -17,7 +17,6 @@
 // then reversed as a whole when reversed is set.
 
 #include "cmm/ColorSpace.h"
-#include "datastorage/planes/PixelFormat.h"
 
 namespace Ombri {
 namespace CMM {
@@ -67,22 +66,4 @@ constexpr unsigned make(int colorSpace, int colors, int extras, int bytes, bool 
 
 } // namespace PixelFormatWord
 } // namespace CMM
-
-namespace DataStorage {
-
-// The engine word of a pixel format; 0 when the format cannot be expressed
-// (mixed sample types, with a critical message; a colour space other than Gray,
-// RGB, CMYK or Lab; colour channels not together in standard or reversed order;
-// extra channels not together at one end; more extras than the word holds;
-// 64-bit or opaque samples).
-unsigned PixelFormat2CMM_PF(const PixelFormat& format);
-
-// The pixel format a word describes: the standard channels of its colour space,
-// with Alpha when the word has exactly one extra channel, in the word's order.
-// A word with flavor (critical message) or a sampleBytes of 3 or more gives an
-// empty format; a colour space other than Gray, RGB, CMYK or Lab a format
-// without entries.
-PixelFormat CMM_PF2PixelFormat(unsigned word);
-
-} // namespace DataStorage
 } // namespace Ombri

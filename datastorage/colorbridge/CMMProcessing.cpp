@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include "cmm/PixelFormatWord.h"
+#include "datastorage/colorbridge/CMMPixelFormat.h"
 #include "datastorage/colorbridge/CMMProcessing_p.h"
 #include "datastorage/colorbridge/ManagerCMM.h"
 

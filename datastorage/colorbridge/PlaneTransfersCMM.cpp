@@ -24,6 +24,7 @@
 
 #include "utils/FillBySample.h"
 #include "cmm/PixelFormatWord.h"
+#include "datastorage/colorbridge/CMMPixelFormat.h"
 #include "cmm/cProcessing.h"
 #include "cmm/cXForm.h"
 #include "datastorage/colorbridge/CMMProcessing.h"

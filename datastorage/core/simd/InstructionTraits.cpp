@@ -2,6 +2,7 @@
 
 #include "datastorage/core/simd/InstructionTraits_p.h"
 
+#include <atomic>
 #include <cpuid.h>
 #include <cstdlib>
 #include <cstring>
@@ -39,13 +40,26 @@ int queryTier()
     return tierFromCpuid(maxLeaf, ecx, edx);
 }
 
+std::atomic<int> g_tierLimit{isSSE2};
+
 } // namespace
 
 int InstructionTraits::Current()
 {
     // Function-local static: concurrent first callers wait for one computation.
     static const int tier = queryTier();
-    return tier;
+    const int limit = g_tierLimit.load(std::memory_order_relaxed);
+    return tier < limit ? tier : limit;
+}
+
+void InstructionTraits::SetTierLimit(int tier)
+{
+    g_tierLimit.store(tier < isScalar ? isScalar : tier, std::memory_order_relaxed);
+}
+
+int InstructionTraits::TierLimit()
+{
+    return g_tierLimit.load(std::memory_order_relaxed);
 }
 
 } // namespace Simd

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "cmm/PixelFormatWord.h"
+#include "datastorage/colorbridge/CMMPixelFormat.h"
 #include "cmm/cGammaTable.h"
 #include "cmm/cLUT.h"
 #include "cmm/cProfile.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cmm/PixelFormatWord.h"
+#include "datastorage/colorbridge/CMMPixelFormat.h"
 #include "cmm/cProcessing.h"
 #include "cmm/eXForm_Flags.h"
 #include "datastorage/colorbridge/CMMProcessing.h"

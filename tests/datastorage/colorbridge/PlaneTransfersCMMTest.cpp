@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cmm/PixelFormatWord.h"
+#include "datastorage/colorbridge/CMMPixelFormat.h"
 #include "cmm/cProcessing.h"
 #include "cmm/cProfile.h"
 #include "cmm/cXForm.h"

@@ -219,3 +219,27 @@ TEST_F(InstructionTraitsFirstCall, OtherOmbriSimdValuesChangeNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST(InstructionTraitsLimit, CapsTheTierAndNeverRaisesIt)
+{
+    const int detected = Simd::InstructionTraits::Current();
+    {
+        Simd::ScopedTierLimit scalar(Simd::isScalar);
+        EXPECT_EQ(Simd::isScalar, Simd::InstructionTraits::Current());
+        {
+            Simd::ScopedTierLimit lifted(Simd::isSSE2);
+            EXPECT_EQ(detected, Simd::InstructionTraits::Current()) << "a lifted cap gives what the processor allows";
+        }
+        EXPECT_EQ(Simd::isScalar, Simd::InstructionTraits::Current()) << "the inner scope restores the outer cap";
+    }
+    EXPECT_EQ(detected, Simd::InstructionTraits::Current());
+    // Under OMBRI_SIMD=0 no cap brings the vector tier back.
+    if (expectedTier() == Simd::isScalar) {
+        Simd::ScopedTierLimit lifted(Simd::isSSE2);
+        EXPECT_EQ(Simd::isScalar, Simd::InstructionTraits::Current());
+    }
+}
+
+} // namespace

@@ -1,4 +1,4 @@
-#include "cmm/PixelFormatWord.h"
+#include "datastorage/colorbridge/CMMPixelFormat.h"
 
 #include <QtGlobal>
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cmm/PixelFormatWord.h"
+#include "datastorage/colorbridge/CMMPixelFormat.h"
 #include "tests/common/LogCapture.h"
 
 using namespace Ombri::DataStorage;
