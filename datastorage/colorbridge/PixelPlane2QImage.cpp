@@ -1,4 +1,5 @@
 #include "datastorage/colorbridge/PixelPlane2QImage.h"
+#include "datastorage/colorbridge/PlaneTransfersCMM.h"
 
 #include <QVector>
 

@@ -28,6 +28,7 @@
 #include "cmm/cProcessing.h"
 #include "cmm/cXForm.h"
 #include "datastorage/colorbridge/CMMProcessing.h"
+#include "datastorage/colorbridge/PlaneTransfersCMM.h"
 #include "datastorage/planes/DataPyramid.h"
 #include "datastorage/planes/PlaneTransfers.h"
 #include "datastorage/core/TileDescriptor.h"

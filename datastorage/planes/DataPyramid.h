@@ -31,9 +31,6 @@
 #include "datastorage/core/SpinLock.h"
 
 namespace Ombri {
-namespace CMM {
-class cProcessing;
-}
 namespace DataStorage {
 
 class DataPyramid;
@@ -187,8 +184,8 @@ private:
 // destination is cut to the base level and the source follows the cut. Buffers
 // keep their origin at the caller's rectangle and the caller owns them; parts
 // outside the level are neither read nor written. A pyramid without levels takes
-// and gives nothing. Plain transfers are in DataPyramid.cpp, the colour-
-// converting ones in PlaneTransfersCMM.cpp.
+// and gives nothing. Plain transfers are here, the colour-converting ones in
+// datastorage/colorbridge/PlaneTransfersCMM.h.
 
 // The listed channels of a plane rectangle. A whole plane of the base level's
 // size, sample type, profile, palette presence and channels at (0, 0) is shared
@@ -211,12 +208,6 @@ void copy(DataPyramid& dst, const DataChannel& src, Channel c, const RectT<int>&
 void copy(DataPyramid& dst, const Detail::tRegion<int>& region, const DataChannel& src, Channel c,
           const PointT<int>& offset);
 
-// Every channel, the colour channels converted when the colour spaces or the
-// profiles differ and a converter can be made (PlaneTransfersCMM.cpp).
-void copy(DataPyramid& dst, const PixelPlane& src, const RectT<int>& rect, const PointT<int>& point);
-void copy(DataPyramid& dst, const DataPyramid& src, const RectT<int>& rect, const PointT<int>& point);
-void copy(DataPyramid& dst, const PixelPlane& src, const Detail::tRegion<int>& region, const PointT<int>& offset);
-
 // One pixel laid out by `format` (caller keeps it; null fills zeros), each
 // channel's sample converted to the channel's type.
 void fill(DataPyramid& dst, const RectT<int>& rect, const void* pixel, const PixelFormat& format);
@@ -226,9 +217,6 @@ void fill(DataPyramid& dst, const Detail::tRegion<int>& region, const void* pixe
 // (x - rect.left) * pixel size.
 void setData(DataPyramid& dst, const RectT<int>& rect, const void* data, unsigned int rowBytes,
              const PixelFormat& format);
-// Through a converter: the buffer is laid out by its input word.
-void setData(DataPyramid& dst, const RectT<int>& rect, const void* data, unsigned int rowBytes,
-             const CMM::cProcessing* converter);
 // Reads the base level. A missing Alpha reads as opaque; other missing channels
 // and skipped entries leave the buffer's bytes as they were.
 void getData(const DataPyramid& src, const RectT<int>& rect, void* data, unsigned int rowBytes,
@@ -236,21 +224,10 @@ void getData(const DataPyramid& src, const RectT<int>& rect, void* data, unsigne
 // Reads any level, rebuilding the invalid tiles under the rectangle first.
 void getData(const PyramidLevel& src, const RectT<int>& rect, void* data, unsigned int rowBytes,
              const PixelFormat& format);
-// Through a converter: the buffer is laid out by its output word.
-void getData(const PyramidLevel& src, const RectT<int>& rect, void* data, unsigned int rowBytes,
-             const CMM::cProcessing* converter);
 // An indexed level as 32-bit palette entries (4 bytes a pixel); an index beyond
 // the palette's count gives opaque black.
 void getData(const PyramidLevel& src, const RectT<int>& rect, void* data, unsigned int rowBytes,
              const DataPalette& palette);
-
-// Read cursors on the base level (pyramid form) or on a level (level form, which
-// brings `area` of each channel up to date first), as the plane form in
-// PlaneTransfers.h: returns the number of entries skipped or on a constant tile.
-int openTilesReadOnly(DataChannel::TileReadOnly* cursors, const DataPyramid& pyramid, const PixelFormat& format,
-                      const RectT<int>& area, int tile);
-int openTilesReadOnly(DataChannel::TileReadOnly* cursors, const PyramidLevel& level, const PixelFormat& format,
-                      const RectT<int>& area, int tile);
 
 // Into a plane: the listed channels of a level rectangle (the level's rebuilt
 // samples). A whole level matching the plane (size, type, profile, palette
@@ -258,12 +235,6 @@ int openTilesReadOnly(DataChannel::TileReadOnly* cursors, const PyramidLevel& le
 void copy(PixelPlane& dst, const PyramidLevel& src, const ChannelSet& channels, const RectT<int>& rect,
           const PointT<int>& point);
 void copy(PixelPlane& dst, const DataPyramid& src, const ChannelSet& channels, const RectT<int>& rect,
-          const PointT<int>& point);
-// Every channel of a level rectangle, colour channels converted when needed.
-void copy(PixelPlane& dst, const PyramidLevel& src, const RectT<int>& rect, const PointT<int>& point);
-void copy(PixelPlane& dst, const DataPyramid& src, const RectT<int>& rect, const PointT<int>& point);
-// The converting copy with a level as source.
-void copy(PixelPlane& dst, const PyramidLevel& src, const CMM::cProcessing* converter, const RectT<int>& rect,
           const PointT<int>& point);
 
 } // namespace DataStorage

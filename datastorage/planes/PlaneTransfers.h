@@ -1,5 +1,6 @@
 #pragma once
-// Moving pixels into and out of pixel planes without colour conversion: copies
+// Moving pixels into and out of pixel planes without colour conversion (the
+// converting transfers are in datastorage/colorbridge/PlaneTransfersCMM.h): copies
 // between planes and from single channels, fills with one pixel value, and the
 // exchange between a rectangle of a plane and an interleaved buffer laid out by a
 // PixelFormat, converting sample types (saturating, see ConvertMemory.h).
@@ -30,9 +31,6 @@
 #include "datastorage/core/SmartPtr.h"
 
 namespace Ombri {
-namespace CMM {
-class cProcessing;
-}
 namespace DataStorage {
 
 // Whether the plane's channels can be used with the profile without conversion:
@@ -81,69 +79,6 @@ void getData(const PixelPlane& plane, const RectT<int>& rect, void* buffer, unsi
 // Writes the rectangle; skipped entries and channels the plane lacks are ignored.
 void setData(PixelPlane& plane, const RectT<int>& rect, const void* buffer, unsigned int rowStride,
              const PixelFormat& format);
-
-// ---------------------------------------------------------------------------
-// Colour-converting transfers (PlaneTransfersCMM.cpp)
-//
-// A converter (CMM::cProcessing) turns runs of interleaved pixels laid out by
-// its transform's input word into pixels laid out by its output word; the
-// pixel formats of the two words (CMM_PF2PixelFormat) name the channels that
-// are read and written. Converters are only used here, never released.
-
-// Every channel of `rect` of the source to `point` of the destination. When the
-// colour spaces or the profiles of the two planes differ and a converter can be
-// made, the colour channels are converted and the others copied; otherwise
-// everything is copied plainly (with the whole-plane sharing of the copy above).
-void copy(PixelPlane& dst, const PixelPlane& src, const RectT<int>& rect, const PointT<int>& point);
-// The same over a region in source coordinates, moved by `offset`.
-void copy(PixelPlane& dst, const PixelPlane& src, const Detail::tRegion<int>& region, const PointT<int>& offset);
-
-// Converts the pixels of `rect` of the source into the destination at `point`:
-// the input word's channels are read from the source, the output word's
-// channels written to the destination. Nothing for a null converter.
-void copy(PixelPlane& dst, const PixelPlane& src, const CMM::cProcessing* converter, const RectT<int>& rect,
-          const PointT<int>& point);
-// Reads the rectangle through the converter into a buffer laid out by its output
-// word: pixel (x, y) at byte (y - rect.top) * rowStride + (x - rect.left) *
-// output pixel size; the caller owns the buffer. Pixels outside the plane are
-// left as they were.
-void getData(const PixelPlane& plane, const RectT<int>& rect, void* buffer, unsigned int rowStride,
-             const CMM::cProcessing* converter);
-// Writes a buffer laid out by the converter's input word (same addressing with
-// the input pixel size) into the rectangle through the converter.
-void setData(PixelPlane& plane, const RectT<int>& rect, const void* buffer, unsigned int rowStride,
-             const CMM::cProcessing* converter);
-
-// The calling thread's scratch buffers for converted pixels, at least `size`
-// bytes (65536 at first); with `zero` the first `size` bytes are cleared. Owned
-// by the thread; valid until the next request on that thread for a larger buffer
-// of the same kind, and freed when the thread ends.
-unsigned char* GetCMMInpBuf(unsigned long size, bool zero);
-unsigned char* GetCMMOutBuf(unsigned long size, bool zero);
-
-// Packing between open tiles and interleaved pixels. `cursors` holds one cursor
-// per non-skipped entry of `format`, in entry order; `start` is a position
-// x + 64 * y inside the tiles and `count` samples run on from it (across tile rows).
-// `flat`: `count` pixels of format.pixelSize bytes back to back, caller-owned.
-// Only formats of one sample type of 1, 2 or 4 bytes move anything; samples are
-// copied as they are. An entry whose cursor has no tile, or whose channel's
-// sample size differs from the format's, reads as zeros and is not written.
-void channels2Flat(void* flat, const DataChannel::TileReadOnly* cursors, const PixelFormat& format, int start,
-                   int count);
-void flat2Channels(DataChannel::TileReadWrite* cursors, const void* flat, const PixelFormat& format, int start,
-                   int count);
-
-// Opens in `cursors` (at least one per non-skipped entry) a read cursor on tile
-// `tile` of each entry's channel, closing what each cursor held. Returns the
-// number of entries that are skipped or whose tile is constant. `area` is unused
-// here (the pyramid-level form validates it first).
-int openTilesReadOnly(DataChannel::TileReadOnly* cursors, const PixelPlane& plane, const PixelFormat& format,
-                      const RectT<int>& area, int tile);
-// Opens write cursors the same way; each channel is taken for writing `area`
-// (write-only only when the area is the whole plane). A channel the plane lacks
-// gives a cursor without a tile.
-void openTilesReadWrite(DataChannel::TileReadWrite* cursors, PixelPlane& plane, const PixelFormat& format,
-                        const RectT<int>& area, int tile, DataChannel::TileReadWrite::MonotoneStrategy strategy);
 
 } // namespace DataStorage
 } // namespace Ombri

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 // Qt's offscreen platform keeps its screen objects until process exit; the leak
 // checker of the sanitizer builds should not count them.
@@ -15,21 +16,42 @@ extern "C" const char* __lsan_default_suppressions()
     return "leak:libQt5Gui.so\nleak:libQt5Widgets.so\n";
 }
 
-// OMBRI_TEST_SOURCES=<path part>: run only the tests defined in source files
-// whose path contains it (a second run of one folder's tests under other
+// OMBRI_TEST_SOURCES=<part>[,<part>...][,!<part>...]: run only the tests
+// defined in source files whose path contains one of the plain parts and none
+// of the parts marked with '!' (a second run of one folder's tests under other
 // settings, inside an executable that holds several folders).
 static void restrictToSources()
 {
-    const char* part = std::getenv("OMBRI_TEST_SOURCES");
-    if (!part || !*part)
+    const char* value = std::getenv("OMBRI_TEST_SOURCES");
+    if (!value || !*value)
         return;
+    std::vector<std::string> wanted, unwanted;
+    std::string list(value);
+    for (std::size_t pos = 0; pos <= list.size();) {
+        std::size_t end = list.find(',', pos);
+        if (end == std::string::npos)
+            end = list.size();
+        const std::string part = list.substr(pos, end - pos);
+        if (!part.empty() && part[0] == '!')
+            unwanted.push_back(part.substr(1));
+        else if (!part.empty())
+            wanted.push_back(part);
+        pos = end + 1;
+    }
+    auto contains = [](const std::string& file, const std::vector<std::string>& parts) {
+        for (const std::string& p : parts)
+            if (!p.empty() && file.find(p) != std::string::npos)
+                return true;
+        return false;
+    };
     std::string filter;
     const ::testing::UnitTest& unit = *::testing::UnitTest::GetInstance();
     for (int s = 0; s < unit.total_test_suite_count(); ++s) {
         const ::testing::TestSuite& suite = *unit.GetTestSuite(s);
         for (int t = 0; t < suite.total_test_count(); ++t) {
             const ::testing::TestInfo& info = *suite.GetTestInfo(t);
-            if (std::string(info.file()).find(part) == std::string::npos)
+            const std::string file = info.file() ? info.file() : "";
+            if ((!wanted.empty() && !contains(file, wanted)) || contains(file, unwanted))
                 continue;
             if (!filter.empty())
                 filter += ':';

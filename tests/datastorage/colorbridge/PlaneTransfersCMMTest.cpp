@@ -19,6 +19,7 @@
 #include "cmm/cProfile.h"
 #include "cmm/cXForm.h"
 #include "datastorage/colorbridge/CMMProcessing.h"
+#include "datastorage/colorbridge/PlaneTransfersCMM.h"
 #include "datastorage/core/DataChannel.h"
 #include "datastorage/planes/PixelFormat.h"
 #include "datastorage/planes/PixelPlane.h"

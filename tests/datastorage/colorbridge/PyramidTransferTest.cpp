@@ -14,6 +14,7 @@
 #include "cmm/cProcessing.h"
 #include "cmm/cProfile.h"
 #include "datastorage/colorbridge/CMMProcessing.h"
+#include "datastorage/colorbridge/PlaneTransfersCMM.h"
 #include "datastorage/planes/DataPyramid.h"
 #include "datastorage/planes/PlaneTransfers.h"
 
