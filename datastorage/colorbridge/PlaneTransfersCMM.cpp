@@ -140,6 +140,14 @@ Rect shiftClip(const Rect& r, int64_t dx, int64_t dy, const Rect& clip)
     return Rect(int(left), int(top), int(right), int(bottom));
 }
 
+// The part of a source rectangle that lies in the source and, moved by the
+// offset, in the destination; computed in 64 bits.
+Rect sourceOfPlaced(const Rect& r, const PointT<int>& offset, const Rect& srcBounds, const Rect& dstBounds)
+{
+    const Rect d = shiftClip(shiftClip(r, 0, 0, srcBounds), offset.x, offset.y, dstBounds);
+    return shiftClip(d, -int64_t(offset.x), -int64_t(offset.y), srcBounds);
+}
+
 // Calls fn(piece, tx, ty) for each tile's share of a non-empty rectangle of
 // non-negative coordinates, tile rows outer.
 template <class Fn>
@@ -679,9 +687,13 @@ void copy(PixelPlane& dst, const PixelPlane& src, const Detail::tRegion<int>& re
     if (converter && wordsOf(converter.get(), words)) {
         PixelPlane snapshot;
         const PixelPlane& source = readableSource(dst, src, snapshot);
-        for (const Rect& r : region)
-            convertPlanes(dst, source, *converter, words, r,
-                          PointT<int>(int(int64_t(offset.x) + r.left), int(int64_t(offset.y) + r.top)));
+        for (const Rect& r : region) {
+            // Clipped on both sides first, so the destination corner fits in int.
+            const Rect s = sourceOfPlaced(r, offset, Rect(source.size), Rect(dst.size));
+            if (!s.isEmpty())
+                convertPlanes(dst, source, *converter, words, s,
+                              PointT<int>(int(int64_t(offset.x) + s.left), int(int64_t(offset.y) + s.top)));
+        }
         const ChannelSet rest = source.channelSet(cfAuxiliary | cfUser);
         if (!rest.isEmpty())
             copy(dst, source, rest, region, offset);
@@ -785,9 +797,13 @@ void copy(DataPyramid& dst, const PixelPlane& src, const Detail::tRegion<int>& r
     Words words;
     if (converter && wordsOf(converter.get(), words)) {
         const PlaneReader from(src);
-        for (const Rect& r : region)
-            convertIntoPyramid(dst, from, *converter, words, r,
-                               PointT<int>(int(int64_t(offset.x) + r.left), int(int64_t(offset.y) + r.top)));
+        const Rect base = dst.level(dst.baseLevelIndex()).rect();
+        for (const Rect& r : region) {
+            const Rect s = sourceOfPlaced(r, offset, Rect(src.size), base);
+            if (!s.isEmpty())
+                convertIntoPyramid(dst, from, *converter, words, s,
+                                   PointT<int>(int(int64_t(offset.x) + s.left), int(int64_t(offset.y) + s.top)));
+        }
         const ChannelSet rest = src.channelSet(cfAuxiliary | cfUser);
         if (!rest.isEmpty())
             copy(dst, src, rest, region, offset);

@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 
@@ -21,8 +22,8 @@ constexpr int kMaxSample = MonotoneCache::kMaxElementSize + 1;
 // Tile range [begin, end) of a coordinate range; an empty range still names its tile.
 inline void tileRange(int lo, int hi, int& begin, int& end)
 {
-    begin = lo >> 6;
-    end = (hi + kT - 1) >> 6;
+    begin = Grid::cellOf(lo);
+    end = Grid::cellEnd(hi);
     if (end == begin)
         end = begin + 1;
 }
@@ -54,7 +55,7 @@ void DataChannel::init(const SizeT<int>& size, int type)
     m_type = type;
     m_elementSize = es;
     m_size = SizeT<int>(std::max(0, size.width), std::max(0, size.height));
-    m_tileGrid = SizeT<int>((m_size.width + kT - 1) / kT, (m_size.height + kT - 1) / kT);
+    m_tileGrid = SizeT<int>(Grid::cellCount(m_size.width), Grid::cellCount(m_size.height));
     const size_t n = static_cast<size_t>(m_tileGrid.width) * static_cast<size_t>(m_tileGrid.height);
     m_tiles.clear();
     if (n == 0)
@@ -186,7 +187,7 @@ RectT<int> DataChannel::tileRect(int index) const
 {
     const int tx = index % m_tileGrid.width;
     const int ty = index / m_tileGrid.width;
-    RectT<int> r(tx * kT, ty * kT, tx * kT + kT, ty * kT + kT);
+    RectT<int> r = Grid::cellRect(tx, ty);
     return r.intersect(rect());
 }
 
@@ -269,18 +270,18 @@ void DataChannel::fillRect(const RectT<int>& rectIn, const void* value)
                 }
             }
             // Edge tiles count as covered when the rectangle reaches the channel's edge.
-            const int tileRight = (tx == m_tileGrid.width - 1 && rectIn.right >= m_size.width) ? m_size.width
-                                                                                               : tx * kT + kT;
-            const int tileBottom = (ty == m_tileGrid.height - 1 && rectIn.bottom >= m_size.height)
-                                       ? m_size.height
-                                       : ty * kT + kT;
-            const bool covered = tx * kT >= rectIn.left && ty * kT >= rectIn.top && tileRight <= rectIn.right &&
+            const RectT<int> cell = Grid::cellRect(tx, ty);
+            const int tileRight =
+                (tx == m_tileGrid.width - 1 && rectIn.right >= m_size.width) ? m_size.width : cell.right;
+            const int tileBottom =
+                (ty == m_tileGrid.height - 1 && rectIn.bottom >= m_size.height) ? m_size.height : cell.bottom;
+            const bool covered = cell.left >= rectIn.left && cell.top >= rectIn.top && tileRight <= rectIn.right &&
                                  tileBottom <= rectIn.bottom;
             if (covered) {
                 tileFill(index, value);
                 continue;
             }
-            RectT<int> part(tx * kT, ty * kT, tx * kT + kT, ty * kT + kT);
+            RectT<int> part = cell;
             part.intersect(clipped);
             TileReadWrite w(this, index, TileReadWrite::QuickProbe);
             unsigned char* p = w.data + (static_cast<size_t>(part.top & (kT - 1)) * kT + (part.left & (kT - 1))) * es;
@@ -296,17 +297,19 @@ void DataChannel::copy(const DataChannel& src, const RectT<int>& rectIn, const P
     RectT<int> s = rectIn.intersected(src.rect());
     if (s.isEmpty())
         return;
-    RectT<int> d(point.x + (s.left - rectIn.left), point.y + (s.top - rectIn.top), 0, 0);
-    d.right = d.left + s.width();
-    d.bottom = d.top + s.height();
-    RectT<int> dc = d.intersected(rect());
-    if (dc.isEmpty())
+    // The shift in 64 bits: the point may carry the rectangle past the ends of
+    // int. Once both sides are clipped to their channels it fits again.
+    const int64_t ox = static_cast<int64_t>(point.x) - rectIn.left;
+    const int64_t oy = static_cast<int64_t>(point.y) - rectIn.top;
+    const int64_t dl = std::max<int64_t>(s.left + ox, 0);
+    const int64_t dt = std::max<int64_t>(s.top + oy, 0);
+    const int64_t dr = std::min<int64_t>(s.right + ox, m_size.width);
+    const int64_t db = std::min<int64_t>(s.bottom + oy, m_size.height);
+    if (dl >= dr || dt >= db)
         return;
-    s.left += dc.left - d.left;
-    s.top += dc.top - d.top;
-    s.right -= d.right - dc.right;
-    s.bottom -= d.bottom - dc.bottom;
-    d = dc;
+    s = RectT<int>(static_cast<int>(dl - ox), static_cast<int>(dt - oy), static_cast<int>(dr - ox),
+                   static_cast<int>(db - oy));
+    const RectT<int> d(static_cast<int>(dl), static_cast<int>(dt), static_cast<int>(dr), static_cast<int>(db));
     const int dx = d.left - s.left;
     const int dy = d.top - s.top;
 
@@ -322,24 +325,24 @@ void DataChannel::copy(const DataChannel& src, const RectT<int>& rectIn, const P
     tileRange(s.top, s.bottom, sty0, sty1);
     tileRange(s.left, s.right, stx0, stx1);
     for (int sty = sty0; sty < sty1; ++sty) {
-        const int sRowTop = std::max(s.top, sty * kT);
-        const int sRowBottom = std::min(s.bottom, sty * kT + kT);
+        const int sRowTop = std::max(s.top, Grid::cellStart(sty));
+        const int sRowBottom = std::min(s.bottom, Grid::cellStop(sty));
         for (int stx = stx0; stx < stx1; ++stx) {
-            const int sColLeft = std::max(s.left, stx * kT);
-            const int sColRight = std::min(s.right, stx * kT + kT);
+            const int sColLeft = std::max(s.left, Grid::cellStart(stx));
+            const int sColRight = std::min(s.right, Grid::cellStop(stx));
             const int srcIndex = src.tileIndex(stx, sty);
             // The source tile's piece, split again by destination tiles.
             int dty0, dty1, dtx0, dtx1;
             tileRange(sRowTop + dy, sRowBottom + dy, dty0, dty1);
             tileRange(sColLeft + dx, sColRight + dx, dtx0, dtx1);
             for (int dty = dty0; dty < dty1; ++dty) {
-                const int top = std::max(sRowTop + dy, dty * kT);
-                const int bottom = std::min(sRowBottom + dy, dty * kT + kT);
+                const int top = std::max(sRowTop + dy, Grid::cellStart(dty));
+                const int bottom = std::min(sRowBottom + dy, Grid::cellStop(dty));
                 if (top >= bottom)
                     continue;
                 for (int dtx = dtx0; dtx < dtx1; ++dtx) {
-                    const int left = std::max(sColLeft + dx, dtx * kT);
-                    const int right = std::min(sColRight + dx, dtx * kT + kT);
+                    const int left = std::max(sColLeft + dx, Grid::cellStart(dtx));
+                    const int right = std::min(sColRight + dx, Grid::cellStop(dtx));
                     if (left >= right)
                         continue;
                     const int w = right - left;
@@ -462,7 +465,7 @@ void DataChannel::fastAddDifferences(const DataChannel& other, Detail::tRegion<i
         for (int tx = 0; tx < m_tileGrid.width; ++tx) {
             const int index = tileIndex(tx, ty);
             if (readSlot(index) != other.readSlot(index))
-                region.add(RectT<int>(tx * kT, ty * kT, tx * kT + kT, ty * kT + kT));
+                region.add(Grid::cellRect(tx, ty));
         }
     }
     region.intersect(rect());
@@ -488,6 +491,8 @@ DataChannel::TileReadOnly::TileReadOnly(const TileReadOnly& o)
 
 DataChannel::TileReadOnly& DataChannel::TileReadOnly::operator=(const TileReadOnly& o)
 {
+    if (this == &o)
+        return *this;
     if (o.tile)
         o.tile->lock(TileDescriptor::LockRead);
     close();
@@ -712,12 +717,16 @@ void DataChannel::TileReadWrite::done()
 void copy(DataChannel& dst, const Detail::tRegion<int>& region, const DataChannel& src, const PointT<int>& offset)
 {
     for (const RectT<int>& r : region) {
-        RectT<int> s(r.left - offset.x, r.top - offset.y, r.right - offset.x, r.bottom - offset.y);
-        if (!s.isEmpty())
-            s.intersect(src.rect());
-        if (s.isEmpty())
+        // Source side in 64 bits, clipped to the source before it returns to int;
+        // its destination then lies inside r.
+        const int64_t l = std::max<int64_t>(static_cast<int64_t>(r.left) - offset.x, 0);
+        const int64_t t = std::max<int64_t>(static_cast<int64_t>(r.top) - offset.y, 0);
+        const int64_t rr = std::min<int64_t>(static_cast<int64_t>(r.right) - offset.x, src.size().width);
+        const int64_t b = std::min<int64_t>(static_cast<int64_t>(r.bottom) - offset.y, src.size().height);
+        if (r.isEmpty() || l >= rr || t >= b)
             continue;
-        dst.copy(src, s, PointT<int>(offset.x + s.left, offset.y + s.top));
+        const RectT<int> s(static_cast<int>(l), static_cast<int>(t), static_cast<int>(rr), static_cast<int>(b));
+        dst.copy(src, s, PointT<int>(static_cast<int>(l + offset.x), static_cast<int>(t + offset.y)));
     }
 }
 
@@ -753,10 +762,10 @@ void setData(DataChannel& channel, const RectT<int>& rect, const void* buffer, u
             // Switching closes the previous tile, so a tile written uniform is
             // checked and shared at once.
             w.switchTo(channel.tileIndex(tx, ty));
-            const int x0 = std::max(rect.left, tx * kT);
-            const int x1 = std::min(rect.right, tx * kT + kT);
-            const int y0 = std::max(rect.top, ty * kT);
-            const int y1 = std::min(rect.bottom, ty * kT + kT);
+            const int x0 = std::max(rect.left, Grid::cellStart(tx));
+            const int x1 = std::min(rect.right, Grid::cellStop(tx));
+            const int y0 = std::max(rect.top, Grid::cellStart(ty));
+            const int y1 = std::min(rect.bottom, Grid::cellStop(ty));
             for (int y = y0; y < y1; ++y)
                 std::memcpy(w.data + (static_cast<size_t>(y & (kT - 1)) * kT + (x0 & (kT - 1))) * es,
                             in + static_cast<size_t>(y - rect.top) * rowStride + static_cast<size_t>(x0 - rect.left) * es,
@@ -779,10 +788,10 @@ void getData(const DataChannel& channel, const RectT<int>& rect, void* buffer, u
     for (int ty = ty0; ty < ty1; ++ty) {
         for (int tx = tx0; tx < tx1; ++tx) {
             r.switchTo(channel.tileIndex(tx, ty));
-            const int x0 = std::max(rect.left, tx * kT);
-            const int x1 = std::min(rect.right, tx * kT + kT);
-            const int y0 = std::max(rect.top, ty * kT);
-            const int y1 = std::min(rect.bottom, ty * kT + kT);
+            const int x0 = std::max(rect.left, Grid::cellStart(tx));
+            const int x1 = std::min(rect.right, Grid::cellStop(tx));
+            const int y0 = std::max(rect.top, Grid::cellStart(ty));
+            const int y1 = std::min(rect.bottom, Grid::cellStop(ty));
             for (int y = y0; y < y1; ++y)
                 std::memcpy(out + static_cast<size_t>(y - rect.top) * rowStride + static_cast<size_t>(x0 - rect.left) * es,
                             r.data + (static_cast<size_t>(y & (kT - 1)) * kT + (x0 & (kT - 1))) * es,

@@ -4,6 +4,8 @@
 // left >= right or top >= bottom, whatever their coordinates.
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 namespace Ombri {
 namespace Detail {
@@ -132,5 +134,65 @@ struct RectT {
 using Detail::PointT;
 using Detail::RectT;
 using Detail::SizeT;
+
+// The tile grid. Every rounding of coordinates to the grid goes through these
+// helpers: they work in 64 bits and clip back, so no edge near the ends of int
+// wraps into another area. An end rounded past INT_MAX stays at INT_MAX (no
+// sample lies beyond it anyway).
+namespace Grid {
+
+constexpr int kTile = 64;
+
+// Saturates a 64-bit coordinate to int.
+constexpr int clampToInt(int64_t v)
+{
+    return v < INT_MIN ? INT_MIN : (v > INT_MAX ? INT_MAX : static_cast<int>(v));
+}
+
+// The cell holding coordinate v (floor division by a power-of-two step).
+constexpr int cellOf(int v, int step = kTile)
+{
+    return static_cast<int>((static_cast<int64_t>(v) - ((static_cast<int64_t>(v) % step + step) % step)) / step);
+}
+
+// One past the last cell a range ending (exclusively) at v touches.
+constexpr int cellEnd(int v, int step = kTile)
+{
+    return cellOf(v, step) + ((static_cast<int64_t>(v) % step) != 0 ? 1 : 0);
+}
+
+// The first coordinate of a cell and one past its last, clipped to int.
+constexpr int cellStart(int cell, int step = kTile) { return clampToInt(static_cast<int64_t>(cell) * step); }
+constexpr int cellStop(int cell, int step = kTile) { return clampToInt((static_cast<int64_t>(cell) + 1) * step); }
+
+// Rounds down / up to a multiple of the step; rounding up saturates at INT_MAX.
+constexpr int floorTo(int v, int step = kTile) { return cellStart(cellOf(v, step), step); }
+constexpr int ceilTo(int v, int step = kTile) { return cellStart(cellEnd(v, step), step); }
+
+// Rounds a rectangle outward to the grid (an empty one is left as it is).
+constexpr RectT<int> alignOutward(const RectT<int>& r, int step = kTile)
+{
+    return r.isEmpty() ? r : RectT<int>(floorTo(r.left, step), floorTo(r.top, step), ceilTo(r.right, step),
+                                        ceilTo(r.bottom, step));
+}
+
+// The rectangle of grid cell (cx, cy), clipped to int.
+constexpr RectT<int> cellRect(int cx, int cy, int step = kTile)
+{
+    return RectT<int>(cellStart(cx, step), cellStart(cy, step), cellStop(cx, step), cellStop(cy, step));
+}
+
+// A rectangle moved by (dx, dy), computed in 64 bits and clipped back to int.
+constexpr RectT<int> translatedClamped(const RectT<int>& r, int64_t dx, int64_t dy)
+{
+    return RectT<int>(clampToInt(r.left + dx), clampToInt(r.top + dy), clampToInt(r.right + dx),
+                      clampToInt(r.bottom + dy));
+}
+
+// Cells touched by an extent (rounding up a size): ceil(n / step) for n >= 0.
+constexpr int cellCount(int n, int step = kTile) { return n <= 0 ? 0 : cellEnd(n, step); }
+
+} // namespace Grid
+
 
 } // namespace Ombri

@@ -1,6 +1,7 @@
 #include "datastorage/core/Region.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace Ombri {
@@ -46,6 +47,14 @@ int cutAround(const RectT<T>& outer, const RectT<T>& inner, RectT<T> (&pieces)[4
     if (inner.bottom != outer.bottom)
         pieces[n++] = RectT<T>(outer.left, inner.bottom, outer.right, outer.bottom);
     return n;
+}
+
+// Moves each edge by its own amount, computed in 64 bits and clipped back to int.
+template <class T>
+RectT<T> moved(const RectT<T>& a, T dLeft, T dTop, T dRight, T dBottom)
+{
+    return RectT<T>(Grid::clampToInt(int64_t(a.left) + dLeft), Grid::clampToInt(int64_t(a.top) + dTop),
+                    Grid::clampToInt(int64_t(a.right) + dRight), Grid::clampToInt(int64_t(a.bottom) + dBottom));
 }
 
 } // namespace
@@ -194,10 +203,7 @@ tRegion<T>& tRegion<T>::adjust(T dLeft, T dTop, T dRight, T dBottom)
 
     if (rects.size() == 1) {
         Rect& a = rects[0];
-        a.left += dLeft;
-        a.top += dTop;
-        a.right += dRight;
-        a.bottom += dBottom;
+        a = moved(a, dLeft, dTop, dRight, dBottom);
         // A rectangle shrunk to nothing leaves no pixels; keeping it would make
         // an empty region look non-empty (and AlignToGrid would widen it to a tile).
         if (a.isEmpty())
@@ -212,7 +218,7 @@ tRegion<T>& tRegion<T>::adjust(T dLeft, T dTop, T dRight, T dBottom)
     // Shrinking acts on the bounding box only.
     if (dLeft > 0 || dTop > 0 || dRight < 0 || dBottom < 0) {
         const Rect B = bounds();
-        intersect(Rect(B.left + dLeft, B.top + dTop, B.right + dRight, B.bottom + dBottom));
+        intersect(moved(B, dLeft, dTop, dRight, dBottom));
         dLeft = std::min(dLeft, T(0));
         dTop = std::min(dTop, T(0));
         dRight = std::max(dRight, T(0));
@@ -225,7 +231,7 @@ tRegion<T>& tRegion<T>::adjust(T dLeft, T dTop, T dRight, T dBottom)
     // are added one by one.
     tRegion grown;
     for (const Rect& a : rects)
-        grown.add(Rect(a.left + dLeft, a.top + dTop, a.right + dRight, a.bottom + dBottom));
+        grown.add(moved(a, dLeft, dTop, dRight, dBottom));
     rects = std::move(grown.rects);
     boundsStale = true;
     return *this;
@@ -270,11 +276,10 @@ void tRegion<T>::AlignToGrid(T step, bool clipToBounds)
     const Rect B = bounds();
     std::vector<Rect> old;
     old.swap(rects);
-    // step is a power of two: masking with -step rounds starts toward minus
-    // infinity and (end + step - 1) toward plus infinity, negative values included.
-    const T mask = -step;
+    // step is a power of two; starts round toward minus infinity and ends toward
+    // plus infinity, saturating at the ends of int.
     for (const Rect& R : old) {
-        Rect A(R.left & mask, R.top & mask, (R.right + step - 1) & mask, (R.bottom + step - 1) & mask);
+        Rect A = Grid::alignOutward(R, step);
         if (clipToBounds && !A.isEmpty())
             A = intersection(A, B);
         add(A);

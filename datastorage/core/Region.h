@@ -4,6 +4,7 @@
 // writes its cache even through const access, so one region is read by one
 // thread at a time.
 
+#include <utility>
 #include <vector>
 
 #include "datastorage/core/Geometry.h"
@@ -20,7 +21,16 @@ public:
     tRegion(const tRegion& o);
     tRegion(tRegion&&) noexcept = default;
     tRegion& operator=(const tRegion& o);
-    tRegion& operator=(tRegion&&) noexcept = default;
+    // Moving a region onto itself keeps it (a defaulted move would empty it).
+    tRegion& operator=(tRegion&& o) noexcept
+    {
+        if (this != &o) {
+            rects = std::move(o.rects);
+            cachedBounds = o.cachedBounds;
+            boundsStale = o.boundsStale;
+        }
+        return *this;
+    }
     tRegion& operator=(const Rect& r);
 
     bool add(const Rect& r);

@@ -1,7 +1,23 @@
 #include "datastorage/core/TilePositionHolders.h"
 
+#include <cstdint>
+
 namespace Ombri {
 namespace DataStorage {
+
+namespace {
+
+// The slot of tile position (x, y) counted row by row, in 64 bits; -1 when it
+// names no slot.
+int slotAt(const DataChannel* channel, int64_t x, int64_t y)
+{
+    if (!channel)
+        return -1;
+    const int64_t index = static_cast<int64_t>(channel->tileGrid().width) * y + x;
+    return index >= 0 && index < channel->tileCount() ? static_cast<int>(index) : -1;
+}
+
+} // namespace
 
 RODataChannelPositionHolder::RODataChannelPositionHolder(const DataChannel* channel)
     : DataChannel::TileReadOnly(channel, -1)
@@ -10,7 +26,7 @@ RODataChannelPositionHolder::RODataChannelPositionHolder(const DataChannel* chan
 
 void RODataChannelPositionHolder::prepare(const PointT<int>& p)
 {
-    switchTo(channel->tileGrid().width * p.y + p.x);
+    switchTo(slotAt(channel, p.x, p.y));
 }
 
 void RODataChannelPositionHolder::setChannel(const DataChannel* ch)
@@ -25,16 +41,19 @@ RODataChannelPosHolderWithNeighbors::RODataChannelPosHolderWithNeighbors(const D
 
 void RODataChannelPosHolderWithNeighbors::prepare(const PointT<int>& p)
 {
-    const int W = center.channel->tileGrid().width;
-    const int H = center.channel->tileGrid().height;
-    const int x = p.x;
-    const int y = p.y;
-    center.switchTo(x < W && y < H ? x + y * W : -1);
+    const DataChannel* ch = center.channel;
+    const int64_t W = ch ? ch->tileGrid().width : 0;
+    const int64_t H = ch ? ch->tileGrid().height : 0;
+    const int64_t x = p.x;
+    const int64_t y = p.y;
+    // A neighbour outside the grid, like a position outside it, has no tile.
+    auto at = [&](int64_t tx, int64_t ty) { return tx >= 0 && tx < W && ty >= 0 && ty < H ? slotAt(ch, tx, ty) : -1; };
+    center.switchTo(at(x, y));
     position = p;
-    above.switchTo(x < W && y > 0 ? x + (y - 1) * W : -1);
-    left.switchTo(x > 0 && y < H ? y * W + x - 1 : -1);
-    right.switchTo(x + 1 < W && y < H ? y * W + x + 1 : -1);
-    below.switchTo(x < W && y + 1 < H ? x + (y + 1) * W : -1);
+    above.switchTo(at(x, y - 1));
+    left.switchTo(at(x - 1, y));
+    right.switchTo(at(x + 1, y));
+    below.switchTo(at(x, y + 1));
 }
 
 void RODataChannelPosHolderWithNeighbors::unprepare()
@@ -53,7 +72,7 @@ RWDataChannelPositionHolder::RWDataChannelPositionHolder(DataChannel* channel)
 
 void RWDataChannelPositionHolder::prepare(const PointT<int>& p)
 {
-    switchTo(channel->tileGrid().width * p.y + p.x);
+    switchTo(slotAt(channel, p.x, p.y));
 }
 
 void RWDataChannelPositionHolder::setChannel(DataChannel* ch)

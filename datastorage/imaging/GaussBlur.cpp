@@ -47,10 +47,10 @@ float saneSigma(float s) { return std::isnan(s) ? 0.0f : s; }
 // Tile range of a rectangle with non-negative coordinates, at least one tile each way.
 RectT<int> tileRangeOf(const RectT<int>& r)
 {
-    const int tx0 = r.left / kTile;
-    const int ty0 = r.top / kTile;
-    const int tx1 = std::max(tx0 + 1, (r.right + kTile - 1) / kTile);
-    const int ty1 = std::max(ty0 + 1, (r.bottom + kTile - 1) / kTile);
+    const int tx0 = Grid::cellOf(r.left);
+    const int ty0 = Grid::cellOf(r.top);
+    const int tx1 = std::max(tx0 + 1, Grid::cellEnd(r.right));
+    const int ty1 = std::max(ty0 + 1, Grid::cellEnd(r.bottom));
     return RectT<int>(tx0, ty0, tx1, ty1);
 }
 
@@ -601,11 +601,11 @@ namespace {
 // The extended area widened to whole tiles, clipped to the bounds.
 RectT<int> alignedArea(const RectT<int>& extended, const RectT<int>& bounds)
 {
-    const int left = extended.left / kTile * kTile;
-    const int top = extended.top / kTile * kTile;
-    auto roundUp = [](int v) { return (static_cast<int64_t>(v) + kTile - 1) / kTile * kTile; };
-    const int right = static_cast<int>(std::min<int64_t>(roundUp(extended.right), bounds.right));
-    const int bottom = static_cast<int>(std::min<int64_t>(roundUp(extended.bottom), bounds.bottom));
+    // The extended area lies inside the bounds, which are not negative.
+    const int left = Grid::floorTo(extended.left);
+    const int top = Grid::floorTo(extended.top);
+    const int right = std::min(Grid::ceilTo(extended.right), bounds.right);
+    const int bottom = std::min(Grid::ceilTo(extended.bottom), bounds.bottom);
     return RectT<int>(std::max(left, bounds.left), std::max(top, bounds.top), right, bottom);
 }
 

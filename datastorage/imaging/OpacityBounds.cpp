@@ -122,10 +122,10 @@ template <class T>
 RectT<int> opacityBoundsT(const DataChannel& channel, const RectT<int>& rect)
 {
     Box box{rect.right, rect.bottom, rect.left, rect.top};
-    const int tx0 = rect.left >> kShift;
-    const int tx1 = (rect.right + kT - 1) >> kShift;  // end excluded
-    const int ty0 = rect.top >> kShift;
-    const int ty1 = (rect.bottom + kT - 1) >> kShift;
+    const int tx0 = Grid::cellOf(rect.left);
+    const int tx1 = Grid::cellEnd(rect.right);  // end excluded
+    const int ty0 = Grid::cellOf(rect.top);
+    const int ty1 = Grid::cellEnd(rect.bottom);
 
     // Top: the first tile row from the top that holds anything decides the top
     // edge; left and right take what that tile row shows.

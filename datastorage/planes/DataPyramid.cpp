@@ -27,12 +27,7 @@ constexpr int kT = 64;
 
 std::atomic<int> g_changeCounter{0};
 
-// Rounds a rectangle outward to the tile grid.
-RectT<int> alignOutward(const RectT<int>& r)
-{
-    return RectT<int>(r.left & ~(kT - 1), r.top & ~(kT - 1), (r.right + kT - 1) & ~(kT - 1),
-                      (r.bottom + kT - 1) & ~(kT - 1));
-}
+using Grid::alignOutward;
 
 // Cuts a non-empty rectangle to a level.
 RectT<int> cutToLevel(const RectT<int>& r, const SizeT<int>& size)
@@ -45,19 +40,33 @@ RectT<int> cutToLevel(const RectT<int>& r, const SizeT<int>& size)
 
 SizeT<int> halfSize(const SizeT<int>& s)
 {
-    return SizeT<int>(std::max(1, (s.width + 1) >> 1), std::max(1, (s.height + 1) >> 1));
+    return SizeT<int>(std::max(1, int((int64_t(s.width) + 1) >> 1)), std::max(1, int((int64_t(s.height) + 1) >> 1)));
 }
 
 SizeT<int> gridOf(const SizeT<int>& s)
 {
-    return SizeT<int>((s.width + kT - 1) / kT, (s.height + kT - 1) / kT);
+    return SizeT<int>(Grid::cellCount(s.width), Grid::cellCount(s.height));
+}
+
+RectT<int> rectOf(const SizeT<int>& s)
+{
+    return RectT<int>(s);
+}
+
+// A rectangle of non-negative coordinates scaled by mul / div (div rounding the
+// start down and the end up), computed in 64 bits and clipped back to int.
+RectT<int> scaleRect(const RectT<int>& r, int64_t mul, int64_t div)
+{
+    return RectT<int>(Grid::clampToInt(int64_t(r.left) * mul / div), Grid::clampToInt(int64_t(r.top) * mul / div),
+                      Grid::clampToInt((int64_t(r.right) * mul + div - 1) / div),
+                      Grid::clampToInt((int64_t(r.bottom) * mul + div - 1) / div));
 }
 
 } // namespace
 
 int CalcPyramidLevels(const SizeT<int>& size)
 {
-    int t = std::max((size.width + kT - 1) / kT, (size.height + kT - 1) / kT);
+    int t = std::max(Grid::cellCount(size.width), Grid::cellCount(size.height));
     if (t <= 0)
         return 0;
     if (t == 1)
@@ -129,9 +138,11 @@ void PyramidLevel::detachSlot(int c)
         channels[c] = new DataChannel(*channels[c]);
 }
 
-void PyramidLevel::ValidateData(const RectT<int>& rect, Channel channel) const
+void PyramidLevel::ValidateData(const RectT<int>& rectIn, Channel channel) const
 {
     const int c = slotOf(channel);
+    // Only tiles of this level exist: the rest of the rectangle is cut first.
+    const RectT<int> rect = cutToLevel(rectIn, size);
     if (c <= 0 || rect.isEmpty())
         return;
     invalidRegion.subtract(alignOutward(rect));
@@ -140,8 +151,8 @@ void PyramidLevel::ValidateData(const RectT<int>& rect, Channel channel) const
         return;
 
     const PyramidLevel& src = pyramid->level(index > base ? index - 1 : index + 1);
-    int tx0 = rect.left >> 6, tx1 = (rect.right + kT - 1) >> 6;
-    int ty0 = rect.top >> 6, ty1 = (rect.bottom + kT - 1) >> 6;
+    int tx0 = Grid::cellOf(rect.left), tx1 = Grid::cellEnd(rect.right);
+    int ty0 = Grid::cellOf(rect.top), ty1 = Grid::cellEnd(rect.bottom);
     if (tx1 == tx0)
         tx1 = tx0 + 1;
     if (ty1 == ty0)
@@ -153,13 +164,12 @@ void PyramidLevel::ValidateData(const RectT<int>& rect, Channel channel) const
             int& mark = validTiles[static_cast<size_t>(ty) * tileGrid.width + tx];
             if (mark & bit)
                 continue;
-            const RectT<int> T(kT * tx, kT * ty, std::min(kT * tx + kT, size.width),
-                               std::min(kT * ty + kT, size.height));
+            const RectT<int> T = Grid::cellRect(tx, ty).intersected(rectOf(size));
             RectT<int> S;
             if (index > base)
-                S = RectT<int>(2 * kT * tx, 2 * kT * ty, 2 * T.right, 2 * T.bottom);
+                S = scaleRect(T, 2, 1);
             else
-                S = RectT<int>(kT / 2 * tx, kT / 2 * ty, (T.right + 1) / 2, (T.bottom + 1) / 2);
+                S = scaleRect(T, 1, 2);
             S = cutToLevel(S, src.size);
             // The source tiles first; the recursion ends at the base level.
             src.ValidateData(S, channel);
@@ -185,20 +195,21 @@ void PyramidLevel::InvalidateData(const RectT<int>& rect, Channel channel)
 {
     if (rect.isEmpty())
         return;
-    RectT<int> A = alignOutward(rect);
+    // Cut to the level before anything else: the area beyond it is not part of
+    // the image, whatever the coordinates.
+    RectT<int> A = cutToLevel(rect, size);
     if (!A.isEmpty())
-        A = cutToLevel(A, size);
+        A = cutToLevel(alignOutward(A), size);
     const bool changed = invalidRegion.add(A);
     const int base = pyramid->baseLevel;
     if (index == base && !A.isEmpty())
-        pyramid->changedRegion.add(
-            RectT<int>(A.left << index, A.top << index, A.right << index, A.bottom << index));
+        pyramid->changedRegion.add(scaleRect(A, int64_t(1) << index, 1));
     if (!changed)
         return;
     if (index != base) {
         bool any = false;
-        for (int ty = A.top / kT; ty < (A.bottom + kT - 1) / kT; ++ty)
-            for (int tx = A.left / kT; tx < (A.right + kT - 1) / kT; ++tx) {
+        for (int ty = Grid::cellOf(A.top); ty < Grid::cellEnd(A.bottom); ++ty)
+            for (int tx = Grid::cellOf(A.left); tx < Grid::cellEnd(A.right); ++tx) {
                 int& mark = validTiles[static_cast<size_t>(ty) * tileGrid.width + tx];
                 if (mark) {
                     mark = 0;
@@ -210,11 +221,9 @@ void PyramidLevel::InvalidateData(const RectT<int>& rect, Channel channel)
     }
     const int count = pyramid->levelCount();
     if (index + 1 < count && index >= base)
-        pyramid->level(index + 1)
-            .InvalidateData(RectT<int>(A.left / 2, A.top / 2, (A.right + 1) / 2, (A.bottom + 1) / 2), channel);
+        pyramid->level(index + 1).InvalidateData(scaleRect(A, 1, 2), channel);
     if (index > 0 && index <= base)
-        pyramid->level(index - 1).InvalidateData(RectT<int>(2 * A.left, 2 * A.top, 2 * A.right, 2 * A.bottom),
-                                                 channel);
+        pyramid->level(index - 1).InvalidateData(scaleRect(A, 2, 1), channel);
 }
 
 const DataChannel* PyramidLevel::channelReadOnly(const RectT<int>& rect, Channel c) const
@@ -885,16 +894,16 @@ bool convertible(ChannelType dstType, ChannelType srcType)
 template <class Fn>
 void forEachTilePiece(const Rect& clip, Fn fn)
 {
-    const int ty0 = clip.top >> 6;
-    const int ty1 = int((int64_t(clip.bottom) + kT - 1) >> 6);
-    const int tx0 = clip.left >> 6;
-    const int tx1 = int((int64_t(clip.right) + kT - 1) >> 6);
+    const int ty0 = Grid::cellOf(clip.top);
+    const int ty1 = Grid::cellEnd(clip.bottom);
+    const int tx0 = Grid::cellOf(clip.left);
+    const int tx1 = Grid::cellEnd(clip.right);
     for (int ty = ty0; ty < ty1; ++ty) {
-        const int top = std::max(clip.top, ty * kT);
-        const int bottom = int(std::min<int64_t>(clip.bottom, int64_t(ty) * kT + kT));
+        const int top = std::max(clip.top, Grid::cellStart(ty));
+        const int bottom = std::min(clip.bottom, Grid::cellStop(ty));
         for (int tx = tx0; tx < tx1; ++tx) {
-            const int left = std::max(clip.left, tx * kT);
-            const int right = int(std::min<int64_t>(clip.right, int64_t(tx) * kT + kT));
+            const int left = std::max(clip.left, Grid::cellStart(tx));
+            const int right = std::min(clip.right, Grid::cellStop(tx));
             fn(Rect(left, top, right, bottom), tx, ty);
         }
     }
@@ -1099,9 +1108,13 @@ void copy(DataPyramid& dst, const PixelPlane& src, const ChannelSet& channels, c
         if (!level0.hasChannel(c) || !src.hasChannel(c))
             continue;
         const SmartPtr<const DataChannel> from(src.channelReadOnly(c));
-        for (const Rect& r : region) {
+        for (const Rect& area : region) {
+            // Clipped to the base first, so the destination corner fits in int.
+            const Rect placed = shiftClip(area, offset.x, offset.y, base.rect());
+            const Rect r = shiftClip(placed, -int64_t(offset.x), -int64_t(offset.y), Rect(src.size));
             Rect s, d;
-            if (placeRect(r, PointT<int>(int(int64_t(r.left) + offset.x), int(int64_t(r.top) + offset.y)),
+            if (!r.isEmpty() &&
+                placeRect(r, PointT<int>(int(int64_t(r.left) + offset.x), int(int64_t(r.top) + offset.y)),
                           Rect(src.size), base.rect(), s, d))
                 copyIntoBase(base, c, from.get(), s, d);
         }
@@ -1168,8 +1181,9 @@ void copy(DataPyramid& dst, const Detail::tRegion<int>& region, const DataChanne
     for (const Rect& r : region) {
         // r is in destination coordinates: its source is r - offset.
         Rect s, d;
-        const Rect source = shiftClip(r, -int64_t(offset.x), -int64_t(offset.y), src.rect());
-        if (placeRect(source, PointT<int>(int(int64_t(source.left) + offset.x), int(int64_t(source.top) + offset.y)),
+        const Rect source = shiftClip(shiftClip(r, 0, 0, base.rect()), -int64_t(offset.x), -int64_t(offset.y),
+                                      src.rect());
+        if (!source.isEmpty() && placeRect(source, PointT<int>(int(int64_t(source.left) + offset.x), int(int64_t(source.top) + offset.y)),
                       src.rect(), base.rect(), s, d))
             copyIntoBase(base, c, &src, s, d);
     }

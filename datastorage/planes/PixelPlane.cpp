@@ -19,11 +19,8 @@ int PixelPlane::slotOf(Channel id)
 
 SizeT<int> PixelPlane::tileGridOf(const SizeT<int>& s)
 {
-    // 64-bit: width + 63 must not wrap for sizes near INT_MAX. Division truncates
-    // toward zero, so negative sizes give no tiles.
-    const int64_t tiles = TileDescriptor::kTileSize;
-    return SizeT<int>(static_cast<int>((int64_t(s.width) + tiles - 1) / tiles),
-                      static_cast<int>((int64_t(s.height) + tiles - 1) / tiles));
+    // Negative sizes give no tiles.
+    return SizeT<int>(Grid::cellCount(s.width), Grid::cellCount(s.height));
 }
 
 ChannelType PixelPlane::sharedSlotType() const

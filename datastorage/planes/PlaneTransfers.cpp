@@ -196,16 +196,16 @@ struct Lane {
 template <class Fn>
 void forEachPiece(const Rect& clip, Fn fn)
 {
-    const int ty0 = clip.top >> 6;
-    const int ty1 = int((int64_t(clip.bottom) + kT - 1) >> 6);
-    const int tx0 = clip.left >> 6;
-    const int tx1 = int((int64_t(clip.right) + kT - 1) >> 6);
+    const int ty0 = Grid::cellOf(clip.top);
+    const int ty1 = Grid::cellEnd(clip.bottom);
+    const int tx0 = Grid::cellOf(clip.left);
+    const int tx1 = Grid::cellEnd(clip.right);
     for (int ty = ty0; ty < ty1; ++ty) {
-        const int top = int(std::max<int64_t>(clip.top, int64_t(ty) * kT));
-        const int bottom = int(std::min<int64_t>(clip.bottom, int64_t(ty) * kT + kT));
+        const int top = std::max(clip.top, Grid::cellStart(ty));
+        const int bottom = std::min(clip.bottom, Grid::cellStop(ty));
         for (int tx = tx0; tx < tx1; ++tx) {
-            const int left = int(std::max<int64_t>(clip.left, int64_t(tx) * kT));
-            const int right = int(std::min<int64_t>(clip.right, int64_t(tx) * kT + kT));
+            const int left = std::max(clip.left, Grid::cellStart(tx));
+            const int right = std::min(clip.right, Grid::cellStop(tx));
             fn(Rect(left, top, right, bottom), tx, ty);
         }
     }

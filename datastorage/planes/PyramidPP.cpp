@@ -15,14 +15,15 @@ constexpr ChannelFilter kTracked = cfColor | cfAuxiliary;
 
 SizeT<int> halfSize(const SizeT<int>& s)
 {
-    return SizeT<int>(std::max(1, (s.width + 1) >> 1), std::max(1, (s.height + 1) >> 1));
+    return SizeT<int>(std::max(1, int((int64_t(s.width) + 1) >> 1)), std::max(1, int((int64_t(s.height) + 1) >> 1)));
 }
 
 // A level-0 rectangle on level i (i >= 1).
 RectT<int> scaledTo(const RectT<int>& r, int i)
 {
-    const int f = 1 << i;
-    return RectT<int>(r.left / f, r.top / f, (r.right + f - 1) / f, (r.bottom + f - 1) / f);
+    // 64-bit: the rounded-up end must not wrap for edges near INT_MAX.
+    const int64_t f = int64_t(1) << i;
+    return RectT<int>(int(r.left / f), int(r.top / f), int((r.right + f - 1) / f), int((r.bottom + f - 1) / f));
 }
 
 RectT<int> level0Rect(const std::vector<PyramidLevelPP>& levels)
@@ -143,7 +144,7 @@ void PyramidLevelPP::PackDirty()
     for (int k = 0; k < 5; ++k) {
         int& t = *steps[k];
         if (regions[k]->count() >= 100) {
-            t = 2 * t;
+            t = t < (1 << 30) ? 2 * t : t;  // the grid step stays a power of two in int
             regions[k]->AlignToGrid(t, true);
         } else if (t > kT) {
             t = std::max(kT, static_cast<int>(static_cast<unsigned>(t) / 2u));
@@ -246,8 +247,7 @@ void PyramidPP::InvalidateData(const RectT<int>& rect, const ChannelSet& S)
 {
     if (rect.isEmpty() || S.isEmpty())
         return;
-    RectT<int> r(rect.left & ~(kT - 1), rect.top & ~(kT - 1), (rect.right + kT - 1) & ~(kT - 1),
-                 (rect.bottom + kT - 1) & ~(kT - 1));
+    RectT<int> r = Grid::alignOutward(rect);
     const RectT<int> l0 = level0Rect(levels);
     r = RectT<int>(std::max(0, r.left), std::max(0, r.top), std::min(l0.right, r.right), std::min(l0.bottom, r.bottom));
     if (r.isEmpty())
@@ -355,19 +355,20 @@ bool PyramidLevelScaledPP::rebuild(const RectT<int>& r, Channel c, bool clean) c
     const PyramidLevelScaledPP& below = owner->levels[static_cast<size_t>(index - 1)];
     const SizeT<int> size = plane.size;
     const SizeT<int> belowSize = below.plane.size;
-    int tx0 = static_cast<int>(static_cast<unsigned>(r.left) >> 6);
-    int tx1 = static_cast<int>((static_cast<unsigned>(r.right) + 63u) >> 6);
-    int ty0 = static_cast<int>(static_cast<unsigned>(r.top) >> 6);
-    int ty1 = static_cast<int>((static_cast<unsigned>(r.bottom) + 63u) >> 6);
-    tx1 = std::max(tx1, tx0 + 1);
-    ty1 = std::max(ty1, ty0 + 1);
+    // Only this level's tiles: the rectangle is cut to the level first.
+    const RectT<int> cut = r.intersected(RectT<int>(size));
+    if (cut.isEmpty())
+        return true;
+    const int tx0 = Grid::cellOf(cut.left), tx1 = Grid::cellEnd(cut.right);
+    const int ty0 = Grid::cellOf(cut.top), ty1 = Grid::cellEnd(cut.bottom);
     bool ok = true;
     for (int ty = ty0; ty < ty1; ++ty) {
         for (int tx = tx0; tx < tx1; ++tx) {
-            const RectT<int> T(kT * tx, kT * ty, std::min(kT * tx + kT, size.width), std::min(kT * ty + kT, size.height));
+            const RectT<int> T = Grid::cellRect(tx, ty).intersected(RectT<int>(size));
             if (T.isEmpty())
                 continue;
-            RectT<int> S(2 * T.left, 2 * T.top, 2 * T.right, 2 * T.bottom);
+            RectT<int> S(Grid::clampToInt(2 * int64_t(T.left)), Grid::clampToInt(2 * int64_t(T.top)),
+                         Grid::clampToInt(2 * int64_t(T.right)), Grid::clampToInt(2 * int64_t(T.bottom)));
             if (!S.isEmpty())
                 S = RectT<int>(std::max(0, S.left), std::max(0, S.top), std::min(belowSize.width, S.right),
                                std::min(belowSize.height, S.bottom));

@@ -80,12 +80,12 @@ inline RectT<int> clipToChannel(int64_t l, int64_t t, int64_t r, int64_t b, cons
 // coordinates.
 inline int firstTile(int lo)
 {
-    return lo >> 6;
+    return Grid::cellOf(lo);
 }
 
 inline int lastTile(int hi)
 {
-    return int((int64_t(hi) - 1) >> 6);
+    return Grid::cellEnd(hi) - 1;
 }
 
 // The part of tile (tx, ty) inside a clip (empty when they do not meet).

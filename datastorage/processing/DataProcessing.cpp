@@ -148,7 +148,7 @@ struct ArgState {
 
 int tileSpan(int lo, int hi)
 {
-    return ((hi + kT - 1) >> 6) - (lo >> 6);
+    return Grid::cellEnd(hi) - Grid::cellOf(lo);
 }
 
 // ---- The driver ---------------------------------------------------------------------------
@@ -237,12 +237,12 @@ void runDriver(const BaseDataProcessing& op, DataProcessingResult& result, int n
     const void* u[kMaxArgs] = {};
 
     for (const RectT<int>& R : L) {
-        const int ty0 = R.top >> 6, ty1 = (R.bottom + kT - 1) >> 6;
-        const int tx0 = R.left >> 6, tx1 = (R.right + kT - 1) >> 6;
+        const int ty0 = Grid::cellOf(R.top), ty1 = Grid::cellEnd(R.bottom);
+        const int tx0 = Grid::cellOf(R.left), tx1 = Grid::cellEnd(R.right);
         for (int ty = ty0; ty < ty1; ++ty) {
             for (int tx = tx0; tx < tx1; ++tx) {
                 const int tileIndex = ty * rTilesPerRow + tx;
-                const RectT<int> T = RectT<int>(tx * kT, ty * kT, tx * kT + kT, ty * kT + kT).intersected(Lb);
+                const RectT<int> T = Grid::cellRect(tx, ty).intersected(Lb);
                 parts.count = 0;
                 if (allAligned) {
                     if (!T.isEmpty())
