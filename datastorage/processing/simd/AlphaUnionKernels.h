@@ -17,7 +17,8 @@
 //              called only when InstructionTraits::Current() >= isSSE2 (see
 //              useVectorPath in ArithKernels.h).
 // Instances exist for every combination of the three sample types
-// (OMBRI_SAMPLE_TRIPLES of ArithKernels.h). Both tiers give bit-identical
+// (OMBRI_SAMPLE_TRIPLES of ArithKernels.h); runAlphaUnionKernel
+// (AlphaUnionEntry.h) runs any of them by its tier and type codes. Both tiers give bit-identical
 // samples for every input, opacity included (a NaN result is a quiet NaN on
 // both; its payload may differ when both operands are NaN).
 //

@@ -3,26 +3,28 @@
 // alignment and aliasing; the all-8-bit members over every operand pair (and
 // every opacity an 8-bit sample can stand for); float edge values; the worked
 // values; and, through the operation and its tile driver, results that do not
-// depend on the width of the part (vector or scalar path).
+// depend on the width of the part (vector or scalar path). The kernels are run
+// through the library's entry point by tier and sample-type codes, so that every
+// instance is the one the library builds.
 
 #include "datastorage/core/DataChannel.h"
 #include "datastorage/processing/DataProcessing.h"
 #include "datastorage/processing/DataProcessingFactory.h"
-#include "datastorage/processing/simd/AlphaUnionKernels.h"
+#include "datastorage/processing/simd/AlphaUnionEntry.h"
 #include "datastorage/core/simd/InstructionTraits.h"
 
 #include <gtest/gtest.h>
 
-#include "tests/datastorage/SampleTestSupport.h"
+#include "tests/datastorage/processing/CodedSampleSupport.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
-#include <new>
 #include <random>
 #include <string>
-#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -38,7 +40,7 @@ using Ombri::DataStorage::DataProcessing;
 using Ombri::DataStorage::DataProcessingArgument;
 using Ombri::DataStorage::DataProcessingResult;
 using Ombri::DataStorage::GetDataProcessing_alpha_blend;
-using namespace OmbriTest::Samples;
+using namespace OmbriTest::Coded;
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
@@ -52,22 +54,13 @@ bool processorRunsKernels()
     return __builtin_cpu_supports("sse2") && __builtin_cpu_supports("ssse3");
 }
 
-template <class T>
-std::string typeName()
+// Runs one kernel instance of `tier`: the plain union when `withOpacity` is
+// false. Fails the test when the library has no such instance.
+void runKernel(Simd::eInstructionSet tier, const Codes& c, bool withOpacity, float opacity, const SizeT<int>& size,
+               void* dst, const void* a, const void* b)
 {
-    return std::is_same_v<T, u8> ? "u8" : std::is_same_v<T, u16> ? "u16" : "f32";
-}
-
-// Equal bits, or both NaN: the payload of a NaN made from two NaN operands is
-// not part of the result.
-template <class T>
-bool sameSample(T x, T y)
-{
-    if constexpr (std::is_same_v<T, float>) {
-        if (std::isnan(x) && std::isnan(y))
-            return true;
-    }
-    return sameBits(x, y);
+    ASSERT_TRUE(Simd::runAlphaUnionKernel(tier, c.r, c.a, c.b, withOpacity, opacity, size, dst, a, b))
+        << "no kernel instance for tier " << int(tier) << ", " << nameOf(c);
 }
 
 // The values that float operands must survive: signed zeros, NaN, infinities,
@@ -83,61 +76,32 @@ const std::vector<float>& floatEdgeValues()
     return v;
 }
 
-// A 64-byte aligned buffer of one tile and a guard zone, filled with random
-// samples (floats: mostly within -0.25..1.25, one in four an edge value).
-template <class T>
-class Plane {
-public:
-    Plane() : m_data(static_cast<T*>(::operator new(sizeof(T) * kBufferSamples, std::align_val_t(64)))) {}
-    ~Plane() { ::operator delete(m_data, std::align_val_t(64)); }
-    Plane(const Plane&) = delete;
-    Plane& operator=(const Plane&) = delete;
+// A 64-byte aligned buffer of one tile and a guard zone in the type of `code`.
+struct Plane : Buffer {
+    explicit Plane(int code) : Buffer(code, kBufferSamples) {}
 
+    // Random samples (floats: mostly within -0.25..1.25, one in four an edge
+    // value; integers: the low bits of the generator's word).
     void randomise(std::mt19937& rng)
     {
         const std::vector<float>& sp = floatEdgeValues();
         for (int i = 0; i < kBufferSamples; ++i) {
-            if constexpr (std::is_same_v<T, float>)
-                m_data[i] = rng() % 4 == 0 ? sp[rng() % sp.size()]
-                                           : std::uniform_real_distribution<float>(-0.25f, 1.25f)(rng);
+            if (code() == -3)
+                set(i, bitsOf(rng() % 4 == 0 ? sp[rng() % sp.size()]
+                                             : std::uniform_real_distribution<float>(-0.25f, 1.25f)(rng)));
+            else if (code() == -2)
+                set(i, u16(rng()));
             else
-                m_data[i] = static_cast<T>(rng());
+                set(i, u8(rng()));
         }
     }
-    void copyFrom(const Plane& o) { std::memcpy(m_data, o.m_data, sizeof(T) * kBufferSamples); }
-    T* data() { return m_data; }
-    const T* data() const { return m_data; }
-
-private:
-    T* m_data;
 };
 
 // ---- Vector tier against scalar tier --------------------------------------------------
 
-template <class D_, class A_, class B_>
-struct Combo {
-    using D = D_;
-    using A = A_;
-    using B = B_;
-};
-
-struct ComboNames {
-    template <class C>
-    static std::string GetName(int)
-    {
-        return typeName<typename C::D>() + "_" + typeName<typename C::A>() + "_" + typeName<typename C::B>();
-    }
-};
-
-#define OMBRI_COMBOS_D(D)                                                                                              \
-    Combo<D, u8, u8>, Combo<D, u8, u16>, Combo<D, u8, float>, Combo<D, u16, u8>, Combo<D, u16, u16>,                   \
-        Combo<D, u16, float>, Combo<D, float, u8>, Combo<D, float, u16>, Combo<D, float, float>
-using Combos = ::testing::Types<OMBRI_COMBOS_D(u8), OMBRI_COMBOS_D(u16), OMBRI_COMBOS_D(float)>;
-#undef OMBRI_COMBOS_D
-
-template <class C>
-class AlphaUnionKernel : public ::testing::Test {};
-TYPED_TEST_SUITE(AlphaUnionKernel, Combos, ComboNames);
+using AlphaUnionKernel = CodesTest;
+INSTANTIATE_TEST_SUITE_P(Combos, AlphaUnionKernel, ::testing::ValuesIn(everyCombination()),
+                         paramName);
 
 // The opacities of the kernels with opacity: 1 (the plain union), ordinary
 // fractions, 0, out-of-range values used unchanged, and NaN.
@@ -148,12 +112,9 @@ enum class Target { Own, A, B };
 
 // Random inputs of one type combination, made once: every comparison starts
 // from copies of them.
-template <class D, class A, class B>
 struct Inputs {
-    Plane<D> d;
-    Plane<A> a;
-    Plane<B> b;
-    explicit Inputs(std::mt19937& rng)
+    Plane d, a, b;
+    Inputs(const Codes& c, std::mt19937& rng) : d(c.r), a(c.a), b(c.b)
     {
         d.randomise(rng);
         a.randomise(rng);
@@ -164,13 +125,10 @@ struct Inputs {
 // Runs one kernel of both tiers on copies of the same inputs and compares
 // every sample of the buffer (the block and the guard zone around it).
 // `opacity` < 0 index: the plain union; otherwise kOpacities[opacity].
-template <class D, class A, class B>
-void compareTiers(const Inputs<D, A, B>& in, const SizeT<int>& size, int opacity, int shiftD, int shiftA, int shiftB,
-                  Target target)
+void compareTiers(const Codes& c, const Inputs& in, const SizeT<int>& size, int opacity, int shiftD, int shiftA,
+                  int shiftB, Target target)
 {
-    Plane<D> outS, outV;
-    Plane<A> aS, aV;
-    Plane<B> bS, bV;
+    Plane outS(c.r), outV(c.r), aS(c.a), aV(c.a), bS(c.b), bV(c.b);
     outS.copyFrom(in.d);
     aS.copyFrom(in.a);
     bS.copyFrom(in.b);
@@ -178,33 +136,32 @@ void compareTiers(const Inputs<D, A, B>& in, const SizeT<int>& size, int opacity
     aV.copyFrom(in.a);
     bV.copyFrom(in.b);
 
-    auto run = [&](auto tier, D* out, A* a, B* b) {
-        constexpr Simd::eInstructionSet IS = decltype(tier)::value;
+    auto run = [&](Simd::eInstructionSet tier, Plane& out, Plane& a, Plane& b) {
+        void* pOut = out.at(shiftD);
         if (target == Target::A)
-            out = reinterpret_cast<D*>(a);
+            pOut = a.at(shiftA);
         else if (target == Target::B)
-            out = reinterpret_cast<D*>(b);
-        if (opacity < 0)
-            Simd::alpha_blend<IS, void, D, A, B>::Eval(size, out, a, b);
-        else
-            Simd::alpha_blend_ma<IS, void, float, D, A, B>::Eval(size, kOpacities[opacity], out, a, b);
+            pOut = b.at(shiftB);
+        runKernel(tier, c, opacity >= 0, opacity < 0 ? 1.0f : kOpacities[opacity], size, pOut, a.at(shiftA),
+                  b.at(shiftB));
     };
-    using Scalar = std::integral_constant<Simd::eInstructionSet, Simd::isScalar>;
-    using Vector = std::integral_constant<Simd::eInstructionSet, Simd::isSSE2>;
-    run(Scalar{}, outS.data() + shiftD, aS.data() + shiftA, bS.data() + shiftB);
-    run(Vector{}, outV.data() + shiftD, aV.data() + shiftA, bV.data() + shiftB);
+    run(Simd::isScalar, outS, aS, bS);
+    run(Simd::isSSE2, outV, aV, bV);
+    if (::testing::Test::HasFatalFailure())
+        return;
 
     const std::string what = "size " + std::to_string(size.width) + "x" + std::to_string(size.height) +
-                             (opacity < 0 ? std::string(", plain") : ", opacity " + show(kOpacities[opacity])) +
+                             (opacity < 0 ? std::string(", plain")
+                                          : ", opacity " + show(-3, bitsOf(kOpacities[opacity]))) +
                              ", shifts " + std::to_string(shiftD) + "/" + std::to_string(shiftA) + "/" +
                              std::to_string(shiftB) + ", into " +
                              (target == Target::Own ? "own" : target == Target::A ? "A" : "B");
-    auto check = [&](const auto& s, const auto& v, const char* plane) {
+    auto check = [&](const Plane& s, const Plane& v, const char* plane) {
         for (int i = 0; i < kBufferSamples; ++i)
-            ASSERT_TRUE(sameSample(s.data()[i], v.data()[i]))
+            ASSERT_TRUE(sameSample(s.code(), s.get(i), v.get(i)))
                 << what << ": plane " << plane << " differs first at element " << i << " (block position "
-                << (i - shiftD) % kPitch << ", " << (i - shiftD) / kPitch << "): scalar " << show(s.data()[i])
-                << ", vector " << show(v.data()[i]);
+                << (i - shiftD) % kPitch << ", " << (i - shiftD) / kPitch << "): scalar " << show(s.code(), s.get(i))
+                << ", vector " << show(v.code(), v.get(i));
     };
     check(outS, outV, "destination");
     check(aS, aV, "A");
@@ -215,15 +172,13 @@ void compareTiers(const Inputs<D, A, B>& in, const SizeT<int>& size, int opacity
 // groups (16 to 64) and the driver's run of whole rows, tails that are not a
 // whole group, heights 0 to 64 (a sample of them), aligned and one element off
 // the grid in each plane, and in place where the types allow it.
-TYPED_TEST(AlphaUnionKernel, VectorEqualsScalar)
+TEST_P(AlphaUnionKernel, VectorEqualsScalar)
 {
-    using D = typename TypeParam::D;
-    using A = typename TypeParam::A;
-    using B = typename TypeParam::B;
+    const Codes c = GetParam();
     if (!processorRunsKernels())
         GTEST_SKIP() << "the processor lacks SSE2/SSSE3: the vector tier cannot run";
     std::mt19937 rng(1234u);
-    const Inputs<D, A, B> in(rng);
+    const Inputs in(c, rng);
     const SizeT<int> sizes[] = {{16, 64}, {32, 33}, {48, 7},  {64, 64},  {64, 1},   {4096, 1}, {1024, 1},
                                 {16, 0},  {0, 5},   {-16, 3}, {32, -1},  {17, 5},   {63, 2},   {5, 9},
                                 {48, 1},  {16, 2},  {64, 17}, {4095, 1}, {2, 3},    {40, 64}};
@@ -238,15 +193,15 @@ TYPED_TEST(AlphaUnionKernel, VectorEqualsScalar)
             for (const auto& s : shifts) {
                 if (op > 1 && rng() % 3 != 0)
                     continue;
-                compareTiers(in, size, op, s.d, s.a, s.b, Target::Own);
+                compareTiers(c, in, size, op, s.d, s.a, s.b, Target::Own);
                 if (::testing::Test::HasFatalFailure())
                     return;
             }
             const int shift = int(rng() % 2);
-            if constexpr (std::is_same_v<D, A>)
-                compareTiers(in, size, op, shift, shift, int(rng() % 2), Target::A);
-            if constexpr (std::is_same_v<D, B>)
-                compareTiers(in, size, op, shift, int(rng() % 2), shift, Target::B);
+            if (c.r == c.a)
+                compareTiers(c, in, size, op, shift, shift, int(rng() % 2), Target::A);
+            if (c.r == c.b)
+                compareTiers(c, in, size, op, shift, int(rng() % 2), shift, Target::B);
             if (::testing::Test::HasFatalFailure())
                 return;
         }
@@ -268,15 +223,18 @@ struct PairGrid {
     }
 };
 
-// Runs a kernel over the grid, tile by tile as the driver does (4096 x 1).
-template <class D, class Kernel>
-std::vector<D> overGrid(const PairGrid& g, Kernel kernel)
+// Runs a kernel of 8-bit operands into type `d` over the grid, tile by tile as
+// the driver does (4096 x 1).
+std::vector<Bits> overGrid(const PairGrid& g, Simd::eInstructionSet tier, int d, bool withOpacity, float opacity)
 {
-    std::vector<D> out(65536);
+    Buffer out(d, 65536);
     for (int t = 0; t < 16; ++t)
-        kernel(SizeT<int>(kTileSamples, 1), out.data() + t * kTileSamples, g.a.data() + t * kTileSamples,
-               g.b.data() + t * kTileSamples);
-    return out;
+        runKernel(tier, Codes{d, -1, -1}, withOpacity, opacity, SizeT<int>(kTileSamples, 1),
+                  out.at(t * kTileSamples), g.a.data() + t * kTileSamples, g.b.data() + t * kTileSamples);
+    std::vector<Bits> v(65536);
+    for (int i = 0; i < 65536; ++i)
+        v[std::size_t(i)] = out.get(i);
+    return v;
 }
 
 // The plain union of two 8-bit samples is a + b - (a * b + 127) / 255, the exact
@@ -284,74 +242,64 @@ std::vector<D> overGrid(const PairGrid& g, Kernel kernel)
 TEST(AlphaUnionKernel8, PlainUnionIsTheRoundedIntegerUnion)
 {
     const PairGrid g;
-    const std::vector<u8> scalar = overGrid<u8>(g, &Simd::alpha_blend<Simd::isScalar, void, u8, u8, u8>::Eval);
+    const std::vector<Bits> scalar = overGrid(g, Simd::isScalar, -1, false, 1.0f);
+    ASSERT_FALSE(HasFatalFailure());
     for (int i = 0; i < 65536; ++i) {
         const unsigned a = g.a[std::size_t(i)], b = g.b[std::size_t(i)];
-        ASSERT_EQ(+scalar[std::size_t(i)], int(a + b - (a * b + 127) / 255)) << "a " << a << ", b " << b;
+        ASSERT_EQ(int(scalar[std::size_t(i)]), int(a + b - (a * b + 127) / 255)) << "a " << a << ", b " << b;
     }
     if (!processorRunsKernels())
         GTEST_SKIP() << "the processor lacks SSE2/SSSE3: only the scalar tier was checked";
-    const std::vector<u8> vector = overGrid<u8>(g, &Simd::alpha_blend<Simd::isSSE2, void, u8, u8, u8>::Eval);
+    const std::vector<Bits> vector = overGrid(g, Simd::isSSE2, -1, false, 1.0f);
+    ASSERT_FALSE(HasFatalFailure());
     for (int i = 0; i < 65536; ++i)
-        ASSERT_EQ(+vector[std::size_t(i)], +scalar[std::size_t(i)]) << "a " << i / 256 << ", b " << i % 256;
+        ASSERT_EQ(int(vector[std::size_t(i)]), int(scalar[std::size_t(i)])) << "a " << i / 256 << ", b " << i % 256;
 }
 
 // The union of 8-bit operands into every destination type, plain and at the
 // opacities that an 8-bit sample stands for (k / 255 as sampleCast makes it;
 // every `step`-th of them), the vector tier against the scalar tier and against
 // the steps written out here.
-template <class D>
-void everyPairEveryOpacity(int step)
+void everyPairEveryOpacity(int d, int step)
 {
     const PairGrid g;
     const bool vectorToo = processorRunsKernels();
     for (int k = -1; k < 256; k += (k < 0 ? 1 : step)) {
         const float opacity = k < 0 ? 1.0f : float(k) * (1.0f / 255.0f);
-        std::vector<D> scalar, vector;
-        if (k < 0) {
-            scalar = overGrid<D>(g, &Simd::alpha_blend<Simd::isScalar, void, D, u8, u8>::Eval);
-            if (vectorToo)
-                vector = overGrid<D>(g, &Simd::alpha_blend<Simd::isSSE2, void, D, u8, u8>::Eval);
-        } else {
-            auto withOpacity = [opacity](auto eval) {
-                return [eval, opacity](const SizeT<int>& s, D* d, const u8* a, const u8* b) {
-                    eval(s, opacity, d, a, b);
-                };
-            };
-            scalar = overGrid<D>(g, withOpacity(&Simd::alpha_blend_ma<Simd::isScalar, void, float, D, u8, u8>::Eval));
-            if (vectorToo)
-                vector = overGrid<D>(g, withOpacity(&Simd::alpha_blend_ma<Simd::isSSE2, void, float, D, u8, u8>::Eval));
-        }
+        std::vector<Bits> scalar, vector;
+        scalar = overGrid(g, Simd::isScalar, d, k >= 0, opacity);
+        if (vectorToo)
+            vector = overGrid(g, Simd::isSSE2, d, k >= 0, opacity);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
         for (int i = 0; i < 65536; ++i) {
             const u8 a = g.a[std::size_t(i)], b = g.b[std::size_t(i)];
-            const float an = normalised(a);
-            const float v = normalised(b) * opacity;
+            const float an = OmbriTest::Samples::normalised(a);
+            const float v = OmbriTest::Samples::normalised(b) * opacity;
             const float s = an + v;
             const float p = v * an;
-            const D want = store<D>(s - p);
-            ASSERT_TRUE(sameBits(scalar[std::size_t(i)], want))
-                << "opacity " << k << "/255, a " << +a << ", b " << +b << ": scalar " << show(scalar[std::size_t(i)])
-                << ", want " << show(want);
+            const Bits want = store(d, s - p);
+            ASSERT_EQ(scalar[std::size_t(i)], want)
+                << "opacity " << k << "/255, a " << +a << ", b " << +b << ": scalar "
+                << show(d, scalar[std::size_t(i)]) << ", want " << show(d, want);
             if (vectorToo) {
-                ASSERT_TRUE(sameBits(vector[std::size_t(i)], want))
+                ASSERT_EQ(vector[std::size_t(i)], want)
                     << "opacity " << k << "/255, a " << +a << ", b " << +b << ": vector "
-                    << show(vector[std::size_t(i)]) << ", want " << show(want);
+                    << show(d, vector[std::size_t(i)]) << ", want " << show(d, want);
             }
         }
     }
 }
 
-TEST(AlphaUnionKernel8, EveryPairEveryOpacityInto8Bit) { everyPairEveryOpacity<u8>(1); }
-TEST(AlphaUnionKernel8, EveryPairEveryFifthOpacityInto16Bit) { everyPairEveryOpacity<u16>(5); }
-TEST(AlphaUnionKernel8, EveryPairEveryFifthOpacityIntoFloat) { everyPairEveryOpacity<float>(5); }
+TEST(AlphaUnionKernel8, EveryPairEveryOpacityInto8Bit) { everyPairEveryOpacity(-1, 1); }
+TEST(AlphaUnionKernel8, EveryPairEveryFifthOpacityInto16Bit) { everyPairEveryOpacity(-2, 5); }
+TEST(AlphaUnionKernel8, EveryPairEveryFifthOpacityIntoFloat) { everyPairEveryOpacity(-3, 5); }
 
 // ---- Float edge values ------------------------------------------------------------------
 
 // Every pair of edge values (and the edge values against ordinary values) in
 // the all-float members and at every opacity: both tiers agree, and agree with
 // the steps written out here.
-template <class D>
-void edgePairs()
+void edgePairs(int d)
 {
     std::vector<float> values = floatEdgeValues();
     for (int i = 0; i <= 20; ++i)
@@ -367,83 +315,82 @@ void edgePairs()
     }
     const bool vectorToo = processorRunsKernels();
     const int nOpacities = int(sizeof(kOpacities) / sizeof(kOpacities[0]));
+    const Codes c{d, -3, -3};
     for (int k = -1; k < nOpacities; ++k) {
         const float opacity = k < 0 ? 1.0f : kOpacities[k];
-        std::vector<D> scalar(a.size()), vector(a.size());
+        Buffer scalar(d, a.size()), vector(d, a.size());
         for (std::size_t t = 0; t < tiles; ++t) {
-            const std::size_t o = t * kTileSamples;
+            const std::ptrdiff_t o = std::ptrdiff_t(t) * kTileSamples;
             // Height 64 rows of 64: the block form, not the run form.
             const SizeT<int> size(64, 64);
-            if (k < 0) {
-                Simd::alpha_blend<Simd::isScalar, void, D, float, float>::Eval(size, &scalar[o], &a[o], &b[o]);
-                if (vectorToo)
-                    Simd::alpha_blend<Simd::isSSE2, void, D, float, float>::Eval(size, &vector[o], &a[o], &b[o]);
-            } else {
-                Simd::alpha_blend_ma<Simd::isScalar, void, float, D, float, float>::Eval(size, opacity, &scalar[o],
-                                                                                        &a[o], &b[o]);
-                if (vectorToo)
-                    Simd::alpha_blend_ma<Simd::isSSE2, void, float, D, float, float>::Eval(size, opacity,
-                                                                                          &vector[o], &a[o], &b[o]);
-            }
+            runKernel(Simd::isScalar, c, k >= 0, opacity, size, scalar.at(o), &a[std::size_t(o)], &b[std::size_t(o)]);
+            if (vectorToo)
+                runKernel(Simd::isSSE2, c, k >= 0, opacity, size, vector.at(o), &a[std::size_t(o)],
+                          &b[std::size_t(o)]);
         }
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
         for (std::size_t i = 0; i < count; ++i) {
             const float v = b[i] * opacity;
-            const D want = store<D>((a[i] + v) - v * a[i]);
-            ASSERT_TRUE(sameSample(scalar[i], want)) << "opacity " << show(opacity) << ", a " << show(a[i]) << ", b "
-                                                     << show(b[i]) << ": scalar " << show(scalar[i]) << ", want "
-                                                     << show(want);
+            const Bits want = store(d, (a[i] + v) - v * a[i]);
+            const Bits gotS = scalar.get(std::ptrdiff_t(i));
+            ASSERT_TRUE(sameSample(d, gotS, want))
+                << "opacity " << show(-3, bitsOf(opacity)) << ", a " << show(-3, bitsOf(a[i])) << ", b "
+                << show(-3, bitsOf(b[i])) << ": scalar " << show(d, gotS) << ", want " << show(d, want);
             if (vectorToo) {
-                ASSERT_TRUE(sameSample(vector[i], want))
-                    << "opacity " << show(opacity) << ", a " << show(a[i]) << ", b " << show(b[i]) << ": vector "
-                    << show(vector[i]) << ", want " << show(want);
+                const Bits gotV = vector.get(std::ptrdiff_t(i));
+                ASSERT_TRUE(sameSample(d, gotV, want))
+                    << "opacity " << show(-3, bitsOf(opacity)) << ", a " << show(-3, bitsOf(a[i])) << ", b "
+                    << show(-3, bitsOf(b[i])) << ": vector " << show(d, gotV) << ", want " << show(d, want);
             }
         }
     }
 }
 
-TEST(AlphaUnionKernelFloat, EdgePairsInto8Bit) { edgePairs<u8>(); }
-TEST(AlphaUnionKernelFloat, EdgePairsInto16Bit) { edgePairs<u16>(); }
-TEST(AlphaUnionKernelFloat, EdgePairsIntoFloat) { edgePairs<float>(); }
+TEST(AlphaUnionKernelFloat, EdgePairsInto8Bit) { edgePairs(-1); }
+TEST(AlphaUnionKernelFloat, EdgePairsInto16Bit) { edgePairs(-2); }
+TEST(AlphaUnionKernelFloat, EdgePairsIntoFloat) { edgePairs(-3); }
 
 // ---- Worked values -----------------------------------------------------------------------
 
 // One sample through both tiers: the value is placed in a whole group of 16
 // (the rest zeros), so the vector tier computes it in its vector steps.
-template <class D, class A, class B>
-D unionOfOne(A a, B b, bool plain, float opacity, bool vectorTier)
+Bits unionOfOne(int d, Sample a, Sample b, bool plain, float opacity, bool vectorTier)
 {
-    alignas(16) A as[16] = {};
-    alignas(16) B bs[16] = {};
-    alignas(16) D ds[16] = {};
-    as[5] = a;
-    bs[5] = b;
-    const SizeT<int> size(16, 1);
-    if (plain && vectorTier)
-        Simd::alpha_blend<Simd::isSSE2, void, D, A, B>::Eval(size, ds, as, bs);
-    else if (plain)
-        Simd::alpha_blend<Simd::isScalar, void, D, A, B>::Eval(size, ds, as, bs);
-    else if (vectorTier)
-        Simd::alpha_blend_ma<Simd::isSSE2, void, float, D, A, B>::Eval(size, opacity, ds, as, bs);
-    else
-        Simd::alpha_blend_ma<Simd::isScalar, void, float, D, A, B>::Eval(size, opacity, ds, as, bs);
-    return ds[5];
+    alignas(16) unsigned char as[64] = {};
+    alignas(16) unsigned char bs[64] = {};
+    alignas(16) unsigned char ds[64] = {};
+    put(a.code, as, 5, a.bits);
+    put(b.code, bs, 5, b.bits);
+    runKernel(vectorTier ? Simd::isSSE2 : Simd::isScalar, Codes{d, a.code, b.code}, !plain, opacity,
+              SizeT<int>(16, 1), ds, as, bs);
+    return load(d, ds, 5);
 }
 
-template <class D, class A, class B>
-void expectUnion(const char* name, A a, B b, float opacity, D want, bool plainToo)
+void expectUnionOf(const char* name, Sample a, Sample b, float opacity, Sample want, bool plainToo)
 {
-    SCOPED_TRACE(std::string(name) + ": a " + show(a) + ", b " + show(b) + ", opacity " + show(opacity));
+    SCOPED_TRACE(std::string(name) + ": a " + show(a.code, a.bits) + ", b " + show(b.code, b.bits) + ", opacity " +
+                 show(-3, bitsOf(opacity)));
+    const int d = want.code;
     for (bool vectorTier : {false, true}) {
         if (vectorTier && !processorRunsKernels())
             continue;
         const char* tier = vectorTier ? "vector" : "scalar";
-        const D got = unionOfOne<D>(a, b, false, opacity, vectorTier);
-        EXPECT_TRUE(sameSample(got, want)) << tier << " with opacity: got " << show(got) << ", want " << show(want);
+        const Bits got = unionOfOne(d, a, b, false, opacity, vectorTier);
+        EXPECT_TRUE(sameSample(d, got, want.bits))
+            << tier << " with opacity: got " << show(d, got) << ", want " << show(d, want.bits);
         if (plainToo) {
-            const D plain = unionOfOne<D>(a, b, true, 1.0f, vectorTier);
-            EXPECT_TRUE(sameSample(plain, want)) << tier << " plain: got " << show(plain) << ", want " << show(want);
+            const Bits plain = unionOfOne(d, a, b, true, 1.0f, vectorTier);
+            EXPECT_TRUE(sameSample(d, plain, want.bits))
+                << tier << " plain: got " << show(d, plain) << ", want " << show(d, want.bits);
         }
     }
+}
+
+// The destination type D is the type of the expected sample.
+template <class D>
+void expectUnion(const char* name, Sample a, Sample b, float opacity, D want, bool plainToo)
+{
+    expectUnionOf(name, a, b, opacity, Sample(want), plainToo);
 }
 
 TEST(AlphaUnionKernelValues, PlainUnion)
@@ -495,7 +442,7 @@ TEST(AlphaUnionKernelValues, OutOfRangeSaturates)
     expectUnion<u8>("NaN", kNaN, u8(100), 1.0f, u8(0), true);
     expectUnion<u16>("infinity", kInf, u16(100), 1.0f, u16(0), true);  // inf - inf
     expectUnion<u16>("infinity with 0", u16(0), kInf, 1.0f, u16(0), true);  // inf - inf * 0
-    EXPECT_TRUE(std::isnan(unionOfOne<float>(kInf, 0.0f, true, 1.0f, false)));
+    EXPECT_TRUE(std::isnan(floatOf(unionOfOne(-3, kInf, 0.0f, true, 1.0f, false))));
 }
 
 TEST(AlphaUnionKernelValues, WithOpacity)
@@ -541,100 +488,128 @@ TEST(AlphaUnionKernelValues, WithOpacity)
     // A NaN opacity: every result NaN, 0 in an integer destination even where A is full.
     expectUnion<u8>("NaN opacity, full A", u8(255), u8(10), kNaN, u8(0), false);
     expectUnion<u16>("NaN opacity", u16(1000), u16(10), kNaN, u16(0), false);
-    EXPECT_TRUE(std::isnan(unionOfOne<float>(u8(255), u8(10), false, kNaN, false)));
+    EXPECT_TRUE(std::isnan(floatOf(unionOfOne(-3, u8(255), u8(10), false, kNaN, false))));
+}
+
+// The entry point refuses what the library does not build and then writes
+// nothing.
+TEST(AlphaUnionKernelEntry, UnknownTierOrCodeRunsNothing)
+{
+    alignas(16) unsigned char as[64] = {}, bs[64] = {}, ds[64];
+    std::memset(ds, 0x5a, sizeof ds);
+    const SizeT<int> size(16, 1);
+    EXPECT_FALSE(Simd::runAlphaUnionKernel(Simd::eInstructionSet(2), -1, -1, -1, false, 1.0f, size, ds, as, bs));
+    EXPECT_FALSE(Simd::runAlphaUnionKernel(Simd::eInstructionSet(-1), -1, -1, -1, true, 0.5f, size, ds, as, bs));
+    EXPECT_FALSE(Simd::runAlphaUnionKernel(Simd::isScalar, -4, -1, -1, false, 1.0f, size, ds, as, bs));
+    EXPECT_FALSE(Simd::runAlphaUnionKernel(Simd::isScalar, -1, 0, -1, true, 0.5f, size, ds, as, bs));
+    EXPECT_FALSE(Simd::runAlphaUnionKernel(Simd::isScalar, -1, -1, 1, false, 1.0f, size, ds, as, bs));
+    for (unsigned char v : ds)
+        ASSERT_EQ(v, 0x5a);
+    EXPECT_TRUE(Simd::runAlphaUnionKernel(Simd::isScalar, -1, -1, -1, false, 1.0f, size, ds, as, bs));
+    EXPECT_EQ(ds[0], 0);
+    EXPECT_EQ(ds[16], 0x5a);
 }
 
 // ---- Through the operation --------------------------------------------------------------
 
 // A channel of `side` x `side` random samples (floats with edge values mixed in),
 // with the tiles named in `uniform` filled with one value each.
-template <class T>
-DataChannel randomChannel(int side, unsigned seed, std::initializer_list<std::pair<int, T>> uniform = {})
+DataChannel randomChannel(int code, int side, unsigned seed, std::initializer_list<std::pair<int, Bits>> uniform = {})
 {
-    DataChannel c(SizeT<int>(side, side), codeOf<T>());
-    std::vector<T> samples(std::size_t(side) * std::size_t(side));
+    DataChannel c(SizeT<int>(side, side), code);
+    std::vector<Bits> samples(std::size_t(side) * std::size_t(side));
     std::mt19937 rng(seed);
     const std::vector<float>& sp = floatEdgeValues();
-    for (T& s : samples) {
-        if constexpr (std::is_same_v<T, float>)
-            s = rng() % 8 == 0 ? sp[rng() % sp.size()] : std::uniform_real_distribution<float>(-0.1f, 1.1f)(rng);
+    for (Bits& s : samples) {
+        if (code == -3)
+            s = bitsOf(rng() % 8 == 0 ? sp[rng() % sp.size()]
+                                      : std::uniform_real_distribution<float>(-0.1f, 1.1f)(rng));
+        else if (code == -2)
+            s = u16(rng());
         else
-            s = static_cast<T>(rng());
+            s = u8(rng());
     }
-    Ombri::DataStorage::setData(c, c.rect(), samples.data(), unsigned(side * sizeof(T)));
+    writeRect(c, code, c.rect(), samples);
     for (const auto& u : uniform)
-        c.tileFill(u.first, &u.second);
+        fillTile(c, code, u.first, u.second);
     return c;
 }
 
-template <class R, class A, class B>
-R plainUnion(A a, B b, float opacity)
+Bits plainUnion(int r, int a, Bits av, int b, Bits bv, float opacity)
 {
     if (opacity == 0.0f)
-        return convert<R>(a);
-    const float an = normalised(a);
-    const float v = normalised(b) * opacity;
-    return store<R>((an + v) - v * an);
+        return convert(r, a, av);
+    const float an = normalised(a, av);
+    const float v = normalised(b, bv) * opacity;
+    return store(r, (an + v) - v * an);
 }
 
-template <class C>
-class AlphaUnionPartWidth : public ::testing::Test {};
-using WidthCombos = ::testing::Types<Combo<u8, u8, u8>, Combo<u8, u16, float>, Combo<u16, u8, u16>,
-                                     Combo<float, float, u8>, Combo<float, float, float>, Combo<u16, float, float>>;
-TYPED_TEST_SUITE(AlphaUnionPartWidth, WidthCombos, ComboNames);
+using AlphaUnionPartWidth = CodesTest;
+INSTANTIATE_TEST_SUITE_P(Combos, AlphaUnionPartWidth,
+                         ::testing::Values(Codes{-1, -1, -1}, Codes{-1, -2, -3}, Codes{-2, -1, -2},
+                                           Codes{-3, -3, -1}, Codes{-3, -3, -3}, Codes{-2, -3, -3}),
+                         paramName);
 
 // Argument 2 moved right by 0 to 64 samples cuts every result tile into parts
 // of every width, some taking the vector kernels (multiples of 16) and some the
 // scalar loop; regions that start and end inside tiles add more. Every result
 // equals the per-sample union, so no result depends on the path of its part.
-// Uniform tiles (a zero argument 1, a uniform argument 2) take part too.
-template <class T>
-T midOf()
+// Uniform tiles (a zero argument 1, a uniform argument 2) take part too. The
+// whole run is made twice: on the tier the operation chooses, and capped to the
+// scalar tier, where the scalar loops of every evaluation case get the wide
+// parts as well.
+Bits midOf(int code)
 {
-    return std::is_same_v<T, u8> ? T(100) : std::is_same_v<T, u16> ? T(25700) : T(0.4f);
+    return code == -1 ? Bits(100) : code == -2 ? Bits(25700) : bitsOf(0.4f);
 }
 
-TYPED_TEST(AlphaUnionPartWidth, ResultsDoNotDependOnThePartWidth)
+TEST_P(AlphaUnionPartWidth, ResultsDoNotDependOnThePartWidth)
 {
-    using R = typename TypeParam::D;
-    using A = typename TypeParam::A;
-    using B = typename TypeParam::B;
+    const Codes c = GetParam();
     constexpr int side = 192;  // 3 x 3 tiles
     // Argument 1: tile 4 uniform 0, tile 2 uniform mid-scale; argument 2: tiles 4
     // and 7 uniform mid-scale, tile 5 uniform 0.
-    const DataChannel a = randomChannel<A>(side, 11u, {{4, A(0)}, {2, midOf<A>()}});
-    const DataChannel b = randomChannel<B>(side, 13u, {{4, midOf<B>()}, {7, midOf<B>()}, {5, B(0)}});
-    const std::vector<A> av = readAll<A>(a);
-    const std::vector<B> bv = readAll<B>(b);
+    const DataChannel a = randomChannel(c.a, side, 11u, {{4, Bits(0)}, {2, midOf(c.a)}});
+    const DataChannel b = randomChannel(c.b, side, 13u, {{4, midOf(c.b)}, {7, midOf(c.b)}, {5, Bits(0)}});
+    const std::vector<Bits> av = readAll(a, c.a);
+    const std::vector<Bits> bv = readAll(b, c.b);
     const int shifts[] = {0, 1, 7, 16, 17, 32, 48, 63};
     const RectT<int> regions[] = {RectT<int>(0, 0, side, side), RectT<int>(11, 5, 171, 190),
                                   RectT<int>(32, 64, 96, 128)};
-    SmartPtr<BaseDataProcessing> op = GetDataProcessing_alpha_blend(codeOf<R>(), codeOf<A>(), codeOf<B>());
+    SmartPtr<BaseDataProcessing> op = GetDataProcessing_alpha_blend(c.r, c.a, c.b);
     ASSERT_TRUE(op.get() != nullptr);
-    for (float opacity : {1.0f, 0.5f, 0.3f}) {
-        op->setParameter(opacity);
-        for (int shift : shifts) {
-            for (const RectT<int>& rect : regions) {
-                SCOPED_TRACE("opacity " + show(opacity) + ", argument 2 moved by " + std::to_string(shift) +
-                             ", region from (" + std::to_string(rect.left) + ", " + std::to_string(rect.top) + ")");
-                DataChannel result = randomChannel<R>(side, 17u);
-                const std::vector<R> before = readAll<R>(result);
-                Ombri::Detail::tRegion<int> region;
-                region = rect;
-                DataProcessingResult res(result, region);
-                DataProcessing(*op, res, DataProcessingArgument(a), DataProcessingArgument(b, PointT<int>(shift, 0)));
-                const std::vector<R> got = readAll<R>(result);
-                for (int y = 0; y < side; ++y) {
-                    for (int x = 0; x < side; ++x) {
-                        const std::size_t i = std::size_t(y) * side + std::size_t(x);
-                        const bool inside = x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
-                        const int bx = x - shift;
-                        R want = before[i];
-                        if (inside && bx >= 0)
-                            want = plainUnion<R>(av[i], bv[std::size_t(y) * side + std::size_t(bx)], opacity);
-                        ASSERT_TRUE(sameSample(got[i], want))
-                            << "first difference at (" << x << ", " << y << "): got " << show(got[i]) << ", want "
-                            << show(want);
+    for (const Simd::eInstructionSet tier : {Simd::isSSE2, Simd::isScalar}) {
+        const Simd::ScopedTierLimit limit(tier);
+        for (float opacity : {1.0f, 0.5f, 0.3f}) {
+            op->setParameter(opacity);
+            for (int shift : shifts) {
+                for (const RectT<int>& rect : regions) {
+                    SCOPED_TRACE(std::string(tier == Simd::isScalar ? "scalar tier" : "chosen tier") +
+                                 ", opacity " + show(-3, bitsOf(opacity)) + ", argument 2 moved by " +
+                                 std::to_string(shift) + ", region from (" + std::to_string(rect.left) + ", " +
+                                 std::to_string(rect.top) + ")");
+                    DataChannel result = randomChannel(c.r, side, 17u);
+                    const std::vector<Bits> before = readAll(result, c.r);
+                    Ombri::Detail::tRegion<int> region;
+                    region = rect;
+                    DataProcessingResult res(result, region);
+                    DataProcessing(*op, res, DataProcessingArgument(a),
+                                   DataProcessingArgument(b, PointT<int>(shift, 0)));
+                    const std::vector<Bits> got = readAll(result, c.r);
+                    for (int y = 0; y < side; ++y) {
+                        for (int x = 0; x < side; ++x) {
+                            const std::size_t i = std::size_t(y) * side + std::size_t(x);
+                            const bool inside =
+                                x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+                            const int bx = x - shift;
+                            Bits want = before[i];
+                            if (inside && bx >= 0)
+                                want = plainUnion(c.r, c.a, av[i], c.b, bv[std::size_t(y) * side + std::size_t(bx)],
+                                                  opacity);
+                            ASSERT_TRUE(sameSample(c.r, got[i], want))
+                                << "first difference at (" << x << ", " << y << "): got " << show(c.r, got[i])
+                                << ", want " << show(c.r, want);
+                        }
                     }
                 }
             }

@@ -17,6 +17,7 @@
 #include "datastorage/processing/DataProcessing_alpha_dissolve.h"
 #include "datastorage/core/MonotoneCache.h"
 #include "tests/datastorage/TileDriverTestSupport.h"
+#include "tests/datastorage/processing/CodedSampleSupport.h"
 
 using namespace Ombri::DataStorage;
 using Ombri::PointT;
@@ -48,6 +49,15 @@ uint16_t referenceThreshold(int32_t seed, int tile, int n, int i)
     e = wrap32(int64_t(e) * 16807);
     const int32_t t = wrap32(int64_t(d % 31 + e % 13) * wrap32(int64_t(d) + e));
     return static_cast<uint16_t>(static_cast<uint32_t>(t) & 0xffffu);
+}
+
+// The opacity level of a dissolve made by the factory for codes (R, A). Only
+// names the class: every member the tests run is the library's, reached through
+// the factory and the interface of BaseDataProcessing.
+template <int R, int A>
+Sample_t<A> opacityLevelOf(const BaseDataProcessing& op)
+{
+    return static_cast<const DataProcessing_alpha_dissolve<R, A>&>(op).opacityLevel;
 }
 
 TEST(DissolveThreshold, GoldenValues)
@@ -102,17 +112,17 @@ TEST(DissolveParameter, OpacityLevels)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DataProcessing_alpha_dissolve<-1, -1> d8;
-        DataProcessing_alpha_dissolve<-1, -2> d16;
-        DataProcessing_alpha_dissolve<-1, -3> dF;
-        d8.setParameter(c.opacity);
-        d16.setParameter(c.opacity);
-        dF.setParameter(c.opacity);
-        EXPECT_EQ(d8.opacityLevel, c.want8);
-        EXPECT_EQ(d16.opacityLevel, c.want16);
-        EXPECT_EQ(dF.opacityLevel, c.wantF);
-        EXPECT_TRUE(sameBits(d8.parameter, c.opacity)) << "parameter keeps the value as given";
-        EXPECT_EQ(d8.isTrivial(), c.want8 == 0);
+        SmartPtr<BaseDataProcessing> d8 = GetDataProcessing_alpha_dissolve(-1, -1, 0);
+        SmartPtr<BaseDataProcessing> d16 = GetDataProcessing_alpha_dissolve(-1, -2, 0);
+        SmartPtr<BaseDataProcessing> dF = GetDataProcessing_alpha_dissolve(-1, -3, 0);
+        d8->setParameter(c.opacity);
+        d16->setParameter(c.opacity);
+        dF->setParameter(c.opacity);
+        EXPECT_EQ((opacityLevelOf<-1, -1>(*d8)), c.want8);
+        EXPECT_EQ((opacityLevelOf<-1, -2>(*d16)), c.want16);
+        EXPECT_EQ((opacityLevelOf<-1, -3>(*dF)), c.wantF);
+        EXPECT_TRUE(sameBits(d8->parameter, c.opacity)) << "parameter keeps the value as given";
+        EXPECT_EQ(d8->isTrivial(), c.want8 == 0);
     }
 }
 
@@ -135,24 +145,24 @@ TEST(DissolveDecision, UniformAlphaShortcuts)
         {"varying alpha", 128, false, 1.0f, 0},
     };
     for (const Case& c : cases) {
-        DataProcessing_alpha_dissolve<-2, -1> d;
-        d.setParameter(c.opacity);
-        EXPECT_EQ(d.monotoneAction1(c.uniform ? &c.alpha : nullptr), c.want) << c.name;
+        SmartPtr<BaseDataProcessing> d = GetDataProcessing_alpha_dissolve(-2, -1, 0);
+        d->setParameter(c.opacity);
+        EXPECT_EQ(d->monotoneAction1(c.uniform ? &c.alpha : nullptr), c.want) << c.name;
     }
     // A float -0.0 alpha is not copied into a float result: evaluation writes +0.
-    DataProcessing_alpha_dissolve<-3, -3> f;
-    f.setParameter(0.5f);
+    SmartPtr<BaseDataProcessing> f = GetDataProcessing_alpha_dissolve(-3, -3, 0);
+    f->setParameter(0.5f);
     const float minusZero = -0.0f, plusZero = 0.0f;
-    EXPECT_EQ(f.monotoneAction1(&minusZero), 0);
-    EXPECT_EQ(f.monotoneAction1(&plusZero), 1);
+    EXPECT_EQ(f->monotoneAction1(&minusZero), 0);
+    EXPECT_EQ(f->monotoneAction1(&plusZero), 1);
 }
 
 TEST(DissolveEval, FirstSamplesOfAFullWidthRun)
 {
-    DataProcessing_alpha_dissolve<-1, -1> d;
-    d.setParameter(1.0f);
+    SmartPtr<BaseDataProcessing> d = GetDataProcessing_alpha_dissolve(-1, -1, 0);
+    d->setParameter(1.0f);
     std::vector<uint8_t> alpha(64 * 64, 128), out(64 * 64, 7);
-    d.eval1(out.data(), alpha.data(), SizeT<int>(4096, 1), 0);
+    d->eval1(out.data(), alpha.data(), SizeT<int>(4096, 1), 0);
     EXPECT_EQ(out[0], 0);
     EXPECT_EQ(out[1], 255);
     EXPECT_EQ(out[2], 0);
@@ -161,10 +171,10 @@ TEST(DissolveEval, FirstSamplesOfAFullWidthRun)
 
 TEST(DissolveEval, NarrowPartStepsRowsBy64)
 {
-    DataProcessing_alpha_dissolve<-1, -1> d;
-    d.setParameter(1.0f);
+    SmartPtr<BaseDataProcessing> d = GetDataProcessing_alpha_dissolve(-1, -1, 0);
+    d->setParameter(1.0f);
     std::vector<uint8_t> alpha(64 * 64, 255), out(64 * 64, 7);
-    d.eval1(out.data(), alpha.data(), SizeT<int>(17, 2), 3);
+    d->eval1(out.data(), alpha.data(), SizeT<int>(17, 2), 3);
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x)
             ASSERT_EQ(out[static_cast<size_t>(y * 64 + x)], (y < 2 && x < 17) ? 255 : 7)
@@ -207,26 +217,31 @@ TEST(DissolveDriver, OpacityZeroClearsEverything)
 
 // ---- Whole driver calls against the per-pixel reference ---------------------------------------
 
-template <int Code>
-Sample_t<Code> randomAlpha(std::mt19937& rng)
+// Alpha samples by their type code, as bits (CodedSampleSupport.h).
+Coded::Bits randomAlpha(int code, std::mt19937& rng)
 {
-    if constexpr (Code == -3) {
+    if (code == -3) {
         switch (rng() % 16) {
-        case 0: return 0.0f;
-        case 1: return 1.0f;
-        case 2: return -0.0f;
-        case 3: return 1.5f;
-        case 4: return std::numeric_limits<float>::quiet_NaN();
-        default: return static_cast<float>(rng() % 100001) / 100000.0f;
+        case 0: return Coded::bitsOf(0.0f);
+        case 1: return Coded::bitsOf(1.0f);
+        case 2: return Coded::bitsOf(-0.0f);
+        case 3: return Coded::bitsOf(1.5f);
+        case 4: return Coded::bitsOf(std::numeric_limits<float>::quiet_NaN());
+        default: return Coded::bitsOf(static_cast<float>(rng() % 100001) / 100000.0f);
         }
-    } else {
-        const unsigned r = rng() % 8;
-        if (r == 0)
-            return 0;
-        if (r == 1)
-            return SampleOf<Code>::full;
-        return static_cast<Sample_t<Code>>(rng() % (unsigned(SampleOf<Code>::full) + 1));
     }
+    const unsigned full = code == -1 ? 255u : 65535u;
+    const unsigned r = rng() % 8;
+    if (r == 0)
+        return 0;
+    if (r == 1)
+        return full;
+    return rng() % (full + 1);
+}
+
+Coded::Bits fullOf(int code)
+{
+    return code == -1 ? 255u : code == -2 ? 65535u : Coded::bitsOf(1.0f);
 }
 
 // Alpha times level as 16 bits, computed independently of the operation.
@@ -247,39 +262,78 @@ uint32_t refAlpha16(float a, float level)
         return 65535;
     return static_cast<uint32_t>(std::nearbyint(p));
 }
-
-template <int R, int A>
-void checkDissolveAgainstReference(std::mt19937& rng)
+uint32_t refAlpha16(int code, Coded::Bits a, Coded::Bits level)
 {
-    using AT = Sample_t<A>;
-    using RT = Sample_t<R>;
+    switch (code) {
+    case -1: return refAlpha16(uint8_t(a), uint8_t(level));
+    case -2: return refAlpha16(uint16_t(a), uint16_t(level));
+    default: return refAlpha16(Coded::floatOf(a), Coded::floatOf(level));
+    }
+}
+
+// The opacity level of a dissolve of codes (r, a) made by the factory, as bits.
+Coded::Bits opacityLevelBits(const BaseDataProcessing& op, int r, int a)
+{
+    switch (3 * (-1 - r) + (-1 - a)) {
+    case 0: return Coded::bitsOf(opacityLevelOf<-1, -1>(op));
+    case 1: return Coded::bitsOf(opacityLevelOf<-1, -2>(op));
+    case 2: return Coded::bitsOf(opacityLevelOf<-1, -3>(op));
+    case 3: return Coded::bitsOf(opacityLevelOf<-2, -1>(op));
+    case 4: return Coded::bitsOf(opacityLevelOf<-2, -2>(op));
+    case 5: return Coded::bitsOf(opacityLevelOf<-2, -3>(op));
+    case 6: return Coded::bitsOf(opacityLevelOf<-3, -1>(op));
+    case 7: return Coded::bitsOf(opacityLevelOf<-3, -2>(op));
+    default: return Coded::bitsOf(opacityLevelOf<-3, -3>(op));
+    }
+}
+
+// Empty when equal bit for bit; else the first differing position with both values.
+std::string firstDifference(int code, const std::vector<Coded::Bits>& got, const std::vector<Coded::Bits>& want,
+                            int width)
+{
+    if (got.size() != want.size())
+        return "sizes differ";
+    for (size_t i = 0; i < got.size(); ++i) {
+        if (got[i] != want[i])
+            return "first difference at (" + std::to_string(i % width) + ", " + std::to_string(i / width) +
+                   "): got " + Coded::show(code, got[i]) + ", want " + Coded::show(code, want[i]);
+    }
+    return std::string();
+}
+
+void checkDissolveAgainstReference(int R, int A, std::mt19937& rng)
+{
     const int W = 150, H = 130;
     const RectT<int> region(10, 5, 140, 130);
     // Tiles alternate between one value (0, full, or a middle value) and random samples.
-    std::vector<AT> tileValue(9);
-    for (AT& v : tileValue)
-        v = randomAlpha<A>(rng);
-    std::vector<AT> alphaValues(static_cast<size_t>(W) * H);
+    std::vector<Coded::Bits> tileValue(9);
+    for (Coded::Bits& v : tileValue)
+        v = randomAlpha(A, rng);
+    std::vector<Coded::Bits> alphaValues(static_cast<size_t>(W) * H);
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
             const int t = (y / 64) * 3 + x / 64;
             alphaValues[static_cast<size_t>(y * W + x)] = (t % 2 == 0) ? tileValue[static_cast<size_t>(t)]
-                                                                       : randomAlpha<A>(rng);
+                                                                       : randomAlpha(A, rng);
         }
-    DataChannel alpha = makeChannel<AT>(W, H, A, [&](int x, int y) { return alphaValues[size_t(y * W + x)]; });
+    DataChannel alpha(SizeT<int>(W, H), A);
+    Coded::writeRect(alpha, A, alpha.rect(), alphaValues);
+    const Coded::Bits three = R == -3 ? Coded::bitsOf(3.0f) : 3u;
     const float opacities[] = {1.0f, 0.5f, 0.0f, 0.73f};
     for (float opacity : opacities) {
         SCOPED_TRACE("R " + std::to_string(R) + ", A " + std::to_string(A) + ", opacity " + std::to_string(opacity));
         const int seed = static_cast<int>(rng() % 1000) - 500;
         SmartPtr<BaseDataProcessing> op = GetDataProcessing_alpha_dissolve(R, A, seed);
+        ASSERT_TRUE(op.get() != nullptr);
         op->setParameter(opacity);
-        const AT level = static_cast<DataProcessing_alpha_dissolve<R, A>*>(op.get())->opacityLevel;
+        const Coded::Bits level = opacityLevelBits(*op, R, A);
         const int effectiveSeed = seed == 0 ? 1 : seed;
-        DataChannel mask = makeChannel<RT>(W, H, R, [](int, int) { return RT(3); });
+        DataChannel mask(SizeT<int>(W, H), R);
+        Coded::writeRect(mask, R, mask.rect(), std::vector<Coded::Bits>(static_cast<size_t>(W) * H, three));
         DataProcessingResult res(mask, regionOf({region}));
         DataProcessing(*op, res, DataProcessingArgument(alpha));
 
-        std::vector<RT> want(static_cast<size_t>(W) * H, RT(3));
+        std::vector<Coded::Bits> want(static_cast<size_t>(W) * H, three);
         for (int y = region.top; y < region.bottom; ++y)
             for (int x = region.left; x < region.right; ++x) {
                 const int tx = x / 64, ty = y / 64;
@@ -292,26 +346,20 @@ void checkDissolveAgainstReference(std::mt19937& rng)
                     n = T.height() - (y - T.top);
                     i = x - T.left;
                 }
-                const uint32_t a16 = refAlpha16(alphaValues[static_cast<size_t>(y * W + x)], level);
+                const uint32_t a16 = refAlpha16(A, alphaValues[static_cast<size_t>(y * W + x)], level);
                 const bool on = a16 != 0 && a16 >= referenceThreshold(effectiveSeed, ty * 3 + tx, n, i);
-                want[static_cast<size_t>(y * W + x)] = on ? SampleOf<R>::full : RT(0);
+                want[static_cast<size_t>(y * W + x)] = on ? fullOf(R) : 0u;
             }
-        ASSERT_EQ(firstDifference(readChannel<RT>(mask), want, W), "");
+        ASSERT_EQ(firstDifference(R, Coded::readAll(mask, R), want, W), "");
     }
 }
 
 TEST(DissolveDriver, EveryTypePairAgainstReference)
 {
     std::mt19937 rng(99);
-    checkDissolveAgainstReference<-1, -1>(rng);
-    checkDissolveAgainstReference<-1, -2>(rng);
-    checkDissolveAgainstReference<-1, -3>(rng);
-    checkDissolveAgainstReference<-2, -1>(rng);
-    checkDissolveAgainstReference<-2, -2>(rng);
-    checkDissolveAgainstReference<-2, -3>(rng);
-    checkDissolveAgainstReference<-3, -1>(rng);
-    checkDissolveAgainstReference<-3, -2>(rng);
-    checkDissolveAgainstReference<-3, -3>(rng);
+    for (int r : {-1, -2, -3})
+        for (int a : {-1, -2, -3})
+            checkDissolveAgainstReference(r, a, rng);
 }
 
 } // namespace
