@@ -48,17 +48,20 @@ DataChannel channelFor(int code, unsigned seed, bool uniformLast)
     return c;
 }
 
-// The result over the channel, its region cut into vertical strips `width`
-// wide (the last one narrower), so that every part is at most that wide.
-Plane runInStrips(BaseDataProcessing& op, const DataChannel& a, const DataChannel& b,
-                                       const DataChannel& t, int width)
+// The result over the channel, computed strip by strip: one driver call per
+// vertical strip `width` wide (the last one narrower), so that every part is at
+// most that wide. (One region of all the strips would not do: adjacent
+// rectangles of a region merge into one.)
+Plane runInStrips(BaseDataProcessing& op, const DataChannel& a, const DataChannel& b, const DataChannel& t,
+                  int width)
 {
     DataChannel result(SizeT<int>(kWide, kHigh), op.argumentType(0));
-    Ombri::Detail::tRegion<int> region;
-    for (int x = 0; x < kWide; x += width)
+    for (int x = 0; x < kWide; x += width) {
+        Ombri::Detail::tRegion<int> region;
         region.add(RectT<int>(x, 0, std::min(x + width, kWide), kHigh));
-    DataProcessingResult res(result, region);
-    DataProcessing(op, res, DataProcessingArgument(a), DataProcessingArgument(b), DataProcessingArgument(t));
+        DataProcessingResult res(result, region);
+        DataProcessing(op, res, DataProcessingArgument(a), DataProcessingArgument(b), DataProcessingArgument(t));
+    }
     return readPlane(result);
 }
 
