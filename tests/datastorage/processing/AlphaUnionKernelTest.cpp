@@ -563,6 +563,47 @@ Bits midOf(int code)
     return code == -1 ? Bits(100) : code == -2 ? Bits(25700) : bitsOf(0.4f);
 }
 
+// One run of the part-width check: every shift and region at one opacity, on
+// the tier the operation chooses or capped to the scalar tier.
+void checkEveryPartWidth(const Codes& c, BaseDataProcessing& op, const DataChannel& a, const DataChannel& b,
+                         const std::vector<Bits>& av, const std::vector<Bits>& bv, Simd::eInstructionSet tier,
+                         float opacity)
+{
+    constexpr int side = 192;
+    const int shifts[] = {0, 1, 7, 16, 17, 32, 48, 63};
+    const RectT<int> regions[] = {RectT<int>(0, 0, side, side), RectT<int>(11, 5, 171, 190),
+                                  RectT<int>(32, 64, 96, 128)};
+    const Simd::ScopedTierLimit limit(tier);
+    op.setParameter(opacity);
+    for (int shift : shifts) {
+        for (const RectT<int>& rect : regions) {
+            SCOPED_TRACE(std::string(tier == Simd::isScalar ? "scalar tier" : "chosen tier") + ", opacity " +
+                         show(-3, bitsOf(opacity)) + ", argument 2 moved by " + std::to_string(shift) +
+                         ", region from (" + std::to_string(rect.left) + ", " + std::to_string(rect.top) + ")");
+            DataChannel result = randomChannel(c.r, side, 17u);
+            const std::vector<Bits> before = readAll(result, c.r);
+            Ombri::Detail::tRegion<int> region;
+            region = rect;
+            DataProcessingResult res(result, region);
+            DataProcessing(op, res, DataProcessingArgument(a), DataProcessingArgument(b, PointT<int>(shift, 0)));
+            const std::vector<Bits> got = readAll(result, c.r);
+            for (int y = 0; y < side; ++y) {
+                for (int x = 0; x < side; ++x) {
+                    const std::size_t i = std::size_t(y) * side + std::size_t(x);
+                    const bool inside = x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+                    const int bx = x - shift;
+                    Bits want = before[i];
+                    if (inside && bx >= 0)
+                        want = plainUnion(c.r, c.a, av[i], c.b, bv[std::size_t(y) * side + std::size_t(bx)], opacity);
+                    ASSERT_TRUE(sameSample(c.r, got[i], want))
+                        << "first difference at (" << x << ", " << y << "): got " << show(c.r, got[i]) << ", want "
+                        << show(c.r, want);
+                }
+            }
+        }
+    }
+}
+
 TEST_P(AlphaUnionPartWidth, ResultsDoNotDependOnThePartWidth)
 {
     const Codes c = GetParam();
@@ -573,46 +614,13 @@ TEST_P(AlphaUnionPartWidth, ResultsDoNotDependOnThePartWidth)
     const DataChannel b = randomChannel(c.b, side, 13u, {{4, midOf(c.b)}, {7, midOf(c.b)}, {5, Bits(0)}});
     const std::vector<Bits> av = readAll(a, c.a);
     const std::vector<Bits> bv = readAll(b, c.b);
-    const int shifts[] = {0, 1, 7, 16, 17, 32, 48, 63};
-    const RectT<int> regions[] = {RectT<int>(0, 0, side, side), RectT<int>(11, 5, 171, 190),
-                                  RectT<int>(32, 64, 96, 128)};
     SmartPtr<BaseDataProcessing> op = GetDataProcessing_alpha_blend(c.r, c.a, c.b);
     ASSERT_TRUE(op.get() != nullptr);
     for (const Simd::eInstructionSet tier : {Simd::isSSE2, Simd::isScalar}) {
-        const Simd::ScopedTierLimit limit(tier);
         for (float opacity : {1.0f, 0.5f, 0.3f}) {
-            op->setParameter(opacity);
-            for (int shift : shifts) {
-                for (const RectT<int>& rect : regions) {
-                    SCOPED_TRACE(std::string(tier == Simd::isScalar ? "scalar tier" : "chosen tier") +
-                                 ", opacity " + show(-3, bitsOf(opacity)) + ", argument 2 moved by " +
-                                 std::to_string(shift) + ", region from (" + std::to_string(rect.left) + ", " +
-                                 std::to_string(rect.top) + ")");
-                    DataChannel result = randomChannel(c.r, side, 17u);
-                    const std::vector<Bits> before = readAll(result, c.r);
-                    Ombri::Detail::tRegion<int> region;
-                    region = rect;
-                    DataProcessingResult res(result, region);
-                    DataProcessing(*op, res, DataProcessingArgument(a),
-                                   DataProcessingArgument(b, PointT<int>(shift, 0)));
-                    const std::vector<Bits> got = readAll(result, c.r);
-                    for (int y = 0; y < side; ++y) {
-                        for (int x = 0; x < side; ++x) {
-                            const std::size_t i = std::size_t(y) * side + std::size_t(x);
-                            const bool inside =
-                                x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
-                            const int bx = x - shift;
-                            Bits want = before[i];
-                            if (inside && bx >= 0)
-                                want = plainUnion(c.r, c.a, av[i], c.b, bv[std::size_t(y) * side + std::size_t(bx)],
-                                                  opacity);
-                            ASSERT_TRUE(sameSample(c.r, got[i], want))
-                                << "first difference at (" << x << ", " << y << "): got " << show(c.r, got[i])
-                                << ", want " << show(c.r, want);
-                        }
-                    }
-                }
-            }
+            checkEveryPartWidth(c, *op, a, b, av, bv, tier, opacity);
+            if (HasFatalFailure())
+                return;
         }
     }
 }
