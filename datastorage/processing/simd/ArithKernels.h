@@ -12,7 +12,8 @@
 //              OpacityScale_sse2.cpp), to be called only when
 //              InstructionTraits::Current() >= isSSE2 (see useVectorPath).
 // Instances exist for every combination of the three sample types
-// (OMBRI_SAMPLE_TRIPLES, OMBRI_SAMPLE_PAIRS below).
+// (OMBRI_SAMPLE_TRIPLES, OMBRI_SAMPLE_PAIRS below); ArithEntry.h runs one of
+// them picked by tier and sample-type codes.
 // Both tiers give bit-identical samples for every input (NaN payloads apart:
 // a NaN result is a quiet NaN on both, its payload may differ when both
 // operands are NaN).

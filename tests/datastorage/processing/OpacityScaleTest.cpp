@@ -1,202 +1,79 @@
-// Opacity scaling kernels (mul_ma): both tiers against a per-sample reference
-// written here and against each other bit for bit.
+// Opacity scaling kernels (mul_ma), both tiers reached by their sample-type codes
+// through ArithEntry.h: against a per-sample reference written here and against
+// each other bit for bit.
 
-#include "datastorage/processing/simd/ArithKernels.h"
+#include "datastorage/core/simd/InstructionTraits.h"
+#include "datastorage/processing/simd/ArithEntry.h"
+
+#include "tests/datastorage/processing/ArithTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
+#include <iterator>
 #include <limits>
-#include <new>
 #include <ostream>
 #include <random>
 #include <string>
-#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace {
 
+using namespace OmbriTest::Arith;
 namespace Simd = Ombri::DataStorage::Simd;
 using Ombri::SizeT;
-using u8 = std::uint8_t;
-using u16 = std::uint16_t;
-
-constexpr int kPitch = 64;
-constexpr int kTileSamples = 64 * 64;
-
-template <class T>
-std::string typeName()
-{
-    if constexpr (std::is_same_v<T, u8>)
-        return "u8";
-    else if constexpr (std::is_same_v<T, u16>)
-        return "u16";
-    else
-        return "f32";
-}
-
-bool processorRunsKernels()
-{
-    return __builtin_cpu_supports("sse2") && __builtin_cpu_supports("ssse3");
-}
 
 // ---- Reference ------------------------------------------------------------------------
 
-double saturateRound(double p, double top)
+// The source scaled by m in its own arithmetic, then converted into type d: a
+// float source times m; an integer source times m converted like a float sample,
+// rounded to nearest.
+Sample reference(int d, const Sample& s, float m)
 {
-    if (std::isnan(p) || p <= 0.0)
-        return 0.0;
-    if (p >= top)
-        return top;
-    return std::nearbyint(p);
+    if (s.code == -3)
+        return refCast(floatSample(s.f * m), d);
+    const double top = s.code == -1 ? 255.0 : 65535.0;
+    const Sample k = refCast(floatSample(m), s.code);
+    return refCast(intSample(s.code, unsigned(std::llround(double(s.u) * double(k.u) / top))), d);
 }
 
-template <class D, class S>
-D refCast(S v)
-{
-    if constexpr (std::is_same_v<D, S>) {
-        return v;
-    } else if constexpr (std::is_same_v<D, u8>) {
-        if constexpr (std::is_same_v<S, u16>)
-            return static_cast<u8>((unsigned(v) + 127u) / 257u);
-        else
-            return static_cast<u8>(saturateRound(double(v * 255.0f), 255.0));
-    } else if constexpr (std::is_same_v<D, u16>) {
-        if constexpr (std::is_same_v<S, u8>)
-            return static_cast<u16>(unsigned(v) * 257u);
-        else
-            return static_cast<u16>(saturateRound(double(v * 65535.0f), 65535.0));
-    } else {
-        if constexpr (std::is_same_v<S, u8>)
-            return float(v) * (1.0f / 255.0f);
-        else
-            return float(v) * (1.0f / 65535.0f);
-    }
-}
+// ---- Inputs ---------------------------------------------------------------------------
 
-// The source scaled by m in its own arithmetic, then converted into D.
-template <class D, class S>
-D reference(S s, float m)
+std::vector<Sample> scaleEdgeValues(int code)
 {
-    if constexpr (std::is_same_v<S, float>) {
-        return refCast<D>(s * m);
-    } else {
-        const double top = std::numeric_limits<S>::max();
-        const S k = refCast<S>(m);
-        return refCast<D>(static_cast<S>(std::llround(double(s) * double(k) / top)));
-    }
-}
-
-// ---- Reporting and inputs -------------------------------------------------------------
-
-template <class T>
-std::string show(T v)
-{
-    char text[64];
-    if constexpr (std::is_same_v<T, float>) {
-        std::uint32_t bits;
-        std::memcpy(&bits, &v, sizeof bits);
-        std::snprintf(text, sizeof text, "%.9g (0x%08x)", double(v), unsigned(bits));
-    } else {
-        std::snprintf(text, sizeof text, "%u", unsigned(v));
-    }
-    return text;
-}
-
-template <class T>
-bool sameBits(T a, T b)
-{
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-
-template <class T>
-bool sameValue(T a, T b)
-{
-    if constexpr (std::is_same_v<T, float>) {
-        if (std::isnan(a) && std::isnan(b))
-            return true;
-    }
-    return sameBits(a, b);
-}
-
-template <class T>
-std::vector<T> edgeValues()
-{
-    if constexpr (std::is_same_v<T, u8>) {
-        return {0, 1, 2, 127, 128, 129, 200, 254, 255};
-    } else if constexpr (std::is_same_v<T, u16>) {
-        return {0, 1, 127, 128, 129, 130, 255, 257, 32767, 32768, 40000, 65408, 65534, 65535};
+    std::vector<Sample> out;
+    if (code == -1) {
+        for (unsigned v : {0, 1, 2, 127, 128, 129, 200, 254, 255})
+            out.push_back(intSample(-1, v));
+    } else if (code == -2) {
+        for (unsigned v : {0, 1, 127, 128, 129, 130, 255, 257, 32767, 32768, 40000, 65408, 65534, 65535})
+            out.push_back(intSample(-2, v));
     } else {
         const float inf = std::numeric_limits<float>::infinity();
-        return {0.0f, -0.0f, 1.0f, 0.5f, 0.8f, 1.5f, -0.1f, 300.0f, 128.5f, 1e10f, -1e10f, inf, -inf,
-                std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::denorm_min(), 1e-40f,
-                std::numeric_limits<float>::max(), 1.0019608f, -0.0019607847f, 0.5f / 255.0f, 0.5f / 65535.0f};
+        for (float v : {0.0f, -0.0f, 1.0f, 0.5f, 0.8f, 1.5f, -0.1f, 300.0f, 128.5f, 1e10f, -1e10f, inf, -inf,
+                        std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::denorm_min(), 1e-40f,
+                        std::numeric_limits<float>::max(), 1.0019608f, -0.0019607847f, 0.5f / 255.0f,
+                        0.5f / 65535.0f})
+            out.push_back(floatSample(v));
     }
+    return out;
 }
 
-template <class T>
-T randomSample(std::mt19937& rng)
+// `count` samples of type `code`: the edge values four times over, then random
+// ones (seven float samples in ten in 0..1).
+std::vector<Sample> makeSource(int code, std::size_t count, unsigned seed)
 {
-    if constexpr (std::is_same_v<T, float>) {
-        const unsigned kind = rng() % 10;
-        if (kind < 7)
-            return std::uniform_real_distribution<float>(0.0f, 1.0f)(rng);
-        if (kind < 9)
-            return std::uniform_real_distribution<float>(-0.25f, 1.25f)(rng);
-        const std::uint32_t bits = static_cast<std::uint32_t>(rng());
-        float v;
-        std::memcpy(&v, &bits, sizeof v);
-        return std::isnan(v) ? std::numeric_limits<float>::quiet_NaN() : v;
-    } else {
-        return static_cast<T>(rng() & std::numeric_limits<T>::max());
-    }
-}
-
-template <class T>
-std::vector<T> makeSource(std::size_t count, unsigned seed)
-{
-    const std::vector<T> edges = edgeValues<T>();
+    const std::vector<Sample> edges = scaleEdgeValues(code);
     std::mt19937 rng(seed);
-    std::vector<T> v(count);
+    std::vector<Sample> v(count);
     for (std::size_t i = 0; i < count; ++i)
-        v[i] = i < edges.size() * 4 ? edges[i % edges.size()] : randomSample<T>(rng);
+        v[i] = i < edges.size() * 4 ? edges[i % edges.size()] : randomSample(code, rng, 7);
     return v;
 }
 
-template <class T>
-T sentinel()
-{
-    if constexpr (std::is_same_v<T, float>)
-        return -12345.678f;
-    else
-        return static_cast<T>(0xA5A5u);
-}
-
-template <class T>
-class TileBuffer {
-public:
-    static constexpr std::size_t kCount = kTileSamples + 16;
-
-    TileBuffer() : m_data(static_cast<T*>(::operator new(kCount * sizeof(T), std::align_val_t(64)))) {}
-    ~TileBuffer() { ::operator delete(m_data, std::align_val_t(64)); }
-    TileBuffer(const TileBuffer&) = delete;
-    TileBuffer& operator=(const TileBuffer&) = delete;
-
-    T* data() { return m_data; }
-    T& operator[](std::size_t i) { return m_data[i]; }
-
-private:
-    T* m_data;
-};
-
-struct Shape {
-    const char* name;
-    int width;
-    int height;
-};
+// ---- Blocks ---------------------------------------------------------------------------
 
 const Shape kShapes[] = {
     {"16x1", 16, 1},   {"16x4", 16, 4},   {"32x3", 32, 3},   {"64x5", 64, 5},         {"tile run", 4096, 1},
@@ -214,96 +91,109 @@ const Alignment kAlignments[] = {{"aligned", 0, 0}, {"dst+1", 1, 0}, {"src+1", 0
 
 const float kFactors[] = {0.0f, 1.0f, 0.5f, 0.25f, 1.0f / 255.0f, 0.999f, 0.7f, 0.5f / 255.0f, 1e-8f, 0.33333334f};
 
-bool inBlock(const Shape& s, std::ptrdiff_t i)
-{
-    if (s.width <= 0 || s.height <= 0 || i < 0)
-        return false;
-    if (s.height == 1)
-        return i < s.width;
-    return i / kPitch < s.height && i % kPitch < s.width;
-}
-
 enum class Tier { Scalar, Vector };
 
-template <class D, class S>
-void runKernel(Tier tier, const SizeT<int>& size, float m, D* dst, const S* src)
+int tierCode(Tier tier)
 {
-    if (tier == Tier::Vector)
-        Simd::mul_ma<Simd::isSSE2, void, float, D, S>::Eval(size, m, dst, src);
-    else
-        Simd::mul_ma<Simd::isScalar, void, float, D, S>::Eval(size, m, dst, src);
+    return tier == Tier::Vector ? Simd::isSSE2 : Simd::isScalar;
 }
 
-// One block: inside it the reference, outside it the sentinel. `out` receives the
-// destination buffer for comparison between the tiers.
-template <class D, class S>
-::testing::AssertionResult checkBlock(Tier tier, const Shape& shape, const Alignment& al, float m,
-                                      const std::vector<S>& src, std::vector<D>& out)
+// The reference of every element of a block at alignment al: element i is
+// src[al.src + i] scaled by m into type d.
+SampleBuffer referenceRun(int d, const Alignment& al, float m, const std::vector<Sample>& src)
 {
-    TileBuffer<S> s;
-    TileBuffer<D> d;
-    for (std::size_t i = 0; i < TileBuffer<S>::kCount; ++i) {
-        s[i] = src[i];
-        d[i] = sentinel<D>();
-    }
-    runKernel<D, S>(tier, SizeT<int>(shape.width, shape.height), m, d.data() + al.dst, s.data() + al.src);
-    for (std::ptrdiff_t j = 0; j < std::ptrdiff_t(TileBuffer<D>::kCount); ++j) {
+    SampleBuffer ref(d, kTileSamples);
+    for (std::size_t i = 0; i < ref.size(); ++i)
+        ref.set(i, reference(d, src[std::size_t(al.src) + i], m));
+    return ref;
+}
+
+// One block: inside it the reference (`ref`, from referenceRun for this
+// alignment and factor), outside it the sentinel. `out` receives the
+// destination buffer's bytes for comparison between the tiers.
+::testing::AssertionResult checkBlock(Tier tier, int d, const Shape& shape, const Alignment& al, float m,
+                                      const std::vector<Sample>& src, const SampleBuffer& source,
+                                      const SampleBuffer& ref, std::vector<unsigned char>& out)
+{
+    SampleBuffer sb(source.code());
+    SampleBuffer db(d);
+    sb.copyFrom(source);
+    db.fill(sentinel(d));
+    SampleBuffer want(d);
+    want.fill(sentinel(d));
+    copyBlock(shape, want, al.dst, ref);
+    if (!Simd::RunOpacityScaleKernel(tierCode(tier), d, source.code(), SizeT<int>(shape.width, shape.height), m,
+                                     db.at(al.dst), sb.at(al.src)))
+        return ::testing::AssertionFailure() << "no kernel instance for " << typeName(d) << " from "
+                                             << typeName(source.code());
+    const std::ptrdiff_t j = firstWrongElement(db, want, shape, al.dst);
+    if (j >= 0) {
         const std::ptrdiff_t i = j - al.dst;
-        const D got = d[std::size_t(j)];
-        if (inBlock(shape, i)) {
-            const S v = src[std::size_t(al.src + i)];
-            const D want = reference<D, S>(v, m);
-            if (!sameValue(got, want))
-                return ::testing::AssertionFailure() << "(x " << i % kPitch << ", y " << i / kPitch << "): source "
-                                                     << show(v) << ", got " << show(got) << ", expected "
-                                                     << show(want);
-        } else if (!sameBits(got, sentinel<D>())) {
+        const Sample got = db.get(std::size_t(j));
+        if (!inBlock(shape, i))
             return ::testing::AssertionFailure() << "wrote outside the block at element " << i << ": " << show(got);
-        }
+        return ::testing::AssertionFailure() << "(x " << i % kPitch << ", y " << i / kPitch << "): source "
+                                             << show(src[std::size_t(al.src + i)]) << ", got " << show(got)
+                                             << ", expected " << show(want.get(std::size_t(j)));
     }
-    out.assign(d.data(), d.data() + TileBuffer<D>::kCount);
+    out = db.bytes();
     return ::testing::AssertionSuccess();
 }
 
-template <class D_, class S_>
-struct Pair {
-    using D = D_;
-    using S = S_;
-};
-
-using Pairs = ::testing::Types<Pair<u8, u8>, Pair<u8, u16>, Pair<u8, float>, Pair<u16, u8>, Pair<u16, u16>,
-                               Pair<u16, float>, Pair<float, u8>, Pair<float, u16>, Pair<float, float>>;
-
-struct PairNames {
-    template <class P>
-    static std::string GetName(int)
+// A source of samples and the same in a buffer of their type.
+struct Source {
+    explicit Source(std::vector<Sample> v) : samples(std::move(v)), buffer(samples.front().code)
     {
-        return typeName<typename P::D>() + "_from_" + typeName<typename P::S>();
+        buffer.assign(samples);
     }
+
+    std::vector<Sample> samples;
+    SampleBuffer buffer;
 };
 
-template <class P>
-class OpacityScaleKernel : public ::testing::Test {};
-TYPED_TEST_SUITE(OpacityScaleKernel, Pairs, PairNames);
+// ---- Every type pair ------------------------------------------------------------------
 
-TYPED_TEST(OpacityScaleKernel, BothTiersMatchReferenceOnEveryShapeAlignmentAndFactor)
+// The destination and source types of the opacity scaling.
+struct Pair {
+    int d;
+    int s;
+};
+
+void PrintTo(const Pair& p, std::ostream* os)
 {
-    using D = typename TypeParam::D;
-    using S = typename TypeParam::S;
-    const std::vector<S> src = makeSource<S>(TileBuffer<S>::kCount, 17u);
+    *os << typeName(p.d) << "_from_" << typeName(p.s);
+}
+
+std::vector<Pair> allPairs()
+{
+    std::vector<Pair> out;
+    for (int d : {-1, -2, -3})
+        for (int s : {-1, -2, -3})
+            out.push_back({d, s});
+    return out;
+}
+
+class OpacityScaleKernel : public ::testing::TestWithParam<Pair> {};
+
+TEST_P(OpacityScaleKernel, BothTiersMatchReferenceOnEveryShapeAlignmentAndFactor)
+{
+    const Pair p = GetParam();
+    const Source src(makeSource(p.s, kBufferSamples, 17u));
     const bool vector = processorRunsKernels();
     for (float m : kFactors) {
+        std::vector<SampleBuffer> refs;
+        for (const Alignment& al : kAlignments)
+            refs.push_back(referenceRun(p.d, al, m, src.samples));
         for (const Shape& shape : kShapes) {
-            for (const Alignment& al : kAlignments) {
+            for (std::size_t k = 0; k < std::size(kAlignments); ++k) {
+                const Alignment& al = kAlignments[k];
                 SCOPED_TRACE("m " + show(m) + ", " + shape.name + ", " + al.name);
-                std::vector<D> scalar, vec;
-                ASSERT_TRUE((checkBlock<D, S>(Tier::Scalar, shape, al, m, src, scalar)));
+                std::vector<unsigned char> scalar, vec;
+                ASSERT_TRUE(checkBlock(Tier::Scalar, p.d, shape, al, m, src.samples, src.buffer, refs[k], scalar));
                 if (!vector)
                     continue;
-                ASSERT_TRUE((checkBlock<D, S>(Tier::Vector, shape, al, m, src, vec)));
-                for (std::size_t i = 0; i < scalar.size(); ++i)
-                    ASSERT_TRUE(sameBits(scalar[i], vec[i]))
-                        << "element " << i << ": scalar " << show(scalar[i]) << ", vector " << show(vec[i]);
+                ASSERT_TRUE(checkBlock(Tier::Vector, p.d, shape, al, m, src.samples, src.buffer, refs[k], vec));
+                ASSERT_TRUE(sameRuns(p.d, scalar, vec));
             }
         }
     }
@@ -311,30 +201,61 @@ TYPED_TEST(OpacityScaleKernel, BothTiersMatchReferenceOnEveryShapeAlignmentAndFa
         GTEST_SKIP() << "the processor lacks SSE2/SSSE3: only the scalar tier was checked";
 }
 
+INSTANTIATE_TEST_SUITE_P(Pairs, OpacityScaleKernel, ::testing::ValuesIn(allPairs()),
+                         [](const ::testing::TestParamInfo<Pair>& info) {
+                             return std::string(typeName(info.param.d)) + "_from_" + typeName(info.param.s);
+                         });
+
 // Every 8-bit factor level meets every 8-bit source value.
 TEST(OpacityScaleExhaustive, EightBitSourceEveryFactorLevel)
 {
-    std::vector<u8> src(TileBuffer<u8>::kCount);
-    for (std::size_t i = 0; i < src.size(); ++i)
-        src[i] = static_cast<u8>(i);
+    std::vector<Sample> samples(kBufferSamples);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = intSample(-1, static_cast<std::uint8_t>(i));
+    const Source src(std::move(samples));
     const Shape run{"tile run", 4096, 1};
     const Alignment aligned{"aligned", 0, 0};
     for (int level = 0; level <= 255; ++level) {
         const float m = float(level) / 255.0f;
         SCOPED_TRACE("level " + std::to_string(level));
-        std::vector<u8> scalar, vec;
-        std::vector<u16> wide, wideVec;
-        ASSERT_TRUE((checkBlock<u8, u8>(Tier::Scalar, run, aligned, m, src, scalar)));
-        ASSERT_TRUE((checkBlock<u16, u8>(Tier::Scalar, run, aligned, m, src, wide)));
+        const SampleBuffer ref = referenceRun(-1, aligned, m, src.samples);
+        const SampleBuffer wideRef = referenceRun(-2, aligned, m, src.samples);
+        std::vector<unsigned char> scalar, vec, wide, wideVec;
+        ASSERT_TRUE(checkBlock(Tier::Scalar, -1, run, aligned, m, src.samples, src.buffer, ref, scalar));
+        ASSERT_TRUE(checkBlock(Tier::Scalar, -2, run, aligned, m, src.samples, src.buffer, wideRef, wide));
         if (!processorRunsKernels())
             continue;
-        ASSERT_TRUE((checkBlock<u8, u8>(Tier::Vector, run, aligned, m, src, vec)));
-        ASSERT_TRUE((checkBlock<u16, u8>(Tier::Vector, run, aligned, m, src, wideVec)));
-        for (std::size_t i = 0; i < scalar.size(); ++i) {
-            ASSERT_EQ(scalar[i], vec[i]) << "to 8 bits, element " << i;
-            ASSERT_EQ(wide[i], wideVec[i]) << "to 16 bits, element " << i;
-        }
+        ASSERT_TRUE(checkBlock(Tier::Vector, -1, run, aligned, m, src.samples, src.buffer, ref, vec));
+        ASSERT_TRUE(checkBlock(Tier::Vector, -2, run, aligned, m, src.samples, src.buffer, wideRef, wideVec));
+        ASSERT_TRUE(sameRuns(-1, scalar, vec)) << "to 8 bits";
+        ASSERT_TRUE(sameRuns(-2, wide, wideVec)) << "to 16 bits";
     }
+}
+
+// Every kernel instance exists, and the entry refuses what has none.
+TEST(OpacityScaleEntry, RunsEveryInstanceAndRefusesUnknownCodes)
+{
+    SampleBuffer dst(-3), src(-3);
+    dst.fill(sentinel(-3));
+    src.fill(floatSample(0.5f));
+    for (const Pair& p : allPairs())
+        for (int tier : {int(Simd::isScalar), int(Simd::isSSE2)}) {
+            if (tier == Simd::isSSE2 && !processorRunsKernels())
+                continue;
+            // Zero-sized blocks: nothing is read, so the buffers' type does not matter.
+            EXPECT_TRUE(Simd::RunOpacityScaleKernel(tier, p.d, p.s, SizeT<int>(0, 1), 0.5f, dst.data(), src.data()))
+                << typeName(p.d) << " from " << typeName(p.s) << " tier " << tier;
+        }
+    const SizeT<int> size(16, 1);
+    for (const int code : {0, -4, 1}) {
+        EXPECT_FALSE(Simd::RunOpacityScaleKernel(Simd::isScalar, code, -3, size, 0.5f, dst.data(), src.data()));
+        EXPECT_FALSE(Simd::RunOpacityScaleKernel(Simd::isScalar, -3, code, size, 0.5f, dst.data(), src.data()));
+    }
+    EXPECT_FALSE(Simd::RunOpacityScaleKernel(2, -3, -3, size, 0.5f, dst.data(), src.data()));
+    EXPECT_FALSE(Simd::RunOpacityScaleKernel(-1, -3, -3, size, 0.5f, dst.data(), src.data()));
+    // Neither the empty blocks nor the refused calls wrote.
+    for (std::size_t i = 0; i < dst.size(); ++i)
+        ASSERT_TRUE(sameBits(dst.get(i), sentinel(-3))) << "element " << i << ": " << show(dst.get(i));
 }
 
 // ---- Named cases ----------------------------------------------------------------------
@@ -375,50 +296,32 @@ const ScaleRow kScaleRows[] = {
     {"m 0.5 float -0.0 stays -0.0", -3, -3, 0.5f, -0.0, -0.0},
 };
 
-template <class F>
-void withType(int code, F&& f)
-{
-    switch (code) {
-    case -1: f(u8{}); break;
-    case -2: f(u16{}); break;
-    default: f(float{}); break;
-    }
-}
-
 class OpacityScaleEdge : public ::testing::TestWithParam<ScaleRow> {};
 
 TEST_P(OpacityScaleEdge, BothTiersGiveTheExpectedSample)
 {
     const ScaleRow& row = GetParam();
-    withType(row.d, [&](auto dt) {
-        withType(row.s, [&](auto st) {
-            using D = decltype(dt);
-            using S = decltype(st);
-            const S v = static_cast<S>(row.source);
-            const D want = static_cast<D>(row.expected);
-            std::vector<S> src(kTileSamples, v);
-            for (Tier tier : {Tier::Scalar, Tier::Vector}) {
-                if (tier == Tier::Vector && !processorRunsKernels())
-                    continue;
-                std::vector<D> dst(kTileSamples, sentinel<D>());
-                runKernel<D, S>(tier, SizeT<int>(32, 2), row.m, dst.data(), src.data());
-                for (int i : {0, 31, 64, 95})
-                    ASSERT_TRUE(sameBits(dst[std::size_t(i)], want))
-                        << (tier == Tier::Vector ? "vector" : "scalar") << " sample " << i << ": got "
-                        << show(dst[std::size_t(i)]) << ", expected " << show(want);
-                ASSERT_TRUE(sameBits(dst[32], sentinel<D>()));
-            }
-            ASSERT_TRUE(sameBits((reference<D, S>(v, row.m)), want));
-        });
-    });
+    const Sample v = fromDouble(row.s, row.source);
+    const Sample want = fromDouble(row.d, row.expected);
+    SampleBuffer src(row.s, kTileSamples);
+    src.fill(v);
+    for (Tier tier : {Tier::Scalar, Tier::Vector}) {
+        if (tier == Tier::Vector && !processorRunsKernels())
+            continue;
+        SampleBuffer dst(row.d, kTileSamples);
+        dst.fill(sentinel(row.d));
+        ASSERT_TRUE(Simd::RunOpacityScaleKernel(tierCode(tier), row.d, row.s, SizeT<int>(32, 2), row.m, dst.data(),
+                                                src.data()));
+        for (int i : {0, 31, 64, 95})
+            ASSERT_TRUE(sameBits(dst.get(std::size_t(i)), want))
+                << (tier == Tier::Vector ? "vector" : "scalar") << " sample " << i << ": got "
+                << show(dst.get(std::size_t(i))) << ", expected " << show(want);
+        ASSERT_TRUE(sameBits(dst.get(32), sentinel(row.d)));
+    }
+    ASSERT_TRUE(sameBits(reference(row.d, v, row.m), want));
 }
 
 INSTANTIATE_TEST_SUITE_P(OpacityScaleRows, OpacityScaleEdge, ::testing::ValuesIn(kScaleRows),
-                         [](const ::testing::TestParamInfo<ScaleRow>& info) {
-                             std::string n;
-                             for (const char* c = info.param.name; *c; ++c)
-                                 n += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-                             return n;
-                         });
+                         [](const ::testing::TestParamInfo<ScaleRow>& info) { return testName(info.param.name); });
 
 } // namespace
