@@ -13,7 +13,6 @@
 #include <new>
 #include <ostream>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -44,16 +43,6 @@ inline float floatOf(Bits b)
     return v;
 }
 
-// The sample of bits `b` in the type T of its code.
-template <class T>
-T as(Bits b)
-{
-    if constexpr (std::is_same_v<T, float>)
-        return floatOf(b);
-    else
-        return T(b);
-}
-
 // A sample with its type code, made from a typed value.
 struct Sample {
     Sample(u8 v) : code(-1), bits(v) {}
@@ -66,18 +55,6 @@ struct Sample {
 inline std::size_t sizeOf(int code) { return code == -1 ? 1 : code == -2 ? 2 : 4; }
 
 inline const char* typeName(int code) { return code == -1 ? "u8" : code == -2 ? "u16" : "f32"; }
-
-// Calls f with a value of the type of `code` (u8, u16 or float); for the few
-// places that need the type itself, such as a typed channel fill.
-template <class F>
-decltype(auto) withType(int code, F&& f)
-{
-    switch (code) {
-    case -1: return f(u8{});
-    case -2: return f(u16{});
-    default: return f(float{});
-    }
-}
 
 inline Bits load(int code, const void* p, std::ptrdiff_t i)
 {
