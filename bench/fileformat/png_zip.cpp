@@ -27,21 +27,25 @@ constexpr int kHeight = 4000;
 constexpr int kRowBytes = 1 + kWidth * 3;
 constexpr int64_t kImageBytes = int64_t(kRowBytes) * kHeight;
 
-// Photograph-like rows: smooth gradients with a little noise, filter type 1
-// ("Sub") as a PNG writer would often choose, so the bytes are mostly small
-// differences.
+// Photograph-like rows: a smooth gradient in each channel with a little noise,
+// stored with the PNG filter "Sub" (type 1) as a writer would often choose, so
+// that the bytes are small, mostly repeating differences.
 const std::vector<unsigned char>& rows()
 {
     static const std::vector<unsigned char> data = [] {
         std::vector<unsigned char> d(static_cast<size_t>(kImageBytes));
+        std::vector<unsigned char> plain(static_cast<size_t>(kRowBytes - 1));
         std::mt19937 rng(42);
         for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x)
+                for (int c = 0; c < 3; ++c) {
+                    const unsigned noise = rng() % 16 == 0 ? rng() % 5 : 2;
+                    plain[3 * x + c] = static_cast<unsigned char>((x * (c + 1)) / 24 + y / 16 + c * 40 + noise);
+                }
             unsigned char* row = d.data() + int64_t(y) * kRowBytes;
             row[0] = 1;
-            for (int i = 1; i < kRowBytes; ++i) {
-                const unsigned noise = rng() % 8;
-                row[i] = static_cast<unsigned char>(noise < 5 ? noise : 256 - noise + 4);
-            }
+            for (int i = 0; i < kRowBytes - 1; ++i)
+                row[1 + i] = static_cast<unsigned char>(plain[i] - (i >= 3 ? plain[i - 3] : 0));
         }
         return d;
     }();

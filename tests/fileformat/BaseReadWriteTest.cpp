@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <ostream>
 
 #include "fileformat/BaseCodec.h"
 #include "fileformat/BaseReadWrite.h"
@@ -74,6 +75,11 @@ struct ScalarCase {
     std::function<uint64_t(BaseReadWrite&, uint64_t&)> at;
     uint64_t expected;                                 // bits of the value of 01 02 03 ...
 };
+
+void PrintTo(const ScalarCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ScalarReads : public ::testing::TestWithParam<ScalarCase> {
 };

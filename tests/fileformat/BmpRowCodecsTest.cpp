@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -33,6 +34,11 @@ struct RleCase {
     std::vector<Bytes> rows;       // expected rows
     std::vector<int64_t> results;  // expected DecodeRow results
 };
+
+void PrintTo(const RleCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class RleDecode : public ::testing::TestWithParam<RleCase> {
 };
