@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "fileformat/BaseCodec.h"
+#include "fileformat/ByteSwap.h"
 #include "fileformat/FileFormatError.h"
 
 namespace Ombri {
@@ -46,39 +47,6 @@ void toBytes(U v, unsigned char* b, bool big)
         const size_t at = big ? sizeof(U) - 1 - i : i;
         b[at] = static_cast<unsigned char>(v & 0xFF);
         v = static_cast<U>(v >> 8);
-    }
-}
-
-// Reverses the byte order of `count` whole elements of N bytes in place. The
-// buffer may have any alignment; the loads and stores go through memcpy, which
-// the compiler turns into plain (vectorised) loads.
-template <size_t N>
-void swapInPlace(unsigned char* p, int64_t count)
-{
-    if constexpr (N == 2) {
-        for (int64_t i = 0; i < count; ++i) {
-            uint16_t v;
-            std::memcpy(&v, p + 2 * i, 2);
-            v = static_cast<uint16_t>((v >> 8) | (v << 8));
-            std::memcpy(p + 2 * i, &v, 2);
-        }
-    } else if constexpr (N == 3) {
-        for (int64_t i = 0; i < count; ++i)
-            std::swap(p[3 * i], p[3 * i + 2]);
-    } else if constexpr (N == 4) {
-        for (int64_t i = 0; i < count; ++i) {
-            uint32_t v;
-            std::memcpy(&v, p + 4 * i, 4);
-            v = __builtin_bswap32(v);
-            std::memcpy(p + 4 * i, &v, 4);
-        }
-    } else if constexpr (N == 8) {
-        for (int64_t i = 0; i < count; ++i) {
-            uint64_t v;
-            std::memcpy(&v, p + 8 * i, 8);
-            v = __builtin_bswap64(v);
-            std::memcpy(p + 8 * i, &v, 8);
-        }
     }
 }
 
@@ -188,7 +156,7 @@ int64_t BaseReadWrite::readElements(T* buffer, int64_t count)
         return 0;
     const int64_t whole = got / size;
     if (bigEndian())
-        swapInPlace<sizeof(T)>(reinterpret_cast<unsigned char*>(buffer), whole);
+        SwapElementBytes(reinterpret_cast<unsigned char*>(buffer), whole, static_cast<int>(sizeof(T)));
     return whole;
 }
 
@@ -208,7 +176,7 @@ int64_t BaseReadWrite::readElementsAt(T* buffer, int64_t count, uint64_t& offset
     offset += static_cast<uint64_t>(got);
     const int64_t whole = got / size;
     if (bigEndian())
-        swapInPlace<sizeof(T)>(reinterpret_cast<unsigned char*>(buffer), whole);
+        SwapElementBytes(reinterpret_cast<unsigned char*>(buffer), whole, static_cast<int>(sizeof(T)));
     return whole;
 }
 
