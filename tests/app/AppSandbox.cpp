@@ -30,7 +30,7 @@ QString AppSandbox::userValue(const QString& key) const
     return settings.value(key).toString();
 }
 
-ChildResult AppSandbox::run(const char* child, const QStringList& args) const
+ChildResult AppSandbox::run(const char* child, const QStringList& args, const QStringList& extraEnv) const
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), path(QStringLiteral("home")));
@@ -41,6 +41,10 @@ ChildResult AppSandbox::run(const char* child, const QStringList& args) const
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("OMBRI_FAKE_SYSLOG"), systemLog());
     env.insert(QStringLiteral("OMBRI_SANDBOX"), path(QString()));
+    for (const QString& entry : extraEnv) {
+        const int equals = entry.indexOf(QLatin1Char('='));
+        env.insert(entry.left(equals), entry.mid(equals + 1));
+    }
     return runChild(child, env, args);
 }
 

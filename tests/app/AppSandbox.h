@@ -32,7 +32,9 @@ public:
     void setSystemValue(const QString& key, const QString& value) const;
     QString userValue(const QString& key) const;
 
-    ChildResult run(const char* child, const QStringList& args = QStringList()) const;
+    // Runs a child entry point in the sandbox; extraEnv holds "NAME=value" entries.
+    ChildResult run(const char* child, const QStringList& args = QStringList(),
+                    const QStringList& extraEnv = QStringList()) const;
 
 private:
     QTemporaryDir m_temp;

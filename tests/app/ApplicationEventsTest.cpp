@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -176,6 +177,27 @@ OMBRI_CHILD_MAIN(appSignals)
     waitFor([&] { return !shown.isEmpty(); }, 30000);
     print("shown", shown);
 
+    // Called directly: the buttons, the icon and the result.
+    QString asked;
+    QObject::disconnect(&closer, nullptr, nullptr, nullptr);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            asked = QString::number(int(box->standardButtons())) + QLatin1Char('|')
+                    + QString::number(int(box->icon()));
+            box->done(QMessageBox::No);
+        }
+    });
+    int answer = -1;
+    app.show_dialog(QStringLiteral("Replace"), QStringLiteral("Replace the file?"),
+                    QMessageBox::Yes | QMessageBox::No, QMessageBox::Question, &answer);
+    print("asked", asked);
+    print("answer", QString::number(answer));
+    closer.stop();
+
+    // The locale's encoding is UTF-8 whatever the environment says.
+    print("codec", QString::fromLatin1(QTextCodec::codecForLocale()->name()));
+    print("lastArgument", QCoreApplication::arguments().last());
+
     int quitting = 0;
     QObject::connect(&app, &OmbriApplication::quitting, [&] { ++quitting; });
     QTimer::singleShot(0, &app, &OmbriApplication::quit);
@@ -188,7 +210,8 @@ TEST(ApplicationObject, SignalsArgumentsAndWarnings)
 {
     AppSandbox box;
     ASSERT_TRUE(box.isValid());
-    const ChildResult child = box.run("appSignals", {QStringLiteral("-gpgpu_outer_kernels"), QStringLiteral("Фото.jpg")});
+    const ChildResult child = box.run("appSignals", {QStringLiteral("-gpgpu_outer_kernels"), QStringLiteral("Фото.jpg")},
+                                      {QStringLiteral("LC_ALL=C"), QStringLiteral("LANG=C")});
     ASSERT_TRUE(child.finished);
     ASSERT_EQ(child.exitCode, 0) << child.err.constData();
     const auto values = OmbriTest::childValues(child.out);
@@ -203,6 +226,12 @@ TEST(ApplicationObject, SignalsArgumentsAndWarnings)
     EXPECT_EQ(values.value("shownBeforeLoop"), QString());
     EXPECT_EQ(values.value("shown"), QStringLiteral("Saving|Disk full|gui"));
     EXPECT_EQ(values.value("quitting"), QStringLiteral("1"));
+    EXPECT_EQ(values.value("asked"), QStringLiteral("%1|%2")
+                                         .arg(int(QMessageBox::Yes | QMessageBox::No))
+                                         .arg(int(QMessageBox::Question)));
+    EXPECT_EQ(values.value("answer"), QString::number(QMessageBox::No));
+    EXPECT_EQ(values.value("codec"), QStringLiteral("UTF-8"));
+    EXPECT_EQ(values.value("lastArgument"), QStringLiteral("Фото.jpg"));
 }
 
 TEST(ApplicationObject, MultiResolutionIcon)

@@ -20,7 +20,8 @@ QByteArray readFile(const QString& path)
 }
 
 // Child: starts the application and logs its arguments after the program path:
-// "c:<text>" critical, "i:<text>" info, "w:<text>" warning.
+// "c:<text>" critical, "i:<text>" info, "w:<text>" warning; "connect" makes a
+// connection to a signal that does not exist.
 OMBRI_CHILD_MAIN(appRun)
 {
     OmbriTest::FakeSystemLog log(qEnvironmentVariable("OMBRI_FAKE_SYSLOG"));
@@ -35,6 +36,8 @@ OMBRI_CHILD_MAIN(appRun)
             qInfo("%s", qUtf8Printable(text));
         else if (arg.startsWith("w:"))
             qWarning("%s", qUtf8Printable(text));
+        else if (arg == "connect")
+            QObject::connect(&app, SIGNAL(noSuchSignal()), &app, SLOT(quit()));
     }
     return 0;
 }
@@ -90,6 +93,23 @@ TEST(StartupLog, TwoRunsTwoFilesSilentRunLeavesItsNumberFree)
     EXPECT_EQ(files, QStringList({QStringLiteral("Ombri_1.log"), QStringLiteral("Ombri_2.log")}));
     expectHeaderThen(readFile(box.logFolder() + QStringLiteral("/Ombri_1.log")), {" C: run one"});
     expectHeaderThen(readFile(box.logFolder() + QStringLiteral("/Ombri_2.log")), {" C: run three"});
+}
+
+// Qt reports a failed connection as a warning; the program must not run past it.
+TEST(StartupLog, FailedConnectionEndsTheProgram)
+{
+    AppSandbox box;
+    ASSERT_TRUE(box.isValid());
+    const ChildResult child = box.run("appRun", {QStringLiteral("c:before"), QStringLiteral("connect"),
+                                                 QStringLiteral("c:never written")});
+    ASSERT_TRUE(child.finished);
+    EXPECT_TRUE(child.crashed);
+    const QByteArray content = readFile(box.logFolder() + QStringLiteral("/Ombri_1.log"));
+    const QByteArrayList lines = content.split('\n');
+    ASSERT_GE(lines.size(), 9) << content.constData();
+    EXPECT_EQ(lines[7], " C: before");
+    EXPECT_TRUE(lines[8].startsWith(" F: QObject::connect: ")) << lines[8].constData();
+    EXPECT_FALSE(content.contains("never written"));
 }
 
 TEST(StartupLog, StartUpRotatesTheLogFolder)
