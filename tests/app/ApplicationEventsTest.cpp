@@ -220,7 +220,8 @@ TEST(ApplicationObject, SignalsArgumentsAndWarnings)
     EXPECT_EQ(values.value("organization"), QStringLiteral("OMBRI|ombri.example|Clarifex"));
     EXPECT_EQ(values.value("scales"), QStringLiteral("1.25|1"));
     EXPECT_EQ(values.value("styleChanged"), QStringLiteral("1"));
-    EXPECT_EQ(values.value("netReadyAtStart"), QStringLiteral("0")) << "announced on the GUI thread, never in the constructor";
+    EXPECT_EQ(values.value("netReadyAtStart"), QStringLiteral("0"))
+        << "announced on the GUI thread, never in the constructor";
     EXPECT_EQ(values.value("networkReady"), QStringLiteral("1"));
     EXPECT_EQ(values.value("netReady"), QStringLiteral("1"));
     EXPECT_EQ(values.value("shownBeforeLoop"), QString());

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -46,11 +47,21 @@ QSet<QByteArray> split(const QByteArray& lines)
     return names;
 }
 
+enum class Folder {
+    Plain,
+    // Longer than any fixed path buffer of the old design (2,048 bytes).
+    Long,
+    // A file where the folder should be: unreadable as a folder, even to root.
+    File,
+    Missing,
+};
+
 struct RotationCase {
     const char* name;
     QByteArray files;   // one name a line
     QByteArray deleted; // one name a line
     const char* next;   // the new log file's name
+    Folder folder;
 };
 
 class Rotation : public ::testing::TestWithParam<RotationCase> {
@@ -61,8 +72,24 @@ TEST_P(Rotation, DeletesTheOldestAndNumbersTheNext)
     const RotationCase c = GetParam();
     QTemporaryDir temp;
     ASSERT_TRUE(temp.isValid());
-    const QString folder = temp.filePath(QStringLiteral("Logs"));
-    ASSERT_TRUE(QDir().mkpath(folder));
+    QString folder = temp.filePath(QStringLiteral("Logs"));
+    switch (c.folder) {
+    case Folder::Long:
+        while (folder.size() < 2600)
+            folder += QLatin1Char('/') + QString(200, QLatin1Char('d'));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        break;
+    case Folder::File: {
+        QFile blocker(folder);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        break;
+    }
+    case Folder::Missing:
+        break;
+    case Folder::Plain:
+        ASSERT_TRUE(QDir().mkpath(folder));
+        break;
+    }
     const QSet<QByteArray> files = split(c.files);
     for (const QByteArray& name : files) {
         // Undecodable names are made through the C library.
@@ -75,64 +102,35 @@ TEST_P(Rotation, DeletesTheOldestAndNumbersTheNext)
 
     EXPECT_EQ(next, folder + QLatin1Char('/') + QLatin1String(c.next));
     EXPECT_EQ(listing(folder), files - split(c.deleted));
-    EXPECT_FALSE(QFile::exists(next)) << "the file is created by the first message";
+    EXPECT_FALSE(QFileInfo(next).isFile()) << "the file is created by the first message";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Rotation,
     ::testing::Values(
-        RotationCase{"SixtyFilesKeepFortyNine", range("Ombri_", 1, 60), range("Ombri_", 1, 11), "Ombri_61.log"},
-        RotationCase{"FiftyFilesLoseOne", range("Ombri_", 1, 50), "Ombri_1.log", "Ombri_51.log"},
-        RotationCase{"FortyNineFilesStay", range("Ombri_", 1, 49), "", "Ombri_50.log"},
-        RotationCase{"RpcFilesCount", "Ombri_3.log\nOmbriRPC_9.log", "", "Ombri_10.log"},
-        RotationCase{"SameNumberTwice", "Ombri_7.log\nOmbriRPC_7.log", "", "Ombri_8.log"},
-        RotationCase{"AnyFourCharactersAfterTheNumber", "Ombri_5.txt", "", "Ombri_6.log"},
+        RotationCase{"SixtyFilesKeepFortyNine", range("Ombri_", 1, 60), range("Ombri_", 1, 11), "Ombri_61.log",
+                     Folder::Plain},
+        RotationCase{"FiftyFilesLoseOne", range("Ombri_", 1, 50), "Ombri_1.log", "Ombri_51.log", Folder::Plain},
+        RotationCase{"FortyNineFilesStay", range("Ombri_", 1, 49), "", "Ombri_50.log", Folder::Plain},
+        RotationCase{"RpcFilesCount", "Ombri_3.log\nOmbriRPC_9.log", "", "Ombri_10.log", Folder::Plain},
+        RotationCase{"SameNumberTwice", "Ombri_7.log\nOmbriRPC_7.log", "", "Ombri_8.log", Folder::Plain},
+        RotationCase{"AnyFourCharactersAfterTheNumber", "Ombri_5.txt", "", "Ombri_6.log", Folder::Plain},
         RotationCase{"OtherNamesDoNotCount",
                      "Ombri_5.log.bak\nOmbri_x.log\nOmbri_.log\nOmbri_xabcd\nOmbriRPC_abcd\nombri_4.log\nOmbri5.log",
-                     "", "Ombri_1.log"},
+                     "", "Ombri_1.log", Folder::Plain},
         RotationCase{"NoNextNumberPastTheIntRange", "Ombri_2147483647.log\nOmbri_99999999999.log\nOmbri_4.log", "",
-                     "Ombri_5.log"},
-        RotationCase{"LastNumberThatHasANext", "Ombri_2147483646.log", "", "Ombri_2147483647.log"},
-        RotationCase{"UndecodableNameIsSkipped", "Ombri_3.log\nOmbri_70\xff\xfe\xfd\xfc", "", "Ombri_4.log"},
+                     "Ombri_5.log", Folder::Plain},
+        RotationCase{"LastNumberThatHasANext", "Ombri_2147483646.log", "", "Ombri_2147483647.log", Folder::Plain},
+        RotationCase{"UndecodableNameIsSkipped", "Ombri_3.log\nOmbri_70\xff\xfe\xfd\xfc", "", "Ombri_4.log",
+                     Folder::Plain},
         RotationCase{"OnlyOtherFilesAreLeftAlone",
-                     range("Ombri_", 1, 55) + "notes.txt\nOmbri_5.log.bak\n", range("Ombri_", 1, 6), "Ombri_56.log"},
-        RotationCase{"EmptyFolder", "", "", "Ombri_1.log"}),
+                     range("Ombri_", 1, 55) + "notes.txt\nOmbri_5.log.bak\n", range("Ombri_", 1, 6), "Ombri_56.log",
+                     Folder::Plain},
+        RotationCase{"EmptyFolder", "", "", "Ombri_1.log", Folder::Plain},
+        RotationCase{"LongFolderPath", range("Ombri_", 1, 51), range("Ombri_", 1, 2), "Ombri_52.log", Folder::Long},
+        RotationCase{"UnreadableFolder", "", "", "Ombri_-1.log", Folder::File},
+        RotationCase{"MissingFolder", "", "", "Ombri_-1.log", Folder::Missing}),
     [](const ::testing::TestParamInfo<RotationCase>& info) { return info.param.name; });
-
-TEST(Rotation, UnreadableFolderGivesMinusOne)
-{
-    QTemporaryDir temp;
-    ASSERT_TRUE(temp.isValid());
-    // A file where the folder should be: unreadable as a folder, even to root.
-    const QString folder = temp.filePath(QStringLiteral("Logs"));
-    QFile blocker(folder);
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    EXPECT_EQ(LogFolder::rotate(folder), folder + QStringLiteral("/Ombri_-1.log"));
-    EXPECT_EQ(LogFolder::rotate(temp.filePath(QStringLiteral("missing"))),
-              temp.filePath(QStringLiteral("missing/Ombri_-1.log")));
-}
-
-// Paths longer than any fixed buffer of the old design (2,048 bytes) are formed
-// and deleted whole.
-TEST(Rotation, LongFolderPath)
-{
-    QTemporaryDir temp;
-    ASSERT_TRUE(temp.isValid());
-    QString folder = temp.path();
-    while (folder.size() < 2600)
-        folder += QLatin1Char('/') + QString(200, QLatin1Char('d'));
-    ASSERT_TRUE(QDir().mkpath(folder));
-    for (int n = 1; n <= 51; ++n) {
-        QFile file(folder + QStringLiteral("/Ombri_%1.log").arg(n));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    }
-    const QString next = LogFolder::rotate(folder);
-    EXPECT_EQ(next, folder + QStringLiteral("/Ombri_52.log"));
-    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/Ombri_1.log")));
-    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/Ombri_2.log")));
-    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/Ombri_3.log")));
-}
 
 struct NumberCase {
     const char* name;

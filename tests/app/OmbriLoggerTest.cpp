@@ -194,8 +194,8 @@ TEST_P(FatalDeathTest, WritesThenAborts)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("OMBRI_LOG_FILE"), path);
     env.insert(QStringLiteral("OMBRI_FAKE_SYSLOG"), systemLog);
-    const ChildResult child = OmbriTest::runChild("oneMessage", env,
-                                                  {QString::number(static_cast<int>(c.type)), QString::fromUtf8(c.text)});
+    const QStringList args{QString::number(static_cast<int>(c.type)), QString::fromUtf8(c.text)};
+    const ChildResult child = OmbriTest::runChild("oneMessage", env, args);
     ASSERT_TRUE(child.finished);
     EXPECT_TRUE(child.crashed) << "exit code " << child.exitCode;
     const QByteArray written = " F: " + QByteArray(c.text) + "\n";
