@@ -9,6 +9,8 @@ PACKAGES=(
   # Qt 5.15
   qtbase5-dev qtbase5-dev-tools libqt5svg5-dev qttools5-dev qttools5-dev-tools
   libqt5opengl5-dev qtwebengine5-dev
+  # Qt's own translations (standard buttons in the chosen language)
+  qttranslations5-l10n
   # codecs and helpers
   libjpeg62-turbo-dev zlib1g-dev libboost-dev
   # OpenCL (the loader at run time; PoCL to run the GPU paths on the CPU in tests)

@@ -5,15 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/common/ChildProcess.h"
+
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-// Qt's offscreen platform keeps its screen objects until process exit; the leak
-// checker of the sanitizer builds should not count them.
+// Qt's offscreen platform keeps its screen objects until process exit, and
+// OpenSSL (loaded by the network warm-up of the application object) keeps
+// per-thread and global state it frees only in part; the leak checker of the
+// sanitizer builds should not count them.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libQt5Gui.so\nleak:libQt5Widgets.so\n";
+    return "leak:libQt5Gui.so\nleak:libQt5Widgets.so\nleak:libcrypto.so\nleak:libssl.so\n";
 }
 
 // OMBRI_TEST_SOURCES=<part>[,<part>...][,!<part>...]: run only the tests
@@ -64,6 +68,10 @@ static void restrictToSources()
 
 int main(int argc, char** argv)
 {
+    // A rerun of this executable for one test's child process.
+    int childExit = 0;
+    if (OmbriTest::runRequestedChild(argc, argv, &childExit))
+        return childExit;
     // The program treats the local 8-bit encoding as UTF-8 whatever the locale.
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
     // Keep tests away from the user's real folders and settings.
