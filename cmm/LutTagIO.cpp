@@ -413,6 +413,8 @@ bool ReadV4(cLUT& lut, sTagIO& io, bool aToB)
             lut.flags |= LutLabV4ToV2Output;
         else if (!aToB && IsLabInputTag(io.signature))
             lut.flags |= LutLabV4ToV2Output | LutLabV2ToV4Input;
+        // The encoding conversions change which evaluation applies.
+        lut.CalcEvaluators();
     }
     return s.status() == QDataStream::Ok;
 }

@@ -259,7 +259,10 @@ void cLUT::CalcEvaluators()
         }
     }
 
-    const uint32_t stages = flags & ~uint32_t(LutLabV4ToV2Output | LutLabV2ToV4Input);
+    // The Lab encoding conversions are stages like the others: only the full
+    // evaluation applies them, so a LUT that carries one never takes the
+    // shortcuts for an empty LUT, a bare grid or input curves and a grid.
+    const uint32_t stages = flags;
     const int code = Channels2Type(inputCount, outputCount);
     if (stages == 0) {
         switch (code) {

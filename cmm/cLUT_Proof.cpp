@@ -36,6 +36,9 @@ constexpr int kLabGamutGridPoints = 53;
 constexpr int kPrelinearizationEntries = 4096;
 // Largest distance (in 16-bit steps) from the straight line that still counts as linear.
 constexpr int kLinearTolerance = 0x300;
+// Largest distance of a curve's end points from 0 and 0xFFFF that is taken for
+// rounding: the fixed-point matrix-shapers bring white back 1 to 7 steps short.
+constexpr int kEndpointTolerance = 16;
 
 // n 16-bit samples with colour-space code 0: the device side of a table's transforms.
 unsigned DeviceWord(int channels)
@@ -148,6 +151,18 @@ const cXForm* TransformOf(const cProcessing* p)
     if (!p)
         return nullptr;
     return p->transform ? p->transform : p->transformRef.get();
+}
+
+// Whether the curve runs from black to white up to rounding; if so its end
+// points are set to 0 and 0xFFFF exactly, so that the grid spans the whole range.
+bool SnapEndpoints(cGammaTable& curve)
+{
+    if (curve.table.empty() || curve.table.front() > kEndpointTolerance
+        || curve.table.back() < 0xFFFF - kEndpointTolerance)
+        return false;
+    curve.table.front() = 0;
+    curve.table.back() = 0xFFFF;
+    return true;
 }
 
 bool IsGrayOrRGB(icColorSpaceSignature space)
@@ -321,8 +336,8 @@ void cLUT::ComputePrelinearizationTables(cProcessing* const* converters, int cou
                 curves[t].table[i] = b[t < exitChannels ? t : 0];
         }
         for (int t = 0; t < inputCount; ++t) {
-            const cGammaTable& c = curves[t];
-            if (c.Entries() < 6 || IsMostlyLinear(c) || !c.IsMonotonic() || !c.HasProperEndpoints())
+            cGammaTable& c = curves[t];
+            if (c.Entries() < 6 || !SnapEndpoints(c) || IsMostlyLinear(c) || !c.IsMonotonic())
                 return;
         }
         for (int t = 0; t < inputCount; ++t)

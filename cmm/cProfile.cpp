@@ -218,7 +218,7 @@ bool cProfile::Load(QDataStream& stream, QString name)
     Set(illuminant, header.illuminant);
     version = header.version;
     flags = header.flags;
-    attributes = header.attributes[0];
+    attributes = (uint64_t(header.attributes[0]) << 32) | header.attributes[1];
     cmmId = header.cmmId;
     platform = header.platform;
     manufacturer = header.manufacturer;
@@ -381,8 +381,8 @@ bool cProfile::Save(QDataStream& stream) const
     header.flags = flags;
     header.manufacturer = manufacturer;
     header.model = model;
-    header.attributes[0] = attributes;
-    header.attributes[1] = 0;
+    header.attributes[0] = static_cast<uint32_t>(attributes >> 32);
+    header.attributes[1] = static_cast<uint32_t>(attributes);
     header.renderingIntent = renderingIntent;
     Set(header.illuminant, illuminant);
     header.creator = creator;

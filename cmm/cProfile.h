@@ -119,8 +119,10 @@ public:
     sCIEXYZ mediaBlackPoint = sCIEXYZ(0.0f, 0.0f, 0.0f);
     uint32_t version = 0x02300000;
     uint32_t flags = 0;
-    // Upper 32 bits of the device attributes.
-    uint32_t attributes = 0;
+    // The 64 bits of the device attributes: the upper half the vendor's, the
+    // lower half the media flags the ICC defines (transparency, matte,
+    // negative, black and white). Both are written back as read.
+    uint64_t attributes = 0;
     uint32_t cmmId = iccSignature('O', 'M', 'B', 'R');
     uint32_t platform = iccSignature('A', 'P', 'P', 'L');
     uint32_t manufacturer = iccSignature('O', 'M', 'B', 'R');

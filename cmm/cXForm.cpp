@@ -21,6 +21,9 @@ namespace {
 
 namespace W = PixelFormatWord;
 
+// Grid points of a precalculated transform with one input.
+constexpr int kOneInputGridPoints = 1024;
+
 constexpr icTagSignature kNoTag = 0;
 constexpr icProfileClassSignature kNamedColorClass = iccSignature('n', 'm', 'c', 'l');
 constexpr icColorSpaceSignature kCmyData = iccSignature('C', 'M', 'Y', ' ');
@@ -175,6 +178,13 @@ cXForm::cXForm(const cProfile* input, unsigned inputFormatWord, const cProfile* 
         return;
     }
     inputSpace = input->colorSpace;
+    // Lab and XYZ input take the exact chain unless a grid size is asked for.
+    // A grid indexed by Lab interpolates between nodes clipped at the edge of
+    // the output gamut (up to 2.85 delta E on the sRGB round trip with 33
+    // points, 1.83 with 49, against 0.08 exact); one indexed by linear XYZ
+    // starves the dark tones (up to 24.7 delta E).
+    if ((inputSpace == icSigLabData || inputSpace == icSigXYZData) && !(flags & (HighResPrecalc | LowResPrecalc)))
+        flags |= NoPrecalculation;
 
     if (!output) {
         qCritical("Output profile cannot be NULL!\n");
@@ -479,8 +489,12 @@ void cXForm::PrecalculateDeviceLink(cLUT& lut, XFormFlags options)
     cLUT setAside;
     gamutLUT.swap(setAside);
 
-    const int points = ReasonableGridpointsByColorspace(inputSpace, options);
     const int inputs = ChannelsOf(inputSpace);
+    // One input makes a grid of a few kilobytes whatever its size: a fine one
+    // follows steep dark tones that 33 points (and the prelinearisation's
+    // straight start) miss by several 8-bit levels.
+    const int points =
+        inputs == 1 ? kOneInputGridPoints : ReasonableGridpointsByColorspace(inputSpace, options);
     const int outputs = ChannelsOf(outputSpace);
     cLUT(points, inputs, outputs, false).swap(lut);
 

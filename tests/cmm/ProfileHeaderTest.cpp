@@ -117,7 +117,7 @@ TEST(ProfileHeader, LoadReadsEveryHeaderField)
     EXPECT_EQ(p.flags, 0x00010003u);
     EXPECT_EQ(p.manufacturer, Sig("none"));
     EXPECT_EQ(p.model, 0x12345678u);
-    EXPECT_EQ(p.attributes, 0xA0B0C0D0u);
+    EXPECT_EQ(p.attributes, 0xA0B0C0D001020304u);
     EXPECT_EQ(p.renderingIntent, 2u);
     EXPECT_EQ(p.creator, Sig("fixt"));
     EXPECT_NEAR(p.illuminant.X, 0.9505, 1.0 / 65536);
@@ -139,11 +139,13 @@ TEST(ProfileHeader, SaveAndLoadKeepTheHeaderBytes)
     const Field fields[] = {{"cmm", 4, 4},        {"version", 8, 4},      {"class", 12, 4},
                             {"colour space", 16, 4}, {"pcs", 20, 4},      {"date", 24, 12},
                             {"magic", 36, 4},     {"platform", 40, 4},    {"flags", 44, 4},
-                            {"manufacturer", 48, 4}, {"model", 52, 4},    {"attributes high", 56, 4},
+                            {"manufacturer", 48, 4}, {"model", 52, 4},    {"attributes", 56, 8},
                             {"intent", 64, 4},    {"illuminant", 68, 12}, {"creator", 80, 4}};
     Header h;
     h.flags = 0x3;
     h.intent = 1;
+    // The lower half of the attributes: transparency, matte, negative, black and white.
+    h.attributes[1] = 0x0000000F;
     const QByteArray original = MinimalProfile(h);
     cProfile p;
     ASSERT_TRUE(LoadBytes(p, original));
@@ -151,8 +153,7 @@ TEST(ProfileHeader, SaveAndLoadKeepTheHeaderBytes)
     ASSERT_FALSE(saved.isEmpty());
     for (const Field& f : fields)
         EXPECT_EQ(saved.mid(f.offset, f.length).toHex(), original.mid(f.offset, f.length).toHex()) << f.name;
-    // The lower half of the attributes is not kept; a version 2 profile has no ID.
-    EXPECT_EQ(Get32(saved, 60), 0u);
+    // A version 2 profile has no ID.
     EXPECT_EQ(saved.mid(84, 44), QByteArray(44, '\0'));
     EXPECT_EQ(Get32(saved, 0), uint32_t(saved.size()));
 }

@@ -2,7 +2,9 @@
 // here into the LUT model and written back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "cmm/ColorSpace.h"
@@ -704,4 +706,62 @@ TEST(ProfileLutTags, WritersRefuseWhatTheirTypeCannotHold)
     OmbriTest::LogCapture log;
     EXPECT_TRUE(SaveBytes(p).isEmpty());
     EXPECT_TRUE(log.containsCritical("LUT8 needs 256 entries on postlinearization\n"));
+}
+
+TEST(ProfileLutTags, Version4LabEncodingAppliesToGridOnlyAndCurvesPlusGrid)
+{
+    // A three-point grid whose outputs are the inputs inverted: each node holds
+    // 0xFFFF minus its own coordinates, so values on the nodes are exact.
+    std::vector<uint16_t> inverted;
+    for (int i0 = 0; i0 < 3; ++i0)
+        for (int i1 = 0; i1 < 3; ++i1)
+            for (int i2 = 0; i2 < 3; ++i2)
+                for (int c : {i0, i1, i2})
+                    inverted.push_back(uint16_t(65535 - std::lround(c * 65535.0 / 2)));
+    // The two encodings of Lab, written out: v2 holds 0xFF00 where v4 holds 0xFFFF.
+    const auto toV4 = [](uint16_t v) { return uint16_t((std::min<uint32_t>(v, 0xFF00) * 257 + 0x80) >> 8); };
+    const auto toV2 = [](uint16_t v) { return uint16_t((uint32_t(v) * 256 + 128) / 257); };
+    const auto invert = [](uint16_t v) { return uint16_t(65535 - v); };
+
+    struct Case {
+        const char* name;
+        const char* type;
+        const char* sig;
+        bool curves; // gamma 2 curves on the side of the inputs
+        uint16_t in[3];
+    };
+    const Case cases[] = {
+        {"mAB A2B0, grid only", "mAB ", "A2B0", false, {0xFFFF, 0x8000, 0}},
+        {"mAB A2B0, A curves and grid", "mAB ", "A2B0", true, {0xFFFF, 0, 0xFFFF}},
+        {"mBA B2A0, grid only", "mBA ", "B2A0", false, {0xFF00, 0x7F80, 0}},
+        {"mBA B2A0, B curves and grid", "mBA ", "B2A0", true, {0xFF00, 0, 0xFF00}},
+    };
+    for (const Case& c : cases) {
+        V4Lut l;
+        l.type = c.type;
+        l.hasGrid = true;
+        l.gridPoints[0] = l.gridPoints[1] = l.gridPoints[2] = 3;
+        l.grid = inverted;
+        if (c.curves) {
+            const std::vector<QByteArray> gamma2(3, GammaTag(0x0200));
+            (std::strcmp(c.type, "mAB ") == 0 ? l.aCurves : l.bCurves) = gamma2;
+        }
+        Context ctx;
+        ctx.version = 0x04200000;
+        ctx.pcs = Sig("Lab ");
+        cProfile p;
+        const cLUT* lut = LoadLut(p, ctx, c.sig, V4LutTag(l));
+        ASSERT_NE(lut, nullptr) << c.name;
+        ASSERT_TRUE(lut->IsComplete()) << c.name;
+        const bool labInput = std::strcmp(c.type, "mBA ") == 0;
+        uint16_t in[16] = {c.in[0], c.in[1], c.in[2]};
+        uint16_t out[16] = {};
+        lut->Eval(in, out);
+        for (int k = 0; k < 3; ++k) {
+            // The inputs are 0 or 0xFFFF once in the v4 encoding: the gamma 2
+            // curves keep them, the grid inverts them.
+            const uint16_t v4 = labInput ? toV4(c.in[k]) : c.in[k];
+            EXPECT_EQ(out[k], toV2(invert(v4))) << c.name << ", output " << k;
+        }
+    }
 }

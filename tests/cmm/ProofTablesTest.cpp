@@ -414,7 +414,10 @@ protected:
 
 TEST_F(Prelinearization, IdentityGrayChainGetsNoCurves)
 {
-    const sConverter same(gray22.get(), kGrayWord, gray22b.get(), kGrayWord, icRenderingIntent(0));
+    // (Two equal gamma 2.2 gray profiles are no identity: their round trip
+    // through the 1.15 XYZ encoding moves dark values by hundreds of steps,
+    // and such a chain keeps its curves.)
+    const sCurveTransform same(Gamma(1.0f));
     ASSERT_TRUE(same.Usable());
     const cLUT lut = Chain({same.processing.get()}, 1, 1);
     EXPECT_FALSE(lut.flags & LutInputCurves);
@@ -469,9 +472,10 @@ TEST_F(Prelinearization, ChainOfConvertersIsRunInTurn)
 
 TEST_F(Prelinearization, CurvesThatAreNotProperChangeNothing)
 {
-    // A chain that does not reach full scale, and one that falls.
+    // A chain that stops well short of full scale (1 % short), and one that falls.
     cGammaTable shortOfWhite = Gamma(2.2f);
-    shortOfWhite.table.back() = 0xFFF0;
+    for (auto& v : shortOfWhite.table)
+        v = static_cast<uint16_t>(v * 0.99);
     cGammaTable falling = Gamma(2.2f);
     falling.table[2000] = 0;
     for (const cGammaTable* curve : {&shortOfWhite, &falling}) {
@@ -479,6 +483,37 @@ TEST_F(Prelinearization, CurvesThatAreNotProperChangeNothing)
         ASSERT_TRUE(t.Usable());
         const cLUT lut = Chain({t.processing.get()}, 1, 1);
         EXPECT_FALSE(lut.flags & LutInputCurves);
+    }
+}
+
+TEST_F(Prelinearization, EndPointsAFewStepsOffAreRoundingAndSnapped)
+{
+    // Fixed-point shapers bring white back a few steps short, black a step or two
+    // high: the curves are kept, their ends set to 0 and 0xFFFF.
+    const struct {
+        const char* name;
+        uint16_t black;
+        uint16_t white;
+        bool kept;
+    } rows[] = {
+        {"white 1 short", 0, 0xFFFE, true},
+        {"white 7 short", 0, 0xFFF8, true},
+        {"white 16 short, black 16 high", 16, 0xFFEF, true},
+        {"white 17 short", 0, 0xFFEE, false},
+        {"black 17 high", 17, 0xFFFF, false},
+    };
+    for (const auto& r : rows) {
+        cGammaTable curve = Gamma(2.2f);
+        curve.table.front() = r.black;
+        curve.table.back() = r.white;
+        const sCurveTransform t(curve);
+        ASSERT_TRUE(t.Usable()) << r.name;
+        const cLUT lut = Chain({t.processing.get()}, 1, 1);
+        EXPECT_EQ((lut.flags & LutInputCurves) != 0, r.kept) << r.name;
+        if (r.kept) {
+            EXPECT_EQ(lut.inCurves[0].table.front(), 0) << r.name;
+            EXPECT_EQ(lut.inCurves[0].table.back(), 0xFFFF) << r.name;
+        }
     }
 }
 

@@ -258,9 +258,7 @@ TEST_F(CmmXFormTest, SRGBToLabMatchesTheFormulasAndRoundTrips)
         ASSERT_LT(DeltaE(want, at(labs, i)), 1.0) << where;
         ASSERT_LT(DeltaE(want, at(labsStaged, i)), 1.0) << where;
         ASSERT_LT(DeltaE(at(labsStaged, i), at(labsBack, i)), 1.0) << where;
-        // A precalculated Lab grid interpolates across the clipped edge of the
-        // RGB gamut, so its dark saturated edge colours are a little off.
-        ASSERT_LT(DeltaE(at(labsStaged, i), at(labsBackPre, i)), 3.0) << where;
+        ASSERT_LT(DeltaE(at(labsStaged, i), at(labsBackPre, i)), 1.0) << where;
         worstPre = std::max(worstPre, DeltaE(at(labsStaged, i), at(labsBackPre, i)));
     }
     RecordProperty("worstPrecalculatedRoundTrip", std::to_string(worstPre));
