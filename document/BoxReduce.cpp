@@ -1,0 +1,160 @@
+#include "document/BoxReduce.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Ombri {
+namespace DataStorage {
+
+namespace {
+
+template <class T>
+float weightOf(T a);
+template <>
+float weightOf<unsigned char>(unsigned char a) { return a / 255.0f; }
+template <>
+float weightOf<unsigned short>(unsigned short a) { return a / 65535.0f; }
+template <>
+float weightOf<float>(float a) { return a; }
+
+template <class T>
+T fromMean(float v)
+{
+    if (std::is_floating_point<T>::value)
+        return static_cast<T>(v);
+    const float r = v < 0 ? v - 0.5f : v + 0.5f;
+    return static_cast<T>(std::trunc(r));
+}
+
+template <class T, class A>
+T divide(A sum, int count)
+{
+    return static_cast<T>(sum / static_cast<A>(count));
+}
+
+} // namespace
+
+template <class T>
+void BoxReduceInto(int fx, int fy, int width, int height, T* buffer, std::vector<BoxAccumulator<T>>& acc, int n,
+                   int outPitch)
+{
+    if (fx < 1 || fy < 1 || width <= 0 || height <= 0 || n <= 0)
+        return;
+    const int d = (width + fx - 1) / fx;
+    const int e = (height + fy - 1) / fy;
+    const int rw = width % fx, rh = height % fy;
+    acc.assign(static_cast<size_t>(d) * static_cast<size_t>(e) * static_cast<size_t>(n), BoxAccumulator<T>(0));
+    // Schedule: one pass over the buffer, the cell advanced by a counter rather
+    // than a division per sample.
+    for (int i = 0; i < height; ++i) {
+        const T* row = buffer + static_cast<size_t>(i) * static_cast<size_t>(width) * static_cast<size_t>(n);
+        BoxAccumulator<T>* cell = acc.data() + static_cast<size_t>(i / fy) * static_cast<size_t>(d) * n;
+        if (n == 1) {
+            for (int j = 0; j < width;) {
+                const int stop = std::min(width, j + fx);
+                BoxAccumulator<T> sum = 0;
+                for (; j < stop; ++j)
+                    sum += row[j];
+                *cell++ += sum;
+            }
+            continue;
+        }
+        for (int j = 0, k = 0; j < width; ++j) {
+            for (int c = 0; c < n; ++c)
+                cell[c] += row[static_cast<size_t>(j) * n + c];
+            if (++k == fx) {
+                k = 0;
+                cell += n;
+            }
+        }
+    }
+    for (int k = 0; k < e; ++k) {
+        const int bh = (k == e - 1 && rh) ? rh : fy;
+        for (int l = 0; l < d; ++l) {
+            const int bw = (l == d - 1 && rw) ? rw : fx;
+            const BoxAccumulator<T>* cell = acc.data() + (static_cast<size_t>(k) * d + l) * n;
+            T* out = buffer + (static_cast<size_t>(k) * static_cast<size_t>(outPitch) + l) * n;
+            for (int c = 0; c < n; ++c)
+                out[c] = divide<T>(cell[c], bw * bh);
+        }
+    }
+}
+
+template <class T>
+void BoxReduceWeightedInto(int fx, int fy, int width, int height, T* colour, std::vector<float>& acc,
+                           const T* alpha, std::vector<float>& weights, int n, int outPitch)
+{
+    if (fx < 1 || fy < 1 || width <= 0 || height <= 0 || n <= 0)
+        return;
+    const int d = (width + fx - 1) / fx;
+    const int e = (height + fy - 1) / fy;
+    acc.assign(static_cast<size_t>(d) * e * n, 0.0f);
+    weights.assign(static_cast<size_t>(d) * e, 0.0f);
+    for (int i = 0; i < height; ++i) {
+        const T* row = colour + static_cast<size_t>(i) * width * n;
+        const T* arow = alpha + static_cast<size_t>(i) * width;
+        const size_t cellRow = static_cast<size_t>(i / fy) * d;
+        for (int j = 0; j < width; ++j) {
+            const float w = weightOf<T>(arow[j]);
+            const size_t cell = cellRow + static_cast<size_t>(j / fx);
+            weights[cell] += w;
+            for (int c = 0; c < n; ++c)
+                acc[cell * n + c] += static_cast<float>(row[static_cast<size_t>(j) * n + c]) * w;
+        }
+    }
+    const float minWeight = 1e-5f;
+    for (int k = 0; k < e; ++k) {
+        for (int l = 0; l < d; ++l) {
+            const size_t cell = static_cast<size_t>(k) * d + l;
+            const float w = weights[cell] < minWeight ? 1.0f : weights[cell];
+            T* out = colour + (static_cast<size_t>(k) * outPitch + l) * n;
+            for (int c = 0; c < n; ++c)
+                out[c] = fromMean<T>(acc[cell * n + c] / w);
+        }
+    }
+}
+
+template <class T>
+void BoxReduce(int fx, int fy, int width, int height, T* buffer, std::vector<BoxAccumulator<T>>& acc, int n)
+{
+    BoxReduceInto(fx, fy, width, height, buffer, acc, n, width);
+}
+
+template <class T>
+void BoxReduce(int fx, int fy, int width, int height, T* buffer, std::vector<BoxAccumulator<T>>& acc)
+{
+    BoxReduceInto(fx, fy, width, height, buffer, acc, 1, fx > 0 ? (width + fx - 1) / fx : width);
+}
+
+template <class T>
+void BoxReduceWeighted(int fx, int fy, int width, int height, T* colour, std::vector<float>& acc, const T* alpha,
+                       std::vector<float>& weights, int n)
+{
+    BoxReduceWeightedInto(fx, fy, width, height, colour, acc, alpha, weights, n, width);
+}
+
+template <class T>
+void BoxReduceAlphaWeighted(int fx, int fy, int width, int height, T* colour, std::vector<float>& acc,
+                            const T* alpha, std::vector<float>& weights)
+{
+    BoxReduceWeightedInto(fx, fy, width, height, colour, acc, alpha, weights, 1,
+                          fx > 0 ? (width + fx - 1) / fx : width);
+}
+
+#define OMBRI_BOX_REDUCE(T)                                                                                       \
+    template void BoxReduceInto<T>(int, int, int, int, T*, std::vector<BoxAccumulator<T>>&, int, int);           \
+    template void BoxReduceWeightedInto<T>(int, int, int, int, T*, std::vector<float>&, const T*,                \
+                                           std::vector<float>&, int, int);                                       \
+    template void BoxReduce<T>(int, int, int, int, T*, std::vector<BoxAccumulator<T>>&, int);                    \
+    template void BoxReduce<T>(int, int, int, int, T*, std::vector<BoxAccumulator<T>>&);                         \
+    template void BoxReduceWeighted<T>(int, int, int, int, T*, std::vector<float>&, const T*, std::vector<float>&, \
+                                       int);                                                                     \
+    template void BoxReduceAlphaWeighted<T>(int, int, int, int, T*, std::vector<float>&, const T*,               \
+                                            std::vector<float>&);
+OMBRI_BOX_REDUCE(unsigned char)
+OMBRI_BOX_REDUCE(unsigned short)
+OMBRI_BOX_REDUCE(float)
+#undef OMBRI_BOX_REDUCE
+
+} // namespace DataStorage
+} // namespace Ombri

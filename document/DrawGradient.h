@@ -1,0 +1,24 @@
+#pragma once
+// Filling a pixel plane with a gradient over a region, optionally only where a
+// mask is not zero, in a reduced pyramid level, with progress and cancel.
+
+#include "datastorage/core/DataChannel.h"
+#include "datastorage/core/ProgressData.h"
+#include "datastorage/core/Region.h"
+#include "datastorage/planes/PixelPlane.h"
+#include "document/GradientData.h"
+
+namespace Ombri {
+namespace DataStorage {
+
+// Every channel of the plane (8-bit, 16-bit, float or double samples) over the
+// region clipped to the plane; the mask (same size as the plane, any of those
+// types) limits the drawing to its non-zero samples. Channels are written with
+// their content kept, so a masked, partial or cancelled drawing leaves the rest
+// of a shared channel as it was. A zero-length gradient draws the last stop (the
+// first when reversed). Unsupported sample types draw nothing.
+void DrawGradient(PixelPlane* plane, const GradientData& gradient, const GradientOverlayPoints& placement,
+                  const Detail::tRegion<int>& region, const DataChannel* mask, int level, ProgressData* progress);
+
+} // namespace DataStorage
+} // namespace Ombri

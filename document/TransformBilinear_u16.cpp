@@ -1,0 +1,13 @@
+// The bilinear channel and plane kernels for unsigned short samples.
+#include "document/TransformKernelDefs_p.h"
+
+namespace Ombri {
+namespace DataStorage {
+
+template bool TransformChannelBilinear<unsigned short>(const DataChannel&, DataChannel&, const RectT<int>&, const RectT<int>&,
+                       const tAffineTransform<double>&, ProgressData*, unsigned short);
+template bool TransformPlaneBilinear<unsigned short>(const PixelPlane&, PixelPlane&, const RectT<int>&, const tAffineTransform<double>&,
+                       ProgressData*, const unsigned short*);
+
+} // namespace DataStorage
+} // namespace Ombri

@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "datastorage/core/Region.h"
+#include "document/BoxReduce.h"
+#include "document/DocXForm.h"
+#include "document/TransformGeometry.h"
+
+using namespace Ombri;
+using namespace Ombri::Document;
+
+namespace {
+
+tAffineTransform<double> scaleShift(double s, double dx, double dy)
+{
+    tAffineTransform<double> t;
+    t.m[0] = s;
+    t.m[4] = s;
+    t.m[6] = dx;
+    t.m[7] = dy;
+    return t;
+}
+
+} // namespace
+
+TEST(DocXForm, ContentsResizeAndPivot)
+{
+    sDocXForm x;
+    EXPECT_TRUE(x.IsEmpty());
+    x.ContentsResize(PointT<int>(10, 20), SizeT<int>(100, 50));
+    EXPECT_FALSE(x.IsEmpty());
+    EXPECT_EQ(x.contentsPivot, PointT<double>(50, 25));
+    EXPECT_EQ(x.imagePivot, PointT<double>(60, 45));
+    const PointT<double> p = x.matrix.map(PointT<double>(0, 0));
+    EXPECT_DOUBLE_EQ(p.x, 10);
+    EXPECT_DOUBLE_EQ(p.y, 20);
+
+    sDocXForm r;
+    r.angle = 90.0f;
+    r.contents = RectT<int>(0, 0, 100, 50);
+    r.contentsPivot = PointT<double>(50, 25);
+    const PointT<double> q = r.PivotInImage();
+    EXPECT_NEAR(q.x, 25, 1e-9);
+    EXPECT_NEAR(q.y, 50, 1e-9);
+
+    sDocXForm tiny;
+    tiny.contents = RectT<int>(0, 0, 10, 10);
+    tiny.contentsPivot = PointT<double>(5, 5);
+    tiny.scaleX = 1 + 1e-7;
+    tiny.angle = 1e-7f;
+    EXPECT_EQ(tiny.PivotInImage(), PointT<double>(5, 5));
+
+    const RectT<double> in(1, 2, 3, 4);
+    EXPECT_EQ(sDocXForm().ContentsToImage(in), in);
+
+    sDocXForm flat;
+    flat.ContentsResize(PointT<int>(0, 0), SizeT<int>(10, 10));
+    flat.scaleX = 0;
+    flat.UpdateMatrices();
+    EXPECT_FALSE(flat.IsInvertible());
+}
+
+TEST(TransformGeometry, MapRectAndScale)
+{
+    RectT<double> out;
+    Detail::MapRectByMatrix(tAffineTransform<double>(), RectT<double>(1, 2, 30, 40), out);
+    EXPECT_EQ(out, RectT<double>(1, 2, 30, 40));
+    tAffineTransform<double> nearAffine;
+    nearAffine.m[8] = 1 + 1e-7;
+    Detail::MapRectByMatrix(nearAffine, RectT<double>(0, 0, 10, 10), out);
+    EXPECT_EQ(out, RectT<double>(0, 0, 10, 10));
+    double sx, sy;
+    EXPECT_FALSE(GetTransformScale(tAffineTransform<double>(), sx, sy));
+    EXPECT_EQ(sx, 1);
+    EXPECT_EQ(sy, 1);
+    EXPECT_FALSE(GetTransformScale(scaleShift(0.25, 3, 4), sx, sy));
+    EXPECT_DOUBLE_EQ(sx, 0.25);
+    tAffineTransform<double> singular = scaleShift(0, 1, 1), inv;
+    EXPECT_FALSE(InvertTransform(singular, inv));
+}
+
+TEST(TransformGeometry, PlacementTable)
+{
+    struct Row {
+        const char* name;
+        RectT<int> source;
+        tAffineTransform<double> t;
+        bool clip;
+        SizeT<int> doc;
+        RectT<int> bounds;
+        SizeT<int> size;
+        PointT<int> origin, offset;
+    } rows[] = {
+        {"union with the document, grid aligned", {0, 0, 60, 115}, scaleShift(1, -10, 5), false, {100, 100},
+         {-10, 5, 50, 120}, {164, 120}, {-64, 0}, {54, 5}},
+        {"clip: document area, no alignment", {0, 0, 60, 115}, scaleShift(1, -10, 5), true, {100, 100},
+         {-10, 5, 50, 120}, {100, 100}, {0, 0}, {-10, 5}},
+        {"near-integer bounds snap", {0, 0, 7, 7}, scaleShift(3.0 - 1e-9, 0.0000001, 0), false, {100, 100},
+         {0, 0, 21, 21}, {100, 100}, {0, 0}, {0, 0}},
+        {"a collapsed span covers one pixel", {0, 0, 0, 10}, scaleShift(1, 4, 0), false, {50, 50},
+         {4, 0, 5, 10}, {50, 50}, {0, 0}, {4, 0}},
+        {"empty target: content at its top-left", {0, 0, 30, 20}, scaleShift(1, 70, 10), false, {0, 0},
+         {70, 10, 100, 30}, {30 + 6, 20 + 10}, {64, 0}, {6, 10}},
+    };
+    for (const Row& r : rows) {
+        RectT<int> b;
+        SizeT<int> size = r.doc;
+        PointT<int> origin, offset;
+        ASSERT_TRUE(CalcTransformPlacement(r.source, r.t, r.clip, b, size, origin, offset)) << r.name;
+        EXPECT_EQ(b, r.bounds) << r.name;
+        EXPECT_EQ(size, r.size) << r.name;
+        EXPECT_EQ(origin, r.origin) << r.name;
+        EXPECT_EQ(offset, r.offset) << r.name;
+    }
+}
+
+TEST(TransformGeometry, PlacementRefusesWhatCannotBeStored)
+{
+    RectT<int> b;
+    SizeT<int> size(100, 100);
+    PointT<int> origin, offset;
+    EXPECT_FALSE(CalcTransformPlacement(RectT<int>(0, 0, 10, 10), scaleShift(1e9, 0, 0), false, b, size, origin,
+                                        offset));
+    tAffineTransform<double> nan = scaleShift(std::nan(""), 0, 0);
+    EXPECT_FALSE(CalcTransformPlacement(RectT<int>(0, 0, 10, 10), nan, false, b, size, origin, offset));
+    // A projective transform whose clipped projection is empty gives {0, 0, 1, 1}.
+    tAffineTransform<double> p = scaleShift(1, 500, 500);
+    p.m[2] = 0.001;
+    size = SizeT<int>(100, 100);
+    ASSERT_TRUE(CalcTransformPlacement(RectT<int>(0, 0, 10, 10), p, true, b, size, origin, offset));
+    EXPECT_EQ(b, RectT<int>(0, 0, 1, 1));
+}
+
+TEST(TransformGeometry, SourceRectTable)
+{
+    struct Row {
+        const char* name;
+        RectT<int> target;
+        tAffineTransform<double> t;
+        RectT<int> expected;
+    } rows[] = {
+        {"identity", {0, 0, 64, 64}, tAffineTransform<double>(), {0, 0, 65, 65}},
+        {"half-pixel shift", {0, 0, 64, 64}, scaleShift(1, 0.5, 0.5), {0, 0, 65, 65}},
+        {"scale 2", {0, 0, 10, 10}, scaleShift(2, 0, 0), {0, 0, 21, 21}},
+    };
+    for (const Row& r : rows) {
+        tAffineTransform<double> inv;
+        ASSERT_TRUE(InvertTransform(r.t, inv));
+        EXPECT_EQ(GetTransformSourceRect(r.target, RectT<int>(0, 0, 1000, 1000), r.t, inv), r.expected) << r.name;
+    }
+    // Across the horizon the result is the projected bounds, limited by the clip.
+    tAffineTransform<double> p;
+    p.m[2] = -0.01;  // w = 1 - 0.01 x: the horizon at x = 100
+    tAffineTransform<double> inv;
+    ASSERT_TRUE(InvertTransform(p, inv));
+    const RectT<int> r = GetTransformSourceRect(RectT<int>(0, 0, 200, 10), RectT<int>(0, 0, 300, 300), p, inv);
+    EXPECT_FALSE(r.isEmpty());
+    EXPECT_GE(r.left, 0);
+    EXPECT_LE(r.right, 301);
+}
+
+TEST(TransformGeometry, AlignToGrid)
+{
+    Detail::tRegion<int> a;
+    a = RectT<int>(5, 5, 70, 10);
+    a.AlignToGrid(64, true);
+    EXPECT_EQ(a.bounds(), RectT<int>(5, 5, 70, 10));
+    Detail::tRegion<int> b;
+    b = RectT<int>(5, 5, 70, 10);
+    b.AlignToGrid(64, false);
+    EXPECT_EQ(b.bounds(), RectT<int>(0, 0, 128, 64));
+}
+
+TEST(BoxReduce, CompactAndPitchKeepingFormsAgree)
+{
+    // 5 x 3 by (2, 2): 3 x 2 cells.
+    std::vector<unsigned char> a = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    std::vector<unsigned char> b = a;
+    std::vector<DataStorage::BoxAccumulator<unsigned char>> acc;
+    DataStorage::BoxReduce<unsigned char>(2, 2, 5, 3, a.data(), acc);
+    DataStorage::BoxReduce<unsigned char>(2, 2, 5, 3, b.data(), acc, 1);
+    const unsigned char expected[6] = {(1 + 2 + 6 + 7) / 4, (3 + 4 + 8 + 9) / 4, (5 + 10) / 2, (11 + 12) / 2,
+                                       (13 + 14) / 2, 15};
+    for (int k = 0; k < 2; ++k)
+        for (int l = 0; l < 3; ++l) {
+            EXPECT_EQ(a[static_cast<size_t>(k * 3 + l)], expected[k * 3 + l]);
+            EXPECT_EQ(b[static_cast<size_t>(k * 5 + l)], expected[k * 3 + l]);
+        }
+}
+
+TEST(BoxReduce, SixteenBitSumsDoNotOverflow)
+{
+    // 65,538 samples of 65535 overflow an unsigned 32-bit sum; the mean stays 65535.
+    const int w = 65538;
+    std::vector<unsigned short> buf(static_cast<size_t>(w), 65535);
+    std::vector<DataStorage::BoxAccumulator<unsigned short>> acc;
+    DataStorage::BoxReduce<unsigned short>(w, 1, w, 1, buf.data(), acc, 1);
+    EXPECT_EQ(buf[0], 65535);
+}
+
+TEST(BoxReduce, AlphaWeightedMeans)
+{
+    // Two pixels: red 200 at alpha 255 and red 0 at alpha 0: the weighted mean is 200.
+    std::vector<unsigned char> colour = {200, 0, 10, 30};
+    const std::vector<unsigned char> alpha = {255, 0, 255, 255};
+    std::vector<float> acc, weights;
+    DataStorage::BoxReduceAlphaWeighted<unsigned char>(2, 1, 4, 1, colour.data(), acc, alpha.data(), weights);
+    EXPECT_EQ(colour[0], 200);
+    EXPECT_EQ(colour[1], 20);
+    std::vector<unsigned char> a = alpha;
+    std::vector<DataStorage::BoxAccumulator<unsigned char>> iacc;
+    DataStorage::BoxReduce<unsigned char>(2, 1, 4, 1, a.data(), iacc);
+    EXPECT_EQ(a[0], 127);
+}
