@@ -76,14 +76,6 @@ OMBRI_ARITH_SSE inline Pack<float> unionPack(const Pack<float>& a, const Pack<fl
 // streaming stores against 21 us for the scalar loop and 3.3 us for the vector
 // steps with ordinary stores; so in place stores stay ordinary.
 
-// Aligned loads and ordinary stores.
-struct AlignedIo {
-    OMBRI_ARITH_SSE static inline __m128i load(const void* p) { return _mm_load_si128(static_cast<const __m128i*>(p)); }
-    OMBRI_ARITH_SSE static inline __m128 loadps(const float* p) { return _mm_load_ps(p); }
-    OMBRI_ARITH_SSE static inline void store(void* p, __m128i v) { _mm_store_si128(static_cast<__m128i*>(p), v); }
-    OMBRI_ARITH_SSE static inline void storeps(float* p, __m128 v) { _mm_store_ps(p, v); }
-};
-
 template <class Io, class Formula, class D, class A, class B>
 OMBRI_ARITH_SSE inline void unionRows(const Detail::SizeT<int>& size, const Formula& f, D* dst, const A* a, const B* b)
 {

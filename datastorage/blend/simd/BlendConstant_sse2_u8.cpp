@@ -1,0 +1,17 @@
+// Vector tier of the Normal blend kernel with constant top alpha (blend_0_ma), an 8-bit result;
+// the kernels are defined in BlendVector_p.h.
+
+#include "datastorage/blend/simd/BlendKernels.h"
+#include "datastorage/blend/simd/BlendVector_p.h"
+
+namespace Ombri {
+namespace DataStorage {
+namespace Simd {
+
+#define OMBRI_INSTANTIATE(R, X1, X2, A2) template struct blend_0_ma<isSSE2, void, float, R, X1, X1, X2, A2>;
+OMBRI_BLEND_OPERANDS_WITH(OMBRI_INSTANTIATE, std::uint8_t)
+#undef OMBRI_INSTANTIATE
+
+} // namespace Simd
+} // namespace DataStorage
+} // namespace Ombri
