@@ -76,6 +76,10 @@ seeds = {
     'huffman_three_of_length_1': seed(HUFF_TABLES, 1, bytes([3] + [0] * 15) + bytes([1, 2, 3, 0xAA])),
     'huffman_eight_bit_codes': seed(HUFF_TABLES, 1, bytes([1, 1, 1, 1, 1, 1, 1, 2] + [0] * 8)
                                     + bytes(range(10, 19)) + bytes([0xFF, 0xFE, 0x80])),
+    # More symbols than bytes have values: refused before any value is read.
+    'huffman_510_symbols': seed(HUFF_TABLES, 1, bytes([0] * 14 + [255, 255]) + bytes(range(256)) + bytes([0x55])),
+    'huffman_explicit_length_17': seed(HUFF_CODES, 1, struct.pack('<6H', 17, 0x0000, 0, 0x8000, 1, 0x8000)
+                                       + bytes([0x00] * (512 - 12)) + bytes([0xF0])),
     'huffman_explicit_codes': seed(HUFF_CODES, 1, struct.pack('<6H', 1, 0x0000, 2, 0x8000, 2, 0xC000)
                                    + bytes([0x00] * (512 - 12)) + bytes([0x6C, 0x93])),
     # Byte stream operations
