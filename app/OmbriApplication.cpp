@@ -34,13 +34,16 @@ int& withUtf8Locale(int& argc)
     return argc;
 }
 
-// Qt names its Japanese and simplified Chinese catalogues by the standard codes.
+// Qt names its Japanese and simplified Chinese catalogues by the standard codes,
+// and has Portuguese only by country (ours is Brazilian).
 QString qtLanguageCode(const QString& code)
 {
     if (code == QLatin1String("jp"))
         return QStringLiteral("ja");
     if (code == QLatin1String("cn"))
         return QStringLiteral("zh_CN");
+    if (code == QLatin1String("pt"))
+        return QStringLiteral("pt_BR");
     return code;
 }
 

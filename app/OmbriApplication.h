@@ -33,8 +33,6 @@ public:
     QSettings& settings() { return m_settings; }
     // The code of the loaded language ("en", "de", ...).
     const QString& currentLanguage() const { return m_currentLanguage; }
-    // The enabled language codes, separated by blanks.
-    const QString& languages() const { return m_languages; }
     // The command-line arguments, the program path first.
     const QStringList& params() const { return m_params; }
     // The window icon in all sizes found.

@@ -138,6 +138,15 @@ OMBRI_CHILD_MAIN(appSignals)
     print("organization", app.organizationName() + QLatin1Char('|') + app.organizationDomain() + QLatin1Char('|')
                               + app.applicationName());
 
+    // Worker threads connect their warning signals to the shorter forms by name.
+    QStringList dialogSlots;
+    for (const char* slot : {"show_dialog(QString,QString)", "show_dialog(QString,QString,QMessageBox::StandardButtons)",
+                             "show_dialog(QString,QString,QMessageBox::StandardButtons,QMessageBox::Icon)",
+                             "show_dialog(QString,QString,QMessageBox::StandardButtons,QMessageBox::Icon,int*)"})
+        if (app.metaObject()->indexOfSlot(slot) >= 0)
+            dialogSlots << QString::fromLatin1(slot);
+    print("dialogSlots", QString::number(dialogSlots.size()));
+
     QStringList scales;
     QObject::connect(&app, &OmbriApplication::styleScaleChanged,
                      [&](double scale) { scales << QString::number(scale); });
@@ -218,6 +227,7 @@ TEST(ApplicationObject, SignalsArgumentsAndWarnings)
     EXPECT_EQ(values.value("params"), QStringLiteral("-gpgpu_outer_kernels|Фото.jpg"));
     EXPECT_EQ(values.value("quitOnLastWindowClosed"), QStringLiteral("0"));
     EXPECT_EQ(values.value("organization"), QStringLiteral("OMBRI|ombri.example|Clarifex"));
+    EXPECT_EQ(values.value("dialogSlots"), QStringLiteral("4"));
     EXPECT_EQ(values.value("scales"), QStringLiteral("1.25|1"));
     EXPECT_EQ(values.value("styleChanged"), QStringLiteral("1"));
     EXPECT_EQ(values.value("netReadyAtStart"), QStringLiteral("0"))

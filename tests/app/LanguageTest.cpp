@@ -113,6 +113,9 @@ INSTANTIATE_TEST_SUITE_P(
                       LanguageCase{"German", "de", "de", "&Öffnen...", "Abbrechen"},
                       LanguageCase{"UpperCase", "RU", "ru", "&Открыть...", "Отмена"},
                       LanguageCase{"SimplifiedChinese", "cn", "cn", "打开(&O)...", "取消"},
+                      LanguageCase{"Portuguese", "pt", "pt", "&Abrir...", "Cancelar"},
+                      LanguageCase{"Italian", "it", "it", "&Apri...", "Annulla"},
+                      LanguageCase{"French", "fr", "fr", "&Ouvrir...", "Annuler"},
                       LanguageCase{"UnknownCode", "zz", "en", "&Open...", "Cancel"}),
     [](const ::testing::TestParamInfo<LanguageCase>& info) { return info.param.name; });
 

@@ -68,12 +68,13 @@ static void restrictToSources()
 
 int main(int argc, char** argv)
 {
-    // A rerun of this executable for one test's child process.
+    // The program treats the local 8-bit encoding as UTF-8 whatever the locale.
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+    // A rerun of this executable for one test's child process: it makes its
+    // own application object, folders and settings.
     int childExit = 0;
     if (OmbriTest::runRequestedChild(argc, argv, &childExit))
         return childExit;
-    // The program treats the local 8-bit encoding as UTF-8 whatever the locale.
-    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
     // Keep tests away from the user's real folders and settings.
     QStandardPaths::setTestModeEnabled(true);
     // Widgets exist (screen queries, images) but nothing is shown.
