@@ -19,13 +19,15 @@ template <>
 struct GradientSample<unsigned char> {
     static constexpr bool kInteger = true;
     static unsigned char fromOpacity(int o) { return static_cast<unsigned char>(std::trunc(o * 0.01 * 255)); }
+    // Nearest, ties to even, saturating (NaN gives 0), as every float-to-integer
+    // store of the engine.
     static unsigned char store(double v)
     {
         const float f = static_cast<float>(v);
         if (!(f == f))
             return 0;
-        const float r = std::trunc(f < 0 ? f - 0.5f : f + 0.5f);
-        return r >= 256.0f ? 255 : (r <= 0.0f ? 0 : static_cast<unsigned char>(r));
+        const float r = std::nearbyint(f);
+        return r >= 255.0f ? 255 : (r <= 0.0f ? 0 : static_cast<unsigned char>(r));
     }
 };
 template <>
@@ -37,8 +39,8 @@ struct GradientSample<unsigned short> {
         const float f = static_cast<float>(v);
         if (!(f == f))
             return 0;
-        const float r = std::trunc(f < 0 ? f - 0.5f : f + 0.5f);
-        return r >= 65536.0f ? 65535 : (r <= 0.0f ? 0 : static_cast<unsigned short>(r));
+        const float r = std::nearbyint(f);
+        return r >= 65535.0f ? 65535 : (r <= 0.0f ? 0 : static_cast<unsigned short>(r));
     }
 };
 template <>

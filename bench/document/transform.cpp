@@ -1,6 +1,6 @@
 // Layer transforms on a 24-megapixel (6000 x 4000) 8-bit RGBA layer of noise
-// with varying alpha (no constant tiles), rotated by 30 degrees and shrunk to
-// 0.125x: the three plane kernels and the bicubic channel kernel; and the
+// (no constant colour tiles), opaque (argument 1, as a photograph's layer) or
+// with varying alpha (argument 0), rotated by 30 degrees and shrunk to 0.125x: the three plane kernels and the bicubic channel kernel; and the
 // validation of that layer moved by whole tiles (its tiles are shared, not
 // copied). The reference is one memcpy of the plane's bytes (96 MB) on one thread.
 // Items are source pixels (24 M per iteration).
@@ -26,9 +26,9 @@ constexpr int kWidth = 6000;
 constexpr int kHeight = 4000;
 const ChannelSet kRGBA{Channel::Red, Channel::Green, Channel::Blue, Channel::Alpha};
 
-const PixelPlane& noisePlane()
+PixelPlane* makeNoisePlane(bool opaque)
 {
-    static const PixelPlane* plane = [] {
+    {
         auto* p = new PixelPlane(kRGBA, ctUInt8, SizeT<int>(kWidth, kHeight));
         std::mt19937 rng(11u);
         std::vector<unsigned char> rows(size_t(kWidth) * 64);
@@ -37,13 +37,21 @@ const PixelPlane& noisePlane()
             for (int top = 0; top < kHeight; top += 64) {
                 const int h = std::min(64, kHeight - top);
                 for (size_t i = 0; i < size_t(kWidth) * size_t(h); ++i)
-                    rows[i] = static_cast<unsigned char>(c == Channel::Alpha ? 128 + (rng() & 127) : rng());
+                    rows[i] = static_cast<unsigned char>(c == Channel::Alpha ? (opaque ? 255 : 128 + (rng() & 127)) : rng());
                 setData(*ch, RectT<int>(0, top, kWidth, top + h), rows.data(), kWidth);
             }
         }
         return p;
-    }();
-    return *plane;
+    }
+}
+
+const PixelPlane& noisePlane(bool opaque = true)
+{
+    static const PixelPlane* planes[2] = {nullptr, nullptr};
+    const PixelPlane*& p = planes[opaque ? 1 : 0];
+    if (!p)
+        p = makeNoisePlane(opaque);
+    return *p;
 }
 
 // Target to source: rotation by 30 degrees and a shrink to 1/8 about the target's centre.
@@ -85,7 +93,7 @@ BENCHMARK(BM_MemcpyPlaneBytes)->Unit(benchmark::kMillisecond);
 template <int Method>
 void BM_PlaneRotateShrink(benchmark::State& state)
 {
-    const PixelPlane& src = noisePlane();
+    const PixelPlane& src = noisePlane(state.range(0) != 0);
     const Setup st = rotateShrink();
     for (auto _ : state) {
         PixelPlane dst(kRGBA, ctUInt8, st.size);
@@ -97,9 +105,9 @@ void BM_PlaneRotateShrink(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * int64_t(kWidth) * kHeight);
 }
-BENCHMARK_TEMPLATE(BM_PlaneRotateShrink, 0)->Name("BM_PlaneNearestRotate30Shrink8")->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_PlaneRotateShrink, 1)->Name("BM_PlaneBilinearRotate30Shrink8")->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_PlaneRotateShrink, 2)->Name("BM_PlaneBicubicRotate30Shrink8")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_PlaneRotateShrink, 0)->Name("BM_PlaneNearestRotate30Shrink8")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_PlaneRotateShrink, 1)->Name("BM_PlaneBilinearRotate30Shrink8")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_PlaneRotateShrink, 2)->Name("BM_PlaneBicubicRotate30Shrink8")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_ChannelBicubicRotate30Shrink8(benchmark::State& state)
 {

@@ -328,3 +328,15 @@ TEST(DrawGradient, DisabledStopsUseTheirEnds)
     EXPECT_EQ(px(p, Channel::Green, 25, 1), 0);
     EXPECT_EQ(px(p, Channel::Alpha, 25, 1), 191);
 }
+
+TEST(DrawGradient, IntegerStoresRoundTiesToEven)
+{
+    // Linear from 0 to 510 with smoothness 0: pixel x gets x / 2, so odd pixels are ties.
+    PixelPlane p(kRGBA, -1, SizeT<int>(300, 2));
+    GradientData g;
+    g.smoothness = 0;
+    DrawGradient(&p, g, linear(0, 0, 510, 0), whole(p), nullptr, 0, nullptr);
+    EXPECT_EQ(px(p, Channel::Red, 253, 0), 126);  // 126.5
+    EXPECT_EQ(px(p, Channel::Red, 255, 0), 128);  // 127.5
+    EXPECT_EQ(px(p, Channel::Red, 254, 0), 127);
+}

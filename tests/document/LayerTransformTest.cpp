@@ -213,3 +213,21 @@ TEST(LayerTransform, MaskTransforms)
     EXPECT_EQ(l.MaskOpacityBounds().translated(l.maskOffset()), RectT<int>(16, 0, 48, 32));
     EXPECT_FALSE(l.state() & lsMaskNeedsValidation);
 }
+
+TEST(LayerTransform, SelectionResamplesItsRasterAsAMask)
+{
+    const SizeT<int> doc(128, 128);
+    Scriptable::BufferMgr pool;
+    Selection s;
+    s.SetRaster(OmbriTest::channelPtr(OmbriTest::makeChannel<unsigned char>(64, 64, [](int x, int y) {
+        return static_cast<unsigned char>(x >= 8 && x < 24 && y >= 4 && y < 12 ? 255 : 0);
+    })));
+    sDocXForm x = s.GetXForm(pool, true);
+    ASSERT_FALSE(x.IsEmpty());
+    x.imagePivot = PointT<double>(x.imagePivot.x + 5, x.imagePivot.y + 3);
+    x.UpdateMatrices();
+    s.Transform(&s, x, doc, pool, XFormStrategy(xfDeferredOrFast), nullptr);
+    ASSERT_TRUE(s.Raster());
+    EXPECT_EQ(s.OpacityBounds().translated(s.offset()), RectT<int>(13, 7, 29, 15));
+    EXPECT_FALSE(s.flags() & Selection::sfNeedsValidation);
+}
