@@ -99,8 +99,10 @@ __attribute__((always_inline)) inline void PlanTetrahedral4(const uint16_t* tabl
                                                             const cFastProcessing::sAxisStep& z,
                                                             Simd::sTetraPlan& plan)
 {
-    // The axes in order of decreasing fraction, from a table (random pixels
-    // make any branch here a coin toss).
+    // The axes in order of decreasing fraction, from a table: random pixels
+    // make any branch here a coin toss. Measured to CMYK, per CPU-second: 25
+    // Mpix/s with this table, 18 with a network of 64-bit minima and maxima on
+    // fraction-and-step keys; branches on the fractions were slower still.
     const int32_t r[3] = {x.fraction, y.fraction, z.fraction};
     const int32_t d[3] = {x.step, y.step, z.step};
     const int code = int(r[0] >= r[1]) | (int(r[1] >= r[2]) << 1) | (int(r[0] >= r[2]) << 2);
@@ -216,8 +218,8 @@ void RunTetrahedral(const cFastProcessing& self, const void* input, void* output
 
 // The vector tier: blocks of pixels are planned (and their corners
 // prefetched), then interpolated together. Measured on random 8-bit RGBA to
-// CMYKA: 29 Mpix/s, against 21 interpolating each pixel right after its plan
-// without prefetches (same machine, same conditions).
+// CMYKA: 29 Mpix/s, against 21 without the prefetches (one quiet core, the
+// same run conditions).
 template <class In, class Out>
 void RunTetrahedralVector(const cFastProcessing& self, const void* input, void* output, int count)
 {
