@@ -1,9 +1,8 @@
 #include "cmm/cFastProcessing.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cstdint>
 
-#include "cmm/FixedPoint.h"
 #include "cmm/PixelFormatWord.h"
 #include "cmm/PixelPacking.h"
 #include "cmm/simd/TetrahedralBlock.h"
@@ -19,9 +18,9 @@ using Conv = Detail::sCommonConv;
 
 // ---- Arithmetic ----------------------------------------------------------------
 // Each step is the engine's own (cIpol3D, cLinearIpol1D, cMatrixShaper), written
-// inline and without branches on the data so that a pixel runs without calls or
-// mispredictions; the tests hold them to the generic loop byte for byte. A
-// floor division of a signed value by 65536 is an arithmetic shift by 16.
+// inline so that a pixel runs without calls; the tests hold them to the generic
+// loop byte for byte. A floor division of a signed value by 65536 is an
+// arithmetic shift by 16.
 
 // LerpFixed.
 inline int32_t Lerp(int32_t r, int32_t a, int32_t b)
@@ -68,7 +67,8 @@ constexpr uint8_t kOrder[8][3] = {{2, 1, 0}, {2, 0, 1}, {1, 2, 0}, {0, 1, 2},
 // cIpol3D::EvalTetrahedral16 on three located inputs.
 template <int N>
 __attribute__((always_inline)) inline void Tetrahedral(const uint16_t* table, const cFastProcessing::sAxisStep& x,
-                        const cFastProcessing::sAxisStep& y, const cFastProcessing::sAxisStep& z, uint16_t* out)
+                                                       const cFastProcessing::sAxisStep& y,
+                                                       const cFastProcessing::sAxisStep& z, uint16_t* out)
 {
     const int32_t r[3] = {x.fraction, y.fraction, z.fraction};
     const int32_t d[3] = {x.step, y.step, z.step};
