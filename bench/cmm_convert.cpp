@@ -1,9 +1,11 @@
 // Throughput of colour conversion through the bridge's converters, and the cost
 // of building the transform behind them.
 //
-// Conversions: 8-bit RGBA from sRGB to a wide-gamut RGB profile (gamma 1.8) and
-// to the built-in CMYK output profile (8-bit CMYK with alpha), with the default
-// transform (precalculated device link). Each iteration converts 16 rows of
+// Conversions: 8-bit RGBA from sRGB to a wide-gamut RGB profile (gamma 1.8),
+// 8-bit RGBA from sRGB to the built-in CMYK output profile (8-bit CMYK with
+// alpha), and 16-bit RGB from sRGB to the wide-gamut RGB, with the default
+// transform (the fused matrix-shaper for RGB to RGB, a precalculated device
+// link for RGB to CMYK). Each iteration converts 16 rows of
 // 4096 pixels, one DoTransform call per row. "static" is the converter
 // GetXFormProcessing picks for the pair, "generic" the run-time converter for
 // the same transform, for comparison. With 8 threads all threads share one
@@ -37,6 +39,7 @@ using CMM::cProfile;
 
 constexpr unsigned kRGBA8 = 0x60099;
 constexpr unsigned kCMYKA8 = 0x800A1;
+constexpr unsigned kRGB16 = 0x6001A;
 constexpr int kRowPixels = 4096;
 constexpr int kRows = 16;
 
@@ -68,26 +71,31 @@ cProfile::ptr_t wideRGBProfile()
     return cProfile::CreateRGB(&d50, &primaries, curves);
 }
 
-enum Target { kWideRGB, kCMYK };
+enum Target { kWideRGB, kCMYK, kWideRGB16, kTargets };
+
+constexpr unsigned kInputWord[kTargets] = {kRGBA8, kRGBA8, kRGB16};
+constexpr unsigned kOutputWord[kTargets] = {kRGBA8, kCMYKA8, kRGB16};
+constexpr int kInputBytes[kTargets] = {4, 4, 6};
+constexpr int kOutputBytes[kTargets] = {4, 5, 6};
+constexpr const char* kNames[kTargets] = {"sRGB->wideRGB ", "sRGB->CMYK ", "sRGB->wideRGB 16-bit "};
 enum Kind { kStatic, kGeneric };
 
 struct Setup {
     cProfile::ptr_t sRGB = cProfile::Create_sRGB();
     cProfile::ptr_t wide = wideRGBProfile();
     cProfile::ptr_t cmyk = cmykProfile();
-    SmartPtr<CMM::cProcessing> converters[2][2];
-    std::vector<uint8_t> input = std::vector<uint8_t>(size_t(kRowPixels) * kRows * 4);
+    SmartPtr<CMM::cProcessing> converters[kTargets][2];
+    std::vector<uint8_t> input = std::vector<uint8_t>(size_t(kRowPixels) * kRows * 6);
 
     Setup()
     {
         std::mt19937 rng(1u);
         for (auto& b : input)
             b = static_cast<uint8_t>(rng());
-        for (int t : {kWideRGB, kCMYK}) {
-            const cProfile* out = t == kWideRGB ? wide.get() : cmyk.get();
-            const unsigned outWord = t == kWideRGB ? kRGBA8 : kCMYKA8;
-            CMM::cXForm::ptr_t x(new CMM::cXForm(sRGB.get(), kRGBA8, out, outWord, CMM::icRenderingIntent(0),
-                                                 CMM::XFormFlags()));
+        for (int t = 0; t < kTargets; ++t) {
+            const cProfile* out = t == kCMYK ? cmyk.get() : wide.get();
+            CMM::cXForm::ptr_t x(new CMM::cXForm(sRGB.get(), kInputWord[t], out, kOutputWord[t],
+                                                 CMM::icRenderingIntent(0), CMM::XFormFlags()));
             if (!x->IsValid()) {
                 std::fprintf(stderr, "cmm_convert: transform not built\n");
                 std::abort();
@@ -110,22 +118,22 @@ void BM_Convert(benchmark::State& state)
     const auto kind = static_cast<Kind>(state.range(1));
     Setup& s = setup();
     const CMM::cProcessing& p = *s.converters[target][kind];
-    const int outBytes = target == kWideRGB ? 4 : 5;
+    const int inBytes = kInputBytes[target];
+    const int outBytes = kOutputBytes[target];
     std::vector<uint8_t> output(size_t(kRowPixels) * kRows * outBytes);
     for (auto _ : state) {
         for (int r = 0; r < kRows; ++r)
-            p.DoTransform(s.input.data() + size_t(r) * kRowPixels * 4,
+            p.DoTransform(s.input.data() + size_t(r) * kRowPixels * inBytes,
                           output.data() + size_t(r) * kRowPixels * outBytes, kRowPixels);
         benchmark::DoNotOptimize(output.data());
         benchmark::ClobberMemory();
     }
     state.counters["Mpix/s"] = benchmark::Counter(double(state.iterations()) * kRowPixels * kRows / 1e6,
                                                   benchmark::Counter::kIsRate);
-    state.SetLabel(std::string(target == kWideRGB ? "sRGB->wideRGB " : "sRGB->CMYK ")
-                   + (kind == kStatic ? "static" : "generic"));
+    state.SetLabel(std::string(kNames[target]) + (kind == kStatic ? "static" : "generic"));
 }
 BENCHMARK(BM_Convert)
-    ->ArgsProduct({{kWideRGB, kCMYK}, {kStatic, kGeneric}})
+    ->ArgsProduct({{kWideRGB, kCMYK, kWideRGB16}, {kStatic, kGeneric}})
     ->Threads(1)
     ->Threads(8)
     ->UseRealTime()
@@ -140,6 +148,31 @@ void BM_BuildRGBtoCMYK(benchmark::State& state)
     }
 }
 BENCHMARK(BM_BuildRGBtoCMYK)->Unit(benchmark::kMillisecond);
+
+// Build: a linear RGB (sRGB primaries, gamma 1.0) or a linear gray profile to
+// sRGB, 16-bit, with the default flags (a grid behind prelinearisation curves)
+// and with NoPrelinearization (the bare grid the default route gave while the
+// curves were dropped).
+void BM_BuildLinearToSRGB(benchmark::State& state)
+{
+    Setup& s = setup();
+    const bool gray = state.range(0) == 1;
+    const CMM::XFormFlags flags = state.range(1) == 1 ? CMM::XFormFlags(CMM::NoPrelinearization) : CMM::XFormFlags();
+    const CMM::sCIExyY d50(0.3457f, 0.3585f, 1.0f);
+    const float gamma = 1.0f;
+    CMM::cGammaTable curve;
+    curve.Build(1024, 1, &gamma);
+    const CMM::cGammaTable curves[3] = {curve, curve, curve};
+    const CMM::sCIExyYTriple primaries{{0.64f, 0.33f, 1.0f}, {0.30f, 0.60f, 1.0f}, {0.15f, 0.06f, 1.0f}};
+    const cProfile::ptr_t in = gray ? cProfile::CreateGray(&d50, &curve) : cProfile::CreateRGB(&d50, &primaries, curves);
+    const unsigned inWord = gray ? 0x5000Au : kRGB16;
+    for (auto _ : state) {
+        CMM::cXForm x(in.get(), inWord, s.sRGB.get(), kRGB16, CMM::icRenderingIntent(0), flags);
+        benchmark::DoNotOptimize(x.routine);
+    }
+    state.SetLabel(std::string(gray ? "linear gray" : "linear RGB") + (state.range(1) == 1 ? ", bare grid" : ", default"));
+}
+BENCHMARK(BM_BuildLinearToSRGB)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 } // namespace
 

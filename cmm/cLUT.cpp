@@ -506,6 +506,19 @@ bool cLUT::Sample3DGrid(Sampler sampler, void* cargo, SamplerFlags samplerFlags)
     const int points = grid.gridPoints;
     const int64_t nodes = static_cast<int64_t>(gridTable.size()) / outputCount;
 
+    // The input of a node on each axis, through the reversed input curves when
+    // asked: `points` values per input, worked out once rather than at every
+    // node (each reversal is a search along the curve).
+    std::vector<uint16_t> axisInputs(static_cast<size_t>(inputCount) * static_cast<size_t>(points));
+    for (int t = 0; t < inputCount; ++t)
+        for (int c = 0; c < points; ++c) {
+            const float w = points > 1 ? static_cast<float>(c) * 65535.0f / static_cast<float>(points - 1) : 0.0f;
+            uint16_t v = RoundToWord(w);
+            if (samplerFlags & SamplerInputCurves)
+                v = inCurves[t].EvalReverse(v);
+            axisInputs[static_cast<size_t>(t) * static_cast<size_t>(points) + static_cast<size_t>(c)] = v;
+        }
+
     for (int64_t i = 0; i < nodes; ++i) {
         uint16_t in[kCurveSlots] = {0};
         uint16_t out[kCurveSlots] = {0};
@@ -513,12 +526,8 @@ bool cLUT::Sample3DGrid(Sampler sampler, void* cargo, SamplerFlags samplerFlags)
         for (int t = inputCount - 1; t >= 0; --t) {
             const int c = static_cast<int>(rest % points);
             rest /= points;
-            const float w = points > 1 ? static_cast<float>(c) * 65535.0f / static_cast<float>(points - 1) : 0.0f;
-            in[t] = RoundToWord(w);
+            in[t] = axisInputs[static_cast<size_t>(t) * static_cast<size_t>(points) + static_cast<size_t>(c)];
         }
-        if (samplerFlags & SamplerInputCurves)
-            for (int t = 0; t < inputCount; ++t)
-                in[t] = inCurves[t].EvalReverse(in[t]);
 
         uint16_t* node = gridTable.data() + i * outputCount;
         for (int k = 0; k < outputCount; ++k) {

@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include "cmm/PixelFormatWord.h"
+#include "cmm/cFastProcessing.h"
 #include "datastorage/colorbridge/CMMPixelFormat.h"
 #include "datastorage/colorbridge/CMMProcessing_p.h"
 #include "datastorage/colorbridge/ManagerCMM.h"
@@ -224,6 +225,10 @@ SmartPtr<CMM::cProcessing> GetXFormProcessing(const CMM::cXForm::ptr_t& xform)
     if (!Detail::hasSampleType(in) || !Detail::hasSampleType(out))
         return {};
 
+    // The engine's fast converter where it has one for the pair and the
+    // transform's routine (same bytes, several times the speed).
+    if (SmartPtr<CMM::cProcessing> fast = CMM::cFastProcessing::Create(xform))
+        return fast;
     if (CMM::cProcessing* member = chooseMember(xform))
         return SmartPtr<CMM::cProcessing>(member);
 

@@ -19,8 +19,10 @@
 namespace Ombri {
 namespace DataStorage {
 
-// A converter for the transform's own format words: a static converter when
-// one exists for the pair, else the generic converter. Null (with a critical
+// A converter for the transform's own format words: the engine's fast
+// converter (cmm/cFastProcessing.h) when it serves the pair and the routine,
+// else a static converter when one exists for the pair, else the generic
+// converter. Null (with a critical
 // message) for an invalid transform ("XForm not valid\n"), a word it cannot
 // serve ("Pixel format not supported\n"), a word whose samples have no type
 // ("Unsupported bytes size: %d\n") or a pair whose pixels the working form of

@@ -19,6 +19,7 @@
 #include "datastorage/colorbridge/CMMPixelFormat.h"
 #include "cmm/cGammaTable.h"
 #include "cmm/cLUT.h"
+#include "cmm/cFastProcessing.h"
 #include "cmm/cProfile.h"
 #include "datastorage/colorbridge/CMMProcessing.h"
 #include "datastorage/colorbridge/CMMProcessing_p.h"
@@ -781,6 +782,30 @@ TEST(CMMBridgeRequestTest, DefaultProfilesComeFromTheRegistry)
     EXPECT_NEAR(out[0], 65535, 300);
     EXPECT_NEAR(out[1], 0x8080, 300);
     EXPECT_NEAR(out[2], 0x8080, 300);
+}
+
+TEST(CMMBridgeRequestTest, DefaultRGBToCMYKTakesTheFastConverter)
+{
+    // The engine's fast converter serves the default 8- and 16-bit RGB to CMYK
+    // requests, with the generic converter's bytes (the engine's own tests hold
+    // it to the generic loop on every word it takes).
+    std::mt19937 rng(32);
+    const int count = 1024;
+    for (ChannelType type : {ctUInt8, ctUInt16}) {
+        const PixelFormat rgba = standardFormat(ColorSpace::RGB, true, type);
+        const PixelFormat cmyka = standardFormat(ColorSpace::CMYK, true, type);
+        const ProcessingPtr p = GetProcessingCMM(rgba, nullptr, cmyka, nullptr);
+        ASSERT_TRUE(p);
+        EXPECT_NE(dynamic_cast<const CMM::cFastProcessing*>(p.get()), nullptr);
+        const cDefCMMProcessing generic(p->transformRef);
+        ASSERT_TRUE(generic.IsUsable());
+        const unsigned inWord = PixelFormat2CMM_PF(rgba);
+        const unsigned outWord = PixelFormat2CMM_PF(cmyka);
+        const auto input = randomPixels(inWord, count, rng);
+        EXPECT_EQ(firstDifference(convert(*p, outWord, input, count), convert(generic, outWord, input, count), outWord,
+                                  input, inWord),
+                  "");
+    }
 }
 
 TEST(CMMBridgeRequestTest, FormatsWithoutConversion)

@@ -1,0 +1,79 @@
+#pragma once
+// A converter for the commonest pixel pairs, several times faster than the
+// generic conversion loop (cProcessing.h) and byte for byte the same.
+//
+// It serves 8- or 16-bit RGB, with or without an alpha after the colour
+// values, to 8- or 16-bit RGB or CMYK, with or without an alpha, in the
+// standard channel order, when the transform's routine is one of
+//   - a precalculated tetrahedral grid of three inputs, bare or behind input
+//     curves (DoPrecalcTetra16, or DoPrecalc of such a LUT);
+//   - the fused RGB to RGB matrix-shaper (DoMatrixShaper).
+// It runs the routine's own integer arithmetic; for 8-bit input, what depends
+// on one input sample alone (curve, grid cell and fraction, or the sample's
+// terms of the matrix rows) is looked up in per-channel tables of 256 entries
+// made when the converter is built. On the vector tier (chosen when the
+// converter is made) the grid interpolation runs in SSE2 on a copy of the grid
+// with four entries a node. The generic loop stays the reference the tests
+// compare with.
+//
+// Like every converter it holds no mutable state: any number of threads may
+// run DoTransform of one converter at once.
+
+#include <cstdint>
+#include <vector>
+
+#include "cmm/cProcessing.h"
+#include "cmm/cXForm.h"
+#include "datastorage/core/SmartPtr.h"
+
+namespace Ombri {
+namespace CMM {
+
+class cFastProcessing final : public cProcessing {
+public:
+    // A fast converter for the transform's own words, or null when the pair of
+    // words or the transform's routine has no fast path. Keeps `xform` alive.
+    static SmartPtr<cProcessing> Create(const cXForm::ptr_t& xform);
+
+    // Input: `count` pixels of the transform's input word, back to back;
+    // output: `count` pixels of its output word; the caller keeps both buffers.
+    void DoTransform(const void* input, void* output, int count) const override;
+
+    // One input value's place on a grid axis: first table entry of its lower
+    // node along the axis, distance to the upper node (0 on the last node) and
+    // the 16-bit fraction between them.
+    struct sAxisStep {
+        int32_t offset;
+        int32_t step;
+        int32_t fraction;
+    };
+    using Runner = void (*)(const cFastProcessing& self, const void* input, void* output, int count);
+
+    // What the kernels read, all fixed when the converter is built.
+    bool inputAlpha = false;
+    bool outputAlpha = false;
+    // Tetrahedral grid: the transform's LUT and whether its input curves apply;
+    // for 8-bit input, the axis step of every input value per channel (curves
+    // included).
+    const cLUT* lut = nullptr;
+    bool inputCurves = false;
+    std::vector<sAxisStep> axes[3];
+    // The grid again with four entries a node (a fourth output of 0 after
+    // three), so that one node is one 64-bit load, and the input steps in it.
+    std::vector<uint16_t> grid4;
+    int32_t grid4Strides[3] = {0, 0, 0};
+    std::vector<sAxisStep> axes4[3];
+    // Matrix-shaper: the fused shaper; for 8-bit input, every input value's
+    // share of each matrix row's sum (the matrix element times the value after
+    // the input curve) per channel, three rows side by side.
+    const cMatrixShaper* shaper = nullptr;
+    std::vector<int64_t> shaperTerms[3];
+
+private:
+    cFastProcessing() = default;
+
+    Runner runner = nullptr;
+};
+
+} // namespace CMM
+} // namespace Ombri
