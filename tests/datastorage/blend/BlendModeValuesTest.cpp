@@ -133,6 +133,9 @@ const Row kRows[] = {
     {"overlay", "16-bit opacity 0.5", u16(20000), F16, u16(50000), F16, 0.5f, false, u16(25259)},
     {"overlay", "float 0.5 at the tie into 8 bits", 0.5f, 1.0f, 0.75f, 1.0f, 1.0f, false, u8(191)},
     {"overlay", "float", 0.75f, 1.0f, 0.25f, 1.0f, 1.0f, false, 0.625f},
+    // A bottom of exactly 0.5 takes the first form, whose last bit differs here.
+    {"overlay", "float bottom 0.5, first form", 0.5f, 1.0f, 0.10825174301862717f, 1.0f, 1.0f, false,
+     0.10825174301862717f},
     // Saturated where a wrapped store gives 192.
     {"overlay", "float -0.25, top transparent, into 8 bits", -0.25f, 1.0f, 0.5f, 0.0f, 1.0f, false, u8(0)},
     {"overlay", "float -0.25, top transparent, into 16 bits", -0.25f, 1.0f, 0.5f, 0.0f, 1.0f, false, u16(0)},
@@ -172,6 +175,9 @@ const Row kRows[] = {
     {"hard_light", "8-bit alphas 128", u8(200), u8(128), u8(64), u8(128), 1.0f, false, u8(121)},
     {"hard_light", "16-bit black under 32768", u16(0), F16, u16(32768), F16, 1.0f, false, u16(1)},
     {"hard_light", "float", 0.5f, 1.0f, 0.75f, 1.0f, 0.5f, false, 0.625f},
+    // A top of exactly 0.5 takes the first form, whose last bit differs here.
+    {"hard_light", "float top 0.5, first form", 0.44949105381965637f, 1.0f, 0.5f, 1.0f, 1.0f, false,
+     0.44949105381965637f},
     {"hard_light", "float 2.0 under 0.2 into 8 bits", 2.0f, 1.0f, 0.2f, 1.0f, 1.0f, false, u8(204)},
     // Saturated where a wrapped store gives 154.
     {"hard_light", "float -1.0 under 0.2 into 8 bits", -1.0f, 1.0f, 0.2f, 1.0f, 1.0f, false, u8(0)},
