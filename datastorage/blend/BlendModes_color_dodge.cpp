@@ -1,0 +1,11 @@
+// The 81 instances of the color dodge mode and its factory.
+#include "datastorage/blend/BlendModesFactory.h"
+#include "datastorage/blend/DataProcessing_combiner_fn_p.h"
+
+namespace Ombri {
+namespace DataStorage {
+
+OMBRI_COMBINER_MODE(color_dodge)
+
+} // namespace DataStorage
+} // namespace Ombri
