@@ -24,8 +24,8 @@
 // Instances exist for every combination of the three sample types in R, X1 (= A1),
 // X2 and A2 (OMBRI_BLEND_OPERANDS_WITH); runNormalBlendKernel (BlendEntry.h) runs
 // any of them by tier and type codes. Both tiers give bit-identical samples for
-// every input (a NaN can only reach a float result by being passed through, with
-// its bits).
+// every input (NaN payloads apart: a passed-through NaN keeps its bits on both, a
+// computed one is the default quiet NaN on both).
 //
 // Buffers: each pointer is the first sample of a block inside a 64x64 tile buffer
 // of its own type; rows lie kTilePitch samples apart in every buffer; the caller

@@ -50,8 +50,9 @@ struct ZeroLanes {
     int bits;
 };
 
-// passed where the lane is zero, blended elsewhere; the float masks narrowed to
-// the sample width of R (packs keep an all-ones lane all ones).
+// `passed` where the lane is zero, `blended` elsewhere. For integer results the
+// float masks are narrowed to the sample width of R (the signed packs keep an
+// all-ones lane all ones).
 OMBRI_ARITH_SSE inline Pack<float> mergeZeroLanes(const ZeroLanes& z, const Pack<float>& passed,
                                                    const Pack<float>& blended)
 {
@@ -170,7 +171,10 @@ struct ModeLanesOf<NormalComposite> {
 // rows 64 samples apart keep that alignment for the whole block. In place (the
 // destination is x1, as the layer combiner runs it) stores stay ordinary: a
 // streamed store into the line that the next load reads stalls that load (the
-// alpha union measured 25 us per tile streamed against 3.3 us ordinary).
+// alpha union measured 25 us per tile streamed against 3.3 us ordinary). Every
+// other block takes unaligned loads and stores, which cost nothing extra on
+// aligned addresses; a third, aligned-ordinary loop would only add a third of
+// the 243 instances' code (and compile time).
 
 template <class Io, class Mode, class Weight, class R, class X1, class X2, class A2>
 OMBRI_ARITH_SSE inline void blendRows(const Detail::SizeT<int>& size, const Weight& weight, R* dst, const X1* x1,
@@ -230,8 +234,6 @@ OMBRI_ARITH_SSE inline void blendBlock(const Detail::SizeT<int>& size, const Wei
         // Streaming stores are weakly ordered: make them visible before the
         // tile can reach another thread.
         _mm_sfence();
-    } else if (aligned) {
-        blendRows<AlignedIo, Mode>(size, weight, dst, x1, a1, x2, a2);
     } else {
         blendRows<UnalignedIo, Mode>(size, weight, dst, x1, a1, x2, a2);
     }

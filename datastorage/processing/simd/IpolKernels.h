@@ -28,7 +28,8 @@
 // outside the block and nothing at all when width or height is not positive.
 // The vector tier handles any width (whole groups of 16, then the rest of each
 // row by the scalar rule); aligned blocks (all pointers 16-byte aligned) are
-// written with streaming stores followed by a store fence.
+// written with streaming stores followed by a store fence, except in place (the
+// destination one of the operands), where stores stay ordinary.
 // The destination may be one of the operands (same type, same place): every
 // sample is read before it is written.
 

@@ -198,12 +198,19 @@ OMBRI_ARITH_SSE inline void ipolRows(const Detail::SizeT<int>& size, const Body&
     }
 }
 
+// `streamable`: every pointer 16-byte aligned and the destination none of the
+// operands. In place (the normal blend runs its opaque-bottom cases over the
+// bottom colour) a streamed store into the line that the next load reads stalls
+// that load: bench_normal_blend measured a 6000x4000 8-bit composite over an
+// opaque bottom at 598 ms streamed, 63 ms with ordinary stores and 255 ms on the
+// scalar loops (shared machine, best of 3); in place therefore takes the loop
+// with ordinary stores.
 template <class Body>
-OMBRI_ARITH_SSE inline void ipolBlock(const Detail::SizeT<int>& size, const Body& body, bool aligned)
+OMBRI_ARITH_SSE inline void ipolBlock(const Detail::SizeT<int>& size, const Body& body, bool streamable)
 {
     if (size.width <= 0 || size.height <= 0)
         return;
-    if (aligned) {
+    if (streamable) {
         ipolRows<StreamingIo>(size, body);
         // Streaming stores are weakly ordered: make them visible before the
         // tile can reach another thread.
@@ -211,6 +218,11 @@ OMBRI_ARITH_SSE inline void ipolBlock(const Detail::SizeT<int>& size, const Body
     } else {
         ipolRows<UnalignedIo>(size, body);
     }
+}
+
+inline bool inPlace(const void* dst, const void* a, const void* b)
+{
+    return dst == a || dst == b;
 }
 
 template <class D, class A, class B, class T>
@@ -280,7 +292,7 @@ OMBRI_ARITH_SSE void ipol<isSSE2, void, D, A, B, T>::Eval(const Detail::SizeT<in
 {
     using namespace Vec;
     const IpolBody<D, A, B, T> body{dst, a, b, t};
-    ipolBlock(size, body, aligned16(dst) && aligned16(a) && aligned16(b) && aligned16(t));
+    ipolBlock(size, body, aligned16(dst) && aligned16(a) && aligned16(b) && aligned16(t) && !inPlace(dst, a, b));
 }
 
 template <typename M, typename D, typename A, typename B>
@@ -290,7 +302,7 @@ OMBRI_ARITH_SSE void ipol_ma<isSSE2, void, M, D, A, B>::Eval(const Detail::SizeT
     using namespace Vec;
     static_assert(std::is_same_v<WorkType<WorkType<A, B>, M>, M>, "the factor type must hold a and b");
     const IpolUniformBody<M, D, A, B> body{Weight<M>::uniform(q), q, dst, a, b};
-    ipolBlock(size, body, aligned16(dst) && aligned16(a) && aligned16(b));
+    ipolBlock(size, body, aligned16(dst) && aligned16(a) && aligned16(b) && !inPlace(dst, a, b));
 }
 
 template <typename M, typename D, typename A, typename B, typename T>
@@ -300,7 +312,7 @@ OMBRI_ARITH_SSE void ipol3_ma<isSSE2, void, M, D, A, B, T>::Eval(const Detail::S
     using namespace Vec;
     static_assert(std::is_same_v<IpolWeightType<A, B, T>, M>, "the opacity type is the weight type of a, b, t");
     const IpolWeightedBody<M, D, A, B, T> body{Weight<M>::broadcast(op), op, dst, a, b, t};
-    ipolBlock(size, body, aligned16(dst) && aligned16(a) && aligned16(b) && aligned16(t));
+    ipolBlock(size, body, aligned16(dst) && aligned16(a) && aligned16(b) && aligned16(t) && !inPlace(dst, a, b));
 }
 
 // Instantiates the vector tier of every kernel with destination type D.
