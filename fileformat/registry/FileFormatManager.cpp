@@ -403,6 +403,12 @@ bool FileFormatManager::Save(const FileFormatBase::OptionsPtr& options, Progress
     const FileFormatBase* format = record.format;
 
     std::unique_ptr<AtomicFile> temporary;
+    if (!record.device && record.fileName.isEmpty()) {
+        // Without a name the temporary file would land in the working folder.
+        m_lastError = translate("Can not open file");
+        ShowSaveError();
+        return false;
+    }
     if (!record.device) {
         temporary.reset(new AtomicFile(record.fileName));
         if (!temporary->create()) {

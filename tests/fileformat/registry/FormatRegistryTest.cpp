@@ -402,6 +402,13 @@ TEST(FormatRegistry, SavingIntoADevice)
     EXPECT_EQ(bytes, QByteArray("BMP\nxxxxxx"));
     EXPECT_TRUE(r->lastSavedFile().isEmpty());
     EXPECT_TRUE(r->GetNativeSaveOptions(&buffer, "gif", smallPlane(), shared_ptr<MetaData>()).isNull());
+    // A record with neither device nor file name writes nothing anywhere.
+    r->SetSilentMode(true);
+    options.get()->device = nullptr;
+    EXPECT_FALSE(r->Save(options, nullptr));
+    EXPECT_EQ(r->lastError(), QString("Can not open file"));
+    EXPECT_FALSE(QFile::exists(QStringLiteral(".tmp")));
+    EXPECT_FALSE(r->Save(FileFormatBase::OptionsPtr(), nullptr));
     EXPECT_TRUE(r->GetNativeSaveOptions(&buffer, "nef", smallPlane(), shared_ptr<MetaData>()).isNull());
 }
 
