@@ -1,0 +1,114 @@
+#include "fileformat/registry/AtomicFile_p.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Ombri {
+namespace Document {
+namespace FileFormat {
+
+namespace {
+
+// The number of other free names tried when "<target>.tmp" exists.
+constexpr int kTemporaryNames = 100;
+
+QString resolveLinks(const QString& target)
+{
+    const QFileInfo info(target);
+    if (!info.isSymLink())
+        return target;
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.symLinkTarget() : canonical;
+}
+
+} // namespace
+
+AtomicFile::AtomicFile(const QString& target) : m_target(resolveLinks(target)) {}
+
+AtomicFile::~AtomicFile()
+{
+    if (m_file.isOpen())
+        m_file.close();
+    if (m_fd >= 0)
+        ::close(m_fd);
+    if (!m_done && !m_tempPath.isEmpty())
+        ::unlink(QFile::encodeName(m_tempPath).constData());
+}
+
+bool AtomicFile::failErrno(const QString& what)
+{
+    m_error = QStringLiteral("%1: %2").arg(what, QString::fromLocal8Bit(std::strerror(errno)));
+    return false;
+}
+
+bool AtomicFile::create()
+{
+    // A new file gets the usual bits (the umask applies); a replaced one keeps
+    // exactly the bits of the file it replaces, so a private photo stays private.
+    mode_t mode = 0666;
+    bool keepMode = false;
+    struct stat st;
+    if (::stat(QFile::encodeName(m_target).constData(), &st) == 0) {
+        mode = st.st_mode & 07777;
+        keepMode = true;
+    }
+    for (int i = 0; i <= kTemporaryNames; ++i) {
+        const QString name = i == 0 ? m_target + QStringLiteral(".tmp") : m_target + QStringLiteral(".tmp%1").arg(i);
+        const int fd = ::open(QFile::encodeName(name).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return failErrno(name);
+        }
+        m_fd = fd;
+        m_tempPath = name;
+        if (keepMode && ::fchmod(fd, mode) != 0)
+            return failErrno(name);
+        if (!m_file.open(fd, QIODevice::ReadWrite, QFileDevice::DontCloseHandle)) {
+            m_error = m_file.errorString();
+            return false;
+        }
+        return true;
+    }
+    errno = EEXIST;
+    return failErrno(m_target + QStringLiteral(".tmp"));
+}
+
+bool AtomicFile::commit()
+{
+    if (m_fd < 0)
+        return false;
+    if (!m_file.flush()) {
+        m_error = m_file.errorString();
+        return false;
+    }
+    m_file.close();
+    if (::fsync(m_fd) != 0)
+        return failErrno(m_tempPath);
+    if (::close(m_fd) != 0) {
+        m_fd = -1;
+        return failErrno(m_tempPath);
+    }
+    m_fd = -1;
+    if (::rename(QFile::encodeName(m_tempPath).constData(), QFile::encodeName(m_target).constData()) != 0)
+        return failErrno(m_target);
+    m_done = true;
+    const QString folder = QFileInfo(m_target).absolutePath();
+    const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        // The file is in place; a folder that cannot be synced does not undo that.
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+} // namespace FileFormat
+} // namespace Document
+} // namespace Ombri
