@@ -2,13 +2,15 @@
 
 #include <cstdint>
 
-#include "datastorage/blend/BlendSamples.h"
+#include "datastorage/blend/BlendSample.h"
 
 namespace Ombri {
 namespace DataStorage {
 namespace Simd {
 
 namespace {
+
+using namespace Blend;
 
 // Every stage reads n samples of its operand from sample index `at` on.
 using LoadColour = void (*)(int n, const void* src, std::ptrdiff_t at, bool inverted, float* dst);
