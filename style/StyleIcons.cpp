@@ -1,5 +1,6 @@
 #include "style/StyleIcons.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QAbstractButton>
@@ -223,7 +224,10 @@ QPixmap getAppIconPixmap(int width, bool scaled)
     // Wider than every size: scale the largest, which loses the least.
     if (sizes.isEmpty())
         return QPixmap();
-    return icon.pixmap(sizes.last()).scaledToWidth(width, Qt::SmoothTransformation);
+    const QSize largest = *std::max_element(sizes.begin(), sizes.end(), [](const QSize& a, const QSize& b) {
+        return a.width() < b.width();
+    });
+    return icon.pixmap(largest).scaledToWidth(width, Qt::SmoothTransformation);
 }
 
 void setEditable(QComboBox* box, bool editable, bool)

@@ -8,14 +8,17 @@ Run from the repository root:
 
 Each name gets "-normal", "-normal-hovered", "-normal-clicked" and
 "-normal-disabled"; a name marked "toggle" also "-checked", "-checked-hovered",
-"-checked-clicked" and "-checked-disabled". The drawing is a rounded square
+"-checked-clicked" and "-checked-disabled". It also writes the older style's slider and progress
+images under resources/OldStyle/skin/. The drawing is a rounded square
 with a mark that differs per name, so that icons can be told apart; the state
 changes the colours. A name may not contain "svg": the pixmap loader treats a
 path by the first "svg" in it.
 """
 import hashlib
 import os
+import struct
 import sys
+import zlib
 
 ROOT = os.path.join("resources", "Styles")
 LIST = os.path.join(ROOT, "icon-names.txt")
@@ -68,7 +71,43 @@ def read_names():
     return names
 
 
+# The older style's skin images under resources/OldStyle/skin/: name ->
+# (width, height, RGBA colour).
+OLD_STYLE = {
+    "slider_blue_brush.png": (4, 6, (70, 120, 200, 255)),
+    "slider_grey_brush.png": (4, 6, (170, 170, 170, 255)),
+    "slider_left_brush.png": (2, 6, (90, 90, 90, 255)),
+    "slider_right_brush.png": (2, 6, (90, 90, 90, 255)),
+    "slider_brush.png": (11, 16, (60, 60, 60, 255)),
+    "progress_bar_bar.png": (4, 12, (70, 120, 200, 255)),
+    "progress_bar_left.png": (3, 12, (90, 90, 90, 255)),
+    "progress_bar_no_bar.png": (4, 12, (200, 200, 200, 255)),
+    "progress_bar_right.png": (3, 12, (90, 90, 90, 255)),
+}
+
+
+def png(width, height, rgba):
+    """A solid RGBA PNG."""
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data
+                + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+    row = b"\x00" + bytes(rgba) * width
+    return (b"\x89PNG\r\n\x1a\n"
+            + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(row * height, 9))
+            + chunk(b"IEND", b""))
+
+
+def write_old_style():
+    folder = os.path.join("resources", "OldStyle", "skin")
+    os.makedirs(folder, exist_ok=True)
+    for name, (w, h, rgba) in OLD_STYLE.items():
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(png(w, h, rgba))
+
+
 def main():
+    write_old_style()
     for name, toggle in read_names():
         states = dict(NORMAL_STATES)
         if toggle:

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "app/OmbriApplication.h"
+#include "style/OmbriStyle.h"
+#include "style/StyleIcons.h"
 #include "style/StyleManager.h"
 #include "tests/common/ChildProcess.h"
 
@@ -98,4 +100,43 @@ TEST(StyleApplicationTest, StoredScaleIsUntrusted)
         EXPECT_EQ(v.value("changedAfterScale"), QLatin1String("2"));
         EXPECT_EQ(v.value("scaleAfterApplyScale"), QLatin1String("0.75"));
     }
+}
+
+// The application icon of the test resource holds 16 to 96 pixels, each size
+// told by its red component.
+OMBRI_CHILD_MAIN(styleAppIcon)
+{
+    OmbriApplication app(argc, argv, QStringLiteral("StyleTest"));
+    auto* style = new OmbriStyle;
+    QApplication::setStyle(style);
+    auto report = [](const char* key, const QPixmap& pm) {
+        const QImage image = pm.toImage();
+        print(key, QStringLiteral("%1x%2 red %3")
+                       .arg(pm.width())
+                       .arg(pm.height())
+                       .arg(image.isNull() ? -1 : qRed(image.pixel(0, 0))));
+    };
+    style->setUiScale(1.25);
+    report("scaled125", getAppIconPixmap(64, true));
+    report("unscaled125", getAppIconPixmap(64, false));
+    style->setUiScale(1.0);
+    report("scaled1", getAppIconPixmap(64, true));
+    report("wide", getAppIconPixmap(200, false));
+    return 0;
+}
+
+TEST(StyleApplicationTest, ApplicationIconPixmap)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const OmbriTest::ChildResult child = runInSandbox(dir, "styleAppIcon", {});
+    ASSERT_TRUE(child.finished);
+    ASSERT_EQ(child.exitCode, 0) << child.err.constData();
+    const auto v = values(child.out);
+    // 64 at 1.25 asks for 80: the 96-pixel image scaled down.
+    EXPECT_EQ(v.value("scaled125"), QLatin1String("80x80 red 96"));
+    EXPECT_EQ(v.value("unscaled125"), QLatin1String("64x64 red 64"));
+    EXPECT_EQ(v.value("scaled1"), QLatin1String("64x64 red 64"));
+    // Wider than every size: the largest is scaled up.
+    EXPECT_EQ(v.value("wide"), QLatin1String("200x200 red 96"));
 }

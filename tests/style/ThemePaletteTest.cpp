@@ -144,3 +144,10 @@ TEST(ThemePaletteTest, SkinGetColorFollowsTheCurrentStyle)
         EXPECT_EQ(Skin::getColor(static_cast<Skin::ColorId>(id), fallback), fallback) << id;
     QApplication::setStyle(StyleManager::createStyle(QStringLiteral("OmbriStyle")));
 }
+
+TEST(ThemePaletteTest, OlderStyleImagesAreCompiledIn)
+{
+    std::unique_ptr<OmbriOldStyle> old(new OmbriOldStyle);
+    EXPECT_EQ(old->prefix(), QLatin1String(":/OldStyle/"));
+    EXPECT_EQ(QPixmap(old->prefix() + QLatin1String("skin/slider_brush.png")).size(), QSize(11, 16));
+}
