@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QFile>
 #include <QFrame>
@@ -249,4 +250,39 @@ TEST(StyleIconTest, ShippedIconsResolveInEveryTheme)
         EXPECT_NE(colorOf(toggle, QIcon::Normal, QIcon::On), colorOf(toggle, QIcon::Normal, QIcon::Off)) << theme;
     }
     useTheme("OmbriStyle", 1.0);
+}
+
+TEST(StyleIconTest, SkinImagesAreCachedUnderTheirFullPath)
+{
+    useTheme("OmbriStyle", 1.0);
+    auto* style = qobject_cast<OmbriStyle*>(QApplication::style());
+    QPixmapCache::clear();
+    QPixmap pm;
+    ASSERT_TRUE(style->getPixmap("testicons/themed-normal.svg", pm));
+    EXPECT_EQ(pm.size(), QSize(16, 16));
+    QPixmap cached;
+    EXPECT_TRUE(QPixmapCache::find(QStringLiteral(":/Styles/OmbriStyle/testicons/themed-normal.svg"), &cached));
+    EXPECT_EQ(cached.cacheKey(), pm.cacheKey());
+
+    // A missing image is not remembered: the next call tries again.
+    QPixmap missing(4, 4);
+    EXPECT_FALSE(style->getPixmap("skin/none.png", missing));
+    EXPECT_TRUE(missing.isNull());
+    EXPECT_FALSE(QPixmapCache::find(QStringLiteral(":/Styles/OmbriStyle/skin/none.png"), &cached));
+}
+
+TEST(StyleIconTest, ForcedLayoutUpdateReachesNestedLayouts)
+{
+    QWidget w;
+    auto* outer = new QVBoxLayout(&w);
+    auto* inner = new QHBoxLayout;
+    outer->addLayout(inner);
+    auto* child = new QWidget;
+    child->setMinimumSize(30, 10);
+    inner->addWidget(child);
+    inner->setSpacing(3);
+    ForceUpdateWidget(&w);
+    EXPECT_EQ(outer->totalMinimumSize().height(), 10 + outer->contentsMargins().top() + outer->contentsMargins().bottom());
+    ForceUpdateWidget(nullptr);
+    ForceInvalidateLayout(nullptr);
 }
