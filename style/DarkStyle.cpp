@@ -1,0 +1,13 @@
+#include "style/DarkStyle.h"
+
+namespace Ombri {
+namespace Style {
+
+DarkStyle::DarkStyle()
+{
+    setObjectName(QStringLiteral("DarkStyle"));
+    setProperty("ResourcePath", QStringLiteral(":/Styles/DarkStyle/"));
+}
+
+} // namespace Style
+} // namespace Ombri

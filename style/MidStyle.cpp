@@ -1,0 +1,13 @@
+#include "style/MidStyle.h"
+
+namespace Ombri {
+namespace Style {
+
+MidStyle::MidStyle()
+{
+    setObjectName(QStringLiteral("MidStyle"));
+    setProperty("ResourcePath", QStringLiteral(":/Styles/MidStyle/"));
+}
+
+} // namespace Style
+} // namespace Ombri

@@ -1,0 +1,123 @@
+#!/usr/bin/env python3
+"""Writes placeholder theme icons: a simple SVG state set for every name of
+resources/Styles/icon-names.txt into the light theme's folder.
+
+Run from the repository root:
+
+    python3 tools/make-theme-icons.py
+
+Each name gets "-normal", "-normal-hovered", "-normal-clicked" and
+"-normal-disabled"; a name marked "toggle" also "-checked", "-checked-hovered",
+"-checked-clicked" and "-checked-disabled". It also writes the older style's slider and progress
+images under resources/OldStyle/skin/. The drawing is a rounded square
+with a mark that differs per name, so that icons can be told apart; the state
+changes the colours. A name may not contain "svg": the pixmap loader treats a
+path by the first "svg" in it.
+"""
+import hashlib
+import os
+import struct
+import sys
+import zlib
+
+ROOT = os.path.join("resources", "Styles")
+LIST = os.path.join(ROOT, "icon-names.txt")
+TARGET = os.path.join(ROOT, "OmbriStyle")
+
+# state suffix -> (fill, stroke, opacity)
+NORMAL_STATES = {
+    "-normal": ("#8c8c8c", "#3c3c3c", 1.0),
+    "-normal-hovered": ("#a8a8a8", "#2a2a2a", 1.0),
+    "-normal-clicked": ("#6a6a6a", "#1a1a1a", 1.0),
+    "-normal-disabled": ("#8c8c8c", "#3c3c3c", 0.4),
+}
+CHECKED_STATES = {
+    "-checked": ("#4f86c6", "#1d3f66", 1.0),
+    "-checked-hovered": ("#6a9bd4", "#1d3f66", 1.0),
+    "-checked-clicked": ("#3a6ca6", "#12304f", 1.0),
+    "-checked-disabled": ("#4f86c6", "#1d3f66", 0.4),
+}
+
+
+def mark(name):
+    """A small bar pattern derived from the name."""
+    digest = hashlib.sha1(name.encode("utf-8")).digest()
+    bars = []
+    for i in range(4):
+        h = 4 + digest[i] % 10
+        bars.append('<rect x="%d" y="%d" width="2" height="%d" fill="#ffffff"/>' % (6 + i * 3, 18 - h, h))
+    return "".join(bars)
+
+
+def svg(name, fill, stroke, opacity):
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<svg xmlns="http://www.w3.org/2000/svg" width="24" height="24" viewBox="0 0 24 24">\n'
+            '<g opacity="%s"><rect x="2" y="2" width="20" height="20" rx="4" ry="4" fill="%s" stroke="%s" '
+            'stroke-width="1.5"/>%s</g>\n</svg>\n' % (opacity, fill, stroke, mark(name)))
+
+
+def read_names():
+    names = []
+    with open(LIST, encoding="utf-8") as f:
+        for line in f:
+            line = line.split("#", 1)[0].strip()
+            if not line:
+                continue
+            parts = line.split()
+            name, toggle = parts[0], len(parts) > 1 and parts[1] == "toggle"
+            if "svg" in name:
+                sys.exit("icon name holds 'svg': %s" % name)
+            names.append((name, toggle))
+    return names
+
+
+# The older style's skin images under resources/OldStyle/skin/: name ->
+# (width, height, RGBA colour).
+OLD_STYLE = {
+    "slider_blue_brush.png": (4, 6, (70, 120, 200, 255)),
+    "slider_grey_brush.png": (4, 6, (170, 170, 170, 255)),
+    "slider_left_brush.png": (2, 6, (90, 90, 90, 255)),
+    "slider_right_brush.png": (2, 6, (90, 90, 90, 255)),
+    "slider_brush.png": (11, 16, (60, 60, 60, 255)),
+    "progress_bar_bar.png": (4, 12, (70, 120, 200, 255)),
+    "progress_bar_left.png": (3, 12, (90, 90, 90, 255)),
+    "progress_bar_no_bar.png": (4, 12, (200, 200, 200, 255)),
+    "progress_bar_right.png": (3, 12, (90, 90, 90, 255)),
+}
+
+
+def png(width, height, rgba):
+    """A solid RGBA PNG."""
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data
+                + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+    row = b"\x00" + bytes(rgba) * width
+    return (b"\x89PNG\r\n\x1a\n"
+            + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(row * height, 9))
+            + chunk(b"IEND", b""))
+
+
+def write_old_style():
+    folder = os.path.join("resources", "OldStyle", "skin")
+    os.makedirs(folder, exist_ok=True)
+    for name, (w, h, rgba) in OLD_STYLE.items():
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(png(w, h, rgba))
+
+
+def main():
+    write_old_style()
+    for name, toggle in read_names():
+        states = dict(NORMAL_STATES)
+        if toggle:
+            states.update(CHECKED_STATES)
+        for suffix, (fill, stroke, opacity) in states.items():
+            path = os.path.join(TARGET, name + suffix + ".svg")
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w", newline="\n") as f:
+                f.write(svg(name, fill, stroke, opacity))
+
+
+if __name__ == "__main__":
+    main()
