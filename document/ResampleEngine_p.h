@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 #include "datastorage/core/ProgressStage.h"
@@ -230,6 +231,11 @@ bool Run(Job<T>& job, const tAffineTransform<double>& toSource, ProgressData* pr
     std::vector<BoxAccumulator<T>> acc;
     std::vector<float> facc, wacc;
     std::vector<float> sums(static_cast<size_t>(n));
+    // alpha / max for 8-bit alpha, looked up: the table holds exactly the
+    // quotients the division gives (the division stalled every bicubic tap).
+    float alphaWeight[256];
+    for (int a = 0; a < 256; ++a)
+        alphaWeight[a] = static_cast<float>(a) / Tr::kMax;
 
     // Schedule: with reduction on, the source area the call needs is box-reduced
     // once, band by band, before the tiles are visited, so every source pixel is
@@ -412,7 +418,33 @@ bool Run(Job<T>& job, const tAffineTransform<double>& toSource, ProgressData* pr
                 return static_cast<float>(cbuf[static_cast<size_t>(c)][static_cast<size_t>(j) * pitch + i]);
             };
             auto alphaAt = [&](int i, int j) -> float {
-                return static_cast<float>(ab[static_cast<size_t>(j) * pitch + i]) / Tr::kMax;
+                const T a = ab[static_cast<size_t>(j) * pitch + i];
+                return sizeof(T) == 1 ? alphaWeight[static_cast<size_t>(a)] : static_cast<float>(a) / Tr::kMax;
+            };
+            // The bicubic taps with the channel count known to the compiler, so
+            // that the sums stay in registers; same order of operations as below.
+            auto bicubicTaps = [&](auto count, int i, int j, bool inner, const float* wx, const float* wy,
+                                   float& wsum) {
+                constexpr int NC = decltype(count)::value;
+                const T* planes[NC];
+                float s[NC];
+                for (int c = 0; c < NC; ++c) {
+                    planes[c] = cbuf[static_cast<size_t>(c)];
+                    s[c] = 0.0f;
+                }
+                for (int l = 0; l < 4; ++l) {
+                    const int jj = inner ? j - 1 + l : std::min(std::max(j - 1 + l, 0), rh - 1);
+                    for (int k = 0; k < 4; ++k) {
+                        const int ii = inner ? i - 1 + k : std::min(std::max(i - 1 + k, 0), rw - 1);
+                        const size_t at = static_cast<size_t>(jj) * pitch + ii;
+                        const float wk = useAlpha ? wx[k] * wy[l] * alphaAt(ii, jj) : wx[k] * wy[l];
+                        wsum += wk;
+                        for (int c = 0; c < NC; ++c)
+                            s[c] += wk * static_cast<float>(planes[c][at]);
+                    }
+                }
+                for (int c = 0; c < NC; ++c)
+                    sums[static_cast<size_t>(c)] = s[c];
             };
 
             for (int y = R.top; y < R.bottom; ++y) {
@@ -476,14 +508,20 @@ bool Run(Job<T>& job, const tAffineTransform<double>& toSource, ProgressData* pr
                             wx[k] = keys(static_cast<float>(k - 1) - a);
                             wy[k] = keys(static_cast<float>(k - 1) - b);
                         }
-                        for (int l = 0; l < 4; ++l) {
-                            const int jj = inner ? j - 1 + l : std::min(std::max(j - 1 + l, 0), rh - 1);
-                            for (int k = 0; k < 4; ++k) {
-                                const int ii = inner ? i - 1 + k : std::min(std::max(i - 1 + k, 0), rw - 1);
-                                const float wk = useAlpha ? wx[k] * wy[l] * alphaAt(ii, jj) : wx[k] * wy[l];
-                                wsum += wk;
-                                for (int c = 0; c < n; ++c)
-                                    sums[static_cast<size_t>(c)] += wk * sampleAt(c, ii, jj);
+                        if (n == 3) {
+                            bicubicTaps(std::integral_constant<int, 3>(), i, j, inner, wx, wy, wsum);
+                        } else if (n == 1) {
+                            bicubicTaps(std::integral_constant<int, 1>(), i, j, inner, wx, wy, wsum);
+                        } else {
+                            for (int l = 0; l < 4; ++l) {
+                                const int jj = inner ? j - 1 + l : std::min(std::max(j - 1 + l, 0), rh - 1);
+                                for (int k = 0; k < 4; ++k) {
+                                    const int ii = inner ? i - 1 + k : std::min(std::max(i - 1 + k, 0), rw - 1);
+                                    const float wk = useAlpha ? wx[k] * wy[l] * alphaAt(ii, jj) : wx[k] * wy[l];
+                                    wsum += wk;
+                                    for (int c = 0; c < n; ++c)
+                                        sums[static_cast<size_t>(c)] += wk * sampleAt(c, ii, jj);
+                                }
                             }
                         }
                     }

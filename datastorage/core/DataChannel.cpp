@@ -321,6 +321,34 @@ void DataChannel::copy(const DataChannel& src, const RectT<int>& rectIn, const P
     unsigned char srcValue[kMaxSample];
     unsigned char dstValue[kMaxSample];
 
+    // A shift by whole tiles between two channels lands every whole source tile
+    // on one whole destination tile: those are shared run by run.
+    const bool aligned = des == ses && &src != this && (dx & (kT - 1)) == 0 && (dy & (kT - 1)) == 0;
+    const auto wholeColumn = [&s](int stx) {
+        return s.left <= Grid::cellStart(stx) && s.right >= Grid::cellStop(stx);
+    };
+    // tileCopy of `count` slots of one tile row. The descriptors of neighbouring
+    // slots lie pages apart (each next to its samples), so sharing a tile is
+    // mostly waiting for its descriptor: those a few slots ahead are fetched
+    // while the current one is shared, under one lock pair for the run.
+    const auto copyTileRun = [this, &src](int index, int srcIndex, int count) {
+        constexpr int kAhead = 8;
+        SpinLocker lock(m_lock);
+        SpinLocker srcLock(src.m_lock);
+        for (int k = 0; k < count && k < kAhead; ++k) {
+            __builtin_prefetch(src.m_tiles[static_cast<size_t>(srcIndex + k)].get(), 1);
+            __builtin_prefetch(m_tiles[static_cast<size_t>(index + k)].get(), 1);
+        }
+        for (int k = 0; k < count; ++k) {
+            if (k + kAhead < count) {
+                __builtin_prefetch(src.m_tiles[static_cast<size_t>(srcIndex + k + kAhead)].get(), 1);
+                __builtin_prefetch(m_tiles[static_cast<size_t>(index + k + kAhead)].get(), 1);
+            }
+            src.readSlot(srcIndex + k);
+            m_tiles[static_cast<size_t>(index + k)] = src.m_tiles[static_cast<size_t>(srcIndex + k)];
+        }
+    };
+
     int sty0, sty1, stx0, stx1;
     tileRange(s.top, s.bottom, sty0, sty1);
     tileRange(s.left, s.right, stx0, stx1);
@@ -328,6 +356,15 @@ void DataChannel::copy(const DataChannel& src, const RectT<int>& rectIn, const P
         const int sRowTop = std::max(s.top, Grid::cellStart(sty));
         const int sRowBottom = std::min(s.bottom, Grid::cellStop(sty));
         for (int stx = stx0; stx < stx1; ++stx) {
+            if (aligned && sRowBottom - sRowTop == kT && wholeColumn(stx)) {
+                int run = 1;
+                while (stx + run < stx1 && wholeColumn(stx + run))
+                    ++run;
+                copyTileRun(tileIndex(Grid::cellOf(Grid::cellStart(stx) + dx), Grid::cellOf(sRowTop + dy)),
+                            src.tileIndex(stx, sty), run);
+                stx += run - 1;
+                continue;
+            }
             const int sColLeft = std::max(s.left, Grid::cellStart(stx));
             const int sColRight = std::min(s.right, Grid::cellStop(stx));
             const int srcIndex = src.tileIndex(stx, sty);
