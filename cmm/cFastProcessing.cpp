@@ -158,11 +158,12 @@ inline uint16_t ShaperOutput(const cMatrixShaper& m, int i, uint16_t narrow)
     return (m.flags & HasCurves) ? CurveAt(m.curveParams, m.curves[i].data(), narrow) : narrow;
 }
 
-// The shaper's first step for one input value.
+// The shaper's first step for one input value: the input curve's value widened
+// to 15.16, as the shaper does, so that its top 0xFFFF is 1.0.
 inline int32_t ShaperInput(const cMatrixShaper& m, int channel, uint16_t v)
 {
     if (m.flags & HasInputCurves)
-        return static_cast<int32_t>(CurveAt(m.inputCurveParams, m.inputCurves[channel].data(), v));
+        return static_cast<int32_t>(Widen(CurveAt(m.inputCurveParams, m.inputCurves[channel].data(), v)));
     return static_cast<int32_t>(Widen(v));
 }
 

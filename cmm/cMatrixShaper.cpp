@@ -2,7 +2,9 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 
 #include "cmm/CIEColor.h"
@@ -151,6 +153,90 @@ void ReverseCurves(cGammaTable* curves)
     }
 }
 
+// Colorants printed to four decimals, stored as s15Fixed16 and rounded again
+// element by element leave a row's sum, the image of device white, a few units
+// off the illuminant it stands for. Within this many units (of 0x10000, about
+// 1.8e-4) the difference is rounding, not the profile's intent, and is taken out.
+constexpr int64_t kWhiteSlack = 12;
+// The inverse matrix carries that rounding with its gain (about 3 for common
+// primaries, more for wide gamuts) into the white it gives back.
+constexpr int64_t kInverseWhiteSlack = 6 * kWhiteSlack;
+
+// The illuminant in 15.16, each component rounded once.
+void IlluminantFixed(const cProfile& profile, int64_t* out)
+{
+    const double illuminant[3] = {profile.illuminant.X, profile.illuminant.Y, profile.illuminant.Z};
+    for (int i = 0; i < 3; ++i)
+        out[i] = RoundClamp(illuminant[i] * 65536.0, INT32_MIN, INT32_MAX);
+}
+
+// Makes each row of a device-to-PCS (or device-to-device) matrix sum to
+// target[i] when it is within `slack` of it, so that device white
+// (1.0 on every channel) lands exactly on the target. The difference is spread
+// over the row as evenly as whole units allow, the larger elements taking the
+// odd units, so no single channel moves by more than a third of it (plus one).
+void AlignRowSums(mat33fixed_t& m, const int64_t* target, int64_t slack = kWhiteSlack)
+{
+    for (int i = 0; i < 3; ++i) {
+        const int64_t sum = int64_t(m.m[i][0]) + m.m[i][1] + m.m[i][2];
+        const int64_t diff = target[i] - sum;
+        if (diff == 0 || diff > slack || diff < -slack)
+            continue;
+        int order[3] = {0, 1, 2};
+        std::sort(order, order + 3,
+                  [&](int a, int b) { return std::llabs(m.m[i][a]) > std::llabs(m.m[i][b]); });
+        const int64_t sign = diff > 0 ? 1 : -1;
+        const int64_t magnitude = diff * sign;
+        for (int k = 0; k < 3; ++k) {
+            const int j = order[k];
+            const int64_t share = sign * (magnitude / 3 + (k < magnitude % 3 ? 1 : 0));
+            m.m[i][j] = static_cast<int32_t>(qBound<int64_t>(INT32_MIN, m.m[i][j] + share, INT32_MAX));
+        }
+    }
+}
+
+// Whether every row of the colorant matrix, rounded as the device-to-PCS
+// shaper rounds it, sums to the illuminant within kWhiteSlack: the colorants
+// then describe the illuminant as white, up to rounding.
+bool WhiteIsRounding(const mat33real_t& colorants, const int64_t* illuminant)
+{
+    const mat33fixed_t m = ToFixedHalfAway(colorants);
+    for (int i = 0; i < 3; ++i) {
+        const int64_t diff = illuminant[i] - (int64_t(m.m[i][0]) + m.m[i][1] + m.m[i][2]);
+        if (diff > kWhiteSlack || diff < -kWhiteSlack)
+            return false;
+    }
+    return true;
+}
+
+// Makes a PCS-to-device matrix take the PCS white (the illuminant as the 1.15
+// encoding carries it) to exactly 1.0 on each row whose result is within
+// kInverseWhiteSlack of it, so that white comes out as 0xFFFF rather than a few steps
+// short. The white's largest component takes the correction; its weight is
+// close to 0x10000, so two passes settle it.
+void AlignWhiteImage(mat33fixed_t& m, const int64_t* illuminant)
+{
+    vec3fixed_t white;
+    int big = 0;
+    for (int j = 0; j < 3; ++j) {
+        white[j] = FromXYZ(ToXYZ(static_cast<int32_t>(qBound<int64_t>(0, illuminant[j], 0x1FFFF))));
+        if (white[j] > white[big])
+            big = j;
+    }
+    if (white[big] <= 0)
+        return;
+    for (int pass = 0; pass < 2; ++pass) {
+        const vec3fixed_t image = m * white;
+        for (int i = 0; i < 3; ++i) {
+            const int64_t diff = int64_t(0x10000) - image[i];
+            if (diff == 0 || diff > kInverseWhiteSlack || diff < -kInverseWhiteSlack)
+                continue;
+            const int64_t step = (diff * 0x10000 + (diff > 0 ? white[big] / 2 : -white[big] / 2)) / white[big];
+            m.m[i][big] = static_cast<int32_t>(qBound<int64_t>(INT32_MIN, m.m[i][big] + step, INT32_MAX));
+        }
+    }
+}
+
 cMatrixShaper& Replace(cMatrixShaper& shaper, cMatrixShaper&& built)
 {
     shaper.swap(built);
@@ -228,7 +314,10 @@ void cMatrixShaper::CalcEvaluator()
     qFatal("Unexpected flag combination: %x\n", word);
 }
 
-// Device to PCS: curves (read as 15.16 directly), matrix, then the 1.15 encoding.
+// Device to PCS: curves, widened to 15.16, matrix, then the 1.15 encoding. The
+// widening makes a curve's end 0xFFFF the 1.0 that the matrix maps to white;
+// read as 15.16 directly it would stand for 1 - 2^-16 and white would land a
+// step short.
 template <class T>
 void cMatrixShaper::Eval_ToPCS(const uint16_t* in, uint16_t* out) const
 {
@@ -237,7 +326,7 @@ void cMatrixShaper::Eval_ToPCS(const uint16_t* in, uint16_t* out) const
     vec3fixed_t v;
     for (int i = 0; i < 3; ++i) {
         if constexpr ((N & HasCurves) != 0)
-            v[i] = curveParams.Eval016To1516(in[i], curves[i].data());
+            v[i] = Widen(curveParams.Eval016(in[i], curves[i].data()));
         else
             v[i] = Widen(in[i]);
     }
@@ -267,8 +356,8 @@ void cMatrixShaper::Eval_FromPCS(const uint16_t* in, uint16_t* out) const
     }
 }
 
-// Device to device: input curves (read as 15.16 directly), matrix, back to 16
-// bits, output curves.
+// Device to device: input curves (widened to 15.16, as device to PCS), matrix,
+// back to 16 bits, output curves.
 template <class T>
 void cMatrixShaper::Eval_NonePCS(const uint16_t* in, uint16_t* out) const
 {
@@ -277,7 +366,7 @@ void cMatrixShaper::Eval_NonePCS(const uint16_t* in, uint16_t* out) const
     vec3fixed_t v;
     for (int i = 0; i < 3; ++i) {
         if constexpr ((N & HasInputCurves) != 0)
-            v[i] = inputCurveParams.Eval016To1516(in[i], inputCurves[i].data());
+            v[i] = Widen(inputCurveParams.Eval016(in[i], inputCurves[i].data()));
         else
             v[i] = Widen(in[i]);
     }
@@ -317,7 +406,13 @@ cMatrixShaper& cMatrixShaper::BuildToPCS(const cProfile& profile, cMatrixShaper&
     mat33real_t colorants;
     if (!RgbCurves(profile, shapes) || !ColorantMatrix(profile, colorants))
         return Replace(shaper, cMatrixShaper());
-    return Replace(shaper, cMatrixShaper(colorants, shapes, ToPCS));
+    cMatrixShaper built(colorants, shapes, ToPCS);
+    if (built.flags & HasMatrix) {
+        int64_t illuminant[3];
+        IlluminantFixed(profile, illuminant);
+        AlignRowSums(built.matrix, illuminant);
+    }
+    return Replace(shaper, std::move(built));
 }
 
 cMatrixShaper& cMatrixShaper::BuildFromPCS(const cProfile& profile, cMatrixShaper& shaper)
@@ -332,7 +427,14 @@ cMatrixShaper& cMatrixShaper::BuildFromPCS(const cProfile& profile, cMatrixShape
     mat33real_t inverse;
     if (!ColorantMatrix(profile, colorants) || !InvertMatrix(colorants, inverse))
         return Replace(shaper, cMatrixShaper());
-    return Replace(shaper, cMatrixShaper(inverse, shapes, FromPCS));
+    cMatrixShaper built(inverse, shapes, FromPCS);
+    // Only where the way in aligns its white too: the two directions stay
+    // each other's inverse.
+    int64_t illuminant[3];
+    IlluminantFixed(profile, illuminant);
+    if ((built.flags & HasMatrix) && WhiteIsRounding(colorants, illuminant))
+        AlignWhiteImage(built.matrix, illuminant);
+    return Replace(shaper, std::move(built));
 }
 
 cMatrixShaper& cMatrixShaper::BuildGrayToPCS(const cProfile& profile, cMatrixShaper& shaper)
@@ -353,7 +455,20 @@ cMatrixShaper& cMatrixShaper::BuildGrayToPCS(const cProfile& profile, cMatrixSha
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
             m.m[i][j] = illuminant[i] / 3.0f;
-    return Replace(shaper, cMatrixShaper(m, shapes, ToPCS));
+    cMatrixShaper built(m, shapes, ToPCS);
+    // Three rounded thirds need not sum to the whole (Y = 1.0 gives 3 × 21845,
+    // one short of 0x10000), and gray white would then miss the illuminant. The
+    // last column takes the remainder, so each row sums to the illuminant rounded
+    // once.
+    if (built.flags & HasMatrix) {
+        int64_t total[3];
+        IlluminantFixed(profile, total);
+        for (int i = 0; i < 3; ++i) {
+            const int64_t rest = total[i] - built.matrix.m[i][0] - built.matrix.m[i][1];
+            built.matrix.m[i][2] = static_cast<int32_t>(qBound<int64_t>(INT32_MIN, rest, INT32_MAX));
+        }
+    }
+    return Replace(shaper, std::move(built));
 }
 
 cMatrixShaper& cMatrixShaper::BuildGrayFromPCS(const cProfile& profile, cMatrixShaper& shaper)
@@ -397,7 +512,19 @@ cMatrixShaper& cMatrixShaper::BuildNonePCS(const cProfile& input, const cProfile
     if (!RgbCurves(input, inputShapes) || !RgbCurves(output, outputShapes))
         return Replace(shaper, cMatrixShaper());
     ReverseCurves(outputShapes);
-    return Replace(shaper, cMatrixShaper(combined, inputShapes, outputShapes, ToPCS | FromPCS));
+    cMatrixShaper built(combined, inputShapes, outputShapes, ToPCS | FromPCS);
+    // Both whites the illuminant up to rounding: device white goes to device
+    // white, each row of the combined matrix summing to 1.0.
+    int64_t inputWhite[3];
+    int64_t outputWhite[3];
+    IlluminantFixed(input, inputWhite);
+    IlluminantFixed(output, outputWhite);
+    if ((built.flags & HasMatrix) && WhiteIsRounding(inputColorants, inputWhite)
+        && WhiteIsRounding(outputColorants, outputWhite)) {
+        const int64_t one[3] = {0x10000, 0x10000, 0x10000};
+        AlignRowSums(built.matrix, one, kInverseWhiteSlack);
+    }
+    return Replace(shaper, std::move(built));
 }
 
 } // namespace CMM

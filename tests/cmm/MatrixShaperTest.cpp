@@ -348,16 +348,14 @@ struct Reference {
         Apply(matrix, x, y);
         for (int i = 0; i < 3; ++i) {
             if (toPCS && !fromPCS) {
-                // The shift to 1.15 truncates; curves read as 15.16 without
-                // widening are 1/65536 short of their value, times the matrix gain.
+                // The shift to 1.15 truncates; curves add their interpolation's rounding.
                 expected[i] = Fixed115(y[i]);
                 tolerance[i] = curves ? 3.5 : 2.5;
                 continue;
             }
             // Up to 3 units before the output curve (widening, the 15.16 matrix
-            // and its product, narrowing), 1.5 more where input curves are read
-            // as 15.16 without widening (1.0 reads as 65535/65536), carried
-            // through the output curve's slope.
+            // and its product, narrowing), 1.5 more for the input curves'
+            // interpolation, carried through the output curve's slope.
             const double before = inputCurves ? 4.5 : 3.0;
             const double z = Clamp01(y[i]);
             if (curves) {
@@ -449,7 +447,7 @@ TEST(MatrixShaper, EveryEvaluatorMatchesPlainArithmetic)
 }
 
 // The exact words of the edge cases: the 1.15 encoding maps 1.0 to 0x8000, and
-// a curve read as 15.16 without widening loses one unit at the top.
+// a curve's top entry 0xFFFF is widened to 1.0, so white stays white.
 TEST(MatrixShaper, EncodingEdges)
 {
     const cMatrixShaper identityTo(mat33real_t(), nullptr, ToPCS);
@@ -489,11 +487,11 @@ TEST(MatrixShaper, EncodingEdges)
     const cMatrixShaper curvedTo(mat33real_t(), square, ToPCS);
     ASSERT_TRUE(curvedTo.evaluator == &cMatrixShaper::Eval_ToPCS<Int2Type<2>>);
     curvedTo.Eval_ToPCS<Int2Type<2>>(white, out);
-    EXPECT_EQ(out[0], 0x7FFF);
+    EXPECT_EQ(out[0], 0x8000);
     const cMatrixShaper curvedDevice(mat33real_t(), square, nullptr, ToPCS | FromPCS);
     ASSERT_TRUE(curvedDevice.evaluator == &cMatrixShaper::Eval_NonePCS<Int2Type<4>>);
     curvedDevice.Eval_NonePCS<Int2Type<4>>(white, out);
-    EXPECT_EQ(out[0], 0xFFFE);
+    EXPECT_EQ(out[0], 0xFFFF);
 }
 
 // A one-entry curve is a constant: it is used (never "linear") and every input
