@@ -5,10 +5,14 @@
 // downward, so that a channel's maximum becomes 255 and its zero stays 0.
 
 #include <cstdint>
+#include <vector>
 
 namespace Ombri {
 namespace Document {
 namespace FileFormat {
+
+class BaseReadWrite;
+
 namespace Codecs {
 
 class BitFieldChannel {
@@ -62,6 +66,15 @@ private:
     int m_shift = -8;  // highest set bit of the mask minus 7; -8 for a zero mask
     int m_bits = 0;    // set bits of the mask
 };
+
+// Decodes one row of `length` bytes (4 per pixel: blue, green, red, alpha) from
+// length / 4 pixel words of the stream, read in pieces through `words`. Returns
+// `length`, or, when the data ends first, the bytes of the whole pixels decoded;
+// what is not decoded is zero. Alpha is 255 where its mask is 0.
+template <class Word>
+int64_t DecodeBitFieldRow(BaseReadWrite& stream, std::vector<Word>& words, const BitFieldChannel& red,
+                          const BitFieldChannel& green, const BitFieldChannel& blue, const BitFieldChannel& alpha,
+                          unsigned char* row, int length);
 
 } // namespace Codecs
 } // namespace FileFormat
