@@ -415,10 +415,12 @@ int OmbriStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, cons
     case PM_SizeGripSize: {
         QPixmap pm;
         getPixmap("skin/statusbar-resizeico.png", pm);
+        // The image is rasterised at the interface scale already: scaling
+        // its height again would grow the grip twice.
         const int h = pm.height() - 5;
         if (h == -1)
             break;
-        return int(h * s);
+        return h;
     }
     case PM_MessageBoxIconSize:
         return scaled(32);

@@ -379,8 +379,10 @@ void OmbriStyle::drawControlImpl(ControlElement element, const QStyleOption* opt
         if (element == GUI::CE_ToolPaletteFrame) {
             if (option->version < 1)
                 return;
-            // The dock area is the first int after the QStyleOption part.
-            const int area = *reinterpret_cast<const int*>(reinterpret_cast<const char*>(option) + sizeof(QStyleOption));
+            // Only the tool palette's own option carries a dock area; any
+            // other option draws as undocked.
+            const auto* palette = qstyleoption_cast<const GUI::StyleOptionToolPalette*>(option);
+            const int area = palette ? palette->dockArea : 0;
             QRect r = rect;
             if (area == 1)
                 r.setLeft(r.left() - 2);
