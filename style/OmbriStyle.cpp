@@ -211,7 +211,7 @@ void OmbriStyle::unpolish(QWidget* widget)
     if (qobject_cast<QProgressBar*>(widget)) {
         widget->removeEventFilter(this);
         // A bar unpolished while shown must not keep the timer alive.
-        m_animatedBars.removeAll(widget);
+        m_animatedBars.removeAll(QPointer<QObject>(widget));
         if (m_animatedBars.isEmpty() && m_timerId) {
             killTimer(m_timerId);
             m_timerId = 0;
@@ -234,7 +234,7 @@ bool OmbriStyle::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::Show:
         if (qobject_cast<QProgressBar*>(watched)) {
-            m_animatedBars.append(watched);
+            m_animatedBars.append(QPointer<QObject>(watched));
             if (m_animatedBars.size() == 1) {
                 m_animationClock.start();
                 m_timerId = startTimer(40, Qt::CoarseTimer);
@@ -244,7 +244,7 @@ bool OmbriStyle::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Hide:
     case QEvent::Destroy:
         if (!m_animatedBars.isEmpty()) {
-            m_animatedBars.removeAll(watched);
+            m_animatedBars.removeAll(QPointer<QObject>(watched));
             if (m_animatedBars.isEmpty()) {
                 killTimer(m_timerId);
                 m_timerId = 0;
@@ -270,10 +270,15 @@ void OmbriStyle::timerEvent(QTimerEvent* event)
 {
     if (event->timerId() == m_timerId && m_timerId != 0) {
         m_animationStep = int(m_animationClock.elapsed() / 40);
-        for (QObject* o : qAsConst(m_animatedBars)) {
-            auto* bar = qobject_cast<QProgressBar*>(o);
+        m_animatedBars.removeAll(QPointer<QObject>());
+        for (const QPointer<QObject>& o : qAsConst(m_animatedBars)) {
+            auto* bar = qobject_cast<QProgressBar*>(o.data());
             if (bar && bar->minimum() == 0 && bar->maximum() == 0)
                 bar->update();
+        }
+        if (m_animatedBars.isEmpty()) {
+            killTimer(m_timerId);
+            m_timerId = 0;
         }
     }
     event->ignore();

@@ -120,8 +120,9 @@ private:
     mutable std::unique_ptr<ExtendedPalette> m_extendedPalette;
     double m_scale = 1.0;
 
-    // Shown busy progress bars share one 40 ms timer while any is listed.
-    QList<QObject*> m_animatedBars;
+    // Shown busy progress bars share one 40 ms timer while any is listed. A
+    // bar deleted while shown leaves a null entry, dropped on the next tick.
+    QList<QPointer<QObject>> m_animatedBars;
     int m_timerId = 0;
     QElapsedTimer m_animationClock;
     int m_animationStep = 0;

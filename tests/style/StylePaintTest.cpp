@@ -498,6 +498,14 @@ TEST(StylePaintTest, BusyTimerRunsWhileABarIsShown)
     second.hide();
     QCoreApplication::processEvents();
     EXPECT_EQ(ticksWithin(counter, 200), 0);
+    // A bar deleted while shown stops the timer too, and is not touched again.
+    auto* deleted = new QProgressBar;
+    deleted->setRange(0, 0);
+    deleted->show();
+    EXPECT_GE(ticksWithin(counter, 200), 1);
+    delete deleted;
+    ticksWithin(counter, 100);
+    EXPECT_EQ(ticksWithin(counter, 200), 0);
     style->removeEventFilter(&counter);
 }
 
