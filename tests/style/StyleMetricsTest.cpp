@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
@@ -361,4 +362,27 @@ TEST(StyleMetricsTest, DisabledIconOfFakeDisabledPaletteLooksActive)
     EXPECT_EQ(fake, active);
     option.palette = style->standardPalette();
     EXPECT_NE(style->generatedIconPixmap(QIcon::Disabled, pm, &option).toImage(), active);
+}
+
+TEST(StyleMetricsTest, EveryThemeHasItsSkinImages)
+{
+    QStringList names;
+    for (const char* kind : {"checkbox-normal", "checkbox-checked", "checkbox-partial", "radiobutton-normal",
+                             "radiobutton-checked"})
+        for (const char* state : {"", "-hovered", "-clicked", "-disabled"})
+            names << QStringLiteral("skin/%1%2.svg").arg(QLatin1String(kind), QLatin1String(state));
+    for (const char* state : {"", "-hover", "-clicked", "-disabled"})
+        names << QStringLiteral("skin/statusbar-resizeico%1.png").arg(QLatin1String(state));
+    for (const char* theme : {"OmbriStyle", "MidStyle", "DarkStyle"}) {
+        const QString folder = QStringLiteral(":/Styles/%1/").arg(QLatin1String(theme));
+        for (const QString& name : names)
+            EXPECT_TRUE(QFile::exists(folder + name)) << (folder + name).toStdString();
+        // The handles are indexed: the style rewrites colour-table entries 1 to 3.
+        for (const char* handle : {"skin/toolbar-handle.png", "skin/toolbar-handle-simple.png"}) {
+            const QImage image(folder + QLatin1String(handle));
+            ASSERT_FALSE(image.isNull()) << theme << " " << handle;
+            EXPECT_EQ(image.format(), QImage::Format_Indexed8) << theme << " " << handle;
+            EXPECT_GE(image.colorCount(), 4) << theme << " " << handle;
+        }
+    }
 }
