@@ -337,6 +337,39 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, UndoScenarioTest, ::testing::ValuesIn(kScena
                              return n;
                          });
 
+TEST(UndoRedoTreeTest, EveryModeDroppedReturnsToTheTreeBeforeIt)
+{
+    const UndoRedo::eIsolationSyncMode modes[] = {UndoRedo::ismNone, UndoRedo::ismRun, UndoRedo::ismFlattened,
+                                                  UndoRedo::ismIntoOpened, UndoRedo::ismPersistent};
+    for (const auto mode : modes) {
+        Fixture f;
+        f.open("A");
+        f.commit("S1", "B");
+        f.commit("S2", "C");
+        f.undoTo(1);
+        const std::string before = f.render();
+        const int id = f.group("Run", "RunTool", mode);
+        f.commit("Apply", "D");
+        f.commit("Apply again", "E");
+        f.tree.EndIsolationGroup(id, false);
+        EXPECT_EQ(f.render(), before) << "mode " << mode;
+        EXPECT_EQ(f.tree.ActualDocument(), f.doc("B")) << "mode " << mode;
+        EXPECT_EQ(f.tree.State().activeGroupId, 0) << "mode " << mode;
+        EXPECT_EQ(f.tree.FindGroup(id), nullptr) << "mode " << mode;
+        EXPECT_EQ(f.tree.State().actionName, QStringLiteral("End Group"));
+    }
+}
+
+TEST(UndoRedoTreeTest, ModeNoneKeptKeepsItsActiveStep)
+{
+    Fixture f;
+    f.open("A");
+    const int id = f.group("Run", "RunTool", UndoRedo::ismNone);
+    f.commit("Apply", "C");
+    f.tree.EndIsolationGroup(id, true);
+    EXPECT_EQ(f.render(), "Open#1=A | *Run#0=~C{*Apply#0=C}");
+}
+
 TEST(UndoRedoTreeTest, AFreshTreeHasAnEmptyRoot)
 {
     UndoRedoTree tree;
