@@ -61,6 +61,7 @@ void WorkJobContext::InitJobContext(const QObject* receiver, const char* slot, b
     }
     if (!m_worker->isRunning()) {
         m_worker->stopRequested.store(false);
+        m_worker->runEnded.store(false);
         m_worker->start(priority);
     }
 }
@@ -159,15 +160,28 @@ void WorkJobContext::StopJobContext()
     // has returned; waiting for it here would never end.
     if (QThread::currentThread() == m_worker.get() || insideOwnReport())
         return;
-    // The thread has left run(); joining makes its last writes visible here.
-    if (pollWhileRunning(false, true))
+    // The thread has left run(). Qt's threads are detached and Qt's own locks
+    // are invisible to the thread sanitizer; the acquire of the flag that run()
+    // sets last orders the worker's writes before whatever follows here (the
+    // owner's destruction, a restart).
+    if (pollWhileRunning(false, true)) {
         m_worker->wait();
+        (void)m_worker->runEnded.load(std::memory_order_acquire);
+    }
 }
 
 void WorkJobContext::SendSignalToGUI(int tag, const void* userData)
 {
-    if (m_worker)
-        emit m_worker->SignalToGUI(tag, userData);
+    if (!m_worker)
+        return;
+    // The blocking connection orders the slot between these two points with a
+    // semaphore inside Qt, which the thread sanitizer cannot see. The relay
+    // changes the same counter around the slot, so these read-modify-writes give
+    // the sanitizer that order: what the job wrote before the report is visible
+    // to the slot, and what the slot wrote is visible to the job after it.
+    m_reportDepth.fetch_add(0);
+    emit m_worker->SignalToGUI(tag, userData);
+    m_reportDepth.fetch_add(0);
 }
 
 } // namespace Document

@@ -11,6 +11,12 @@ WorkThread::~WorkThread() = default;
 
 void WorkThread::run()
 {
+    runLoop();
+    runEnded.store(true, std::memory_order_release);
+}
+
+void WorkThread::runLoop()
+{
     while (!stopRequested.load()) {
         jobRunning.store(false);
         std::unique_lock<std::mutex> lock(mutex);

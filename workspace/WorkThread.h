@@ -30,6 +30,7 @@ protected:
 
 private:
     friend class WorkJobContext;
+    void runLoop();
 
     WorkJobContext* const context;  // the owner; not owned
     // Read without the mutex by the polling operations of the owner; written
@@ -39,6 +40,8 @@ private:
     std::atomic<bool> newData{false};
     std::atomic<bool> enabled;
     std::atomic<bool> jobRunning{false};
+    // Set when run() is about to return; see WorkJobContext::StopJobContext.
+    std::atomic<bool> runEnded{false};
     // Standard primitives rather than QMutex and QWaitCondition: the thread
     // sanitizer sees their locking (Qt's own are not instrumented).
     std::mutex mutex;
