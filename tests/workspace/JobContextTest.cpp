@@ -214,6 +214,30 @@ TEST(JobContextTest, StopThenInitRestartsTheSameWorker)
     EXPECT_EQ(owner.jobs(), std::vector<int>{31});
 }
 
+TEST(JobContextTest, InitAgainChangesOnlyTheEnabledState)
+{
+    JobTestOwner owner;
+    owner.init(false);
+    const Ombri::Document::WorkThread* worker = owner.thread();
+    const int data = 35;
+    owner.FillJobData(&data);
+    owner.WaitEndProcessing(true);
+    EXPECT_TRUE(owner.jobs().empty());
+    // Enabling through a second init runs the stored request, on the same worker
+    // and with reports still reaching the first receiver.
+    owner.init(true);
+    EXPECT_EQ(owner.thread(), worker);
+    EXPECT_TRUE(owner.IsEnabledJobContext());
+    owner.WaitEndProcessing(true);
+    EXPECT_EQ(owner.jobs(), std::vector<int>{35});
+    EXPECT_EQ(owner.reports(), std::vector<int>{35});
+    owner.init(false);
+    EXPECT_FALSE(owner.IsEnabledJobContext());
+    owner.FillJobData(&data);
+    owner.WaitEndProcessing(true);
+    EXPECT_EQ(owner.jobs(), std::vector<int>{35});
+}
+
 TEST(JobContextTest, AFillInsideDoFillJobDataIsIgnored)
 {
     JobTestOwner owner;
