@@ -190,6 +190,25 @@ TEST(JobContextTest, StopFromInsideTheReportReturnsAndTheWorkerEndsAfterIt)
     EXPECT_FALSE(owner.IsEnabledJobContext());
 }
 
+// A job may end its own worker: the stop returns at once on the worker thread
+// (polling there for the worker to end would never end), and the worker ends
+// after the job.
+TEST(JobContextTest, StopFromTheJobItselfReturnsAndTheWorkerEndsAfterIt)
+{
+    std::atomic<bool> returnedInJob{false};
+    JobTestOwner owner;
+    owner.onEval = [&](int) {
+        owner.StopJobContext();
+        returnedInJob = true;
+    };
+    owner.init(true);
+    const int data = 25;
+    owner.FillJobData(&data);
+    ASSERT_TRUE(pumpUntil([&] { return !owner.thread()->isRunning(); }));
+    EXPECT_TRUE(returnedInJob.load());
+    EXPECT_EQ(owner.reports(), std::vector<int>{25});
+}
+
 TEST(JobContextTest, StopThenInitRestartsTheSameWorker)
 {
     JobTestOwner owner;
