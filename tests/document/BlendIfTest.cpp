@@ -505,3 +505,17 @@ TEST(BlendIf, FilterCopyAndEquality)
     EXPECT_FALSE(held->IsEqualParameters(&f));
     EXPECT_FALSE(f.IsEqualParameters(nullptr));
 }
+
+// This layer's range weights first and rounds; the underlying range weights
+// that result. With these values the other order would give 8.
+TEST(BlendIf, BothRangesInOrder)
+{
+    const PixelPlane self = planeOf<std::uint8_t>({Channel::Gray}, 1, 1, [](int, int, int) { return 53; });
+    const PixelPlane under = planeOf<std::uint8_t>({Channel::Gray}, 1, 1, [](int, int, int) { return 129; });
+    SharedPtr<DataChannel> coverage(OmbriTest::makeChannel<std::uint8_t>(1, 1, [](int, int) { return 200; }));
+    LayerCombinerFilter filter;
+    filter.thisLayer() = range(50, 100, 200, 250);   // v = 53: w = 15, 200 -> 12
+    filter.underlyingLayer() = range(0, 0, 100, 200);  // v = 129: w = 182, 12 -> 9
+    filter.Apply(*coverage, wholeOf(*coverage), self, PointT<int>(), under, PointT<int>());
+    EXPECT_EQ(OmbriTest::sampleAt<std::uint8_t>(*coverage, 0, 0), 9);
+}

@@ -435,7 +435,11 @@ TEST(ApplyCombinerFunction, FullFormMatchesTheTableOperations)
         const DataChannel& a1 = *alphas.channelReadOnly(Channel::Alpha);
         const DataChannel& a2 = *alphas.channelReadOnly(Channel::Mask);
         const ChannelSet channels = setOf(all);
-        for (const ModeRow& row : kModeTable) {
+        // Pass Through and unlisted values composite as Normal on this path.
+        std::vector<ModeRow> rows(std::begin(kModeTable), std::end(kModeTable));
+        rows.push_back({LayerCombiner::PassThrough, &GetDataProcessing_blend, &GetDataProcessing_blend, false});
+        rows.push_back({static_cast<LayerCombiner::eMode>(99), &GetDataProcessing_blend, &GetDataProcessing_blend, false});
+        for (const ModeRow& row : rows) {
             PixelPlane got(d);
             DataChannel scratch(a2.size(), a2.type());
             Helpers::ApplyCombinerFunction(got, region, b, s, channels, &a1, &a2, &scratch, o, q, 0.6f, row.mode,
