@@ -519,3 +519,19 @@ TEST(BlendIf, BothRangesInOrder)
     filter.Apply(*coverage, wholeOf(*coverage), self, PointT<int>(), under, PointT<int>());
     EXPECT_EQ(OmbriTest::sampleAt<std::uint8_t>(*coverage, 0, 0), 9);
 }
+
+// A plane whose samples are of another type than the coverage is read in the
+// coverage's type: 16-bit v * 257 reads as the 8-bit v.
+TEST(BlendIf, PlaneOfAnotherSampleTypeIsReadInTheCoverageType)
+{
+    const int values[] = {49, 75, 150, 225, 251};
+    const int expected[] = {0, 127, 255, 128, 0};
+    const PixelPlane plane = planeOf<std::uint16_t>(
+        {Channel::Gray}, 5, 1, [&](int, int x, int) { return static_cast<std::uint16_t>(values[x] * 257); });
+    SharedPtr<DataChannel> coverage(OmbriTest::makeChannel<std::uint8_t>(5, 1, [](int, int) { return 255; }));
+    LayerCombinerFilter filter;
+    filter.thisLayer() = range(50, 100, 200, 250);
+    filter.Apply(*coverage, wholeOf(*coverage), plane, PointT<int>(), plane, PointT<int>());
+    for (int x = 0; x < 5; ++x)
+        EXPECT_EQ(OmbriTest::sampleAt<std::uint8_t>(*coverage, x, 0), expected[x]) << "v = " << values[x];
+}

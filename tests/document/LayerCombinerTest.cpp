@@ -545,6 +545,22 @@ TEST(ApplyCombinerFunction, ShortFormNullCases)
         EXPECT_NE(samples(p, Channel::Red), samples(original, Channel::Red));
     }
     {
+        SCOPED_TRACE("64-bit planes in the full form");
+        const std::vector<Channel> gray{Channel::Gray, Channel::Alpha};
+        PixelPlane d = plane8(gray, 70, 70, [](int, int, int) { return 5; }, ctDouble);
+        const PixelPlane before(d);
+        const PixelPlane src = plane8(gray, 70, 70, [](int, int, int) { return 50; }, ctDouble);
+        const SharedPtr<DataChannel> a(OmbriTest::makeChannel<std::uint8_t>(70, 70, [](int, int) { return 200; }));
+        DataChannel scratch(a->size(), a->type());
+        OmbriTest::LogCapture log;
+        Helpers::ApplyCombinerFunction(d, region, d, src, ChannelSet{Channel::Gray, Channel::Alpha}, a.constData(),
+                                       a.constData(), &scratch, PointT<int>(), PointT<int>(), 1.0f,
+                                       LayerCombiner::Multiply, true, 0);
+        EXPECT_FALSE(log.criticals().isEmpty());
+        for (Channel id : gray)
+            EXPECT_EQ(d.channelReadOnly(id), before.channelReadOnly(id));
+    }
+    {
         SCOPED_TRACE("64-bit plane");
         PixelPlane p = plane8({Channel::Gray}, 70, 70, [](int, int, int) { return 5; }, ctDouble);
         const PixelPlane before(p);
