@@ -96,12 +96,31 @@ void weighRun(const DP_BlendIf<T>& op, BlendIfSample<T>* out, const BlendIfSampl
     }
 }
 
+// 8-bit: the weight comes from the table; (w * m + 127) / 255 gives 0 for w = 0
+// and m itself for w = 255, so one product serves all four cases.
+template <class Bright>
+void weighRun8(const std::uint8_t* weight, std::uint8_t* out, const std::uint8_t* coverage, const SizeT<int>& size,
+               Bright bright)
+{
+    for (int y = 0; y < size.height; ++y) {
+        const int row = y * kRowPitch;
+        for (int x = 0; x < size.width; ++x) {
+            const int i = row + x;
+            out[i] = static_cast<std::uint8_t>((std::uint32_t(weight[bright(i)]) * coverage[i] + 127u) / 255u);
+        }
+    }
+}
+
 template <int T, class Bright>
 void weigh(const DP_BlendIf<T>& op, void* result, const void* coverage, const SizeT<int>& size, Bright bright)
 {
     using S = BlendIfSample<T>;
     auto* out = static_cast<S*>(result);
     const auto* m = static_cast<const S*>(coverage);
+    if constexpr (T == -1) {
+        weighRun8(op.weight8.data(), out, m, size, bright);
+        return;
+    }
     const bool rise = op.a != op.b;
     const bool fall = op.c != op.d;
     if (rise && fall)
@@ -131,6 +150,21 @@ template <int T>
 DP_BlendIf<T>::DP_BlendIf(const LayerCombinerFilter::sParam& range)
     : a(threshold<T>(range.a)), b(threshold<T>(range.b)), c(threshold<T>(range.c)), d(threshold<T>(range.d))
 {
+    if constexpr (T == -1) {
+        // The weight of each brightness is the new coverage of a full coverage.
+        const bool rise = a != b, fall = c != d;
+        for (int v = 0; v < 256; ++v) {
+            const auto s = static_cast<std::uint8_t>(v);
+            if (rise && fall)
+                weight8[size_t(v)] = IntegerWeight<std::uint8_t, 255u>::apply<true, true>(255, s, a, b, c, d);
+            else if (rise)
+                weight8[size_t(v)] = IntegerWeight<std::uint8_t, 255u>::apply<true, false>(255, s, a, b, c, d);
+            else if (fall)
+                weight8[size_t(v)] = IntegerWeight<std::uint8_t, 255u>::apply<false, true>(255, s, a, b, c, d);
+            else
+                weight8[size_t(v)] = IntegerWeight<std::uint8_t, 255u>::apply<false, false>(255, s, a, b, c, d);
+        }
+    }
 }
 
 template <int T>

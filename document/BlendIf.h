@@ -10,6 +10,7 @@
 // 16-bit, -3 float). The instances are compiled once in BlendIf.cpp; callers get
 // them from GetDataProcessing_blend_if and use the BaseDataProcessing interface.
 
+#include <array>
 #include <cstdint>
 #include <type_traits>
 
@@ -39,6 +40,9 @@ public:
     void eval2(void* result, const void* a1, const void* a2, const SizeT<int>& size, int tileIndex) const override;
 
     Sample a, b, c, d;
+    // 8-bit only: the weight of every brightness (0 outside the range, 255 on
+    // its plateau), so that the evaluation is one lookup and one product.
+    std::array<std::uint8_t, T == -1 ? 256 : 0> weight8{};
 
 protected:
     // Copy the coverage (operand 1) where its tile is uniformly 0, fill from one
