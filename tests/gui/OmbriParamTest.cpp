@@ -1,6 +1,8 @@
 // The parameter control: commits, reports and their order, step rounding,
 // repeat times, loading values and range changes.
+#include <QCursor>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
@@ -304,4 +306,33 @@ TEST(OmbriParamTest, SpinBoxStepsCommitLikeWheelSteps)
     for (const std::string& e : report(3))
         expected.push_back(e);
     EXPECT_EQ(log.take(), expected);
+}
+
+// After a drag with the pointer over the slider the user can type at once:
+// the spin box takes the focus with its text selected.
+TEST(OmbriParamTest, SliderChangeUnderThePointerFocusesTheSpinBox)
+{
+    OmbriParam p(nullptr);
+    p.resize(248, 43);
+    p.show();
+    QApplication::setActiveWindow(&p);
+    if (!QTest::qWaitForWindowActive(&p))
+        GTEST_SKIP() << "the platform does not activate the window";
+    OmbriSlider* s = slider(p);
+    QCursor::setPos(s->mapToGlobal(s->rect().center()));
+    if (!s->rect().contains(s->mapFromGlobal(QCursor::pos())))
+        GTEST_SKIP() << "the platform does not move the pointer";
+    box(p)->clearFocus();  // the activation gave it the focus
+    ASSERT_FALSE(box(p)->hasFocus());
+    s->setValue(42);
+    EXPECT_TRUE(box(p)->hasFocus());
+    EXPECT_EQ(box(p)->findChild<QLineEdit*>()->selectedText(), QStringLiteral("42"));
+    // With the pointer elsewhere the focus stays where it is.
+    OmbriParam other(nullptr);
+    other.resize(248, 43);
+    other.show();
+    QCursor::setPos(QPoint(-1000, -1000));
+    box(other)->clearFocus();
+    slider(other)->setValue(7);
+    EXPECT_FALSE(box(other)->hasFocus());
 }
