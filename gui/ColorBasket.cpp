@@ -198,11 +198,28 @@ void ColorBasket::paintEvent(QPaintEvent*)
     const QColor background = m_selected && isEnabled() ? Skin::getColor(Skin::ColorBasketSelected, Qt::white)
                                                         : Skin::getColor(Skin::ColorBasketNormal, Qt::transparent);
     QPainter painter(this);
-    painter.setBrush(background);
-    painter.setPen(QPen(frame, 1));
-    painter.drawRect(QRect(QPoint(0, 0), QPoint(width() - 2, height() - 2)));
-    painter.setPen(QPen(inner, 1));
-    painter.drawRect(QRect(QPoint(1, 1), QPoint(width() - 3, height() - 3)));
+    // The outermost ring of pixels in the frame colour, the next in the inner
+    // frame colour, the rest filled with the background. Drawn as filled
+    // strips, the same pixels as the two outlined and filled rectangles
+    // (through (0, 0)-(W - 2, H - 2) and (1, 1)-(W - 3, H - 3)) at a fraction
+    // of their cost, which was most of a paint; a transparent background
+    // changes no pixel and is not drawn.
+    const int w = width(), h = height();
+    auto ring = [&painter](const QRect& r, const QColor& c) {
+        if (r.width() <= 0 || r.height() <= 0)
+            return;
+        painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), c);
+        if (r.height() > 1)
+            painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), c);
+        if (r.height() > 2) {  // the sides between, so no pixel is blended twice
+            painter.fillRect(QRect(r.left(), r.top() + 1, 1, r.height() - 2), c);
+            painter.fillRect(QRect(r.right(), r.top() + 1, 1, r.height() - 2), c);
+        }
+    };
+    if (background.alpha() != 0 && w > 2 && h > 2)
+        painter.fillRect(QRect(1, 1, w - 2, h - 2), background);
+    ring(QRect(0, 0, w, h), frame);
+    ring(QRect(1, 1, w - 2, h - 2), inner);
 
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const Metrics m = metrics();

@@ -177,11 +177,18 @@ void LineGradient::paintEvent(QPaintEvent*)
     painter.setPen(QPen(palette().brush(QPalette::Midlight).color(), 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRect(QPoint(m_half - 1, 0), QPoint(W - m_half, H - m_halfH)));
-    for (int t = 0; t <= L; ++t) {
-        const float g = L > 0 ? qBound(0.0f, float(t) * 255.0f / float(L), 255.0f) : 0.0f;
-        const int level = int(g + 0.5f);
-        painter.setPen(QColor(level, level, level));
-        painter.drawLine(m_half + t, 1, m_half + t, H - 1 - m_halfH);
+    // One grey column per track column, from row 1 to row H - 1 - halfH: a
+    // one-row image stretched down (nearest pixel, so every column keeps its
+    // exact grey), far cheaper than a line per column.
+    const int rampRows = H - 1 - m_halfH;
+    if (L >= 0 && rampRows >= 1) {
+        QImage ramp(L + 1, 1, QImage::Format_RGB32);
+        for (int t = 0; t <= L; ++t) {
+            const float g = L > 0 ? qBound(0.0f, float(t) * 255.0f / float(L), 255.0f) : 0.0f;
+            const int level = int(g + 0.5f);
+            ramp.setPixel(t, 0, qRgb(level, level, level));
+        }
+        painter.drawImage(QRect(m_half, 1, L + 1, rampRows), ramp);
     }
     if (m_handles.empty())
         return;

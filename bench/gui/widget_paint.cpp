@@ -42,24 +42,44 @@ void BM_BasketPaint(benchmark::State& state)
 }
 BENCHMARK(BM_BasketPaint)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
-// The floor: seven ready pixmaps of the cell size drawn into the same target.
+// The floor: the seven colour icons, ready at the cell size, drawn into the
+// same target.
 void BM_SevenPixmaps(benchmark::State& state)
 {
     const double scale = state.range(0);
+    useScale(scale);
     const int b = qRound(32 * scale);
-    QPixmap cell(b, b);
-    cell.fill(Qt::red);
+    const Ombri::GUI::ColorBasket resources(nullptr);  // registers the icons
+    QPixmap icons[7];
+    for (int i = 0; i < 7; ++i)
+        Ombri::Style::StyleManager::LoadPixmap(icons[i], QStringLiteral(":/baskets/basket%1.svg").arg(i),
+                                               Ombri::Style::RasterizerDefault);
     QImage target(int(260 * scale), int(40 * scale), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         QPainter painter(&target);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         for (int i = 0; i < 7; ++i)
-            painter.drawPixmap(QRectF(5 + i * (b + 3), 4, b, b), cell, QRectF(cell.rect()));
+            painter.drawPixmap(QRectF(5 + i * (b + 3), 4, b, b), icons[i], QRectF(icons[i].rect()));
         painter.end();
         benchmark::DoNotOptimize(target.bits());
     }
 }
 BENCHMARK(BM_SevenPixmaps)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// What QWidget::render costs for a widget of the basket's size that paints
+// nothing: the part of the basket's time that is not its own.
+void BM_EmptyWidgetRender(benchmark::State& state)
+{
+    const double scale = state.range(0);
+    QWidget widget;
+    widget.resize(int(260 * scale), int(40 * scale));
+    QImage target(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        widget.render(&target, QPoint(), QRegion(), QWidget::DrawChildren);
+        benchmark::DoNotOptimize(target.bits());
+    }
+}
+BENCHMARK(BM_EmptyWidgetRender)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 void BM_LevelsSliderPaint(benchmark::State& state)
 {

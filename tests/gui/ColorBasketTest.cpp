@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "gui/ColorBasket.h"
+#include "style/Skin.h"
 #include "style/StyleManager.h"
 #include "tests/gui/ThemeScale.h"
 
@@ -398,4 +399,36 @@ TEST(ColorBasketTest, IconsAreReloadedAfterAScaleChange)
         for (int x = 0; x < 64; ++x)
             differing += cell.pixel(x, y) != reference.pixel(x, y);
     EXPECT_EQ(differing, 0) << "the icon drawn is the one rasterised at the new scale";
+}
+
+// The frame: the outermost ring of pixels in the frame colour, the next in the
+// inner frame colour, the background inside; the same pixels as two outlined
+// rectangles drawn by QPainter.
+TEST(ColorBasketTest, FrameRings)
+{
+    ThemeScale scale(1.0);
+    for (bool selected : {false, true}) {
+        SCOPED_TRACE(selected ? "selected" : "normal");
+        TestBasket b("A");
+        b.resize(30, 12);
+        b.setCapacity(0);
+        b.setSelected(selected);
+        const QImage image = render(b);
+        QImage expected(b.size(), QImage::Format_ARGB32);
+        expected.fill(qRgb(1, 2, 3));
+        {
+            using Ombri::Style::Skin;
+            const QColor background = selected ? Skin::getColor(Skin::ColorBasketSelected, Qt::white)
+                                               : Skin::getColor(Skin::ColorBasketNormal, Qt::transparent);
+            QPainter p(&expected);
+            p.setBrush(background);
+            p.setPen(QPen(Skin::getColor(Skin::ColorBasketDark, QColor(153, 153, 153)), 1));
+            p.drawRect(QRect(QPoint(0, 0), QPoint(28, 10)));
+            p.setPen(QPen(Skin::getColor(Skin::ColorBasketLight, Qt::white), 1));
+            p.drawRect(QRect(QPoint(1, 1), QPoint(27, 9)));
+        }
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 30; ++x)
+                ASSERT_EQ(image.pixel(x, y), expected.pixel(x, y)) << x << "," << y;
+    }
 }

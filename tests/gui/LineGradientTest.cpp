@@ -242,10 +242,12 @@ TEST(LineGradientTest, PaintsRampOutlineAndHandles)
     LineGradient g(nullptr);
     g.resize(109, 20);  // track 100, ramp rows 1 .. 14, handles in rows 12 .. 19
     QImage empty = g.grab().toImage();
-    for (int t : {0, 1, 50, 99, 100}) {
+    for (int t = 0; t <= 100; ++t) {
         const int level = int(float(t) * 255.0f / 100.0f + 0.5f);
-        EXPECT_EQ(empty.pixel(kHalf + t, 5), qRgb(level, level, level)) << "column " << t;
+        for (int row = 1; row <= 15; ++row)
+            ASSERT_EQ(empty.pixel(kHalf + t, row), qRgb(level, level, level)) << "column " << t << " row " << row;
     }
+    EXPECT_NE(empty.pixel(kHalf + 50, 16), empty.pixel(kHalf + 50, 15)) << "the ramp ends at row H - 1 - halfH";
     EXPECT_EQ(empty.pixel(kHalf - 1, 5), g.palette().brush(QPalette::Midlight).color().rgb());
     EXPECT_EQ(empty.pixel(2, 18), g.palette().brush(QPalette::Window).color().rgb());
 
