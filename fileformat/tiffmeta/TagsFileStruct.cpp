@@ -72,9 +72,13 @@ double ratio(double numerator, double denominator)
     return q != q ? 0.0 : q;  // 0/0 reads as 0; n/0 stays an infinity
 }
 
-// Memory a value list costs beyond its file bytes: the budget charges numbers
-// at the size of a QVariant, so that shared blocks cannot multiply memory.
-constexpr uint64_t kNumberCost = 32;
+// The memory budget of one ReadMetaData call: a file's values, each read once,
+// cost at most 16 times its size (numbers are charged at the size of a
+// QVariant, at least 4 times their bytes); entries sharing one block cannot
+// multiply it beyond that.
+constexpr uint64_t kNumberCost = 16;
+constexpr int64_t kBudgetPerFileByte = 16;
+constexpr int64_t kBudgetBase = int64_t(1) << 20;
 
 // Seeks to a directory; a position past the end is an error before the device
 // sees it (a writable buffer would grow to reach it).
@@ -123,7 +127,7 @@ bool TagsFileStruct::ReadMetaData(PContainerNode root)
         root.AddNode(tmp);
     }
     const int64_t size = std::max<int64_t>(Size(), 0);
-    m_valueBudget = size * 8 + (int64_t(64) << 20);
+    m_valueBudget = size * kBudgetPerFileByte + kBudgetBase;
     std::set<unsigned int> visited;
     ReadIFD(root, tmp, first, "IFD", visited, 0);
     m_valueBudget = -1;

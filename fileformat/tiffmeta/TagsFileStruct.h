@@ -157,7 +157,8 @@ private:
     const JpegSizeReader* m_jpegSizeReader = nullptr;
     int m_depth = 0;
     // Bytes that out-of-line values may still take in this ReadMetaData call, so
-    // that many entries sharing one large block cannot multiply it in memory.
+    // that many entries sharing one large block cannot multiply it in memory
+    // (-1: no limit, outside ReadMetaData).
     int64_t m_valueBudget = -1;
 };
 

@@ -210,7 +210,11 @@ bool TagsFileStruct::ValueToTag(const PDataNode& source, PDataNode target, const
     std::vector<QVariant> numbers;
     unsigned count = 0;
     if (type == TIFF_DATETIME) {
-        const QDateTime dt = v0.toDateTime();
+        QDateTime dt = v0.type() == QVariant::String || v0.type() == QVariant::ByteArray
+                           ? QDateTime::fromString(v0.toString(), QStringLiteral("yyyy:MM:dd HH:mm:ss"))
+                           : QDateTime();
+        if (!dt.isValid())
+            dt = v0.toDateTime();
         if (!dt.isValid())
             return false;  // 20 zero bytes would be no date at all
         bytes = dt.toString(QStringLiteral("yyyy:MM:dd HH:mm:ss")).toLocal8Bit().left(19);
@@ -480,10 +484,12 @@ int TagsFileStruct::SaveTiffIfd(const PContainerNode& container, BaseReadWrite& 
         dir.bytes = stream.bytes;
         auto it = std::find_if(pending.begin(), pending.end(),
                                [tag](const Pending& p) { return p.tag == tag; });
-        if (it != pending.end() && it->kind == Pending::Pointer && tag == 330)
-            it->subs.push_back(std::move(dir));  // all SubIFDs behind one entry
-        else if (it == pending.end())
+        if (it == pending.end())
             pending.push_back({tag, Pending::Pointer, PDataNode(), {std::move(dir)}});
+        else if (it->kind == Pending::Pointer && tag == 330)
+            it->subs.push_back(std::move(dir));  // all SubIFDs behind one entry
+        else if (it->kind == Pending::Value)
+            *it = {tag, Pending::Pointer, PDataNode(), {std::move(dir)}};  // a stale pointer value
     }
     if (pending.empty())
         return 0;

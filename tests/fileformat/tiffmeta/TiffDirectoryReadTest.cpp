@@ -297,6 +297,27 @@ TEST_P(TiffRead, HugeCountsAreRefusedBeforeAllocating)
     }
 }
 
+TEST_P(TiffRead, SharedBlocksCannotMultiplyMemory)
+{
+    // 1,000 entries that all name the same 32-KB block: reading stops once the
+    // values would take many times the file, and keeps what it read.
+    const unsigned entries = 1000;
+    const uint32_t block = 8 + 2 + 12 * entries + 4;
+    TiffBytes t = make();
+    t.header(8);
+    t.directory(entries, [&] {
+        for (unsigned i = 0; i < entries; ++i)
+            t.entry(40000 + i, 7, 32768, block);
+    }, 0);
+    t.pad(block + 32768);
+    bool ok = false;
+    const PContainerNode root = readTree(t.data(), &ok);
+    EXPECT_TRUE(ok);
+    const int read = root.FindContainer("/TMP/IFD0").DataNodeCount();
+    EXPECT_GT(read, 10);
+    EXPECT_LT(read, 100);
+}
+
 TEST_P(TiffRead, HostileChainsFailCleanlyAndKeepWhatWasRead)
 {
     struct Case {

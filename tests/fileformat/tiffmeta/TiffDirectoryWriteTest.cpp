@@ -141,6 +141,8 @@ TEST(TiffWrite, ValueTranslations)
         {"SRATIONAL -0.5", "EXIF", "ExposureBiasValue", -0.5, 37380, 10, 1, hexBytes("ffffffff02000000")},
         {"DateTime", "IFD0", "DateTime", QDateTime(QDate(2021, 3, 5), QTime(14, 7, 9)), 306, 2, 20,
          QByteArray("2021:03:05 14:07:09\0", 20)},
+        {"DateTime as TIFF text", "IFD0", "DateTime", QString("2021:03:05 14:07:09"), 306, 2, 20,
+         QByteArray("2021:03:05 14:07:09\0", 20)},
         {"GPSVersionID 2.2", "GPS", "GPSVersionID", QString("2.2"), 0, 1, 4, hexBytes("02020000")},
         {"GPSVersionID 2.3.0.0", "GPS", "GPSVersionID", QString("2.3.0.0"), 0, 1, 4, hexBytes("02030000")},
         {"SHORT/LONG as LONG", "EXIF", "PixelXDimension", 4000, 40962, 4, 1, hexBytes("a00f0000")},
@@ -330,7 +332,9 @@ TEST(TiffWrite, StripPositions)
 
 TEST(TiffWrite, NothingToWrite)
 {
+    // (An invalid date-time would be 20 zero bytes: no date at all.)
     for (const PContainerNode& c : {container("IFD0", {}), container("IFD0", {{"NoSuchTag", 1}, {"FNumber", 2.0}}),
+                                    container("IFD0", {{"DateTime", QDateTime()}}),
                                     container("GPS", {{"Make", QString("x")}})}) {
         Output out(BaseReadWrite::BigEndian, 7);
         std::vector<unsigned int> offsets;
@@ -342,11 +346,38 @@ TEST(TiffWrite, NothingToWrite)
     // An empty sub-container or one of an unknown name makes no pointer.
     PContainerNode ifd0 = container("IFD0", {{"Orientation", 1}});
     ifd0.AddNode(container("EXIF", {}));
+    ifd0.AddNode(PDataNode("GPSIFD", 12345u));  // a stale pointer value gives way to the directory
+    ifd0.AddNode(container("GPS", {{"GPSLatitudeRef", QString("S")}}));
     ifd0.AddNode(container("OMBRI", {{"Orientation", 1}}));
     Output out(BaseReadWrite::BigEndian);
     std::vector<unsigned int> offsets;
     unsigned int next = 0;
-    EXPECT_EQ(TagsFileStruct::SaveTiffIfd(ifd0, *out.stream, offsets, next), 1);
+    EXPECT_EQ(TagsFileStruct::SaveTiffIfd(ifd0, *out.stream, offsets, next), 2);
+    EXPECT_EQ(offsets.size(), 1u);
+    TiffStream s(out.bytes, BaseReadWrite::BigEndian);
+    uint64_t pointer = 2 + 12 + 8;
+    uint64_t gps = s.tags->ReadLong(pointer);
+    EXPECT_EQ(s.tags->ReadWord(gps), 1u);  // the GPS directory's one entry
+}
+
+TEST(TiffWrite, FloatsOutOfRangeSaturate)
+{
+    // No table row is FLOAT; entries of that type still come through WriteTag.
+    struct Case {
+        double value;
+        const char* bytes;
+    } cases[] = {{1.5, "0000c03f"}, {1e300, "0000807f"}, {-1e300, "000080ff"}, {-0.0, "00000080"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        PDataNode node;
+        node.SetAttribute("Id", 50000);
+        node.SetAttribute("Type", 11);
+        node.SetAttribute("Length", 1u);
+        node.AddValue(c.value);
+        Output entries(BaseReadWrite::LittleEndian), data(BaseReadWrite::LittleEndian);
+        EXPECT_EQ(TagsFileStruct::WriteTag(node, *entries.stream, *data.stream), 0u);
+        EXPECT_EQ(entries.bytes.mid(8).toHex(), QByteArray(c.bytes));
+    }
 }
 
 TEST(TiffWrite, WriteIfdTagAppendsThePointerAndTheDirectory)
