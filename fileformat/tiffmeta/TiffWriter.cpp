@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <limits>
 #include <memory>
@@ -75,6 +76,20 @@ float toFloat(double d)
     if (d < -double(FLT_MAX))
         return -std::numeric_limits<float>::infinity();
     return float(d);
+}
+
+void put16(QByteArray& b, uint16_t v, bool be)
+{
+    const char hi = char(v >> 8);
+    const char lo = char(v & 0xFF);
+    b.append(be ? hi : lo);
+    b.append(be ? lo : hi);
+}
+
+void put32(QByteArray& b, uint32_t v, bool be)
+{
+    put16(b, uint16_t(be ? v >> 16 : v & 0xFFFF), be);
+    put16(b, uint16_t(be ? v & 0xFFFF : v >> 16), be);
 }
 
 QByteArray allBytes(BaseReadWrite& s)
@@ -207,7 +222,7 @@ bool TagsFileStruct::ValueToTag(const PDataNode& source, PDataNode target, const
 
     const QVariant v0 = source.GetValue(0);
     QByteArray bytes;
-    std::vector<QVariant> numbers;
+    const std::vector<QVariant>* numbers = nullptr;
     unsigned count = 0;
     if (type == TIFF_DATETIME) {
         QDateTime dt = v0.type() == QVariant::String || v0.type() == QVariant::ByteArray
@@ -241,8 +256,8 @@ bool TagsFileStruct::ValueToTag(const PDataNode& source, PDataNode target, const
     } else if (type == TIFF_BYTE || type == TIFF_ASCII || type == TIFF_SBYTE || type == TIFF_UNDEFINED) {
         if (type == TIFF_BYTE && v0.isValid() && v0.type() != QVariant::ByteArray && v0.type() != QVariant::String) {
             // Numbers for a BYTE row: one byte per value.
-            numbers = source.Values();
-            count = unsigned(numbers.size());
+            numbers = &source.Values();
+            count = unsigned(numbers->size());
         } else {
             bytes = v0.toByteArray();
             if (type == TIFF_ASCII && (bytes.isEmpty() || bytes.back() != '\0'))
@@ -250,8 +265,8 @@ bool TagsFileStruct::ValueToTag(const PDataNode& source, PDataNode target, const
             count = unsigned(bytes.size());
         }
     } else {
-        numbers = source.Values();
-        count = numbers.empty() ? row->count : unsigned(numbers.size());
+        numbers = &source.Values();
+        count = numbers->empty() ? row->count : unsigned(numbers->size());
     }
     if (count == 0)
         return false;
@@ -260,8 +275,8 @@ bool TagsFileStruct::ValueToTag(const PDataNode& source, PDataNode target, const
     target.SetName(row->name);
     target.SetAttribute("Type", type);
     target.SetAttribute("Length", count);
-    if (!numbers.empty()) {
-        for (const QVariant& v : numbers) {
+    if (numbers && !numbers->empty()) {
+        for (const QVariant& v : *numbers) {
             switch (type) {
             case TIFF_SSHORT:
             case TIFF_SLONG: target.AddValue(v.toInt()); break;
@@ -297,76 +312,80 @@ uint32_t TagsFileStruct::WriteTag(PDataNode node, BaseReadWrite& entries, BaseRe
         target = &data;
     }
     BaseReadWrite& s = *target;
-    int64_t written = 0;
+    const bool be = entries.ByteOrder() == BaseReadWrite::BigEndian;
+    const std::vector<QVariant>& values = node.Values();
+    static const QVariant kMissing;  // a missing value is written as zero
+    auto value = [&values](uint32_t i) -> const QVariant& { return i < values.size() ? values[i] : kMissing; };
+    // The values are encoded in the output's order here and go out in one
+    // buffer write.
+    QByteArray b;
     switch (type) {
     case TIFF_BYTE:
     case TIFF_ASCII:
     case TIFF_UNDEFINED:
     case TIFF_SBYTE: {
-        QByteArray b;
-        const QVariant v0 = node.GetValue(0);
+        const QVariant& v0 = value(0);
         if (type == TIFF_SBYTE || v0.type() == QVariant::ByteArray) {
             b = v0.toByteArray().left(int(n));
         } else {
             b.reserve(int(n));
             for (uint32_t i = 0; i < n; ++i)
-                b.append(char(node.GetValue(int(i)).toUInt() & 0xFF));
+                b.append(char(value(i).toUInt() & 0xFF));
         }
         if (uint32_t(b.size()) < n)
             b.append(QByteArray(int(n) - b.size(), '\0'));
-        written = s.WriteBuffer(reinterpret_cast<const unsigned char*>(b.constData()), b.size());
         break;
     }
     case TIFF_SHORT:
-    case TIFF_SSHORT: {
-        std::vector<uint16_t> v(n);
+    case TIFF_SSHORT:
+        b.reserve(int(n) * 2);
         for (uint32_t i = 0; i < n; ++i) {
-            const QVariant x = node.GetValue(int(i));
-            v[i] = type == TIFF_SHORT ? uint16_t(x.toUInt()) : uint16_t(int16_t(x.toInt()));
+            const QVariant& x = value(i);
+            put16(b, type == TIFF_SHORT ? uint16_t(x.toUInt()) : uint16_t(int16_t(x.toInt())), be);
         }
-        written = s.WriteBuffer(v.data(), int64_t(n)) ;
         break;
-    }
     case TIFF_LONG:
     case TIFF_IFD:
-    case TIFF_SLONG: {
-        std::vector<uint32_t> v(n);
+    case TIFF_SLONG:
+        b.reserve(int(n) * 4);
         for (uint32_t i = 0; i < n; ++i) {
-            const QVariant x = node.GetValue(int(i));
-            v[i] = type == TIFF_SLONG ? uint32_t(int32_t(x.toInt())) : uint32_t(x.toUInt());
+            const QVariant& x = value(i);
+            put32(b, type == TIFF_SLONG ? uint32_t(int32_t(x.toInt())) : uint32_t(x.toUInt()), be);
         }
-        written = s.WriteBuffer(v.data(), int64_t(n));
         break;
-    }
-    case TIFF_FLOAT: {
-        std::vector<float> v(n);
-        for (uint32_t i = 0; i < n; ++i)
-            v[i] = toFloat(node.GetValue(int(i)).toDouble());
-        written = s.WriteBuffer(v.data(), int64_t(n));
+    case TIFF_FLOAT:
+        b.reserve(int(n) * 4);
+        for (uint32_t i = 0; i < n; ++i) {
+            const float f = toFloat(value(i).toDouble());
+            uint32_t bits;
+            std::memcpy(&bits, &f, sizeof bits);
+            put32(b, bits, be);
+        }
         break;
-    }
     case TIFF_RATIONAL:
-    case TIFF_SRATIONAL: {
-        std::vector<uint32_t> v(size_t(n) * 2);
+    case TIFF_SRATIONAL:
+        b.reserve(int(n) * 8);
         for (uint32_t i = 0; i < n; ++i) {
             int64_t num, den;
-            ToFraction(node.GetValue(int(i)).toDouble(), type == TIFF_SRATIONAL, num, den);
-            v[2 * i] = uint32_t(num);
-            v[2 * i + 1] = uint32_t(den);
+            ToFraction(value(i).toDouble(), type == TIFF_SRATIONAL, num, den);
+            put32(b, uint32_t(num), be);
+            put32(b, uint32_t(den), be);
         }
-        written = s.WriteBuffer(v.data(), int64_t(v.size()));
         break;
-    }
-    case TIFF_DOUBLE: {
-        std::vector<double> v(n);
-        for (uint32_t i = 0; i < n; ++i)
-            v[i] = node.GetValue(int(i)).toDouble();
-        written = s.WriteBuffer(v.data(), int64_t(n));
+    case TIFF_DOUBLE:
+        b.reserve(int(n) * 8);
+        for (uint32_t i = 0; i < n; ++i) {
+            const double d = value(i).toDouble();
+            uint64_t bits;
+            std::memcpy(&bits, &d, sizeof bits);
+            put32(b, uint32_t(be ? bits >> 32 : bits), be);
+            put32(b, uint32_t(be ? bits : bits >> 32), be);
+        }
         break;
-    }
     default:
         break;
     }
+    const int64_t written = s.WriteBuffer(reinterpret_cast<const unsigned char*>(b.constData()), b.size());
     // An inline value is padded to its 4 bytes with zero bytes.
     if (!outOfLine) {
         for (int64_t i = written; i < 4; ++i)
@@ -631,11 +650,11 @@ int TagsFileStruct::SaveTiffIfd(const PContainerNode& container, BaseReadWrite& 
         addAt(data, p, e + base);
         offsets.push_back(base + e + p);
     }
-    QByteArray block = allBytes(entries);
-    block += allBytes(data);
     seekEnd(out);
-    if (out.WriteBuffer(reinterpret_cast<const unsigned char*>(block.constData()), block.size()) != block.size())
-        FileFormatError::raise(kWriteError);
+    for (const QByteArray* part : {&entriesStream.bytes, &dataStream.bytes}) {
+        if (out.WriteBuffer(reinterpret_cast<const unsigned char*>(part->constData()), part->size()) != part->size())
+            FileFormatError::raise(kWriteError);
+    }
     return count;
 }
 

@@ -360,6 +360,47 @@ TEST(TiffWrite, NothingToWrite)
     EXPECT_EQ(s.tags->ReadWord(gps), 1u);  // the GPS directory's one entry
 }
 
+TEST(TiffWrite, EntriesOfEveryTypeReadBack)
+{
+    struct Case {
+        const char* what;
+        int type;
+        int bytesPerValue;
+        QVariantList values;
+    } cases[] = {
+        {"SHORT", 3, 2, {1, 65535, 258}},      {"SSHORT", 8, 2, {-2, 300, -32768}}, {"LONG", 4, 4, {7u, 4000000000u}},
+        {"SLONG", 9, 4, {-7, 2147483647}},     {"RATIONAL", 5, 8, {0.5, 72.0}},     {"SRATIONAL", 10, 8, {-0.5, 2.5}},
+        {"FLOAT", 11, 4, {1.5, -0.25, 8.0}},   {"DOUBLE", 12, 8, {0.1, -1e100}},    {"one SHORT", 3, 2, {9}},
+        {"BYTE numbers", 1, 1, {1, 2, 255, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        for (const unsigned short order : kOrders) {
+            SCOPED_TRACE(testing::Message() << c.what << (order == BaseReadWrite::BigEndian ? " MM" : " II"));
+            PDataNode node;
+            node.SetAttribute("Id", 50000);
+            node.SetAttribute("Type", c.type);
+            node.SetAttribute("Length", unsigned(c.values.size()));
+            for (const QVariant& v : c.values)
+                node.AddValue(v);
+            Output entries(order), data(order);
+            data.stream->PutChar(0);  // the values go to an even position
+            const uint32_t field = TagsFileStruct::WriteTag(node, *entries.stream, *data.stream);
+            ASSERT_EQ(entries.bytes.size(), 12);
+            EXPECT_EQ(field != 0, c.values.size() * c.bytesPerValue > 4);
+            TiffStream s(entries.bytes + data.bytes, order);
+            PDataNode back;
+            s.tags->GetTiffTag(back, 12);
+            if (c.type == 1) {
+                EXPECT_EQ(back.GetValue(0).toByteArray(), QByteArray("\x01\x02\xff\x04\x05"));
+                continue;
+            }
+            ASSERT_EQ(back.ValueCount(), c.values.size());
+            for (int i = 0; i < c.values.size(); ++i)
+                EXPECT_EQ(back.GetValue(i).toDouble(), c.values[i].toDouble()) << i;
+        }
+    }
+}
+
 TEST(TiffWrite, FloatsOutOfRangeSaturate)
 {
     // No table row is FLOAT; entries of that type still come through WriteTag.
