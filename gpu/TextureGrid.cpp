@@ -117,7 +117,7 @@ bool cTextureGrid::InitCache(const DataPyramid* pyramid, const ChannelSet& chann
             // A one-channel entry can show another channel, unless another
             // grid shows it (the list and this grid aside).
             if (request.size() == 1 && e->displayed.size() == 1 &&
-                (e == m_entry ? e->refCount() <= 3 : e->refCount() <= 2)) {
+                (e == m_entry ? e->refCount() <= 2 : e->refCount() <= 1)) {
                 found = e;
                 break;
             }

@@ -416,7 +416,7 @@ TEST(ClipperNoDepth, NothingClippedAndAreaNotPainted)
         glLoadIdentity();
         glOrtho(0, 64, 64, 0, 0, 1);
         glMatrixMode(GL_MODELVIEW);
-        glClearColor(0, 0, 0, 1);
+        glClearColor(0.5f, 0.5f, 0.5f, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         glColor4f(1, 1, 1, 1);
         Ombri::Detail::tRegion<int> area;
@@ -431,8 +431,8 @@ TEST(ClipperNoDepth, NothingClippedAndAreaNotPainted)
         glMatrixMode(GL_MODELVIEW);
     });
     gw.UpdateGPU();
-    // The area was not painted (black stays black) and colour writes stay on.
-    EXPECT_EQ(pixels[size_t(63 - 20) * 64 + 20] & 0xFFFFFFu, 0u);
+    // The area was not painted (the grey stays) and colour writes stay on.
+    EXPECT_TRUE(OmbriTest::rgbNear(pixels[size_t(63 - 20) * 64 + 20], qRgb(128, 128, 128), 1));
     GLboolean mask[4] = {0, 0, 0, 0};
     ASSERT_TRUE(gw.MakeCurrentGPU());
     glGetBooleanv(GL_COLOR_WRITEMASK, mask);
