@@ -99,6 +99,67 @@ unsigned char invertInk(const unsigned char* sample, ChannelType type, bool* ok)
     }
 }
 
+// Packs the texel format's channels of `rect` (inside the source) into the
+// destination tile by tile: rows of rect width texels, `pitch` bytes apart.
+// Skipped entries and channels the source lacks stay as they are.
+template <class Source>
+void packTiles(const Source& source, int tilesPerRow, const PixelFormat& format, const RectT<int>& rect,
+               unsigned char* dst, unsigned pitch)
+{
+    ReadCursors readers;
+    const int px = format.pixelSize;
+    for (int ty = rect.top / 64; ty < qMax(rect.top / 64 + 1, (rect.bottom + 63) / 64); ++ty)
+        for (int tx = rect.left / 64; tx < qMax(rect.left / 64 + 1, (rect.right + 63) / 64); ++tx) {
+            const RectT<int> part = RectT<int>(tx * 64, ty * 64, tx * 64 + 64, ty * 64 + 64).intersected(rect);
+            if (part.isEmpty())
+                continue;
+            openTilesReadOnly(readers.cursors.data(), source, format, part, ty * tilesPerRow + tx);
+            const int start = (part.top % 64) * 64 + (part.left % 64);
+            unsigned char* out = dst + size_t(part.top - rect.top) * pitch + size_t(part.left - rect.left) * size_t(px);
+            if (px == 4 && format.commonType == ctUInt8 && format.count == 4) {
+                // Four 8-bit samples a texel (BGRA8, BGRX8): interleaved
+                // straight from the tile rows; skipped entries and absent
+                // channels give 0.
+                static const unsigned char zeros[64] = {};
+                const unsigned char* rows[4] = {zeros, zeros, zeros, zeros};
+                bool fast = true;
+                for (int e = 0, k = 0; e < 4; ++e) {
+                    if (format.offsets[e] != e) {
+                        fast = false;
+                        break;
+                    }
+                    if (format.entries[e].channel == Channel::None)
+                        continue;
+                    if (readers.cursors[size_t(k)].data)
+                        rows[e] = readers.cursors[size_t(k)].data;
+                    ++k;
+                }
+                if (fast) {
+                    const int n = part.width();
+                    for (int y = 0; y < part.height(); ++y) {
+                        const int at = start + y * 64;
+                        const bool skip0 = rows[0] == zeros, skip1 = rows[1] == zeros, skip2 = rows[2] == zeros,
+                                   skip3 = rows[3] == zeros;
+                        const unsigned char* r0 = skip0 ? zeros : rows[0] + at;
+                        const unsigned char* r1 = skip1 ? zeros : rows[1] + at;
+                        const unsigned char* r2 = skip2 ? zeros : rows[2] + at;
+                        const unsigned char* r3 = skip3 ? zeros : rows[3] + at;
+                        unsigned char* o = out + size_t(y) * pitch;
+                        for (int x = 0; x < n; ++x) {
+                            o[4 * x] = r0[x];
+                            o[4 * x + 1] = r1[x];
+                            o[4 * x + 2] = r2[x];
+                            o[4 * x + 3] = r3[x];
+                        }
+                    }
+                    continue;
+                }
+            }
+            for (int y = 0; y < part.height(); ++y)
+                channels2Flat(out + size_t(y) * pitch, readers.cursors.data(), format, start + y * 64, part.width());
+        }
+}
+
 } // namespace
 
 SmartPtr<CMM::cProcessing> GetXFormForTextures(const SmartPtr<CMM::cXForm>& transform)
@@ -296,7 +357,8 @@ bool cTextureGrid::sCacheEntry::GetData(int level, const RectT<int>& rect, void*
     }
     if (mode == Converted) {
         convertDirty(level, rect);
-        getData(converted.levels[size_t(level)].plane, rect, dst, pitch, texelFormat);
+        const PixelPlane& plane = converted.levels[size_t(level)].plane;
+        packTiles(plane, plane.tileGrid.width, texelFormat, rect, dst, pitch);
         return true;
     }
     if (hiddenRGB && pyramid->paletteRef()) {
@@ -322,6 +384,8 @@ bool cTextureGrid::sCacheEntry::GetData(int level, const RectT<int>& rect, void*
     }
     if (pyramid->paletteRef())
         getData(source, rect, dst, pitch, *pyramid->paletteRef());
+    else if (source.pixelFormat(cfColor | cfAuxiliary).commonType == ctUInt8)
+        packTiles(source, source.tileGrid.width, texelFormat, rect, dst, pitch); // samples copied as they are
     else
         getData(source, rect, dst, pitch, texelFormat);
     return true;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -260,6 +261,26 @@ TEST(CacheEntryData, DirectTexels)
                 for (int b = 0; b < px; ++b)
                     wrong += got[size_t(y - r.top) * size_t(pitch) + size_t(x - r.left) * size_t(px) + size_t(b)] !=
                              c.texel(b, x, y);
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+TEST(CacheEntryData, WiderSamplesBecomeEightBits)
+{
+    for (ChannelType type : {ctUInt16, ctFloat}) {
+        SCOPED_TRACE(type);
+        std::unique_ptr<DataPyramid> p = makePyramid({Channel::Gray, Channel::Alpha}, named("*Gray22"), type, 100, 70);
+        SmartPtr<Entry> e(new Entry(p.get(), ChannelSet{Channel::Gray}, otherRGB()));
+        ASSERT_EQ(e->textureFormat, LA8);
+        int pitch = 0;
+        const RectT<int> r(30, 10, 100, 70);
+        const std::vector<unsigned char> got = read(*e, 0, r, &pitch);
+        int wrong = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                for (int b = 0; b < 2; ++b)
+                    wrong += std::abs(int(got[size_t(y - r.top) * size_t(pitch) + size_t(x - r.left) * 2 + size_t(b)]) -
+                                      int(sample8(b, x, y))) > (type == ctFloat ? 1 : 0);
         EXPECT_EQ(wrong, 0);
     }
 }
