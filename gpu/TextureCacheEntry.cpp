@@ -99,6 +99,25 @@ unsigned char invertInk(const unsigned char* sample, ChannelType type, bool* ok)
     }
 }
 
+// Zeroes the texels of a rectangle in a destination of rows `pitch` bytes apart.
+void clearTexels(unsigned char* dst, unsigned pitch, const RectT<int>& rect, int pixelSize)
+{
+    for (int y = 0; y < rect.height(); ++y)
+        std::memset(dst + size_t(y) * pitch, 0, size_t(rect.width()) * size_t(pixelSize));
+}
+
+// Four rows of 8-bit samples into n 4-byte texels (sample k of row j at byte
+// 4k + j). The rows never overlap the destination, which lets the loop be
+// vectorised.
+void interleave4(unsigned char* __restrict out, const unsigned char* __restrict r0, const unsigned char* __restrict r1,
+                 const unsigned char* __restrict r2, const unsigned char* __restrict r3, int n)
+{
+    for (int x = 0; x < n; ++x) {
+        const uint32_t v = uint32_t(r0[x]) | (uint32_t(r1[x]) << 8) | (uint32_t(r2[x]) << 16) | (uint32_t(r3[x]) << 24);
+        std::memcpy(out + 4 * x, &v, 4);
+    }
+}
+
 // Packs the texel format's channels of `rect` (inside the source) into the
 // destination tile by tile: rows of rect width texels, `pitch` bytes apart.
 // Skipped entries and channels the source lacks stay as they are.
@@ -144,19 +163,15 @@ void packTiles(const Source& source, int tilesPerRow, const PixelFormat& format,
                         const unsigned char* r1 = skip1 ? zeros : rows[1] + at;
                         const unsigned char* r2 = skip2 ? zeros : rows[2] + at;
                         const unsigned char* r3 = skip3 ? zeros : rows[3] + at;
-                        unsigned char* o = out + size_t(y) * pitch;
-                        for (int x = 0; x < n; ++x) {
-                            o[4 * x] = r0[x];
-                            o[4 * x + 1] = r1[x];
-                            o[4 * x + 2] = r2[x];
-                            o[4 * x + 3] = r3[x];
-                        }
+                        interleave4(out + size_t(y) * pitch, r0, r1, r2, r3, n);
                     }
                     continue;
                 }
             }
-            for (int y = 0; y < part.height(); ++y)
+            for (int y = 0; y < part.height(); ++y) {
+                std::memset(out + size_t(y) * pitch, 0, size_t(part.width()) * size_t(px));
                 channels2Flat(out + size_t(y) * pitch, readers.cursors.data(), format, start + y * 64, part.width());
+            }
         }
 }
 
@@ -340,10 +355,8 @@ bool cTextureGrid::sCacheEntry::GetData(int level, const RectT<int>& rect, void*
     if (textureFormat == NoFormat)
         return false;
     unsigned char* dst = static_cast<unsigned char*>(dstVoid);
-    // Bytes that no rule produces stay 0, never what the buffer held before.
-    const size_t rowBytes = size_t(rect.width()) * size_t(texelFormat.pixelSize);
-    for (int y = 0; y < rect.height(); ++y)
-        std::memset(dst + size_t(y) * pitch, 0, rowBytes);
+    // Bytes that no rule produces are 0, never what the buffer held before:
+    // each way of reading below either writes every byte or clears first.
     const PyramidLevel& source = pyramid->level(level);
 
     if (mode == Palette) {
@@ -379,6 +392,7 @@ bool cTextureGrid::sCacheEntry::GetData(int level, const RectT<int>& rect, void*
         return true;
     }
     if (hiddenRGB || displayed.filter(cfColor).incompleteColorSpace() == ColorSpace::CMYK) {
+        clearTexels(dst, pitch, rect, texelFormat.pixelSize);
         readDirect(level, rect, dst, pitch);
         return true;
     }
@@ -386,8 +400,10 @@ bool cTextureGrid::sCacheEntry::GetData(int level, const RectT<int>& rect, void*
         getData(source, rect, dst, pitch, *pyramid->paletteRef());
     else if (source.pixelFormat(cfColor | cfAuxiliary).commonType == ctUInt8)
         packTiles(source, source.tileGrid.width, texelFormat, rect, dst, pitch); // samples copied as they are
-    else
+    else {
+        clearTexels(dst, pitch, rect, texelFormat.pixelSize);
         getData(source, rect, dst, pitch, texelFormat);
+    }
     return true;
 }
 
