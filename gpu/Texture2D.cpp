@@ -488,7 +488,6 @@ void cTexture2D::Unlock(sTexLockInfo& info)
     }
     const bool softMip = levels >= 2 && !caps()->extensions.testFlag(OGL::SGIS_generate_mipmap);
     unsigned char* buffer = info.data;
-    int pitch = info.pitch;
     const eTexFormat upload = info.uploadFormat;
     if (upload != format && format != BGRX8) {
         const int upPitch = area.width() * TexPixelSize(upload);
@@ -497,7 +496,6 @@ void cTexture2D::Unlock(sTexLockInfo& info)
         ConvertTexture(converted, upload, upPitch, buffer, SizeT<int>(area.width(), area.height()), format);
         UnlockTmpBuffer(buffer);
         buffer = converted;
-        pitch = upPitch;
     }
     unsigned internalFormat, glFormat, glType, bytes;
     OGL::glGetColorFormat(upload, internalFormat, glFormat, glType, bytes);
@@ -555,7 +553,6 @@ void cTexture2D::Unlock(sTexLockInfo& info)
             }
         }
     }
-    (void)pitch;
     UnlockTmpBuffer(buffer);
     info = sTexLockInfo();
 }
