@@ -16,7 +16,7 @@ PACKAGES=(
   # OpenCL (the loader at run time; PoCL to run the GPU paths on the CPU in tests)
   ocl-icd-opencl-dev opencl-headers pocl-opencl-icd clinfo
   # OpenGL tests under a virtual X server
-  xvfb xauth libgl1-mesa-dri mesa-utils
+  xvfb xauth libgl1-mesa-dri mesa-utils libgl-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # fixture scripts
