@@ -349,13 +349,22 @@ TEST(BmpReading, ProfilesOfTheVersion5Header)
     l = loadFrom(format, build(b));
     ASSERT_TRUE(l.ok);
     EXPECT_EQ(l.profile.get(), DefaultProfile(ColorSpace::RGB).get());
-    // An embedded profile that does not load is dropped by the thumbnail too.
-    b.profile = QByteArray(200, 'x');
-    QByteArray bad = build(b);
-    QBuffer buffer(&bad);
-    QImage thumb;
-    EXPECT_TRUE(format.LoadThumbnail(&buffer, thumb, 16, nullptr));
-    EXPECT_FALSE(thumb.isNull());
+    // An embedded profile that does not load is dropped by the thumbnail too:
+    // it looks like the one with the default profile.
+    Bmp colours;
+    colours.headerSize = 124;
+    colours.width = 4;
+    colours.rows = {QByteArray("\x10\x80\xf0\x30\x20\x50\xff\x00\x00\x00\xff\x00", 12)};
+    colours.csType = BmpFileStruct::kTypeEmbedded;
+    QByteArray plain = build(colours);
+    colours.profile = QByteArray(200, 'x');
+    QByteArray bad = build(colours);
+    QBuffer badBuffer(&bad), plainBuffer(&plain);
+    QImage badThumb, plainThumb;
+    EXPECT_TRUE(format.LoadThumbnail(&badBuffer, badThumb, 16, nullptr));
+    EXPECT_TRUE(format.LoadThumbnail(&plainBuffer, plainThumb, 16, nullptr));
+    ASSERT_FALSE(badThumb.isNull());
+    EXPECT_EQ(badThumb.convertToFormat(QImage::Format_ARGB32), plainThumb.convertToFormat(QImage::Format_ARGB32));
 }
 
 PixelPlane plane3x2(ColorSpace space, bool alpha)

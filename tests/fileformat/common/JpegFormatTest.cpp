@@ -35,6 +35,7 @@ struct JpegSpec {
     J_COLOR_SPACE stored = JCS_UNKNOWN;  // JCS_UNKNOWN: the library's default
     bool adobe = false;
     bool progressive = false;
+    std::vector<jpeg_scan_info> scans;  // a scan script of its own (one component)
     int quality = 95;
     std::vector<Marker> markers;
 };
@@ -77,6 +78,10 @@ QByteArray makeJpeg(const JpegSpec& s)
     jpeg_set_quality(&c, s.quality, TRUE);
     if (s.progressive)
         jpeg_simple_progression(&c);
+    if (!s.scans.empty()) {
+        c.scan_info = s.scans.data();
+        c.num_scans = int(s.scans.size());
+    }
     jpeg_start_compress(&c, TRUE);
     for (const Marker& m : s.markers)
         jpeg_write_marker(&c, m.code, reinterpret_cast<const JOCTET*>(m.payload.constData()),
@@ -279,6 +284,19 @@ TEST(JpegReading, TruncatedAndDamagedData)
     const QByteArray progressive = makeJpeg(s);
     l = loadFrom(format, progressive.left(progressive.size() * 3 / 4));
     EXPECT_FALSE(l.ok);
+    // Hundreds of scans: refused once the scan count passes the cap.
+    JpegSpec many;
+    many.in = JCS_GRAYSCALE;
+    many.components = 1;
+    for (int al = 10; al >= 0; --al)
+        many.scans.push_back({1, {0}, 0, 0, al == 10 ? 0 : al + 1, al});
+    for (int k = 1; k < 64; ++k)
+        for (int al = 10; al >= 0; --al)
+            many.scans.push_back({1, {0}, k, k, al == 10 ? 0 : al + 1, al});
+    ASSERT_GT(many.scans.size(), size_t(JpegFileStruct::kMaxScans));
+    l = loadFrom(format, makeJpeg(many));
+    EXPECT_FALSE(l.ok);
+    EXPECT_EQ(l.error, QString("Too many scans in the JPEG data!"));
     // A fatal library error comes back as the library's message.
     QByteArray broken = file;
     const int sof = broken.indexOf(QByteArray("\xff\xc0", 2));
@@ -287,6 +305,15 @@ TEST(JpegReading, TruncatedAndDamagedData)
     l = loadFrom(format, broken);
     EXPECT_FALSE(l.ok);
     EXPECT_FALSE(l.error.isEmpty());
+    // The frame is checked against the limits before anything is decoded.
+    QByteArray huge = file;
+    huge[sof + 5] = char(0xEA);  // 60,000 x 60,000: within the library's limit, above 2^31 pixels
+    huge[sof + 6] = char(0x60);
+    huge[sof + 7] = char(0xEA);
+    huge[sof + 8] = char(0x60);
+    l = loadFrom(format, huge);
+    EXPECT_FALSE(l.ok);
+    EXPECT_EQ(l.error, QString("Image is too large!"));
     QByteArray png = pngSignature();
     QBuffer buffer(&png);
     EXPECT_FALSE(format.CanLoadFile(&buffer));

@@ -4,6 +4,7 @@
 #include <QImage>
 
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <random>
 
@@ -502,8 +503,28 @@ TEST(PngReading, GrayImageWithAnRgbProfileGetsTheGrayDefault)
     EXPECT_EQ(l.profile->colorSpace, CMM::iccSignature('G', 'R', 'A', 'Y'));
 }
 
+// The process runs in another time zone for a while, so that local time and
+// UTC differ.
+struct TimeZoneScope {
+    QByteArray old = qgetenv("TZ");
+    explicit TimeZoneScope(const char* zone)
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~TimeZoneScope()
+    {
+        if (old.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", old);
+        tzset();
+    }
+};
+
 TEST(PngReading, MetadataResolutionAndUtcTime)
 {
+    TimeZoneScope zone("Asia/Tokyo");
     PngImage img = randomImage(3, 2, 8, 2, 0, 3);
     QByteArray time = be16(2020);
     time.append("\x02\x1d\x0c\x00\x00", 5);  // 2020-02-29 12:00:00
@@ -717,6 +738,7 @@ TEST(PngWriting, ResolutionRules)
 
 TEST(PngWriting, ChunkOrderProfileNameAndUtcTime)
 {
+    TimeZoneScope zone("America/New_York");
     FileFormatPNG format;
     const PixelPlane plane = randomPlane(ColorSpace::Gray, true, ctUInt8, 2, 2, 1);
     const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
@@ -731,6 +753,13 @@ TEST(PngWriting, ChunkOrderProfileNameAndUtcTime)
     EXPECT_GE(saved, before);
     EXPECT_LE(saved, QDateTime::currentDateTimeUtc().addSecs(1));
     EXPECT_EQ(l.profile->colorSpace, CMM::iccSignature('G', 'R', 'A', 'Y'));
+    // The stored fields are the UTC time (New York is 4 or 5 hours behind).
+    for (const Chunk& c : pngChunks(file))
+        if (c.type == "tIME") {
+            const int stored = uint8_t(c.data[4]);
+            const int now = QDateTime::currentDateTimeUtc().time().hour();
+            EXPECT_TRUE(stored == now || stored == (now + 23) % 24) << stored << " " << now;
+        }
 }
 
 TEST(PngFormat, RecognitionInformationAndThumbnailSteps)
