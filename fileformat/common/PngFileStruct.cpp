@@ -538,7 +538,7 @@ PngFileStruct::ProfileSource PngFileStruct::ReadProfile(SmartPtr<CMM::cProfile>&
             for (cGammaTable& c : curves)
                 c.Build(1024, 4, params);
         }
-        const sCIExyY white(float(v[0]), float(v[1]), 1.0f);
+        const sCIExyY white(static_cast<float>(v[0]), static_cast<float>(v[1]), 1.0f);
         sCIExyYTriple primaries;
         primaries.Red = sCIExyY(float(v[2]), float(v[3]), 1.0f);
         primaries.Green = sCIExyY(float(v[4]), float(v[5]), 1.0f);
@@ -590,31 +590,42 @@ bool PngFileStruct::ReadScanLine(unsigned char* row, unsigned count)
         exchange(row);
     const unsigned d = bitDepth == 16 ? 2u * channels : std::max(1u, unsigned(channels) * bitDepth / 8);
     const unsigned char* f = rowBuffer.data() + 1;
+    // The first d bytes have no left neighbour; the loops after them need no test.
+    const unsigned lead = std::min(d, count);
     switch (rowBuffer[0]) {
     case 1:
-        for (unsigned i = 0; i < count; ++i)
-            row[i] = uint8_t(f[i] + (i >= d ? row[i - d] : 0));
+        std::memcpy(row, f, lead);
+        for (unsigned i = lead; i < count; ++i)
+            row[i] = uint8_t(f[i] + row[i - d]);
         break;
     case 2:
         for (unsigned i = 0; i < count; ++i)
             row[i] = uint8_t(f[i] + row[i]);
         break;
     case 3:
-        for (unsigned i = 0; i < count; ++i)
-            row[i] = uint8_t(f[i] + ((unsigned(i >= d ? row[i - d] : 0) + row[i]) >> 1));
+        for (unsigned i = 0; i < lead; ++i)
+            row[i] = uint8_t(f[i] + (row[i] >> 1));
+        for (unsigned i = lead; i < count; ++i)
+            row[i] = uint8_t(f[i] + ((unsigned(row[i - d]) + row[i]) >> 1));  // a + b in 9 bits
         break;
-    case 4:
-        for (unsigned i = 0; i < count; ++i) {
-            const int a = i >= d ? row[i - d] : 0;
+    case 4: {
+        unsigned char* prior = priorRow.data();
+        for (unsigned i = 0; i < lead; ++i) {
+            prior[i] = row[i];
+            row[i] = uint8_t(f[i] + row[i]);  // a = c = 0: the predictor is b
+        }
+        for (unsigned i = lead; i < count; ++i) {
+            const int a = row[i - d];
             const int b = row[i];
-            const int c = i >= d ? priorRow[i - d] : 0;
-            priorRow[i] = uint8_t(b);
+            const int c = prior[i - d];
+            prior[i] = uint8_t(b);
             const int p = a + b - c;
             const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
             const int pred = (pa <= pb && pa <= pc) ? a : (pb <= pc ? b : c);
             row[i] = uint8_t(f[i] + pred);
         }
         break;
+    }
     default:
         std::memcpy(row, f, count);
         break;
@@ -774,6 +785,23 @@ void PngFileStruct::decode(PixelPlane& target, PixelPlane* preview, unsigned ste
             store(base, column, c, expand(sample(uint64_t(x) * channels + c)));
     };
     const unsigned pixelBytes = n * es;
+    // Samples stored as the plane wants them: 8-bit gray, gray-alpha, RGB, RGBA.
+    const bool direct = !palettized && !keyColour && !premultiplied && unsigned(channels) == n &&
+                        (depth == 8 || depth == 16);
+    // The whole decoded row into consecutive columns of `base`.
+    auto convertRow = [&](uint64_t count, unsigned char* base) {
+        if (direct && depth == 8) {
+            std::memcpy(base, cur.data(), size_t(count) * n);
+        } else if (direct) {
+            uint16_t* to = reinterpret_cast<uint16_t*>(base);
+            const unsigned char* from = cur.data();
+            for (uint64_t i = 0, samples = count * n; i < samples; ++i)
+                to[i] = uint16_t((from[2 * i] << 8) | from[2 * i + 1]);
+        } else {
+            for (uint64_t x = 0; x < count; ++x)
+                convert(x, base, x);
+        }
+    };
     auto writeRow = [&](PixelPlane& plane, const std::vector<unsigned char>& buffer, uint64_t y) {
         setData(plane, RectT<int>(0, int(y), plane.size.width, int(y + 1)), buffer.data(),
                 unsigned(buffer.size()), layout);
@@ -799,8 +827,7 @@ void PngFileStruct::decode(PixelPlane& target, PixelPlane* preview, unsigned ste
             for (uint64_t y = 0; y < height; ++y) {
                 if (!ReadScanLine(cur.data(), rowBytes))
                     dataEnded();
-                for (uint64_t x = 0; x < width; ++x)
-                    convert(x, out.data(), x);
+                convertRow(width, out.data());
                 writeRow(target, out, y);
                 if (preview && y % step == 0)
                     previewFrom(y);
