@@ -522,6 +522,17 @@ struct TimeZoneScope {
     }
 };
 
+TEST(PngReading, ProfileInflationStopsAt64MiB)
+{
+    // 65 MiB of zeros deflate to some 65 KB: the profile is dropped, the image loads.
+    PngImage img = randomImage(2, 2, 8, 2, 0, 3);
+    img.beforeIdat = pngChunk("iCCP", QByteArray("bomb\0\0", 6) + zlibCompress(QByteArray(65 << 20, '\0')));
+    FileFormatPNG format;
+    const Loaded l = loadFrom(format, buildPng(img));
+    ASSERT_TRUE(l.ok) << l.error.toStdString();
+    EXPECT_EQ(l.profile.get(), DefaultProfile(ColorSpace::RGB).get());
+}
+
 TEST(PngReading, MetadataResolutionAndUtcTime)
 {
     TimeZoneScope zone("Asia/Tokyo");
