@@ -557,8 +557,11 @@ void JpegFileStruct::ReadScaledImage(PixelPlane& plane, unsigned int scale, bool
     checkDataEnded();
     const unsigned width = m_dec->output_width, height = m_dec->output_height;
     const unsigned comps = unsigned(m_dec->output_components);
-    std::vector<unsigned char> row(size_t(width) * comps, 0);
-    std::vector<unsigned char> inverted;
+    // Rows go into the plane a tile row (64 rows) at a time: far fewer tile
+    // look-ups than one transfer per row.
+    const size_t rowBytes = size_t(width) * comps;
+    constexpr unsigned kBand = 64;
+    std::vector<unsigned char> band(rowBytes * kBand, 0);
     ProgressHelper steps(progress);
     steps.SetTotal(int(height));
     const ColorSpace space = OutputColorSpace();
@@ -567,23 +570,29 @@ void JpegFileStruct::ReadScaledImage(PixelPlane& plane, unsigned int scale, bool
     const PixelFormat layout = plane.pixelFormat(cfColor);
     if (space == ColorSpace::None)
         FileFormatError::raise(QT_TRANSLATE_NOOP("FileFormat", "Unsupported color space!"));
-    if (space == ColorSpace::CMYK)
-        inverted.resize(row.size());
+    unsigned bandTop = 0, inBand = 0;
+    auto flush = [&] {
+        if (inBand)
+            setData(plane, RectT<int>(0, int(bandTop), int(width), int(bandTop + inBand)), band.data(),
+                    unsigned(rowBytes), layout);
+        bandTop += inBand;
+        inBand = 0;
+    };
     while (m_dec->output_scanline < m_dec->output_height) {
-        const unsigned y = m_dec->output_scanline;
-        unsigned char* rows[1] = {row.data()};
+        unsigned char* row = band.data() + rowBytes * inBand;
+        unsigned char* rows[1] = {row};
         Run([&] { return jpeg_read_scanlines(m_dec.get(), rows, 1); });
         checkDataEnded();
-        const unsigned char* data = row.data();
         if (space == ColorSpace::CMYK) {
             // Adobe's CMYK JPEG data is stored inverted, with or without its marker.
-            for (size_t i = 0; i < row.size(); ++i)
-                inverted[i] = uint8_t(255 - row[i]);
-            data = inverted.data();
+            for (size_t i = 0; i < rowBytes; ++i)
+                row[i] = uint8_t(255 - row[i]);
         }
-        setData(plane, RectT<int>(0, int(y), int(width), int(y + 1)), data, unsigned(row.size()), layout);
+        if (++inBand == kBand)
+            flush();
         steps.NextStep();
     }
+    flush();
     if (alpha) {
         const unsigned char opaque = 255;
         plane.channelWriteOnly(Channel::Alpha)->fillRect(RectT<int>(plane.size), &opaque);
