@@ -824,15 +824,36 @@ void PngFileStruct::decode(PixelPlane& target, PixelPlane* preview, unsigned ste
     if (interlaceMethod == 0) {
         const unsigned rowBytes = unsigned(maxRowBytes);
         if (!reduced) {
+            // Rows go into the plane a tile row (64 rows) at a time: far fewer
+            // tile look-ups than one transfer per row.
+            constexpr unsigned kBand = 64;
+            const size_t lineBytes = size_t(width) * pixelBytes;
+            std::vector<unsigned char> band(lineBytes * kBand, 0);
+            uint64_t bandTop = 0;
+            unsigned inBand = 0;
+            auto flush = [&] {
+                if (inBand)
+                    setData(target, RectT<int>(0, int(bandTop), int(width), int(bandTop + inBand)), band.data(),
+                            unsigned(lineBytes), layout);
+                bandTop += inBand;
+                inBand = 0;
+            };
             for (uint64_t y = 0; y < height; ++y) {
                 if (!ReadScanLine(cur.data(), rowBytes))
                     dataEnded();
-                convertRow(width, out.data());
-                writeRow(target, out, y);
-                if (preview && y % step == 0)
-                    previewFrom(y);
+                unsigned char* line = band.data() + lineBytes * inBand;
+                convertRow(width, line);
+                if (preview && y % step == 0) {
+                    const uint64_t pw = uint64_t(preview->size.width);
+                    for (uint64_t o = 0; o < pw; ++o)
+                        std::memcpy(small.data() + o * pixelBytes, line + o * step * pixelBytes, pixelBytes);
+                    writeRow(*preview, small, y / step);
+                }
+                if (++inBand == kBand)
+                    flush();
                 steps.NextStep();
             }
+            flush();
         } else {
             for (uint64_t r = 0; r < total; ++r) {
                 if (r > 0)
