@@ -26,10 +26,11 @@ public:
 };
 
 // Option of the tool palette. The dock area is the main window's (1 left,
-// 2 right, 0 none); State_Horizontal marks a horizontal palette.
+// 2 right, 0 none); State_Horizontal marks a horizontal palette. A type of its
+// own, so that the style reads the fields only from this option.
 class StyleOptionToolPalette : public QStyleOption {
 public:
-    enum StyleOptionType { Type = SO_Default };
+    enum StyleOptionType { Type = SO_CustomBase + 1 };
     enum StyleOptionVersion { Version = 1 };
 
     int dockArea = 0;

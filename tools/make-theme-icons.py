@@ -10,8 +10,9 @@ Each name gets "-normal", "-normal-hovered", "-normal-clicked" and
 "-normal-disabled"; a name marked "toggle" also "-checked", "-checked-hovered",
 "-checked-clicked" and "-checked-disabled". It also writes the older style's slider and progress
 images under resources/OldStyle/skin/. The drawing is a rounded square
-with a mark that differs per name, so that icons can be told apart; the state
-changes the colours. A name may not contain "svg": the pixmap loader treats a
+with a mark that differs per name, so that icons can be told apart, except for
+the style's standard icons ("std/"), which get pictograms; the state changes
+the colours. A name may not contain "svg": the pixmap loader treats a
 path by the first "svg" in it.
 """
 import hashlib
@@ -49,11 +50,63 @@ def mark(name):
     return "".join(bars)
 
 
+# Pictograms of the style's standard icons (message boxes, file dialog,
+# navigation), drawn in the state's colours on a 24 x 24 grid. "%(f)s" is the
+# fill, "%(s)s" the stroke.
+STD_PICTOGRAMS = {
+    "std/MessageBoxInformation":
+        '<circle cx="12" cy="12" r="10" fill="%(f)s" stroke="%(s)s" stroke-width="1.5"/>'
+        '<rect x="10.8" y="10" width="2.4" height="8" fill="#ffffff"/><circle cx="12" cy="6.8" r="1.5" fill="#ffffff"/>',
+    "std/MessageBoxWarning":
+        '<path d="M12 2 L22.5 21 L1.5 21 Z" fill="%(f)s" stroke="%(s)s" stroke-width="1.5" stroke-linejoin="round"/>'
+        '<rect x="10.8" y="8" width="2.4" height="7" fill="#ffffff"/><circle cx="12" cy="18" r="1.4" fill="#ffffff"/>',
+    "std/MessageBoxCritical":
+        '<circle cx="12" cy="12" r="10" fill="%(f)s" stroke="%(s)s" stroke-width="1.5"/>'
+        '<path d="M8 8 L16 16 M16 8 L8 16" stroke="#ffffff" stroke-width="2.6" stroke-linecap="round"/>',
+    "std/MessageBoxQuestion":
+        '<circle cx="12" cy="12" r="10" fill="%(f)s" stroke="%(s)s" stroke-width="1.5"/>'
+        '<path d="M8.8 9 C8.8 5.5 15.2 5.5 15.2 9 C15.2 11.5 12 11.5 12 14.5" fill="none" stroke="#ffffff" '
+        'stroke-width="2.2" stroke-linecap="round"/><circle cx="12" cy="18" r="1.4" fill="#ffffff"/>',
+    "std/to_parent":
+        '<path d="M3 7 L9 7 L11 9 L21 9 L21 20 L3 20 Z" fill="%(f)s" stroke="%(s)s" stroke-width="1.5"/>'
+        '<path d="M12 18 L12 11 M9 14 L12 11 L15 14" fill="none" stroke="#ffffff" stroke-width="2" '
+        'stroke-linecap="round" stroke-linejoin="round"/>',
+    "std/new_folder":
+        '<path d="M3 7 L9 7 L11 9 L21 9 L21 20 L3 20 Z" fill="%(f)s" stroke="%(s)s" stroke-width="1.5"/>'
+        '<path d="M12 11 L12 18 M8.5 14.5 L15.5 14.5" stroke="#ffffff" stroke-width="2" stroke-linecap="round"/>',
+    "std/view_detail":
+        '<rect x="2" y="3" width="20" height="18" rx="2" fill="%(f)s" stroke="%(s)s" stroke-width="1.5"/>'
+        '<path d="M5 8 H19 M5 12 H19 M5 16 H19 M10 6 V18" stroke="#ffffff" stroke-width="1.4"/>',
+    "std/view_thumb":
+        '<rect x="2.5" y="2.5" width="8.5" height="8.5" fill="%(f)s" stroke="%(s)s"/>'
+        '<rect x="13" y="2.5" width="8.5" height="8.5" fill="%(f)s" stroke="%(s)s"/>'
+        '<rect x="2.5" y="13" width="8.5" height="8.5" fill="%(f)s" stroke="%(s)s"/>'
+        '<rect x="13" y="13" width="8.5" height="8.5" fill="%(f)s" stroke="%(s)s"/>',
+    "std/view_list":
+        '<rect x="2.5" y="4" width="4" height="4" fill="%(f)s" stroke="%(s)s"/>'
+        '<rect x="2.5" y="10" width="4" height="4" fill="%(f)s" stroke="%(s)s"/>'
+        '<rect x="2.5" y="16" width="4" height="4" fill="%(f)s" stroke="%(s)s"/>'
+        '<path d="M9 6 H21 M9 12 H21 M9 18 H21" stroke="%(s)s" stroke-width="2"/>',
+    "std/arrow_back":
+        '<circle cx="12" cy="12" r="10" fill="%(f)s" stroke="%(s)s" stroke-width="1.5"/>'
+        '<path d="M17 12 H7.5 M11.5 7.5 L7 12 L11.5 16.5" fill="none" stroke="#ffffff" stroke-width="2.2" '
+        'stroke-linecap="round" stroke-linejoin="round"/>',
+    "std/arrow_forward":
+        '<circle cx="12" cy="12" r="10" fill="%(f)s" stroke="%(s)s" stroke-width="1.5"/>'
+        '<path d="M7 12 H16.5 M12.5 7.5 L17 12 L12.5 16.5" fill="none" stroke="#ffffff" stroke-width="2.2" '
+        'stroke-linecap="round" stroke-linejoin="round"/>',
+}
+
+
 def svg(name, fill, stroke, opacity):
+    if name in STD_PICTOGRAMS:
+        body = STD_PICTOGRAMS[name] % {"f": fill, "s": stroke}
+    else:
+        body = ('<rect x="2" y="2" width="20" height="20" rx="4" ry="4" fill="%s" stroke="%s" '
+                'stroke-width="1.5"/>%s' % (fill, stroke, mark(name)))
     return ('<?xml version="1.0" encoding="UTF-8"?>\n'
             '<svg xmlns="http://www.w3.org/2000/svg" width="24" height="24" viewBox="0 0 24 24">\n'
-            '<g opacity="%s"><rect x="2" y="2" width="20" height="20" rx="4" ry="4" fill="%s" stroke="%s" '
-            'stroke-width="1.5"/>%s</g>\n</svg>\n' % (opacity, fill, stroke, mark(name)))
+            '<g opacity="%s">%s</g>\n</svg>\n' % (opacity, body))
 
 
 def read_names():

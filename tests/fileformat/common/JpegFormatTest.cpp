@@ -14,6 +14,7 @@
 #include "fileformat/common/JpegFileStruct.h"
 #include "fileformat/common/RasterCommon.h"
 #include "fileformat/common/SaveOptionsRecords.h"
+#include "fileformat/tiffmeta/TagsFileStruct.h"
 #include "tests/fileformat/common/RasterTestSupport.h"
 #include "utils/WarningSink.h"
 
@@ -554,12 +555,6 @@ TEST(JpegWriting, FailuresLeaveThroughTheErrorConvention)
     options.get()->device = nullptr;
 }
 
-TEST(JpegWriting, ExifBlocksThroughTheTagEngine)
-{
-    if (!ExifEngineAvailable())
-        GTEST_SKIP() << "the TIFF tag engine is not part of this build";
-}
-
 } // namespace
 
 namespace {
@@ -620,6 +615,201 @@ TEST(JpegFuzzSeeds, Write)
     writeSeed("jpeg", "not_a_jpeg", QByteArray("\x89PNG\r\n\x1a\n", 8));
     FileFormatJpeg format;
     writeSeed("jpeg", "saved_gray", saveTo<FileSaveOptionsJpeg>(format, smoothPlane(ColorSpace::Gray, 9, 9)));
+    // EXIF with orientation 6 and a thumbnail, IPTC, XMP: the writer's own output.
+    shared_ptr<MetaData> md(new MetaData);
+    MetaDataSection::ptr_t& ifd0 = md->rwGetSection("/TMP/IFD0");
+    ifd0.ExclusiveData();
+    ifd0->SetValue("ImageDescription", QStringLiteral("seed"));
+    MetaDataSection::ptr_t& xmp = md->rwGetSection("/XMP");
+    xmp.ExclusiveData();
+    xmp->SetValue("XMLPacket", QByteArray("<x tiff:Orientation=\"6\"/>"));
+    QByteArray saved = saveTo<FileSaveOptionsJpeg>(format, smoothPlane(ColorSpace::RGB, 12, 10), nullptr, {}, md);
+    writeSeed("jpeg", "saved_rgb_exif_thumbnail_xmp", saved);
+}
+
+} // namespace
+
+namespace {
+
+// An EXIF block made by the tag engine from two directory trees.
+QByteArray exifSegment(const PContainerNode& ifd0, const PContainerNode& ifd1)
+{
+    return QByteArray("Exif\0\0", 6) + BuildExifTiff(ifd0, ifd1);
+}
+
+QByteArray solidJpeg(int w, int h, int value)
+{
+    jpeg_compress_struct c{};
+    jpeg_error_mgr err{};
+    c.err = jpeg_std_error(&err);
+    err.error_exit = errorExit;
+    jpeg_create_compress(&c);
+    unsigned char* mem = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &mem, &size);
+    c.image_width = JDIMENSION(w);
+    c.image_height = JDIMENSION(h);
+    c.in_color_space = JCS_GRAYSCALE;
+    c.input_components = 1;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, 30, TRUE);
+    jpeg_start_compress(&c, TRUE);
+    std::vector<uint8_t> row(static_cast<size_t>(w), static_cast<uint8_t>(value));
+    for (int y = 0; y < h; ++y) {
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&c, rows, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    QByteArray out(reinterpret_cast<const char*>(mem), int(size));
+    free(mem);
+    return out;
+}
+
+// Inserts segments right after SOI.
+QByteArray withSegments(QByteArray jpeg, const std::vector<Marker>& markers)
+{
+    QByteArray inserted;
+    for (const Marker& m : markers)
+        inserted += QByteArray(1, char(0xFF)) + QByteArray(1, char(m.code)) + be16(uint16_t(m.payload.size() + 2)) +
+                    m.payload;
+    return jpeg.insert(2, inserted);
+}
+
+TEST(JpegExif, OrientationResolutionAndCameraTexts)
+{
+    PContainerNode ifd0;
+    ifd0.SetName("IFD0");
+    ifd0.AddNode(PDataNode("Orientation", 6u));
+    ifd0.AddNode(PDataNode("Make", QByteArray("Maker")));
+    ifd0.AddNode(PDataNode("XResolution", 300.0));
+    ifd0.AddNode(PDataNode("YResolution", 300.0));
+    ifd0.AddNode(PDataNode("ResolutionUnit", 2u));
+    PContainerNode ifd1;
+    ifd1.SetName("IFD1");
+    JpegSpec s;
+    s.width = 16;
+    s.height = 8;
+    s.markers = {{JPEG_APP0 + 1, exifSegment(ifd0, ifd1)}};
+    QByteArray file = makeJpeg(s);
+    FileFormatJpeg format;
+    const Loaded l = loadFrom(format, file);
+    ASSERT_TRUE(l.ok) << l.error.toStdString();
+    EXPECT_EQ(l.plane.size, SizeT<int>(8, 16));  // turned upright
+    const MetaDataSection::ptr_t& std = l.metadata->GetSection("/STD");
+    EXPECT_EQ(std->GetValue("Width").toUInt(), 16u);  // the stored frame
+    EXPECT_EQ(std->GetValue("Height").toUInt(), 8u);
+    EXPECT_DOUBLE_EQ(std->GetValue("XResolution").toDouble(), 300.0);
+    EXPECT_EQ(std->GetValue("Make").toString(), QString("Maker"));
+    QBuffer buffer(&file);
+    ImageInfoStruct info;
+    ASSERT_TRUE(format.GetImageInfo(&buffer, info));
+    EXPECT_EQ(info.width, 8);
+    EXPECT_EQ(info.height, 16);
+    shared_ptr<MetaData> meta(new MetaData);
+    ASSERT_TRUE(format.LoadMetaInfo(&buffer, meta));
+    EXPECT_DOUBLE_EQ(meta->GetSection("/STD")->GetValue("XResolution").toDouble(), 300.0);
+}
+
+TEST(JpegExif, EmbeddedThumbnailSizesAndChoice)
+{
+    PContainerNode ifd0;
+    ifd0.SetName("IFD0");
+    ifd0.AddNode(PDataNode("Orientation", 1u));
+    PContainerNode ifd1;
+    ifd1.SetName("IFD1");
+    ifd1.AddNode(PDataNode("Compression", 6u));
+    ifd1.AddNode(PDataNode("JPEGInterchangeFormatArray", solidJpeg(160, 120, 0)));
+    QByteArray file = withSegments(solidJpeg(4000, 3000, 255), {{JPEG_APP0 + 1, exifSegment(ifd0, ifd1)}});
+    FileFormatJpeg format;
+    QBuffer buffer(&file);
+    const std::list<SizeT<int>> sizes = format.GetThumbnailSizes(&buffer);
+    EXPECT_EQ(sizes, (std::list<SizeT<int>>{SizeT<int>(4000, 3000), SizeT<int>(160, 120)}));
+    // The directory engine learns the embedded JPEG's size through the JPEG reader.
+    buffer.open(QIODevice::ReadOnly);
+    {
+        JpegFileStruct jpeg(&buffer, true);
+        ASSERT_EQ(jpeg.ReadHeader(true, true), JPEG_HEADER_OK);
+        QByteArray tiff = jpeg.Source().exif;
+        QBuffer exif(&tiff);
+        exif.open(QIODevice::ReadOnly);
+        TagsFileStruct tags(&exif, 0);
+        tags.SetJpegSizeReader(&JpegSizes());
+        PContainerNode root;
+        ASSERT_TRUE(tags.ReadMetaData(root));
+        const auto listed = tags.GetSizesOfImages(root, 3);
+        ASSERT_FALSE(listed.isEmpty());
+        EXPECT_EQ(listed.last(), qMakePair(uint32_t(160), uint32_t(120)));
+    }
+    buffer.close();
+    QImage thumb;
+    ASSERT_TRUE(format.LoadThumbnail(&buffer, thumb, 160, nullptr));
+    EXPECT_LT(qGray(thumb.pixel(10, 10)), 40);  // the black EXIF thumbnail
+    ASSERT_TRUE(format.LoadThumbnail(&buffer, thumb, 256, nullptr));
+    EXPECT_GT(qGray(thumb.pixel(10, 10)), 215);  // too small: the white image at 1/8
+    EXPECT_EQ(thumb.width(), 256);
+}
+
+TEST(JpegExif, IptcAsSecondResourceAndWrittenPadded)
+{
+    QByteArray app13("Photoshop 3.0\0", 14);
+    app13 += QByteArray("8BIM\x03\xed\x00\x00", 8) + be32(4) + QByteArray("abcd");
+    const QByteArray iptc("\x1c\x02\x05\x00\x05hello", 10);
+    app13 += QByteArray("8BIM\x04\x04\x00\x00", 8) + be32(uint32_t(iptc.size())) + iptc;
+    JpegSpec s;
+    s.markers = {{JPEG_APP0 + 13, app13}};
+    FileFormatJpeg format;
+    const Loaded l = loadFrom(format, makeJpeg(s));
+    ASSERT_TRUE(l.ok);
+    const MetaDataSection::ptr_t& section = l.metadata->GetSection("IPTC");
+    ASSERT_FALSE(section.isNull());
+    EXPECT_FALSE(section->values().empty());
+    // Saved again: the APP13 segment with the data padded to even.
+    bool ok = false;
+    const QByteArray file = saveTo<FileSaveOptionsJpeg>(format, smoothPlane(ColorSpace::RGB, 8, 8), &ok, {}, l.metadata);
+    ASSERT_TRUE(ok);
+    const QByteArray block = BuildIptcBlock(l.metadata);
+    ASSERT_FALSE(block.isEmpty());
+    bool found = false;
+    for (const Marker& m : segments(file))
+        if (m.code == JPEG_APP0 + 13) {
+            found = true;
+            EXPECT_EQ(m.payload.mid(22, 4), be32(uint32_t(block.size())));
+            EXPECT_EQ(m.payload.size(), 26 + block.size() + (block.size() & 1));
+        }
+    EXPECT_TRUE(found);
+}
+
+TEST(JpegExif, LargeBlocksLoseTheThumbnailFirstThenWarn)
+{
+    const WarningSink::Function before = WarningSink::install(collect);
+    FileFormatJpeg format;
+    for (int size : {64000, 70000}) {
+        warnings().clear();
+        shared_ptr<MetaData> md(new MetaData);
+        MetaDataSection::ptr_t& exif = md->rwGetSection("/EXIF");
+        exif.ExclusiveData();
+        exif->SetValue("UserComment", QByteArray(size, 'c'));
+        MetaDataSection::ptr_t& ifd0 = md->rwGetSection("/TMP/IFD0");
+        ifd0.ExclusiveData();
+        ifd0->SetValue("ImageDescription", QStringLiteral("kept"));
+        bool ok = false;
+        const QByteArray file = saveTo<FileSaveOptionsJpeg>(format, smoothPlane(ColorSpace::RGB, 300, 200), &ok, {}, md);
+        ASSERT_TRUE(ok) << size;
+        const Loaded l = loadFrom(format, file);
+        ASSERT_TRUE(l.ok);
+        if (size == 64000) {
+            EXPECT_TRUE(warnings().empty());
+            ASSERT_FALSE(l.metadata->GetSection("/TMP/IFD0").isNull());
+            EXPECT_EQ(l.metadata->GetSection("/TMP/IFD0")->GetValue("ImageDescription").toString(), QString("kept"));
+            EXPECT_TRUE(l.metadata->GetSection("/TMP/IFD1").isNull() ||
+                        !l.metadata->GetSection("/TMP/IFD1")->IsExistValue("JPEGInterchangeFormatArray"));
+        } else {
+            ASSERT_EQ(warnings().size(), 1u);
+            EXPECT_TRUE(warnings()[0].contains("EXIF"));
+        }
+    }
+    WarningSink::install(before);
 }
 
 } // namespace
