@@ -12,6 +12,8 @@
 
 #include "cmm/eXForm_Flags.h"
 #include "datastorage/colorbridge/CMMProcessing.h"
+#include "datastorage/colorbridge/PlaneTransfersCMM.h"
+#include "datastorage/planes/PlaneTransfers.h"
 #include "datastorage/planes/PixelFormat.h"
 #include "datastorage/colorbridge/PixelPlane2QImage.h"
 #include "datastorage/planes/ScaleData.h"
@@ -313,6 +315,63 @@ QCursor LoadResourceCursor(const char* name, int hotX, int hotY)
         return QCursor(Qt::ArrowCursor);
     }
     return QCursor(pixmap, hotX, hotY);
+}
+
+bool QImage2PixelPlane(PixelPlane& plane, const QImage& image, bool intoExisting, bool addAlpha)
+{
+    QImage source;
+    PixelFormat layout;
+    if (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32) {
+        source = image;
+        layout = PixelFormat::qrgbaFormat();
+    } else if (image.format() == QImage::Format_Indexed8 && image.isGrayscale()) {
+        source = image.copy();
+        const QVector<QRgb> table = source.colorTable();
+        bool ramp = true;
+        for (int i = 0; i < table.size(); ++i)
+            ramp = ramp && qRed(table[i]) == i;
+        if (!ramp) {
+            for (int y = 0; y < source.height(); ++y) {
+                uchar* row = source.scanLine(y);
+                for (int x = 0; x < source.width(); ++x)
+                    row[x] = row[x] < table.size() ? uchar(qRed(table[row[x]])) : 0;
+            }
+        }
+        const Channel gray[] = {Channel::Gray, kChannelListEnd};
+        layout = PixelFormat(gray, ctUInt8);
+    } else {
+        source = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        layout = PixelFormat::qrgbaFormat();
+    }
+    const SizeT<int> size(source.width(), source.height());
+    const RectT<int> rect(size);
+    if (intoExisting) {
+        plane.resize(size, true);
+        SmartPtr<CMM::cProcessing> converter =
+            GetProcessingCMM(layout, CMM::cProfile::ptr_t(), plane.pixelFormat(cfAll), plane.profile,
+                             CMM::icRenderingIntent(-1), CMM::icRenderingIntent(-1), CMM::XFormFlags(64));
+        for (int y = 0; y < size.height; ++y) {
+            const RectT<int> row(0, y, size.width, y + 1);
+            if (!converter.isNull())
+                setData(plane, row, source.constScanLine(y), unsigned(source.bytesPerLine()), converter.get());
+            else
+                setData(plane, row, source.constScanLine(y), unsigned(source.bytesPerLine()), layout);
+        }
+        return true;
+    }
+    PixelPlane fresh(layout, size);
+    const bool alphaAdded = addAlpha && layout.indexOf(Channel::Alpha) < 0;
+    if (alphaAdded)
+        fresh.addChannel(Channel::Alpha, ctUInt8);
+    for (int y = 0; y < size.height; ++y)
+        setData(fresh, RectT<int>(0, y, size.width, y + 1), source.constScanLine(y), unsigned(source.bytesPerLine()),
+                layout);
+    if (alphaAdded) {
+        const unsigned char opaque = 255;
+        fresh.channelWriteOnly(Channel::Alpha)->fillRect(rect, &opaque);
+    }
+    plane.swap(fresh);
+    return true;
 }
 
 } // namespace DataStorage

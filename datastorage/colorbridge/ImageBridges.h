@@ -47,6 +47,16 @@ void DataChannel2QImage(QImage& out, const DataChannel* channel, const QColor& l
 // applies or none can be made.
 void ConvertQImage_sRGBtoProfile(QImage& image, const SmartPtr<CMM::cProfile>& profile);
 
+// Converts an image into a plane. Source layout: a 32-bit image as 8-bit blue,
+// green, red, alpha; an 8-bit image with a gray colour table as one Gray channel
+// (indices mapped through the table's red values when the table is no ramp);
+// any other format first becomes ARGB32 (with alpha) or RGB32. With
+// `intoExisting` the plane keeps its pixel format and profile and is resized to
+// the image, the pixels converted from the image's colours; otherwise the plane
+// is rebuilt in the source layout without profile, plus an opaque 8-bit Alpha
+// channel when `addAlpha` asks for one and the layout has none. Always true.
+bool QImage2PixelPlane(PixelPlane& plane, const QImage& image, bool intoExisting, bool addAlpha);
+
 // A cursor from the picture ":/cursors/<name>" or ":/cursors/Resources/<name>";
 // a negative hot spot coordinate means the picture's centre on that axis. A
 // picture found in neither place is logged and gives the arrow cursor.

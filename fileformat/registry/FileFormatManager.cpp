@@ -7,6 +7,9 @@
 
 #include <algorithm>
 
+#include "fileformat/common/FileFormatBMP.h"
+#include "fileformat/common/FileFormatJpeg.h"
+#include "fileformat/common/FileFormatPNG.h"
 #include "fileformat/raw/FileFormatArw.h"
 #include "fileformat/raw/FileFormatCRW.h"
 #include "fileformat/raw/FileFormatCr2.h"
@@ -90,9 +93,8 @@ FileFormatManager::~FileFormatManager() = default;
 void FileFormatManager::Init(bool, bool, bool raw, bool images, bool, bool, bool)
 {
     // The program's own layered format, PSD, HDR, SVG and ODI are not part of
-    // this program; their switches are off. PNG, BMP, JPEG and TIFF follow the
-    // raw group when their formats exist.
-    (void)images;
+    // this program; their switches are off. PNG, BMP and JPEG follow the raw
+    // group (TIFF joins after them when its format exists).
     Formats formats;
     formats.reserve(kReservedFormats);
     if (raw) {
@@ -108,6 +110,11 @@ void FileFormatManager::Init(bool, bool, bool raw, bool images, bool, bool, bool
         formats.emplace_back(new FileFormatDng);
         formats.emplace_back(new FileFormatKdc);
         formats.emplace_back(new FileFormatMos);
+    }
+    if (images) {
+        formats.emplace_back(new FileFormatPNG);
+        formats.emplace_back(new FileFormatBMP);
+        formats.emplace_back(new FileFormatJpeg);
     }
     Init(std::move(formats));
 }

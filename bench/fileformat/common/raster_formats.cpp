@@ -1,0 +1,202 @@
+// The raster formats on a generated 6000 x 4000 photo-like RGB image, one
+// thread: JPEG load (no preview) and save (quality 90, no metadata) beside
+// djpeg and cjpeg (-quality 90 -sample 1x1 -optimize) of libjpeg-turbo-progs,
+// PNG decoding (saved at level 6) beside Qt's own PNG reader, BMP load and save.
+// Run on a Release build: bench_raster_formats.
+#include <benchmark/benchmark.h>
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <cstdlib>
+#include <random>
+
+#include "datastorage/planes/PixelFormat.h"
+#include "datastorage/planes/PlaneTransfers.h"
+#include "fileformat/common/FileFormatBMP.h"
+#include "fileformat/common/FileFormatJpeg.h"
+#include "fileformat/common/FileFormatPNG.h"
+#include "fileformat/common/SaveOptionsRecords.h"
+
+namespace {
+
+using namespace Ombri;
+using namespace Ombri::DataStorage;
+using namespace Ombri::Document;
+using namespace Ombri::Document::FileFormat;
+
+constexpr int kWidth = 6000, kHeight = 4000;
+
+// Smooth gradients, a few edges and mild noise: compresses like a photograph.
+const PixelPlane& photo()
+{
+    static PixelPlane plane = [] {
+        PixelPlane p(ChannelSet::standardChannels(ColorSpace::RGB, false), ctUInt8, SizeT<int>(kWidth, kHeight));
+        std::mt19937 rng(7);
+        std::vector<uint8_t> row(size_t(kWidth) * 3);
+        const PixelFormat f = p.pixelFormat(cfAll);
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const double u = x / double(kWidth), v = y / double(kHeight);
+                const double base = 0.5 + 0.3 * std::sin(6 * u + 3 * v) * std::cos(4 * v - 2 * u);
+                const int noise = int(rng() % 9) - 4;
+                const int edge = ((x / 600 + y / 500) & 1) ? 30 : 0;
+                for (int c = 0; c < 3; ++c)
+                    row[size_t(x) * 3 + c] =
+                        uint8_t(std::clamp(int(255 * base * (0.8 + 0.1 * c)) + edge + noise, 0, 255));
+            }
+            setData(p, RectT<int>(0, y, kWidth, y + 1), row.data(), unsigned(row.size()), f);
+        }
+        return p;
+    }();
+    return plane;
+}
+
+template <class Record>
+QByteArray save(const FileFormatBase& format, const std::function<void(Record&)>& adjust = {})
+{
+    FileFormatBase::OptionsPtr options =
+        format.CreateNativeSaveOptions(ColorSpace::RGB, ctUInt8, photo().size, 0, 0);
+    Record& record = *static_cast<Record*>(options.get());
+    if (adjust)
+        adjust(record);
+    record.plane = photo();
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    record.device = &buffer;
+    format.Save(options, nullptr);
+    record.device = nullptr;
+    return out;
+}
+
+void load(const FileFormatBase& format, QByteArray& bytes)
+{
+    QBuffer buffer(&bytes);
+    PixelPlane plane;
+    FileFormatBase::ProfilePtr profile;
+    shared_ptr<MetaData> metadata;
+    if (!format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr))
+        std::abort();
+    benchmark::DoNotOptimize(plane.size);
+}
+
+QString tempPath(const char* name)
+{
+    static QTemporaryDir dir;
+    return dir.filePath(name);
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+}
+
+void BM_JpegLoad(benchmark::State& state)
+{
+    FileFormatJpeg format;
+    QByteArray bytes = save<FileSaveOptionsJpeg>(format, [](FileSaveOptionsJpeg& r) { r.quality = 90; });
+    for (auto _ : state)
+        load(format, bytes);
+}
+
+void BM_Djpeg(benchmark::State& state)
+{
+    FileFormatJpeg format;
+    const QString in = tempPath("photo.jpg");
+    writeFile(in, save<FileSaveOptionsJpeg>(format, [](FileSaveOptionsJpeg& r) { r.quality = 90; }));
+    const std::string command = "djpeg -outfile /dev/null '" + in.toStdString() + "'";
+    for (auto _ : state)
+        if (std::system(command.c_str()) != 0)
+            state.SkipWithError("djpeg failed (libjpeg-turbo-progs installed?)");
+}
+
+void BM_JpegSave(benchmark::State& state)
+{
+    FileFormatJpeg format;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(save<FileSaveOptionsJpeg>(format, [](FileSaveOptionsJpeg& r) { r.quality = 90; }));
+}
+
+void BM_Cjpeg(benchmark::State& state)
+{
+    // The same pixels as a PPM, which cjpeg reads without conversion.
+    const QString ppm = tempPath("photo.ppm");
+    QByteArray data = QByteArray("P6\n") + QByteArray::number(kWidth) + " " + QByteArray::number(kHeight) + "\n255\n";
+    std::vector<uint8_t> row(size_t(kWidth) * 3);
+    const PixelFormat f = photo().pixelFormat(cfAll);
+    for (int y = 0; y < kHeight; ++y) {
+        getData(photo(), RectT<int>(0, y, kWidth, y + 1), row.data(), unsigned(row.size()), f);
+        data.append(reinterpret_cast<const char*>(row.data()), int(row.size()));
+    }
+    writeFile(ppm, data);
+    const std::string command = "cjpeg -quality 90 -sample 1x1 -optimize -outfile /dev/null '" + ppm.toStdString() + "'";
+    for (auto _ : state)
+        if (std::system(command.c_str()) != 0)
+            state.SkipWithError("cjpeg failed (libjpeg-turbo-progs installed?)");
+}
+
+void BM_PngLoad(benchmark::State& state)
+{
+    FileFormatPNG format;
+    QByteArray bytes = save<FileSaveOptionsPNG>(format, [](FileSaveOptionsPNG& r) {
+        r.compression = 6;
+        r.SetUsedAlpha(false);
+    });
+    for (auto _ : state)
+        load(format, bytes);
+}
+
+void BM_PngLoadQt(benchmark::State& state)
+{
+    FileFormatPNG format;
+    const QByteArray bytes = save<FileSaveOptionsPNG>(format, [](FileSaveOptionsPNG& r) {
+        r.compression = 6;
+        r.SetUsedAlpha(false);
+    });
+    for (auto _ : state) {
+        QImage image;
+        image.loadFromData(bytes, "PNG");
+        benchmark::DoNotOptimize(image.bits());
+    }
+}
+
+void BM_BmpLoad(benchmark::State& state)
+{
+    FileFormatBMP format;
+    QByteArray bytes = save<FileSaveOptionsBMP>(format);
+    for (auto _ : state)
+        load(format, bytes);
+}
+
+void BM_BmpSave(benchmark::State& state)
+{
+    FileFormatBMP format;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(save<FileSaveOptionsBMP>(format));
+}
+
+BENCHMARK(BM_JpegLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Djpeg)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JpegSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Cjpeg)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngLoadQt)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BmpLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BmpSave)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

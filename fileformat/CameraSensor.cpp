@@ -1,0 +1,131 @@
+#include "fileformat/CameraSensor.h"
+
+#include <cstring>
+#include <vector>
+
+#include "datastorage/core/DataChannel.h"
+#include "datastorage/planes/PixelFormat.h"
+#include "datastorage/planes/PlaneTransfers.h"
+
+namespace Ombri {
+namespace Document {
+namespace FileFormat {
+
+using namespace DataStorage;
+
+namespace {
+
+struct Flags {
+    bool flipRows;
+    bool flipColumns;
+    bool transpose;
+};
+
+Flags flagsOf(uint16_t code)
+{
+    switch (code) {
+    case 2: return {false, true, false};
+    case 3: return {true, true, false};
+    case 4: return {true, false, false};
+    case 5: return {false, false, true};
+    case 6: return {true, false, true};
+    case 7: return {true, true, true};
+    case 8: return {false, true, true};
+    default: return {false, false, false};
+    }
+}
+
+// One channel, tile by tile. Samples are moved as raw elements of `elementSize`
+// bytes, so one routine serves every sample type.
+void copyChannel(const DataChannel& src, PixelPlane& target, Channel id, Flags f)
+{
+    DataChannel* dst = target.channelWriteOnly(id);
+    if (!dst)
+        return;
+    const int es = src.elementSize();
+    std::vector<unsigned char> value(size_t(es) * 1, 0);
+    if (src.isMonotone(value.data())) {
+        dst->fillRect(dst->rect(), value.data());
+        return;
+    }
+    const int W = src.size().width, H = src.size().height;
+    const Channel list[] = {id, kChannelListEnd};
+    const PixelFormat format(list, ChannelType(src.type()));
+    std::vector<unsigned char> tile(size_t(64) * 64 * es);
+    for (int ty = 0; ty < src.tileGrid().height; ++ty) {
+        for (int tx = 0; tx < src.tileGrid().width; ++tx) {
+            const int index = src.tileIndex(tx, ty);
+            const RectT<int> r = src.tileRect(index);
+            const int rows0 = f.flipRows ? H - r.bottom : r.top;
+            const int rows1 = f.flipRows ? H - r.top : r.bottom;
+            const int cols0 = f.flipColumns ? W - r.right : r.left;
+            const int cols1 = f.flipColumns ? W - r.left : r.right;
+            const RectT<int> out = f.transpose ? RectT<int>(rows0, cols0, rows1, cols1)
+                                               : RectT<int>(cols0, rows0, cols1, rows1);
+            if (src.isTileMonotone(index)) {
+                src.getTileMonotoneValue(index, value.data());
+                dst->fillRect(out, value.data());
+                continue;
+            }
+            DataChannel::TileReadOnly reader(&src, index);
+            const int tw = r.right - r.left, th = r.bottom - r.top;
+            const int outWidth = out.right - out.left;
+            for (int y = 0; y < th; ++y) {
+                for (int x = 0; x < tw; ++x) {
+                    // Position inside the destination rectangle.
+                    const int fx = f.flipColumns ? tw - 1 - x : x;
+                    const int fy = f.flipRows ? th - 1 - y : y;
+                    const int ox = f.transpose ? fy : fx;
+                    const int oy = f.transpose ? fx : fy;
+                    unsigned char* to = tile.data() + (size_t(oy) * outWidth + ox) * es;
+                    if (reader.data)
+                        std::memcpy(to, reader.data + (size_t(y) * 64 + x) * es, es);
+                    else
+                        std::memset(to, 0, es);
+                }
+            }
+            setData(target, out, tile.data(), unsigned(outWidth * es), format);
+        }
+    }
+}
+
+} // namespace
+
+void CameraSensor::Rotate(PixelPlane& plane, uint16_t orientation)
+{
+    if (orientation == 1)
+        return;
+    const Flags f = flagsOf(orientation);
+    const SizeT<int> size = f.transpose ? SizeT<int>(plane.size.height, plane.size.width) : plane.size;
+    const ChannelSet set = plane.channelSet(cfAll);
+    PixelPlane result;
+    {
+        // The new plane holds the same channels in the same sample types.
+        bool first = true;
+        for (auto it = set.begin(); it != set.end(); ++it) {
+            const ChannelType type = plane.channelType(*it);
+            if (first) {
+                const Channel list[] = {*it, kChannelListEnd};
+                result = PixelPlane(PixelFormat(list, type), size, plane.profile);
+                first = false;
+            } else {
+                result.addChannel(*it, type);
+            }
+        }
+        if (first)
+            result = PixelPlane(ChannelSet(), plane.colorChannelType() ? plane.colorChannelType() : ctUInt8, size,
+                                plane.profile);
+    }
+    for (auto it = set.begin(); it != set.end(); ++it) {
+        const DataChannel* src = plane.channelReadOnly(*it);
+        const ChannelType type = plane.channelType(*it);
+        if (!src || type > 0)  // raw elements: created, not filled
+            continue;
+        copyChannel(*src, result, *it, f);
+    }
+    plane.swap(result);
+}
+
+} // namespace FileFormat
+} // namespace Document
+} // namespace Ombri
