@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 #include "cmm/PixelFormatWord.h"
 #include "cmm/PixelPacking.h"
@@ -87,39 +88,6 @@ __attribute__((always_inline)) inline void Tetrahedral(const uint16_t* table, co
         const int64_t v = a + (s + 0x7FFF) / 0xFFFF;
         out[c] = static_cast<uint16_t>(std::min<int64_t>(std::max<int64_t>(v, 0), 0xFFFF));
     }
-}
-
-// The cell and weights of one pixel on the grid of four entries a node, for
-// the vector tier (cmm/simd/TetrahedralBlock.h). The four corners are
-// prefetched: the interpolation comes a few pixels later, and random pixels
-// miss the first-level cache on every corner.
-__attribute__((always_inline)) inline void PlanTetrahedral4(const uint16_t* table,
-                                                            const cFastProcessing::sAxisStep& x,
-                                                            const cFastProcessing::sAxisStep& y,
-                                                            const cFastProcessing::sAxisStep& z,
-                                                            Simd::sTetraPlan& plan)
-{
-    // The axes in order of decreasing fraction, from a table: random pixels
-    // make any branch here a coin toss. Measured to CMYK, per CPU-second: 25
-    // Mpix/s with this table, 18 with a network of 64-bit minima and maxima on
-    // fraction-and-step keys; branches on the fractions were slower still.
-    const int32_t r[3] = {x.fraction, y.fraction, z.fraction};
-    const int32_t d[3] = {x.step, y.step, z.step};
-    const int code = int(r[0] >= r[1]) | (int(r[1] >= r[2]) << 1) | (int(r[0] >= r[2]) << 2);
-    const uint8_t* o = kOrder[code];
-    const int32_t r1 = r[o[0]];
-    const int32_t r2 = r[o[1]];
-    const int32_t r3 = r[o[2]];
-    plan.p0 = table + (x.offset + y.offset + z.offset);
-    plan.step1 = d[o[0]];
-    plan.step2 = plan.step1 + d[o[1]];
-    plan.all = d[0] + d[1] + d[2];
-    plan.weights = uint64_t(0xFFFF - r1) | (uint64_t(r1 - r2) << 16) | (uint64_t(r2 - r3) << 32)
-        | (uint64_t(r3) << 48);
-    __builtin_prefetch(plan.p0);
-    __builtin_prefetch(plan.p0 + plan.step1);
-    __builtin_prefetch(plan.p0 + plan.step2);
-    __builtin_prefetch(plan.p0 + plan.all);
 }
 
 // mat33fixed_t * vec3fixed_t, one row.
@@ -217,44 +185,78 @@ void RunTetrahedral(const cFastProcessing& self, const void* input, void* output
     }
 }
 
-// The vector tier: blocks of pixels are planned (and their corners
-// prefetched), then interpolated together. Measured on random 8-bit RGBA to
-// CMYKA: 29 Mpix/s, against 21 without the prefetches (one quiet core, the
-// same run conditions).
+// The vector tier: a block of pixels is looked up (and the lines of its
+// corners prefetched), then ordered and interpolated together
+// (cmm/simd/TetrahedralBlock.h). A pixel's place along an axis is one 64-bit
+// value, the offset of the lower node in grid4 (low half) and the fraction
+// (high half): looked up for 8-bit input and for 16-bit input behind input
+// curves, worked out for 16-bit input on a bare grid. Measured on random RGBA
+// (bench_cmm_convert, CPU time on a busy machine, best of several): 8-bit to
+// CMYKA 36 Mpix/s, to RGBA 33, 16-bit RGB to RGB 22, against 26, 25 and 15 with
+// the fractions ordered pixel by pixel through a table in memory and the
+// 16-bit curves interpolated per pixel (about 60 instructions a pixel against
+// 85). Earlier, the prefetches took 8-bit to CMYKA from 21 to 29 Mpix/s.
 template <class In, class Out>
 void RunTetrahedralVector(const cFastProcessing& self, const void* input, void* output, int count)
 {
-    const cLUT& lut = *self.lut;
-    const uint16_t* table = self.grid4.data();
-    const cIpol3D& grid = lut.grid;
-    const int outputs = lut.outputCount;
+    const cIpol3D& grid = self.lut->grid;
+    const int outputs = self.lut->outputCount;
     const int inSamples = 3 + (self.inputAlpha ? 1 : 0);
     const int outSamples = outputs + (self.outputAlpha ? 1 : 0);
     const auto* s = static_cast<const In*>(input);
     auto* d = static_cast<Out*>(output);
-    constexpr int kBlock = 32;
-    Simd::sTetraPlan plans[kBlock];
-    for (int start = 0; start < count; start += kBlock) {
-        const int n = std::min(kBlock, count - start);
+    const uint64_t* cells8 = self.cells8.data();
+    const uint32_t* cells16 = self.cells16.data();
+    const bool curveCells = !self.cells16.empty();
+    const int32_t* strides = self.grid4Strides;
+    const Simd::sTetraGrid setup{self.grid4.data(), self.orderSteps, strides[0] + strides[1] + strides[2]};
+    const uint16_t* table = setup.nodes;
+    Simd::sTetraCells block{};
+    for (int start = 0; start < count; start += Simd::kTetraBlock) {
+        const int n = std::min(Simd::kTetraBlock, count - start);
         const In* ps = s;
         for (int k = 0; k < n; ++k, ps += inSamples) {
+            uint64_t a, b, c;
             if constexpr (sizeof(In) == 1) {
-                PlanTetrahedral4(table, self.axes4[0][ps[0]], self.axes4[1][ps[1]], self.axes4[2][ps[2]], plans[k]);
+                a = cells8[ps[0]];
+                b = cells8[256 + ps[1]];
+                c = cells8[512 + ps[2]];
+            } else if (curveCells) {
+                const uint32_t ca = cells16[ps[0]], cb = cells16[65536 + ps[1]], cc = cells16[131072 + ps[2]];
+                a = uint64_t((ca >> 16) * uint32_t(strides[0])) | (uint64_t(ca & 0xFFFF) << 32);
+                b = uint64_t((cb >> 16) * uint32_t(strides[1])) | (uint64_t(cb & 0xFFFF) << 32);
+                c = uint64_t((cc >> 16) * uint32_t(strides[2])) | (uint64_t(cc & 0xFFFF) << 32);
             } else {
-                uint16_t w[3] = {ToWorking(ps[0]), ToWorking(ps[1]), ToWorking(ps[2])};
-                if (self.inputCurves)
-                    for (int c = 0; c < 3; ++c)
-                        w[c] = CurveAt(lut.inParams, lut.inCurves[c].table.data(), w[c]);
-                PlanTetrahedral4(table, AxisStep(grid, self.grid4Strides[0], w[0]),
-                                 AxisStep(grid, self.grid4Strides[1], w[1]),
-                                 AxisStep(grid, self.grid4Strides[2], w[2]), plans[k]);
+                const cFastProcessing::sAxisStep sa = AxisStep(grid, strides[0], ps[0]);
+                const cFastProcessing::sAxisStep sb = AxisStep(grid, strides[1], ps[1]);
+                const cFastProcessing::sAxisStep sc = AxisStep(grid, strides[2], ps[2]);
+                a = uint64_t(uint32_t(sa.offset)) | (uint64_t(uint32_t(sa.fraction)) << 32);
+                b = uint64_t(uint32_t(sb.offset)) | (uint64_t(uint32_t(sb.fraction)) << 32);
+                c = uint64_t(uint32_t(sc.offset)) | (uint64_t(uint32_t(sc.fraction)) << 32);
+            }
+            block.cells[0][k] = a;
+            block.cells[1][k] = b;
+            block.cells[2][k] = c;
+            // The eight corners lie on four lines at most (the last axis
+            // steps by one node).
+            const uint32_t origin = uint32_t(a + b + c);
+            block.origins[k] = origin;
+            const uint16_t* p0 = table + origin;
+            __builtin_prefetch(p0);
+            __builtin_prefetch(p0 + strides[0]);
+            __builtin_prefetch(p0 + strides[1]);
+            __builtin_prefetch(p0 + strides[0] + strides[1]);
+        }
+        Simd::TetrahedralBlock_SSE2(setup, block, n, outputs, int(sizeof(Out)), d, outSamples);
+        if (self.outputAlpha) {
+            for (int k = 0; k < n; ++k) {
+                Out& alpha = d[k * outSamples + outputs];
+                if constexpr (sizeof(In) == sizeof(Out))
+                    alpha = self.inputAlpha ? s[k * inSamples + 3] : std::numeric_limits<Out>::max(); // an exact round trip
+                else
+                    alpha = FromWorking<Out>(self.inputAlpha ? ToWorking(s[k * inSamples + 3]) : uint16_t(0xFFFF));
             }
         }
-        Simd::TetrahedralBlock_SSE2(plans, n, outputs, int(sizeof(Out)), d, outSamples);
-        if (self.outputAlpha)
-            for (int k = 0; k < n; ++k)
-                d[k * outSamples + outputs] =
-                    FromWorking<Out>(self.inputAlpha ? ToWorking(s[k * inSamples + 3]) : uint16_t(0xFFFF));
         s += n * inSamples;
         d += n * outSamples;
     }
@@ -377,25 +379,52 @@ SmartPtr<cProcessing> cFastProcessing::Create(const cXForm::ptr_t& x)
         const bool vector = DataStorage::Simd::InstructionTraits::Current() >= DataStorage::Simd::isSSE2;
         int32_t strides[3] = {lut->grid.strides[2], lut->grid.strides[1], lut->grid.strides[0]};
         if (vector) {
-            // The same nodes with four entries each.
+            // The same nodes with four entries each, then padding of one step
+            // along every axis (read past the last node with weight 0 only).
             const size_t nodes = lut->gridTable.size() / size_t(outputs);
-            p->grid4.assign(nodes * 4, 0);
-            for (size_t n = 0; n < nodes; ++n)
-                std::copy_n(&lut->gridTable[n * size_t(outputs)], outputs, &p->grid4[n * 4]);
             for (int c = 0; c < 3; ++c)
                 strides[c] = strides[c] / outputs * 4;
             std::copy_n(strides, 3, p->grid4Strides);
-        }
-        if (bytesIn) {
+            p->grid4.assign(nodes * 4 + size_t(strides[0] + strides[1] + strides[2]), 0);
+            for (size_t n = 0; n < nodes; ++n)
+                std::copy_n(&lut->gridTable[n * size_t(outputs)], outputs, &p->grid4[n * 4]);
+            for (int code = 0; code < 8; ++code) {
+                const uint8_t* o = kOrder[code];
+                const uint32_t step1 = uint32_t(strides[o[0]]);
+                const uint32_t step2 = step1 + uint32_t(strides[o[1]]);
+                p->orderSteps[code] = uint64_t(step1) | (uint64_t(step2) << 32);
+            }
+            if (bytesIn) {
+                p->cells8.resize(3 * 256);
+                for (int c = 0; c < 3; ++c)
+                    for (int v = 0; v < 256; ++v) {
+                        uint16_t w = ToWorking(uint8_t(v));
+                        if (curves)
+                            w = CurveAt(lut->inParams, lut->inCurves[c].table.data(), w);
+                        const sAxisStep a = AxisStep(lut->grid, strides[c], w);
+                        p->cells8[size_t(c) * 256 + size_t(v)] =
+                            uint64_t(uint32_t(a.offset)) | (uint64_t(uint32_t(a.fraction)) << 32);
+                    }
+            } else if (curves) {
+                // Curve and cell of every 16-bit value: a third of the time of
+                // a pixel went to the three curve interpolations.
+                p->cells16.resize(3 * 65536);
+                for (int c = 0; c < 3; ++c)
+                    for (int v = 0; v < 65536; ++v) {
+                        const uint16_t w = CurveAt(lut->inParams, lut->inCurves[c].table.data(), uint16_t(v));
+                        const sAxisStep a = AxisStep(lut->grid, 1, w);
+                        p->cells16[size_t(c) * 65536 + size_t(v)] = (uint32_t(a.offset) << 16) | uint32_t(a.fraction);
+                    }
+            }
+        } else if (bytesIn) {
             // The grid's last input varies fastest: input c steps by strides[2 - c].
-            std::vector<sAxisStep>* axes = vector ? p->axes4 : p->axes;
             for (int c = 0; c < 3; ++c) {
-                axes[c].resize(256);
+                p->axes[c].resize(256);
                 for (int v = 0; v < 256; ++v) {
                     uint16_t w = ToWorking(uint8_t(v));
                     if (curves)
                         w = CurveAt(lut->inParams, lut->inCurves[c].table.data(), w);
-                    axes[c][size_t(v)] = AxisStep(lut->grid, strides[c], w);
+                    p->axes[c][size_t(v)] = AxisStep(lut->grid, strides[c], w);
                 }
             }
         }

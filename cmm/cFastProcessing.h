@@ -58,11 +58,22 @@ public:
     const cLUT* lut = nullptr;
     bool inputCurves = false;
     std::vector<sAxisStep> axes[3];
-    // The grid again with four entries a node (a fourth output of 0 after
-    // three), so that one node is one 64-bit load, and the input steps in it.
+    // The vector tier: the grid again with four entries a node (a fourth
+    // output of 0 after three), so that one node is one 64-bit load, followed
+    // by padding of one step along every axis; the steps along the axes in it;
+    // per order code of the fractions (bit 0: x >= y, bit 1: y >= z, bit 2:
+    // x >= z), the steps to the second and third corners (low and high 32 bits).
     std::vector<uint16_t> grid4;
     int32_t grid4Strides[3] = {0, 0, 0};
-    std::vector<sAxisStep> axes4[3];
+    uint64_t orderSteps[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    // For 8-bit input, channel c's entry for value v at c * 256 + v: the offset
+    // of the lower node in grid4 (low 32 bits) and the fraction (high 32 bits),
+    // input curves included.
+    std::vector<uint64_t> cells8;
+    // For 16-bit input behind input curves, channel c's entry for value v at
+    // c * 65536 + v: the lower node's index along the axis (high 16 bits) and
+    // the fraction (low 16 bits), the curve included.
+    std::vector<uint32_t> cells16;
     // Matrix-shaper: the fused shaper; for 8-bit input, every input value's
     // share of each matrix row's sum (the matrix element times the value after
     // the input curve) per channel, three rows side by side.

@@ -215,6 +215,73 @@ void BoxReduceWeightedInto(int fx, int fy, int width, int height, T* colour, std
 }
 
 template <class T>
+void BoxReduceWeightedPlanar(int fx, int fy, int width, int height, T* const* colours, int channels,
+                             const T* alpha, std::vector<float>& acc, std::vector<float>& weights, int outPitch)
+{
+    if (fx < 1 || fy < 1 || width <= 0 || height <= 0 || channels <= 0)
+        return;
+    const int d = (width + fx - 1) / fx;
+    const int e = (height + fy - 1) / fy;
+    const size_t cells = static_cast<size_t>(d) * static_cast<size_t>(e);
+    acc.assign(cells * static_cast<size_t>(channels), 0.0f);
+    weights.assign(cells, 0.0f);
+    // Schedule: the one-channel schedule of BoxReduceWeightedInto (column sums
+    // of a cell row, then each cell folds its columns, in the same order), with
+    // each row's weights divided out once and kept for all channels. On a
+    // 6000 x 4000 RGBA layer shrunk to 1/8 the division per channel was most of
+    // the reduction.
+    const size_t w = static_cast<size_t>(width);
+    std::vector<float> rowW(w), colW(w), colC(w * static_cast<size_t>(channels));
+    for (int i = 0; i < height; ++i) {
+        if (i % fy == 0) {
+            std::fill(colW.begin(), colW.end(), 0.0f);
+            std::fill(colC.begin(), colC.end(), 0.0f);
+        }
+        const T* arow = alpha + static_cast<size_t>(i) * w;
+        float* rw = rowW.data();
+        float* cw = colW.data();
+        for (size_t j = 0; j < w; ++j) {
+            rw[j] = std::is_floating_point<T>::value ? static_cast<float>(arow[j])
+                                                     : static_cast<float>(arow[j]) / kMaxOf<T>();
+            cw[j] += rw[j];
+        }
+        for (int c = 0; c < channels; ++c) {
+            const T* row = colours[c] + static_cast<size_t>(i) * w;
+            float* cc = colC.data() + static_cast<size_t>(c) * w;
+            for (size_t j = 0; j < w; ++j)
+                cc[j] += static_cast<float>(row[j]) * rw[j];
+        }
+        if (i % fy == fy - 1 || i == height - 1) {
+            const size_t cellRow = static_cast<size_t>(i / fy) * static_cast<size_t>(d);
+            for (int l = 0; l < d; ++l) {
+                const int j0 = l * fx, j1 = std::min(width, j0 + fx);
+                float ws = 0.0f;
+                for (int j = j0; j < j1; ++j)
+                    ws += cw[j];
+                weights[cellRow + static_cast<size_t>(l)] = ws;
+                for (int c = 0; c < channels; ++c) {
+                    const float* cc = colC.data() + static_cast<size_t>(c) * w;
+                    float cs = 0.0f;
+                    for (int j = j0; j < j1; ++j)
+                        cs += cc[j];
+                    acc[static_cast<size_t>(c) * cells + cellRow + static_cast<size_t>(l)] = cs;
+                }
+            }
+        }
+    }
+    const float minWeight = 1e-5f;
+    for (int k = 0; k < e; ++k) {
+        for (int l = 0; l < d; ++l) {
+            const size_t cell = static_cast<size_t>(k) * d + l;
+            const float wt = weights[cell] < minWeight ? 1.0f : weights[cell];
+            for (int c = 0; c < channels; ++c)
+                colours[c][static_cast<size_t>(k) * outPitch + l] =
+                    fromMean<T>(acc[static_cast<size_t>(c) * cells + cell] / wt);
+        }
+    }
+}
+
+template <class T>
 void BoxReduce(int fx, int fy, int width, int height, T* buffer, std::vector<BoxAccumulator<T>>& acc, int n)
 {
     BoxReduceInto(fx, fy, width, height, buffer, acc, n, width);
@@ -245,6 +312,8 @@ void BoxReduceAlphaWeighted(int fx, int fy, int width, int height, T* colour, st
     template void BoxReduceInto<T>(int, int, int, int, T*, std::vector<BoxAccumulator<T>>&, int, int);           \
     template void BoxReduceWeightedInto<T>(int, int, int, int, T*, std::vector<float>&, const T*,                \
                                            std::vector<float>&, int, int);                                       \
+    template void BoxReduceWeightedPlanar<T>(int, int, int, int, T* const*, int, const T*, std::vector<float>&,    \
+                                             std::vector<float>&, int);                                          \
     template void BoxReduce<T>(int, int, int, int, T*, std::vector<BoxAccumulator<T>>&, int);                    \
     template void BoxReduce<T>(int, int, int, int, T*, std::vector<BoxAccumulator<T>>&);                         \
     template void BoxReduceWeighted<T>(int, int, int, int, T*, std::vector<float>&, const T*, std::vector<float>&, \

@@ -37,6 +37,15 @@ template <class T>
 void BoxReduceAlphaWeighted(int fx, int fy, int width, int height, T* colour, std::vector<float>& acc,
                             const T* alpha, std::vector<float>& weights);
 
+// Several colour channels weighted by one alpha, each in a planar buffer of its
+// own (one sample per pixel, pitch width; `colours` holds `channels` of them):
+// every buffer ends exactly as BoxReduceWeightedInto with n = 1 leaves it, the
+// weights of a row worked out once for all channels. Results with a row pitch
+// of `outPitch` pixels; the caller owns every buffer.
+template <class T>
+void BoxReduceWeightedPlanar(int fx, int fy, int width, int height, T* const* colours, int channels,
+                             const T* alpha, std::vector<float>& acc, std::vector<float>& weights, int outPitch);
+
 // The core both forms share: results written with a row pitch of `outPitch` pixels.
 template <class T>
 void BoxReduceInto(int fx, int fy, int width, int height, T* buffer, std::vector<BoxAccumulator<T>>& acc, int n,

@@ -248,6 +248,11 @@ bool Run(Job<T>& job, const tAffineTransform<double>& toSource, ProgressData* pr
     int gw = 0, gh = 0;
     std::vector<std::vector<T>> global;
     std::vector<T> galpha;
+    // For bicubic taps of three channels on the reduced cells: each cell's
+    // three samples as floats and its alpha weight (1 without alpha) side by
+    // side, so that a tap reads one 16-byte cell instead of four planes and
+    // converts nothing. The values are those the planar taps compute.
+    std::vector<float> cells4;
     if (reduce) {
         G = needed;
         G.left = Grid::clampToInt(int64_t(G.left) - 2 * fx);
@@ -266,7 +271,11 @@ bool Run(Job<T>& job, const tAffineTransform<double>& toSource, ProgressData* pr
         if (alphaMatters)
             galpha.resize(static_cast<size_t>(gw) * static_cast<size_t>(gh));
         const int band = fy * std::max(1, 64 / fy);
-        std::vector<T> tmp, atmp;
+        // One strip buffer per channel: with alpha, all colour channels of a
+        // band are reduced in one pass that works out the weights once.
+        std::vector<std::vector<T>> tmp(static_cast<size_t>(n));
+        std::vector<T*> strips(static_cast<size_t>(n));
+        std::vector<T> atmp;
         for (int y = G.top; y < G.bottom; y += band) {
             const int h = std::min(band, G.bottom - y);
             const RectT<int> strip(G.left, y, G.right, y + h);
@@ -277,15 +286,20 @@ bool Run(Job<T>& job, const tAffineTransform<double>& toSource, ProgressData* pr
                 getData(*job.srcAlpha, strip, atmp.data(), static_cast<unsigned>(width * sizeof(T)));
             }
             for (int c = 0; c < n; ++c) {
-                tmp.resize(static_cast<size_t>(width) * h);
-                getData(*job.srcColour[static_cast<size_t>(c)], strip, tmp.data(), static_cast<unsigned>(width * sizeof(T)));
-                if (alphaMatters)
-                    BoxReduceWeightedInto<T>(fx, fy, width, h, tmp.data(), facc, atmp.data(), wacc, 1, width);
-                else
-                    BoxReduceInto<T>(fx, fy, width, h, tmp.data(), acc, 1, width);
+                std::vector<T>& t = tmp[static_cast<size_t>(c)];
+                t.resize(static_cast<size_t>(width) * h);
+                strips[static_cast<size_t>(c)] = t.data();
+                getData(*job.srcColour[static_cast<size_t>(c)], strip, t.data(), static_cast<unsigned>(width * sizeof(T)));
+                if (!alphaMatters)
+                    BoxReduceInto<T>(fx, fy, width, h, t.data(), acc, 1, width);
+            }
+            if (alphaMatters)
+                BoxReduceWeightedPlanar<T>(fx, fy, width, h, strips.data(), n, atmp.data(), facc, wacc, width);
+            for (int c = 0; c < n; ++c) {
+                const std::vector<T>& t = tmp[static_cast<size_t>(c)];
                 for (int r = 0; r < rows; ++r)
-                    std::copy(tmp.begin() + static_cast<std::ptrdiff_t>(r) * width,
-                              tmp.begin() + static_cast<std::ptrdiff_t>(r) * width + gw,
+                    std::copy(t.begin() + static_cast<std::ptrdiff_t>(r) * width,
+                              t.begin() + static_cast<std::ptrdiff_t>(r) * width + gw,
                               global[static_cast<size_t>(c)].begin() + static_cast<std::ptrdiff_t>((row0 + r) * gw));
             }
             if (alphaMatters) {
@@ -297,6 +311,18 @@ bool Run(Job<T>& job, const tAffineTransform<double>& toSource, ProgressData* pr
             }
             if (stage.cancelled())
                 return false;
+        }
+        if (M == kBicubic && n == 3) {
+            const size_t count = static_cast<size_t>(gw) * static_cast<size_t>(gh);
+            cells4.resize(count * 4);
+            for (size_t k = 0; k < count; ++k) {
+                float* cell = &cells4[k * 4];
+                for (int c = 0; c < 3; ++c)
+                    cell[c] = static_cast<float>(global[static_cast<size_t>(c)][k]);
+                cell[3] = !alphaMatters ? 1.0f
+                                        : (sizeof(T) == 1 ? alphaWeight[static_cast<size_t>(galpha[k])]
+                                                          : static_cast<float>(galpha[k]) / Tr::kMax);
+            }
         }
     }
 
@@ -426,6 +452,27 @@ bool Run(Job<T>& job, const tAffineTransform<double>& toSource, ProgressData* pr
             auto bicubicTaps = [&](auto count, int i, int j, bool inner, const float* wx, const float* wy,
                                    float& wsum) {
                 constexpr int NC = decltype(count)::value;
+                if (NC == 3 && !cells4.empty()) {
+                    // The reduced cells, interleaved: the same products and
+                    // sums in the same order as the planar loop below.
+                    float s0 = 0.0f, s1 = 0.0f, s2 = 0.0f;
+                    for (int l = 0; l < 4; ++l) {
+                        const int jj = inner ? j - 1 + l : std::min(std::max(j - 1 + l, 0), rh - 1);
+                        for (int k = 0; k < 4; ++k) {
+                            const int ii = inner ? i - 1 + k : std::min(std::max(i - 1 + k, 0), rw - 1);
+                            const float* cell = &cells4[(static_cast<size_t>(jj) * pitch + ii) * 4];
+                            const float wk = useAlpha ? wx[k] * wy[l] * cell[3] : wx[k] * wy[l];
+                            wsum += wk;
+                            s0 += wk * cell[0];
+                            s1 += wk * cell[1];
+                            s2 += wk * cell[2];
+                        }
+                    }
+                    sums[0] = s0;
+                    sums[1] = s1;
+                    sums[2] = s2;
+                    return;
+                }
                 const T* planes[NC];
                 float s[NC];
                 for (int c = 0; c < NC; ++c) {

@@ -37,6 +37,45 @@ inline bool canConvert(int dstType, int srcType)
 
 } // namespace
 
+namespace {
+
+// References to drop, gathered while consecutive ones name the same tile (the
+// shared zero tile of a fresh channel, a constant tile) and dropped together:
+// one pair of atomic operations for the run instead of one per slot.
+class ReleaseBatch {
+public:
+    ReleaseBatch() = default;
+    ReleaseBatch(const ReleaseBatch&) = delete;
+    ReleaseBatch& operator=(const ReleaseBatch&) = delete;
+    ~ReleaseBatch() { flush(); }
+
+    // Takes over one reference to `tile` (null: nothing).
+    void add(TileDescriptor* tile)
+    {
+        if (tile == m_tile) {
+            ++m_count;
+            return;
+        }
+        flush();
+        m_tile = tile;
+        m_count = tile ? 1 : 0;
+    }
+
+    void flush()
+    {
+        if (m_tile && m_count > 0)
+            m_tile->releaseRefs(m_count);
+        m_tile = nullptr;
+        m_count = 0;
+    }
+
+private:
+    TileDescriptor* m_tile = nullptr;
+    int m_count = 0;
+};
+
+} // namespace
+
 // ---------------------------------------------------------------------------
 // Construction
 
@@ -62,7 +101,11 @@ void DataChannel::init(const SizeT<int>& size, int type)
         return;
     SmartPtr<TileDescriptor> zero;
     MonotoneCache::getMonotone(zero, m_elementSize, nullptr);
-    m_tiles.assign(n, zero);
+    // Every slot's reference to the shared zero tile taken at once.
+    zero->addRefs(static_cast<int>(n));
+    m_tiles.reserve(n);
+    for (size_t i = 0; i < n; ++i)
+        m_tiles.push_back(SmartPtr<TileDescriptor>::adopt(zero.get()));
 }
 
 DataChannel::DataChannel(const DataChannel& o)
@@ -119,8 +162,11 @@ DataChannel::DataChannel(const DataChannel& o, int type) : RefCounted<MultiThrea
 
 DataChannel::~DataChannel()
 {
-    while (!m_tiles.empty())
+    ReleaseBatch released;
+    while (!m_tiles.empty()) {
+        released.add(m_tiles.back().take());
         m_tiles.pop_back();
+    }
 }
 
 DataChannel& DataChannel::operator=(const DataChannel& o)
@@ -339,13 +385,19 @@ void DataChannel::copy(const DataChannel& src, const RectT<int>& rectIn, const P
             __builtin_prefetch(src.m_tiles[static_cast<size_t>(srcIndex + k)].get(), 1);
             __builtin_prefetch(m_tiles[static_cast<size_t>(index + k)].get(), 1);
         }
+        // The tiles replaced are released after the run, a run of slots of one
+        // tile (the zero tile of a fresh channel) at once.
+        ReleaseBatch released;
         for (int k = 0; k < count; ++k) {
             if (k + kAhead < count) {
                 __builtin_prefetch(src.m_tiles[static_cast<size_t>(srcIndex + k + kAhead)].get(), 1);
                 __builtin_prefetch(m_tiles[static_cast<size_t>(index + k + kAhead)].get(), 1);
             }
             src.readSlot(srcIndex + k);
-            m_tiles[static_cast<size_t>(index + k)] = src.m_tiles[static_cast<size_t>(srcIndex + k)];
+            SmartPtr<TileDescriptor>& slot = m_tiles[static_cast<size_t>(index + k)];
+            TileDescriptor* old = slot.take();
+            slot = src.m_tiles[static_cast<size_t>(srcIndex + k)];
+            released.add(old);
         }
     };
 

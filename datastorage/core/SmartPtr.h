@@ -61,6 +61,23 @@ public:
         return *this;
     }
 
+    // A pointer holding a reference the caller already took (by addRefs, for
+    // many holders at once); no reference is added.
+    static SmartPtr adopt(T* p) noexcept
+    {
+        SmartPtr s;
+        s.m_ptr = p;
+        return s;
+    }
+    // Gives up the pointer without releasing its reference, which passes to the
+    // caller; the pointer is null afterwards.
+    T* take() noexcept
+    {
+        T* p = m_ptr;
+        m_ptr = nullptr;
+        return p;
+    }
+
     void reset() noexcept { *this = static_cast<T*>(nullptr); }
     void swap(SmartPtr& o) noexcept { std::swap(m_ptr, o.m_ptr); }
 

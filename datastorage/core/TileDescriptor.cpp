@@ -33,6 +33,19 @@ void TileDescriptor::release() const noexcept
     dropHold();
 }
 
+void TileDescriptor::addRefs(int count) const noexcept
+{
+    m_holds.fetch_add(count, std::memory_order_relaxed);
+    m_refCount.fetch_add(count, std::memory_order_acq_rel);
+}
+
+void TileDescriptor::releaseRefs(int count) const noexcept
+{
+    m_refCount.fetch_sub(count, std::memory_order_acq_rel);
+    if (m_holds.fetch_sub(count, std::memory_order_acq_rel) == count)
+        delete this;
+}
+
 void TileDescriptor::lock(int which) const noexcept
 {
     m_holds.fetch_add(1, std::memory_order_relaxed);

@@ -41,6 +41,11 @@ public:
     // Reference counting (SmartPtr); the release rule honours open locks.
     void addRef() const noexcept;
     void release() const noexcept;
+    // `count` references taken or dropped at once, as many addRef() or release()
+    // calls would: a channel's many slots of one shared constant tile pay two
+    // atomic operations, not two per slot.
+    void addRefs(int count) const noexcept;
+    void releaseRefs(int count) const noexcept;
     int refCount() const noexcept { return m_refCount.load(std::memory_order_acquire); }
 
     // Read and write locks exclude nothing: they keep the tile alive and tell a

@@ -38,7 +38,8 @@ cProfile::ptr_t WideRGB()
 }
 
 // Random pixels of `word` followed by the eight corners of the cube (with
-// random alpha) and the gray ramp of the 8-bit levels.
+// random alpha), the gray ramp of the 8-bit levels and pixels with two equal
+// channels (equal fractions: the order of the axes is a tie).
 std::vector<uint8_t> Pixels(unsigned word, int randomCount, std::mt19937& rng, int& count)
 {
     const bool wide = W::sampleBytes(word) == 2;
@@ -56,6 +57,15 @@ std::vector<uint8_t> Pixels(unsigned word, int randomCount, std::mt19937& rng, i
     for (int level = 0; level < 256; ++level)
         for (int c = 0; c < samples; ++c)
             values.push_back(static_cast<uint16_t>(wide ? level * 257 : level));
+    const int levels[] = {0, 1, 7, 8, 9, 127, 128, 200, 254, 255};
+    for (int a : levels)
+        for (int b : levels)
+            for (int odd = 0; odd < 3; ++odd) {
+                for (int c = 0; c < 3; ++c)
+                    values.push_back(static_cast<uint16_t>((c == odd ? b : a) * (wide ? 257 : 1)));
+                if (samples == 4)
+                    values.push_back(static_cast<uint16_t>(rng() & top));
+            }
     count = static_cast<int>(values.size()) / samples;
     std::vector<uint8_t> bytes(values.size() * (wide ? 2 : 1));
     for (size_t i = 0; i < values.size(); ++i) {

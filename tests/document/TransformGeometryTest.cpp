@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 #include "datastorage/core/Region.h"
@@ -213,4 +217,75 @@ TEST(BoxReduce, AlphaWeightedMeans)
     std::vector<DataStorage::BoxAccumulator<unsigned char>> iacc;
     DataStorage::BoxReduce<unsigned char>(2, 1, 4, 1, a.data(), iacc);
     EXPECT_EQ(a[0], 127);
+}
+
+namespace {
+
+// Colour channels reduced together against each reduced alone (the one-channel
+// weighted form), byte for byte: the first differing sample, or "".
+template <class T>
+std::string PlanarAgainstOneByOne(int fx, int fy, int width, int height, int outPitch, int alphaKind, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    const double top = std::is_floating_point<T>::value ? 1.0 : (sizeof(T) == 1 ? 255.0 : 65535.0);
+    auto sample = [&](double v) { return std::is_floating_point<T>::value ? T(v) : T(std::lround(v * top)); };
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    std::vector<T> alpha(count);
+    for (size_t i = 0; i < count; ++i) {
+        const double r = (rng() & 0xFFFF) / 65535.0;
+        // 0: random; 1: clear rows between random ones (blocks below the weight
+        // floor); 2: opaque.
+        alpha[i] = sample(alphaKind == 2 ? 1.0 : (alphaKind == 1 && (i / static_cast<size_t>(width)) % 3 != 1 ? 0.0 : r));
+    }
+    std::vector<std::vector<T>> planar(3, std::vector<T>(count));
+    for (auto& channel : planar)
+        for (T& v : channel)
+            v = sample((rng() & 0xFFFF) / 65535.0);
+    std::vector<std::vector<T>> alone = planar;
+    std::vector<float> acc, weights;
+    for (auto& channel : alone)
+        DataStorage::BoxReduceWeightedInto<T>(fx, fy, width, height, channel.data(), acc, alpha.data(), weights, 1,
+                                              outPitch);
+    T* buffers[3] = {planar[0].data(), planar[1].data(), planar[2].data()};
+    DataStorage::BoxReduceWeightedPlanar<T>(fx, fy, width, height, buffers, 3, alpha.data(), acc, weights,
+                                            outPitch);
+    for (int c = 0; c < 3; ++c)
+        for (size_t i = 0; i < count; ++i)
+            if (std::memcmp(&planar[static_cast<size_t>(c)][i], &alone[static_cast<size_t>(c)][i], sizeof(T)) != 0)
+                return "channel " + std::to_string(c) + " sample " + std::to_string(i) + ": got " +
+                       std::to_string(double(planar[static_cast<size_t>(c)][i])) + ", want " +
+                       std::to_string(double(alone[static_cast<size_t>(c)][i]));
+    return "";
+}
+
+} // namespace
+
+TEST(BoxReduce, ChannelsReducedTogetherMatchEachAlone)
+{
+    struct Row {
+        const char* name;
+        int fx, fy, width, height;
+        bool compact; // output pitch ceil(width / fx), else width
+        int alphaKind;
+    };
+    const Row rows[] = {
+        {"factor 1, nothing to merge", 1, 1, 9, 5, false, 0},
+        {"2 x 2, odd edges", 2, 2, 17, 9, false, 0},
+        {"8 x 8, shrink to 1/8 with partial cells", 8, 8, 203, 77, false, 0},
+        {"8 x 8, compacted", 8, 8, 203, 77, true, 0},
+        {"5 x 1, rows only", 5, 1, 41, 6, true, 0},
+        {"1 x 6, columns only", 1, 6, 13, 40, false, 0},
+        {"clear blocks below the weight floor", 3, 3, 31, 30, false, 1},
+        {"opaque", 4, 4, 64, 64, true, 2},
+    };
+    unsigned seed = 15;
+    for (const Row& r : rows) {
+        const int pitch8 = r.compact ? (r.width + r.fx - 1) / r.fx : r.width;
+        EXPECT_EQ(PlanarAgainstOneByOne<unsigned char>(r.fx, r.fy, r.width, r.height, pitch8, r.alphaKind, ++seed), "")
+            << r.name << ", 8-bit";
+        EXPECT_EQ(PlanarAgainstOneByOne<unsigned short>(r.fx, r.fy, r.width, r.height, pitch8, r.alphaKind, ++seed), "")
+            << r.name << ", 16-bit";
+        EXPECT_EQ(PlanarAgainstOneByOne<float>(r.fx, r.fy, r.width, r.height, pitch8, r.alphaKind, ++seed), "")
+            << r.name << ", float";
+    }
 }

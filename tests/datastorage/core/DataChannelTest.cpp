@@ -211,6 +211,36 @@ TEST(DataChannel, AlignedCopySharesTiles)
     EXPECT_TRUE(sameSamples(m, src)) << "the source must not see the destination's write";
 }
 
+TEST(DataChannel, ReferencesToSharedTilesAreCountedExactly)
+{
+    // Slots of the zero tile are counted when a channel is made, when a
+    // whole-tile copy replaces them (in runs) and when the channel goes away,
+    // the shared source tiles likewise.
+    SmartPtr<TileDescriptor> zero = cached(1, nullptr);
+    const int base = zero->refCount();
+    DataChannel src({320, 192}, ctUInt8);
+    Model m(320, 192, 1);
+    randomize(m.data, 5);
+    writeAll(src, m);
+    const int sourceRefs = src.tileAt(src.tileIndex(1, 1))->refCount();
+    {
+        DataChannel dst({384, 256}, ctUInt8); // 6 x 4 slots of the zero tile
+        EXPECT_EQ(zero->refCount(), base + 24);
+        // Source tiles (0..4, 0..2) onto destination tiles (1..5, 1..3): three
+        // runs of five whole tiles.
+        dst.copy(src, src.rect(), PointT<int>(64, 64));
+        EXPECT_EQ(zero->refCount(), base + 24 - 15);
+        for (int ty = 0; ty < 3; ++ty)
+            for (int tx = 0; tx < 5; ++tx)
+                ASSERT_EQ(dst.tileAt(dst.tileIndex(tx + 1, ty + 1)).get(), src.tileAt(src.tileIndex(tx, ty)).get())
+                    << tx << " " << ty;
+        EXPECT_EQ(src.tileAt(src.tileIndex(1, 1))->refCount(), sourceRefs + 1);
+        EXPECT_TRUE(sameSamples(m, src));
+    }
+    EXPECT_EQ(zero->refCount(), base) << "the destination returned every reference";
+    EXPECT_EQ(src.tileAt(src.tileIndex(1, 1))->refCount(), sourceRefs);
+}
+
 TEST(DataChannel, UnalignedCopySharesNothing)
 {
     DataChannel src({256, 192}, ctUInt8);
