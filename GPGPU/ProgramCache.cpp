@@ -54,37 +54,55 @@ QString privateFolder(const QString& path, bool create)
 
 } // namespace
 
-uint32_t crc32(const void* data, std::size_t size, uint32_t crc)
+struct Crc32::State {
+    boost::crc_32_type crc;
+};
+
+Crc32::Crc32() : m_state(new State) {}
+
+Crc32::~Crc32()
 {
-    // boost's crc_32_type keeps the register before the final XOR; continuing
-    // from a finished value means undoing that XOR first.
-    boost::crc_32_type c;
-    c.reset(crc ^ 0xFFFFFFFFu);
+    delete m_state;
+}
+
+Crc32& Crc32::add(const void* data, std::size_t size)
+{
     if (size)
-        c.process_bytes(data, size);
-    return c.checksum();
+        m_state->crc.process_bytes(data, size);
+    return *this;
+}
+
+uint32_t Crc32::value() const
+{
+    return m_state->crc.checksum();
+}
+
+uint32_t crc32(const QByteArray& bytes)
+{
+    return Crc32().add(bytes).value();
 }
 
 uint32_t deviceKey(const QString& version, const QByteArray& name, const QByteArray& vendor,
                    const QByteArray& driver)
 {
-    uint32_t crc = crc32(version.toUtf8());
+    Crc32 crc;
+    crc.add(version.toUtf8());
     for (const QByteArray* value : {&name, &vendor, &driver})
         if (!value->isNull())
-            crc = crc32(*value, crc);
-    return crc;
+            crc.add(*value);
+    return crc.value();
 }
 
 uint32_t sourceKey(const QByteArray& source, const QByteArray& options)
 {
-    return crc32(options, crc32(source));
+    return Crc32().add(source).add(options).value();
 }
 
 QByteArray makeCacheFile(uint32_t device, uint32_t source, const QByteArray& binary)
 {
     QByteArray key;
     putLE(key, device);
-    const uint32_t sum = crc32(binary, crc32(key));
+    const uint32_t sum = Crc32().add(key).add(binary).value();
     QByteArray out;
     out.reserve(12 + binary.size());
     putLE(out, sum);
@@ -101,7 +119,7 @@ bool parseCacheFile(const QByteArray& file, uint32_t device, uint32_t source, QB
     const char* p = file.constData();
     if (getLE(p + 4) != device || getLE(p + 8) != source)
         return false;
-    const uint32_t sum = crc32(p + 12, static_cast<std::size_t>(file.size() - 12), crc32(p + 4, 4));
+    const uint32_t sum = Crc32().add(p + 4, 4).add(p + 12, static_cast<std::size_t>(file.size() - 12)).value();
     if (sum != getLE(p))
         return false;
     if (binary)

@@ -22,12 +22,23 @@ namespace Ombri {
 namespace GPGPU {
 namespace ProgramCache {
 
-// The standard reflected CRC-32 (zlib's), continued from `crc` (0 to start).
-uint32_t crc32(const void* data, std::size_t size, uint32_t crc = 0);
-inline uint32_t crc32(const QByteArray& bytes, uint32_t crc = 0)
-{
-    return crc32(bytes.constData(), static_cast<std::size_t>(bytes.size()), crc);
-}
+// The standard reflected CRC-32 (zlib's) over pieces fed one after the other.
+class Crc32 {
+public:
+    Crc32();
+    ~Crc32();
+    Crc32(const Crc32&) = delete;
+    Crc32& operator=(const Crc32&) = delete;
+    Crc32& add(const void* data, std::size_t size);
+    Crc32& add(const QByteArray& bytes) { return add(bytes.constData(), static_cast<std::size_t>(bytes.size())); }
+    uint32_t value() const;
+
+private:
+    struct State;
+    State* m_state;
+};
+
+uint32_t crc32(const QByteArray& bytes);
 
 // One CRC over the version text (UTF-8) and then each device string that could
 // be read, its terminating NUL included (a null QByteArray is left out).
