@@ -41,7 +41,8 @@ extern "C" int clewInit(const char* path)
 {
     if (g_library)
         return 0;
-    if (!path)
+    // dlopen("") would hand back the program itself.
+    if (!path || !*path)
         return -1;
     // RTLD_NODELETE: the exit handler closes the handle, but the code stays
     // mapped, since the ICD loader and its driver may still have threads and
