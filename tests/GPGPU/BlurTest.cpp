@@ -241,7 +241,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BlurCase{"recursive_float", 3.0f, 2, 16, RectT<int>(9, 7, 50, 38), true},
                       BlurCase{"recursive_8bit", 3.0f, 0, 16, RectT<int>(9, 7, 50, 38), true},
                       // Input pitch 61 - 2 * 0: unlike the scratch's own 16-aligned pitch.
-                      BlurCase{"recursive_unaligned_pitch", 5.0f, 2, 1, RectT<int>(3, 2, 58, 43), true}),
+                      BlurCase{"recursive_unaligned_pitch", 5.0f, 2, 1, RectT<int>(3, 2, 58, 43), true},
+                      // Input pitch 64 for 40 columns: wider than a 16-aligned
+                      // scratch of the same columns (48) would be.
+                      BlurCase{"recursive_wide_input_pitch", 5.0f, 2, 64, RectT<int>(20, 5, 30, 40), true}),
     [](const ::testing::TestParamInfo<BlurCase>& i) { return std::string(i.param.name); });
 
 TEST(BlurConstant, StaysConstantToTheBordersInBothVariants)

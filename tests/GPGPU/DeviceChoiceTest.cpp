@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "GPGPU/OCLlayout.h"
@@ -131,12 +132,15 @@ cl_command_queue CL_API_CALL fakeQueue(cl_context, cl_device_id, cl_command_queu
     return reinterpret_cast<cl_command_queue>(static_cast<uintptr_t>(0x4000));
 }
 
+int g_releases = 0;
 cl_int CL_API_CALL fakeReleaseContext(cl_context)
 {
+    ++g_releases;
     return CL_SUCCESS;
 }
 cl_int CL_API_CALL fakeReleaseQueue(cl_command_queue)
 {
+    ++g_releases;
     return CL_SUCCESS;
 }
 
@@ -180,7 +184,8 @@ TEST_P(DeviceChoice, ChosenDeviceOrFailure)
     __clewReleaseCommandQueue = &fakeReleaseQueue;
     const QByteArray saved = qgetenv("OMBRI_OPENCL_ALLOW_CPU");
     qputenv("OMBRI_OPENCL_ALLOW_CPU", c.allowCpu ? "1" : "0");
-    OpenCLlayout layer;
+    auto owned = std::make_unique<OpenCLlayout>();
+    OpenCLlayout& layer = *owned;
     layer.set_useGPU(true);
     layer.CreateContext();
     qputenv("OMBRI_OPENCL_ALLOW_CPU", saved);
@@ -197,7 +202,11 @@ TEST_P(DeviceChoice, ChosenDeviceOrFailure)
     EXPECT_EQ(layer.computeUnits, c.devices[static_cast<size_t>(c.chosen)].units);
     EXPECT_EQ(layer.WG64, c.wg64);
     EXPECT_EQ(layer.localMemSize, 32768u);
-    layer.releaseGpuState();
+    // The destructor makes no OpenCL call: at process exit the library may be
+    // gone before the singleton.
+    g_releases = 0;
+    owned.reset();
+    EXPECT_EQ(g_releases, 0);
 }
 
 FakeDevice cpu(cl_uint units)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "GPGPU/OCLlayout.h"
 #include "GPGPU/OclCalls_p.h"
@@ -29,10 +30,17 @@ cl_int CL_API_CALL sentinelPlatformIDs(cl_uint, cl_platform_id*, cl_uint*)
     return 12345;
 }
 
+// Registered before clewInit's own handler, so it runs after it.
+void reportAtExit()
+{
+    std::printf("atExitLoaded=%d\natExitEntries=%d\n", clewIsLoaded(), nonNullEntries());
+}
+
 // Child: clewInit of the path given as the first argument; with "twice", a
 // second call after the table was marked.
 OMBRI_CHILD_MAIN(gpgpuLoader)
 {
+    std::atexit(&reportAtExit);
     const char* path = argc > 1 ? argv[1] : "";
     const int first = clewInit(path);
     std::printf("first=%d\nloaded=%d\nentries=%d\n", first, clewIsLoaded(), nonNullEntries());
@@ -97,6 +105,9 @@ TEST(Loader, ASecondCallReopensNothing)
     EXPECT_EQ(v.value("entries"), QStringLiteral("66"));
     EXPECT_EQ(v.value("second"), QStringLiteral("0"));
     EXPECT_EQ(v.value("kept"), QStringLiteral("1"));
+    // The exit handler closed the library and cleared the table with it.
+    EXPECT_EQ(v.value("atExitLoaded"), QStringLiteral("0"));
+    EXPECT_EQ(v.value("atExitEntries"), QStringLiteral("0"));
 }
 
 TEST(LoaderNullEntries, AreErrorCodesNotCrashes)

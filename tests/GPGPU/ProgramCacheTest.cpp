@@ -341,6 +341,29 @@ TEST_F(ProgramBuilds, ARejectedBinaryIsRebuiltAndRewritten)
     EXPECT_TRUE(load(true));
 }
 
+int g_programReleases = 0;
+PFN_clReleaseProgram g_realReleaseProgram = nullptr;
+cl_int CL_API_CALL countingReleaseProgram(cl_program p)
+{
+    ++g_programReleases;
+    return g_realReleaseProgram(p);
+}
+
+TEST_F(ProgramBuilds, AProgramInTheSlotIsReleasedBeforeItIsReplaced)
+{
+    ASSERT_TRUE(load(false));
+    GpgpuTest::TableGuard guard;
+    g_realReleaseProgram = __clewReleaseProgram;
+    __clewReleaseProgram = &countingReleaseProgram;
+    g_programReleases = 0;
+    const cl_program first = program;
+    ASSERT_TRUE(load(true));
+    EXPECT_NE(program, first);
+    EXPECT_EQ(g_programReleases, 1);
+    ASSERT_TRUE(load(false));
+    EXPECT_EQ(g_programReleases, 2);
+}
+
 TEST(ProgramBuildFailures, ABuildFailureSwitchesTheGpuOff)
 {
     std::string why;
