@@ -1,0 +1,204 @@
+// The GPU blur against the one-thread CPU blur on a 24-megapixel float channel,
+// the transfers of one megatile against memcpy, and a cold against a cached
+// build of the blur and box programs. Run with OMBRI_OPENCL_ALLOW_CPU=1 on PoCL.
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "GPGPU/BlurGPUFilter.h"
+#include "GPGPU/BoxGPUFilter.h"
+#include "GPGPU/CompileTask.h"
+#include "GPGPU/OCLlayout.h"
+#include "GPGPU/ProgramCache.h"
+#include "datastorage/core/DataChannel.h"
+#include "datastorage/imaging/GaussBlur.h"
+
+namespace {
+
+using namespace Ombri::GPGPU;
+using Ombri::DataStorage::DataChannel;
+
+constexpr int kWidth = 6000, kHeight = 4000; // 24 megapixels
+
+const DataChannel& source()
+{
+    static DataChannel channel = [] {
+        DataChannel c(SizeT<int>(kWidth, kHeight), -3);
+        std::vector<float> row(kWidth);
+        std::mt19937 rng(3);
+        std::uniform_real_distribution<float> d(0.0f, 1.0f);
+        for (int y = 0; y < kHeight; ++y) {
+            for (float& v : row)
+                v = d(rng);
+            setData(c, RectT<int>(0, y, kWidth, y + 1), row.data(), kWidth * 4);
+        }
+        return c;
+    }();
+    return channel;
+}
+
+// The machine's device with the blur programs built, or null.
+OpenCLlayout* layer()
+{
+    static OpenCLlayout* ready = [] () -> OpenCLlayout* {
+        OpenCLlayout& l = OpenCLlayout::Inst();
+        l.CreateContext();
+        if (!l.isReady())
+            return nullptr;
+        BlurGPUFilter::PrepareKernels();
+        BoxGPUFilter::PrepareKernels();
+        l.BeginCompile(nullptr);
+        return l.isReady() ? &l : nullptr;
+    }();
+    return ready;
+}
+
+void BM_GpuBlurMegatiles(benchmark::State& state)
+{
+    OpenCLlayout* l = layer();
+    if (!l) {
+        state.SkipWithError("no OpenCL device (OMBRI_OPENCL_ALLOW_CPU=1 for PoCL)");
+        return;
+    }
+    const float sigma = static_cast<float>(state.range(0));
+    const DataChannel& src = source();
+    DataChannel dst(SizeT<int>(kWidth, kHeight), -3);
+    const RectT<int> whole(0, 0, kWidth, kHeight);
+    int count = 0;
+    SizeT<int> tile;
+    PrepareMegatiles(count, tile, SizeT<int>(512, 512), whole);
+    BlurGPUFilter blur;
+    const int r = blur.Prepare(sigma, 255);
+    gpuIOMemory input, output;
+    input.SetParams(l->context, l->queue, CL_MEM_READ_WRITE, 4, 16, 1);
+    output.SetParams(l->context, l->queue, CL_MEM_READ_WRITE, 4, 16, 1);
+    for (auto _ : state) {
+        for (int ty = 0; ty < kHeight; ty += tile.height)
+            for (int tx = 0; tx < kWidth; tx += tile.width) {
+                const RectT<int> out(tx, ty, std::min(tx + tile.width, kWidth), std::min(ty + tile.height, kHeight));
+                const RectT<int> in = RectT<int>(out.left - r, out.top - r, out.right + r, out.bottom + r)
+                                          .intersected(whole);
+                if (!input.Create(in) || !output.Create(out)
+                    || !input.Set(l->queue, src, in, PointT<int>(0, 0), 0)) {
+                    state.SkipWithError("upload failed");
+                    return;
+                }
+                blur.Apply(input, output, 2, 0, true);
+                if (!output.Get(l->queue, dst, out, PointT<int>(0, 0), 0)) {
+                    state.SkipWithError("download failed");
+                    return;
+                }
+            }
+    }
+    state.counters["megatiles"] = count;
+    state.counters["recursive"] = blur.usesRecursive(RectT<int>(0, 0, tile.width, tile.height)) ? 1 : 0;
+    state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+}
+BENCHMARK(BM_GpuBlurMegatiles)->Arg(1)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CpuBlurOneThread(benchmark::State& state)
+{
+    const float s = static_cast<float>(state.range(0));
+    const float sigma[2] = {s, s};
+    const DataChannel& src = source();
+    DataChannel dst(SizeT<int>(kWidth, kHeight), -3);
+    const RectT<int> whole(0, 0, kWidth, kHeight);
+    for (auto _ : state)
+        Ombri::DataStorage::ns_cltBlur::blurChannel(src, dst, sigma, whole, whole, nullptr, true);
+    state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+}
+BENCHMARK(BM_CpuBlurOneThread)->Arg(1)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One megatile with a sigma-50 margin (766 x 766 floats) up and down.
+void BM_MegatileTransfers(benchmark::State& state)
+{
+    OpenCLlayout* l = layer();
+    if (!l) {
+        state.SkipWithError("no OpenCL device");
+        return;
+    }
+    const RectT<int> in(1000, 1000, 1766, 1766);
+    DataChannel dst(SizeT<int>(kWidth, kHeight), -3);
+    gpuIOMemory image;
+    image.SetParams(l->context, l->queue, CL_MEM_READ_WRITE, 4, 16, 1);
+    image.Create(in);
+    for (auto _ : state) {
+        image.Set(l->queue, source(), in, PointT<int>(0, 0), 0);
+        image.Get(l->queue, dst, in, PointT<int>(0, 0), 0);
+    }
+    state.SetBytesProcessed(state.iterations() * 2 * int64_t(in.width()) * in.height() * 4);
+}
+BENCHMARK(BM_MegatileTransfers)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The same bytes through one-thread memcpy, for comparison.
+void BM_MegatileMemcpy(benchmark::State& state)
+{
+    const size_t bytes = size_t(766) * 766 * 4;
+    std::vector<char> a(bytes, 1), b(bytes);
+    for (auto _ : state) {
+        std::memcpy(b.data(), a.data(), bytes);
+        std::memcpy(a.data(), b.data(), bytes);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * 2 * int64_t(bytes));
+}
+BENCHMARK(BM_MegatileMemcpy)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// Blur and box programs, all sample types: from source (our cache files
+// removed; run with POCL_KERNEL_CACHE=0 so that the driver compiles too) or
+// from the cache files.
+void buildPrograms(benchmark::State& state, bool cached)
+{
+    OpenCLlayout* l = layer();
+    if (!l) {
+        state.SkipWithError("no OpenCL device");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!cached) {
+            const QString folder = ProgramCache::primaryFolder();
+            for (const QString& f : QDir(folder).entryList({QStringLiteral("Blur*.cached"), QStringLiteral("Box*.cached")}))
+                QFile::remove(folder + QStringLiteral("/") + f);
+        }
+        l->releaseGpuState();
+        state.ResumeTiming();
+        l->CreateContext();
+        BlurGPUFilter::PrepareKernels();
+        BoxGPUFilter::PrepareKernels();
+        l->BeginCompile(nullptr);
+        if (!l->isReady())
+            state.SkipWithError("build failed");
+    }
+}
+
+void BM_BuildCold(benchmark::State& state)
+{
+    buildPrograms(state, false);
+}
+BENCHMARK(BM_BuildCold)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+void BM_BuildCached(benchmark::State& state)
+{
+    buildPrograms(state, true);
+}
+BENCHMARK(BM_BuildCached)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The cache files go to a folder of this run, not the user's.
+    QTemporaryDir home;
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(home.path()));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

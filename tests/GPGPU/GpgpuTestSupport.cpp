@@ -1,0 +1,122 @@
+#include "tests/GPGPU/GpgpuTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
+#include "GPGPU/BlurGPUFilter.h"
+#include "GPGPU/BoxGPUFilter.h"
+#include "GPGPU/OCLlayout.h"
+
+namespace GpgpuTest {
+
+namespace {
+
+// Set up during static initialisation, before the test main creates the
+// application and before OpenCL is loaded: PoCL reads POCL_CACHE_DIR once.
+struct RunFolders {
+    QTemporaryDir dir;
+    RunFolders()
+    {
+        // A child process of a test keeps the folders its parent chose for it.
+        if (!qEnvironmentVariableIsEmpty("OMBRI_TEST_CHILD"))
+            return;
+        for (const char* sub : {"home", "cache", "tmp", "pocl", "config", "data"})
+            QDir().mkpath(dir.filePath(QLatin1String(sub)));
+        qputenv("HOME", QFile::encodeName(dir.filePath(QStringLiteral("home"))));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(dir.filePath(QStringLiteral("cache"))));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("data"))));
+        qputenv("TMPDIR", QFile::encodeName(dir.filePath(QStringLiteral("tmp"))));
+        qputenv("POCL_CACHE_DIR", QFile::encodeName(dir.filePath(QStringLiteral("pocl"))));
+    }
+};
+
+RunFolders& folders()
+{
+    static RunFolders f;
+    return f;
+}
+
+const bool g_foldersReady = (folders(), true);
+
+} // namespace
+
+QString tempRoot()
+{
+    (void)g_foldersReady;
+    return folders().dir.path();
+}
+
+Ombri::GPGPU::OpenCLlayout* readyLayer(std::string* why)
+{
+    using Ombri::GPGPU::OpenCLlayout;
+    OpenCLlayout& layer = OpenCLlayout::Inst();
+    if (!layer.isReady())
+        layer.CreateContext();
+    if (!layer.isReady()) {
+        *why = "no usable OpenCL device (libOpenCL.so.1 with a GPU, or a CPU device with "
+               "OMBRI_OPENCL_ALLOW_CPU=1, e.g. PoCL)";
+        return nullptr;
+    }
+    layer.set_useGPU(true);
+    return &layer;
+}
+
+bool blurProgramsReady(std::string* why)
+{
+    using namespace Ombri::GPGPU;
+    OpenCLlayout* layer = readyLayer(why);
+    if (!layer)
+        return false;
+    // The programs come from the run's cache after the first build.
+    const auto built = [layer] {
+        for (const char* key : {":/Resources/Blur.cl0", ":/Resources/Blur.cl2"}) {
+            const auto it = layer->programTable.find(key);
+            if (it == layer->programTable.end() || !it->second || !layer->kernelTable.count("BlurFastCol2"))
+                return false;
+        }
+        return true;
+    };
+    if (built())
+        return true;
+    BlurGPUFilter::PrepareKernels();
+    BoxGPUFilter::PrepareKernels();
+    std::thread worker([layer] { layer->BeginCompile(nullptr); });
+    worker.join();
+    if (!built() || !layer->isReady()) {
+        *why = "the blur program did not build on this device";
+        return false;
+    }
+    return true;
+}
+
+TableGuard::TableGuard()
+{
+#define OMBRI_SAVE(name) m_##name = __clew##name;
+    OMBRI_CLEW_ENTRIES(OMBRI_SAVE)
+#undef OMBRI_SAVE
+}
+
+TableGuard::~TableGuard()
+{
+#define OMBRI_RESTORE(name) __clew##name = m_##name;
+    OMBRI_CLEW_ENTRIES(OMBRI_RESTORE)
+#undef OMBRI_RESTORE
+}
+
+QString writeFile(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(content);
+    return path;
+}
+
+} // namespace GpgpuTest
