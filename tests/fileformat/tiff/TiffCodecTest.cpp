@@ -417,7 +417,8 @@ TEST(TiffLZW, NothingAfterTheEndCode)
 TEST(TiffLZW, CorruptStripsAreReadErrors)
 {
     std::vector<std::pair<unsigned, int>> full = {{256, 9}, {1, 9}};
-    // 1 then 4094 repeats of code 258 onward would pass 4,096 entries.
+    // A clear code, then 3,901 byte codes: each after the first adds an entry,
+    // passing 4,096 entries.
     unsigned next = 258;
     int width = 9;
     for (int i = 0; i < 3900; ++i) {
@@ -426,6 +427,7 @@ TEST(TiffLZW, CorruptStripsAreReadErrors)
         if (next + 1 >= (1u << width) && width < 12)
             ++width;
     }
+    full.push_back({257, width});  // a proper end: only the table size is wrong
     const struct {
         const char* what;
         Bytes strip;
