@@ -1,0 +1,124 @@
+#pragma once
+// The TIFF container: one object over one device reads the file's directory tree
+// (through TagsFileStruct), chooses the directory of the main image and copies
+// that directory's image-describing tags into plain fields. The pixel readers,
+// the codecs and the writer work from these fields; the object is also the byte
+// stream its codecs read from and write to.
+//
+// Untrusted input: SetDirectory refuses what no reader can serve (sizes beyond
+// the image limits, zero samples, zero or oversized tiles, unknown photometric
+// values) before anything is sized from the fields, and every field starts from
+// its default in each call, so one directory's tables never leak into another's.
+
+#include <cstdint>
+#include <vector>
+
+#include <QByteArray>
+
+#include "datastorage/core/Channel.h"
+#include "datastorage/core/SmartPtr.h"
+#include "fileformat/ImageInfoStruct.h"
+#include "fileformat/PContainerNode.h"
+#include "fileformat/tiffmeta/TagsFileStruct.h"
+
+class QIODevice;
+
+namespace Ombri {
+namespace CMM {
+class cProfile;
+}
+namespace Document {
+namespace FileFormat {
+
+template <typename T> struct RGBstruct {
+    T red;
+    T green;
+    T blue;
+};
+
+class TiffFileStruct : public TagsFileStruct {
+public:
+    // Reader: the byte order comes from the header. Throws FileFormatError
+    // "Can not create TiffFileStruct!" for a null device.
+    explicit TiffFileStruct(QIODevice* device);
+    // Writer: big-endian when `order` is 0x4D4D, else little-endian.
+    TiffFileStruct(QIODevice* device, unsigned short order);
+    ~TiffFileStruct() override;
+
+    // Reads the tree into `root` and sets the main directory (StripIndex 0).
+    // False when the tag engine fails or SetDirectory refuses the directory;
+    // SetDirectory's exceptions pass through.
+    bool ReadMetaData(PContainerNode root) override;
+
+    // Fills the fields from `directory`, each starting from its default. False
+    // for an empty container and for the refusals without a message (no
+    // offsets, bad sampling, photometric, samples or tiles); throws
+    // FileFormatError for a zero or oversized size, an unsupported compression,
+    // a bad bit depth and an unsupported sample coding.
+    bool SetDirectory(const PContainerNode& directory, unsigned defaultOrientation);
+
+    // "STD" summary (resolution, size, make, model, author, copyright) and the
+    // file hint "TIFF".
+    void AddStdContainer(PContainerNode root);
+    // The profile of the first directory; false without one or when it does not
+    // load (then `profile` is null).
+    bool LoadICCProfile(const PContainerNode& root, SmartPtr<CMM::cProfile>& profile);
+    bool GetImageInfo(ImageInfoStruct& info);
+
+    // The directory's colour space (None when no reader serves it).
+    DataStorage::ColorSpace DirectoryColorSpace() const;
+
+    // Bytes of one stored row of a strip or tile (one plane when planar), and of
+    // a whole strip or tile, in 64 bits: the fields are bounded by SetDirectory,
+    // these never overflow.
+    uint64_t RowBytes() const;
+    uint64_t BlockRows() const;  // TileLength when tiled, else the rows of a strip
+    uint64_t BlockBytes() const;
+    // Strips or tiles the image needs (per plane when planar, times the planes).
+    uint64_t BlockCount() const;
+
+    int Width() const { return int(ImageWidth); }
+    int Height() const { return int(ImageLength); }
+
+    uint32_t ImageWidth = 0;
+    uint32_t ImageLength = 0;
+    uint32_t Compression = 1;
+    uint32_t SamplesPerPixel = 1;
+    uint32_t PhotometricInterpretation = 2;
+    uint32_t SampleFormat = 1;
+    uint32_t Predictor = 1;
+    uint32_t TileWidth = 0;
+    uint32_t TileLength = 0;
+    uint32_t StripIndex = 0;
+    uint32_t RowsPerStrip = 0;
+    int32_t StripRow = 0;
+    std::vector<uint32_t> StripOffsets;
+    std::vector<uint32_t> StripByteCounts;
+    uint32_t Orientation = 1;
+    uint32_t BitsPerSample = 1;
+    uint32_t TileDepth = 1;
+    std::vector<uint32_t> ExtraSamples;
+    uint32_t PlanarConfiguration = 1;
+    uint32_t InkSet = 1;
+    uint16_t YCbCrSubSampling[2] = {1, 1};
+    uint32_t T4Options = 0;
+    uint32_t FillOrder = 1;
+    bool Tiled = false;
+    DataStorage::ColorSpace WriteColorSpace = DataStorage::ColorSpace::None;
+    std::vector<RGBstruct<unsigned short>> ColorMap;
+    QByteArray JPEGTables;
+    std::vector<uint32_t> JPEGQTables;
+    std::vector<uint32_t> JPEGDCTables;
+    std::vector<uint32_t> JPEGACTables;
+    double XResolution = 72.0;
+    double YResolution = 72.0;
+    uint16_t ResolutionUnit = 2;
+};
+
+// The name used in "Unsupported compression: %1" for the schemes known by
+// name; empty for the others.
+QString TiffCompressionName(uint32_t compression);
+
+} // namespace FileFormat
+} // namespace Document
+} // namespace Ombri

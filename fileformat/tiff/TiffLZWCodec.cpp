@@ -1,0 +1,307 @@
+#include "fileformat/tiff/TiffLZWCodec.h"
+
+#include <cstring>
+
+#include <QtGlobal>
+
+#include "fileformat/BaseReadWrite.h"
+#include "fileformat/FileFormatError.h"
+
+namespace Ombri {
+namespace Document {
+namespace FileFormat {
+namespace Codecs {
+
+namespace {
+
+[[noreturn]] void corrupt()
+{
+    FileFormatError::raise(QT_TRANSLATE_NOOP("FileFormat", "Read error!"));
+}
+
+int significantBits(uint32_t v)
+{
+    int n = 0;
+    while (v) {
+        ++n;
+        v >>= 1;
+    }
+    return n;
+}
+
+} // namespace
+
+TiffLZWCodec::TiffLZWCodec(TiffFileStruct* tiff) : TiffCodec(tiff) {}
+
+TiffLZWCodec::~TiffLZWCodec() = default;
+
+void TiffLZWCodec::resetTable()
+{
+    if (decodeTable.empty()) {
+        // Room for every entry a strip may hold, so that entries never move.
+        decodeTable.reserve(kMaxEntries + 1);
+        for (int i = 0; i < 258; ++i)
+            decodeTable.push_back(Entry{-1, 1, static_cast<unsigned char>(i), static_cast<unsigned char>(i)});
+    } else {
+        decodeTable.resize(258);
+    }
+}
+
+void TiffLZWCodec::Reset()
+{
+    codeWidth = 9;
+    bitBuffer = 0;
+    bitCount = 0;
+    endSeen = false;
+    const unsigned char b0 = m_stream->GetChar();
+    const unsigned char b1 = m_stream->GetChar();
+    m_stream->Skip(-2);
+    oldCodeOrder = b0 == 0 && (b1 & 1) != 0;
+    earlyChange = oldCodeOrder ? 0 : 1;
+    resetTable();
+    pendingDone = 0;
+    pendingEntry = -1;
+    previousEntry = -1;
+}
+
+unsigned TiffLZWCodec::NextCode()
+{
+    bitBuffer = (bitBuffer << 8) | m_stream->GetChar();
+    bitCount += 8;
+    if (bitCount < uint32_t(codeWidth)) {
+        bitBuffer = (bitBuffer << 8) | m_stream->GetChar();
+        bitCount += 8;
+    }
+    const unsigned code = (bitBuffer >> (bitCount - uint32_t(codeWidth))) & ((1u << codeWidth) - 1);
+    bitCount -= uint32_t(codeWidth);
+    return code;
+}
+
+unsigned TiffLZWCodec::NextCodeOld()
+{
+    bitBuffer |= uint32_t(m_stream->GetChar()) << bitCount;
+    bitCount += 8;
+    if (bitCount < uint32_t(codeWidth)) {
+        bitBuffer |= uint32_t(m_stream->GetChar()) << bitCount;
+        bitCount += 8;
+    }
+    const unsigned code = bitBuffer & ((1u << codeWidth) - 1);
+    bitBuffer >>= codeWidth;
+    bitCount -= uint32_t(codeWidth);
+    return code;
+}
+
+void TiffLZWCodec::writeString(int32_t e, unsigned char* dst) const
+{
+    for (int32_t i = decodeTable[size_t(e)].length - 1; i >= 0; --i) {
+        const Entry& entry = decodeTable[size_t(e)];
+        dst[i] = entry.last;
+        e = entry.prefix;
+    }
+}
+
+int64_t TiffLZWCodec::DecodeRow(unsigned char* dst, int len)
+{
+    if (len <= 0)
+        return 0;
+    // Nothing follows the end code: a row asked for after it is a short read.
+    if (endSeen)
+        return 0;
+    if (decodeTable.empty())
+        resetTable();
+    int p = 0;
+    if (pendingDone > 0) {
+        const int left = int(pendingBytes.size()) - pendingDone;
+        const int n = std::min(left, len);
+        std::memcpy(dst, pendingBytes.data() + pendingDone, size_t(n));
+        p = n;
+        if (n < left) {
+            pendingDone += n;
+            return len;
+        }
+        pendingDone = 0;
+        pendingEntry = -1;
+    }
+    while (p < len) {
+        unsigned code = oldCodeOrder ? NextCodeOld() : NextCode();
+        if (code == kClear) {
+            resetTable();
+            codeWidth = 9;
+            code = oldCodeOrder ? NextCodeOld() : NextCode();
+            if (code == kEnd) {
+                endSeen = true;
+                break;
+            }
+            if (code > 255)
+                corrupt();
+            dst[p++] = static_cast<unsigned char>(code);
+            previousEntry = int32_t(code);
+            continue;
+        }
+        if (code == kEnd) {
+            endSeen = true;
+            break;
+        }
+        if (previousEntry < 0)
+            corrupt();
+        const size_t size = decodeTable.size();
+        if (code > size || size >= size_t(kMaxEntries))
+            corrupt();
+        const Entry& prev = decodeTable[size_t(previousEntry)];
+        int32_t current;
+        if (code < size) {
+            decodeTable.push_back(Entry{previousEntry, prev.length + 1, decodeTable[code].first, prev.first});
+            current = int32_t(code);
+        } else {
+            // The code being defined: the previous string and its own first byte.
+            decodeTable.push_back(Entry{previousEntry, prev.length + 1, prev.first, prev.first});
+            current = int32_t(size);
+        }
+        codeWidth = std::min(12, significantBits(uint32_t(decodeTable.size()) + uint32_t(earlyChange)));
+        if (code < 256) {
+            dst[p++] = static_cast<unsigned char>(code);
+        } else {
+            const int length = decodeTable[size_t(current)].length;
+            if (length <= len - p) {
+                writeString(current, dst + p);
+                p += length;
+            } else {
+                pendingBytes.resize(size_t(length));
+                writeString(current, pendingBytes.data());
+                const int n = len - p;
+                std::memcpy(dst + p, pendingBytes.data(), size_t(n));
+                pendingEntry = current;
+                pendingDone = n;
+                p = len;
+            }
+        }
+        previousEntry = current;
+    }
+    return p;
+}
+
+void TiffLZWCodec::putCode(unsigned code)
+{
+    bitBuffer = (bitBuffer << codeWidth) | code;
+    bitCount += uint32_t(codeWidth);
+    while (bitCount >= 8) {
+        m_stream->PutChar(static_cast<unsigned char>((bitBuffer >> (bitCount - 8)) & 0xFF));
+        bitCount -= 8;
+    }
+    bitsOut += codeWidth;
+}
+
+void TiffLZWCodec::clearHash()
+{
+    hashTable.assign(size_t(kHashSize), HashEntry{-1, 0});
+}
+
+void TiffLZWCodec::writeClear()
+{
+    clearHash();
+    ratio = 0;
+    bytesIn = 0;
+    bitsOut = 0;
+    putCode(kClear);
+    codeWidth = 9;
+    maxCode = 511;
+    freeCode = 258;
+}
+
+int64_t TiffLZWCodec::EncodeRow(const unsigned char* data, int n)
+{
+    if (hashTable.size() != size_t(kHashSize))
+        clearHash();
+    int s = 0;
+    if (n > 0 && pendingCode == 0xFFFF) {
+        clearHash();
+        putCode(kClear);
+        pendingCode = data[0];
+        bytesIn += 1;
+        s = 1;
+    }
+    for (; s < n; ++s) {
+        const unsigned c = data[s];
+        bytesIn += 1;
+        const int32_t fcode = int32_t((c << 12) + pendingCode);
+        int32_t h = int32_t((c << 5) ^ pendingCode);
+        if (h > kHashSize - 1)
+            h -= kHashSize;
+        bool found = false;
+        if (hashTable[size_t(h)].fcode == fcode) {
+            found = true;
+        } else if (hashTable[size_t(h)].fcode >= 0) {
+            const int32_t d = h == 0 ? 1 : kHashSize - h;
+            do {
+                h -= d;
+                if (h < 0)
+                    h += kHashSize;
+                if (hashTable[size_t(h)].fcode == fcode) {
+                    found = true;
+                    break;
+                }
+            } while (hashTable[size_t(h)].fcode >= 0);
+        }
+        if (found) {
+            pendingCode = hashTable[size_t(h)].code;
+            continue;
+        }
+        putCode(pendingCode);
+        hashTable[size_t(h)] = HashEntry{fcode, freeCode};
+        if (freeCode == 4093) {
+            writeClear();
+        } else if (freeCode >= maxCode) {
+            freeCode += 1;
+            codeWidth += 1;
+            maxCode = (1 << codeWidth) - 1;
+        } else {
+            freeCode += 1;
+            if (bytesIn >= checkpoint) {
+                checkpoint = bytesIn + 10000;
+                int32_t r;
+                if (bytesIn < 0x800000)
+                    r = bitsOut > 0 ? (bytesIn * 256) / bitsOut : 0x7FFFFFFF;
+                else
+                    r = (bitsOut >> 8) ? bytesIn / (bitsOut >> 8) : 0x7FFFFFFF;
+                if (r <= ratio)
+                    writeClear();
+                else
+                    ratio = r;
+            }
+        }
+        pendingCode = static_cast<uint16_t>(c);
+    }
+    return n;
+}
+
+int64_t TiffLZWCodec::FlushData()
+{
+    if (pendingCode != 0xFFFF) {
+        putCode(pendingCode);
+        pendingCode = 0xFFFF;
+        // Reading that code adds a table entry on the decoder's side; when that
+        // entry fills the current width the decoder widens before the end code,
+        // so the end code must be written at the wider width too.
+        if (freeCode >= maxCode && codeWidth < 12)
+            codeWidth += 1;
+    }
+    putCode(kEnd);
+    if (bitCount > 0)
+        m_stream->PutChar(static_cast<unsigned char>((bitBuffer << (8 - bitCount)) & 0xFF));
+    bitBuffer = 0;
+    bitCount = 0;
+    codeWidth = 9;
+    clearHash();
+    maxCode = 511;
+    freeCode = 258;
+    bytesIn = 0;
+    bitsOut = 0;
+    ratio = 0;
+    checkpoint = 10000;
+    return 0;
+}
+
+} // namespace Codecs
+} // namespace FileFormat
+} // namespace Document
+} // namespace Ombri

@@ -1,0 +1,154 @@
+#include "fileformat/tiff/TiffZipCodec.h"
+
+#include <cstring>
+
+#include "fileformat/BaseReadWrite.h"
+#include "fileformat/FileFormatError.h"
+
+namespace Ombri {
+namespace Document {
+namespace FileFormat {
+namespace Codecs {
+
+TiffZipCodec::TiffZipCodec(TiffFileStruct* tiff) : TiffCodec(tiff)
+{
+    std::memset(&m_zip, 0, sizeof(m_zip));
+}
+
+TiffZipCodec::~TiffZipCodec()
+{
+    endStream();
+}
+
+void TiffZipCodec::fail()
+{
+    throw FileFormatError(QString::fromLatin1(m_zip.msg ? m_zip.msg : ""));
+}
+
+void TiffZipCodec::endStream()
+{
+    if (m_state <= InflateEnd)
+        inflateEnd(&m_zip);
+    else if (m_state <= DeflatingData)
+        deflateEnd(&m_zip);
+    m_state = Idle;
+}
+
+void TiffZipCodec::giveBackInput()
+{
+    // The stream then stands right behind the compressed data.
+    for (uInt i = m_zip.avail_in; i > 0; --i)
+        m_stream->ungetChar(m_zip.next_in[i - 1]);
+    m_zip.avail_in = 0;
+}
+
+void TiffZipCodec::Reset()
+{
+    endStream();
+}
+
+int64_t TiffZipCodec::DecodeRow(unsigned char* row, int len)
+{
+    if (len <= 0 || m_state == InflateEnd)
+        return 0;
+    if (m_state != Inflating && m_state != InflatingData) {
+        endStream();
+        std::memset(&m_zip, 0, sizeof(m_zip));
+        m_zip.next_in = m_buffer;
+        m_zip.avail_in = 0;
+        if (inflateInit(&m_zip) != Z_OK)
+            fail();
+        m_state = Inflating;
+    }
+    m_zip.next_out = row;
+    m_zip.avail_out = uInt(len);
+    for (;;) {
+        if (m_zip.avail_in == 0) {
+            const int64_t got = m_stream->ReadBuffer(m_buffer, int64_t(sizeof(m_buffer)));
+            if (got < 0)
+                fail();
+            if (m_state != InflatingData) {
+                if (got == 0)
+                    return 0;
+                m_state = InflatingData;
+            }
+            m_zip.next_in = m_buffer;
+            m_zip.avail_in = uInt(got);
+        }
+        const int r = inflate(&m_zip, Z_SYNC_FLUSH);
+        if (r == Z_NEED_DICT || r == Z_MEM_ERROR || r == Z_DATA_ERROR || r == Z_STREAM_ERROR)
+            fail();
+        if (r == Z_BUF_ERROR)
+            return 0;
+        if (r == Z_STREAM_END) {
+            m_state = InflateEnd;
+            giveBackInput();
+            return int64_t(len) - int64_t(m_zip.avail_out);
+        }
+        if (m_zip.avail_out == 0)
+            return len;
+    }
+}
+
+int64_t TiffZipCodec::EncodeRow(const unsigned char* row, int len)
+{
+    if (m_state != Deflating && m_state != DeflatingData) {
+        endStream();
+        std::memset(&m_zip, 0, sizeof(m_zip));
+        if (deflateInit(&m_zip, Z_DEFAULT_COMPRESSION) != Z_OK)
+            fail();
+        m_state = Deflating;
+    }
+    if (len <= 0)
+        return 0;
+    m_zip.next_in = const_cast<unsigned char*>(row);
+    m_zip.avail_in = uInt(len);
+    int64_t written = 0;
+    for (;;) {
+        m_zip.next_out = m_buffer;
+        m_zip.avail_out = uInt(sizeof(m_buffer));
+        if (deflate(&m_zip, Z_NO_FLUSH) != Z_OK)
+            fail();
+        const int64_t produced = int64_t(sizeof(m_buffer)) - int64_t(m_zip.avail_out);
+        if (produced > 0)
+            written += m_stream->WriteBuffer(m_buffer, produced);
+        if (m_zip.avail_out != 0) {
+            m_state = DeflatingData;
+            return written;
+        }
+    }
+}
+
+int64_t TiffZipCodec::FlushData()
+{
+    int64_t written = 0;
+    if (m_state <= InflateEnd) {
+        giveBackInput();
+        inflateEnd(&m_zip);
+    } else if (m_state <= DeflatingData) {
+        m_zip.next_in = nullptr;
+        m_zip.avail_in = 0;
+        int r = Z_OK;
+        do {
+            m_zip.next_out = m_buffer;
+            m_zip.avail_out = uInt(sizeof(m_buffer));
+            r = deflate(&m_zip, Z_FINISH);
+            if (r != Z_OK && r != Z_STREAM_END && r != Z_BUF_ERROR) {
+                deflateEnd(&m_zip);
+                m_state = Idle;
+                fail();
+            }
+            const int64_t produced = int64_t(sizeof(m_buffer)) - int64_t(m_zip.avail_out);
+            if (produced > 0)
+                written += m_stream->WriteBuffer(m_buffer, produced);
+        } while (r != Z_STREAM_END);
+        deflateEnd(&m_zip);
+    }
+    m_state = Idle;
+    return written;
+}
+
+} // namespace Codecs
+} // namespace FileFormat
+} // namespace Document
+} // namespace Ombri

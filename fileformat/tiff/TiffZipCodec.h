@@ -1,0 +1,42 @@
+#pragma once
+// Deflate in the zlib format (Compression 8 and 32946), one zlib stream per strip
+// or tile. The codec never sees a strip's byte count: it reads compressed bytes
+// as the output needs them and, at the stream's end, gives back what it read
+// beyond it. A stream that ends before the rows asked for yields a short count.
+
+#include <zlib.h>
+
+#include "fileformat/tiff/TiffCodec.h"
+
+namespace Ombri {
+namespace Document {
+namespace FileFormat {
+namespace Codecs {
+
+class TiffZipCodec : public TiffCodec {
+public:
+    explicit TiffZipCodec(TiffFileStruct* tiff);
+    ~TiffZipCodec() override;
+
+    void Reset() override;
+    int64_t FlushData() override;
+    using TiffCodec::DecodeRow;
+    using TiffCodec::EncodeRow;
+    int64_t DecodeRow(unsigned char* row, int count) override;
+    int64_t EncodeRow(const unsigned char* row, int count) override;
+
+private:
+    enum State { Inflating = 0, InflatingData = 1, InflateEnd = 2, Deflating = 3, DeflatingData = 4, Idle = 5 };
+    [[noreturn]] void fail();
+    void giveBackInput();
+    void endStream();
+
+    unsigned char m_buffer[4096] = {};
+    z_stream m_zip;
+    int m_state = Idle;
+};
+
+} // namespace Codecs
+} // namespace FileFormat
+} // namespace Document
+} // namespace Ombri

@@ -1,0 +1,239 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora of the fuzz targets tiff and tiff_codec.
+
+tiff: whole files in both byte orders: stripped and tiled images, planar
+layouts, a reduced IFD0 with the full image as a SubIFD, a thumbnail after the
+main image, YCbCr without sampling, and hostile directories (sizes beyond the
+limits, no samples, zero tiles, bad sampling, unknown compression).
+
+tiff_codec: six bytes choosing the
+codec (0 none, 1 PackBits, 2 Deflate, 3 LZW), the flags (1 big-endian, 2 fill
+order 2, 4 planar), width - 1, rows - 1, samples - 1 and the bit depth index
+(1, 8, 16, 32 bits), then one strip. Strips are valid ones made here (literal
+PackBits runs, zlib streams, LZW of byte codes with a clear code before the
+table widens, in both code orders) and the hand-built and corrupt vectors of
+the codec tests. Run from the repository root:
+python3 tools/make_tiff_codec_corpus.py"""
+import os
+import random
+import struct
+import zlib
+
+CORPUS = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'fuzz', 'corpus')
+OUT = os.path.join(CORPUS, 'tiff_codec')
+
+
+def head(codec, flags, width, rows, samples, bits_index):
+    return bytes([codec, flags, width - 1, rows - 1, samples - 1, bits_index])
+
+
+def row_bytes(width, samples, bits, planar=False):
+    return (width * bits * (1 if planar else samples) + 7) // 8
+
+
+def packbits_literal(data):
+    out = bytearray()
+    for i in range(0, len(data), 128):
+        chunk = data[i:i + 128]
+        out += bytes([len(chunk) - 1]) + chunk
+    return bytes(out)
+
+
+def codes_to_bytes(codes, lsb_first):
+    out = bytearray()
+    acc = 0
+    bits = 0
+    for code, width in codes:
+        if lsb_first:
+            acc |= code << bits
+            bits += width
+            while bits >= 8:
+                out.append(acc & 0xFF)
+                acc >>= 8
+                bits -= 8
+        else:
+            acc = (acc << width) | code
+            bits += width
+            while bits >= 8:
+                out.append((acc >> (bits - 8)) & 0xFF)
+                bits -= 8
+    if bits:
+        out.append((acc << (8 - bits)) & 0xFF if not lsb_first else acc & 0xFF)
+    return bytes(out)
+
+
+def lzw_bytes(data, lsb_first=False):
+    # Byte codes only, with a clear code every 200 codes so the width stays 9.
+    codes = []
+    for i, b in enumerate(data):
+        if i % 200 == 0:
+            codes.append((256, 9))
+        codes.append((b, 9))
+    codes.append((257, 9))
+    return codes_to_bytes(codes, lsb_first)
+
+
+SHORT, LONG, RATIONAL, UNDEFINED = 3, 4, 5, 7
+
+
+def tiff_file(big, chain):
+    """chain: list of (tags, subifds); tags: {tag: (type, values or bytes)}."""
+    e = '>' if big else '<'
+    out = bytearray(b'MM' if big else b'II')
+    out += struct.pack(e + 'HI', 42, 8)
+
+    def size_of(typ, vals):
+        return {SHORT: 2, LONG: 4, RATIONAL: 4}.get(typ, 1) * len(vals)
+
+    def pack(typ, vals):
+        if typ == SHORT:
+            return b''.join(struct.pack(e + 'H', v) for v in vals)
+        if typ in (LONG, RATIONAL):
+            return b''.join(struct.pack(e + 'I', v) for v in vals)
+        return bytes(vals)
+
+    def write(tags, subs):
+        if len(out) % 2:
+            out.append(0)
+        tags = dict(tags)
+        if subs:
+            tags[330] = (LONG, [0] * len(subs))
+        start = len(out)
+        data = start + 2 + 12 * len(tags) + 4
+        out.extend(struct.pack(e + 'H', len(tags)))
+        later = []
+        sub_field = 0
+        for tag in sorted(tags):
+            typ, vals = tags[tag]
+            count = len(vals) // 2 if typ == RATIONAL else len(vals)
+            out.extend(struct.pack(e + 'HHI', tag, typ, count))
+            raw = pack(typ, vals)
+            if len(raw) <= 4:
+                if tag == 330:
+                    sub_field = len(out)
+                out.extend(raw + b'\0' * (4 - len(raw)))
+            else:
+                if tag == 330:
+                    sub_field = data
+                out.extend(struct.pack(e + 'I', data))
+                later.append((data, raw))
+                data += len(raw) + len(raw) % 2
+        nxt = len(out)
+        out.extend(b'\0\0\0\0')
+        for at, raw in later:
+            out.extend(b'\0' * (at - len(out)))
+            out.extend(raw)
+        for i, sub in enumerate(subs):
+            if len(out) % 2:
+                out.append(0)
+            out[sub_field + 4 * i:sub_field + 4 * i + 4] = struct.pack(e + 'I', len(out))
+            write(sub[0], sub[1])
+        return nxt
+
+    link = 4
+    for tags, subs in chain:
+        if len(out) % 2:
+            out.append(0)
+        out[link:link + 4] = struct.pack(e + 'I', len(out))
+        link = write(tags, subs)
+    return bytes(out)
+
+
+def image(w, h, spp=1, bps=8, rps=None, planar=1, photometric=None, tile=None, extra=None):
+    tags = {256: (LONG, [w]), 257: (LONG, [h]), 258: (SHORT, [bps] * spp), 277: (SHORT, [spp]),
+            284: (SHORT, [planar]), 282: (RATIONAL, [72, 1]), 283: (RATIONAL, [72, 1]), 296: (SHORT, [2])}
+    planes = spp if planar == 2 else 1
+    if photometric is not None:
+        tags[262] = (SHORT, [photometric])
+    if tile:
+        tw, tl = tile
+        n = ((w + tw - 1) // tw) * ((h + tl - 1) // tl) * planes
+        tags[322] = (LONG, [tw])
+        tags[323] = (LONG, [tl])
+        tags[324] = (LONG, [8] * n)
+        tags[325] = (LONG, [1] * n)
+    else:
+        rps = rps or h
+        n = (h + rps - 1) // rps * planes
+        tags[278] = (LONG, [rps])
+        tags[273] = (LONG, [8] * n)
+        tags[279] = (LONG, [1] * n)
+    return tags
+
+
+def with_tags(tags, **changes):
+    t = dict(tags)
+    for k, v in changes.items():
+        tag = int(k[1:])
+        if v is None:
+            t.pop(tag, None)
+        else:
+            t[tag] = v
+    return t
+
+
+def tiff_seeds():
+    files = {}
+    gray = image(16, 8, photometric=1)
+    rgb = image(10, 7, 3, 8, rps=2, photometric=2)
+    files['gray_strips'] = [(gray, [])]
+    files['rgb_planar'] = [(image(10, 7, 3, 16, rps=3, planar=2, photometric=2), [])]
+    files['cmyk_tiles'] = [(image(40, 20, 4, 8, tile=(16, 16)), [])]
+    files['rgba_tiles_planar'] = [(image(40, 20, 4, 8, planar=2, tile=(16, 16), photometric=2) | {338: (SHORT, [2])}, [])]
+    files['reduced_with_subifd'] = [(with_tags(gray, t254=(LONG, [1])), [(with_tags(rgb, t254=(LONG, [0])), [])])]
+    files['main_and_thumbnail'] = [(with_tags(rgb, t254=(LONG, [0]), t347=(UNDEFINED, [0xFF, 0xD8, 0xFF, 0xD9, 0, 0])),
+                                    []), (with_tags(gray, t254=(LONG, [1])), [])]
+    files['ycbcr_default_sampling'] = [(image(16, 16, 3, 8, photometric=6) | {259: (SHORT, [7])}, [])]
+    files['palette'] = [(image(4, 4, 1, 8) | {320: (SHORT, list(range(768)))}, [])]
+    files['too_wide'] = [(image(262145, 1, photometric=1), [])]
+    files['too_many_pixels'] = [(image(65536, 32769, photometric=1), [])]
+    files['no_samples'] = [(image(4, 4, photometric=1) | {277: (SHORT, [0])}, [])]
+    files['zero_tile'] = [(image(40, 20, tile=(16, 16), photometric=1) | {322: (LONG, [0])}, [])]
+    files['huge_tile'] = [(image(40, 20, tile=(16, 16), photometric=1) | {322: (LONG, [1 << 20]), 323: (LONG, [1 << 20])}, [])]
+    files['bad_sampling'] = [(image(16, 16, 3, 8, photometric=6) | {530: (SHORT, [1, 2])}, [])]
+    files['kodak_dcs'] = [(image(4, 4, photometric=1) | {259: (SHORT, [32947])}, [])]
+    files['complex_samples'] = [(image(4, 4, photometric=1) | {339: (SHORT, [5])}, [])]
+    files['rows_per_strip_zero'] = [(image(4, 4, photometric=1) | {278: (LONG, [0])}, [])]
+    return files
+
+
+def main():
+    os.makedirs(os.path.join(CORPUS, 'tiff'), exist_ok=True)
+    for name, chain in tiff_seeds().items():
+        for big in (False, True):
+            with open(os.path.join(CORPUS, 'tiff', name + ('_mm' if big else '_ii')), 'wb') as f:
+                f.write(tiff_file(big, chain))
+    os.makedirs(OUT, exist_ok=True)
+    rnd = random.Random(24)
+    seeds = {}
+    geometries = [(16, 4, 1, 1), (10, 3, 3, 1), (7, 5, 1, 2), (4, 2, 2, 3), (33, 2, 1, 0)]
+    bits_of = [1, 8, 16, 32]
+    for (w, h, s, bi) in geometries:
+        n = row_bytes(w, s, bits_of[bi]) * h
+        data = bytes(rnd.randrange(256) for _ in range(n))
+        flat = bytes([0x42]) * n
+        tag = '%dx%dx%d_%d' % (w, h, s, bits_of[bi])
+        seeds['none_' + tag] = head(0, 0, w, h, s, bi) + data
+        seeds['none_mm_fill_' + tag] = head(0, 3, w, h, s, bi) + data
+        seeds['packbits_' + tag] = head(1, 0, w, h, s, bi) + packbits_literal(data)
+        seeds['deflate_' + tag] = head(2, 0, w, h, s, bi) + zlib.compress(data)
+        seeds['deflate_flat_' + tag] = head(2, 1, w, h, s, bi) + zlib.compress(flat)
+        seeds['lzw_' + tag] = head(3, 0, w, h, s, bi) + lzw_bytes(data)
+        seeds['lzw_old_' + tag] = head(3, 0, w, h, s, bi) + lzw_bytes(data, True)
+    seeds['packbits_runs'] = head(1, 0, 16, 2, 1, 1) + bytes([0x80, 0xF1, 0x41, 0x0F]) + bytes(range(16))
+    seeds['lzw_empty'] = head(3, 0, 4, 1, 1, 1) + bytes([0x80, 0x80])
+    abab = [(256, 9), (65, 9), (66, 9), (258, 9), (260, 9), (257, 9)]
+    seeds['lzw_kwkwk'] = head(3, 0, 7, 1, 1, 1) + codes_to_bytes(abab, False)
+    seeds['lzw_kwkwk_old'] = head(3, 0, 7, 1, 1, 1) + codes_to_bytes(abab, True)
+    seeds['lzw_no_clear'] = head(3, 0, 4, 1, 1, 1) + codes_to_bytes([(65, 9), (257, 9)], False)
+    seeds['lzw_code_too_high'] = head(3, 0, 4, 1, 1, 1) + codes_to_bytes([(256, 9), (65, 9), (300, 9)], False)
+    seeds['lzw_short'] = head(3, 0, 8, 2, 1, 1) + codes_to_bytes([(256, 9), (1, 9), (2, 9), (257, 9)], False)
+    seeds['deflate_bad'] = head(2, 0, 4, 4, 1, 1) + bytes([0x78, 0x9C, 0xFF, 0xFF, 0xFF])
+    seeds['deflate_cut'] = head(2, 0, 64, 16, 1, 1) + zlib.compress(bytes(rnd.randrange(256) for _ in range(1024)))[:300]
+    for name, data in seeds.items():
+        with open(os.path.join(OUT, name), 'wb') as f:
+            f.write(data)
+
+
+if __name__ == '__main__':
+    main()
