@@ -28,19 +28,17 @@ using OmbriBench::Receiver;
 
 namespace {
 
-// A gradient so that no tile is constant and every sample is read.
+// Rows of changing values, so that no tile is constant and the reduction reads
+// every sample as it would for a photograph.
 PixelPlane layerPlane(const SizeT<int>& size)
 {
     PixelPlane plane(ChannelSet::standardChannels(ColorSpace::RGB, true), Ombri::DataStorage::ctUInt8, size);
     const Channel channels[] = {Channel::Red, Channel::Green, Channel::Blue};
     for (int c = 0; c < 3; ++c) {
         auto* channel = plane.channelWriteOnly(channels[c]);
-        for (int y = 0; y < size.height; y += 64) {
-            for (int x = 0; x < size.width; x += 64) {
-                const std::uint8_t v = std::uint8_t((x / 64 * 7 + y / 64 * 13 + c * 50) & 0xFF);
-                channel->fillRect(RectT<int>(x, y, std::min(x + 64, size.width), std::min(y + 64, size.height)),
-                                  &v);
-            }
+        for (int y = 0; y < size.height; ++y) {
+            const std::uint8_t v = std::uint8_t((y * 7 + c * 50) & 0xFF);
+            channel->fillRect(RectT<int>(0, y, size.width, y + 1), &v);
         }
     }
     const std::uint8_t opaque = 255;
