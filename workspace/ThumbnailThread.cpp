@@ -1,0 +1,121 @@
+#include "workspace/ThumbnailThread.h"
+
+#include <QThread>
+
+#include <algorithm>
+
+#include "datastorage/colorbridge/ImageBridges.h"
+#include "datastorage/planes/PlaneTransfers.h"
+
+namespace Ombri {
+namespace Document {
+namespace Detail {
+
+ThumbnailThread::ThumbnailThread() : m_sleep([](unsigned long ms) { QThread::msleep(ms); }) {}
+
+ThumbnailThread::~ThumbnailThread()
+{
+    // The worker may be inside a render that uses m_current: end it first.
+    StopJobContext();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_current.reset();
+    m_requests.clear();
+}
+
+int ThumbnailThread::PendingCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return static_cast<int>(m_requests.size());
+}
+
+void ThumbnailThread::DoFillJobData(const void* data)
+{
+    const auto* request = static_cast<const ThumbnailRequest*>(data);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    // On the caller's (GUI) thread: the only place besides the receiver where the
+    // weak references may be read.
+    m_requests.erase(std::remove_if(m_requests.begin(), m_requests.end(),
+                                    [](const std::unique_ptr<ThumbnailRequest>& r) { return !r->alive(); }),
+                     m_requests.end());
+    if (!request || !request->alive())
+        return;
+    for (auto& r : m_requests) {
+        if (r->document == request->document && r->type == request->type && r->object == request->object) {
+            r->plane = request->plane;
+            r->offset = request->offset;
+            r->documentSize = request->documentSize;
+            return;
+        }
+    }
+    auto copy = std::make_unique<ThumbnailRequest>();
+    copy->type = request->type;
+    copy->document = request->document;
+    copy->object = request->object;
+    copy->plane = request->plane;
+    copy->offset = request->offset;
+    copy->documentSize = request->documentSize;
+    copy->image = request->image;
+    m_requests.push_back(std::move(copy));
+}
+
+bool ThumbnailThread::PrepareJobData()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_current || m_requests.empty())
+        return false;
+    // Newest first: the latest edits matter most to the user.
+    m_current = std::move(m_requests.back());
+    m_requests.pop_back();
+    return true;
+}
+
+QImage ThumbnailThread::Render(const ThumbnailRequest& request)
+{
+    QImage image;
+    const SizeT<int> size = request.plane.size;
+    if (size.width > 0 && size.height > 0) {
+        bool converted;
+        if (request.offset != PointT<int>(0, 0)) {
+            // Drawn where the layer lies, so the thumbnail shows its place in the document.
+            DataStorage::PixelPlane placed(request.plane.channelSet(), request.plane.colorChannelType(),
+                                           request.documentSize, request.plane.profile);
+            const RectT<int> target(request.documentSize);
+            RectT<int> source(size);
+            source.intersect(RectT<int>(target.left - request.offset.x, target.top - request.offset.y,
+                                        target.right - request.offset.x, target.bottom - request.offset.y));
+            if (!source.isEmpty())
+                DataStorage::copy(placed, request.plane, request.plane.channelSet(), source,
+                                  PointT<int>(source.left + request.offset.x, source.top + request.offset.y));
+            converted = DataStorage::ThumbnailToQImage(image, placed, kThumbnailSize);
+        } else {
+            converted = DataStorage::ThumbnailToQImage(image, request.plane, kThumbnailSize);
+        }
+        if (!converted)
+            image = QImage();
+    }
+    if (image.isNull()) {
+        image = QImage(kThumbnailSize, kThumbnailSize, QImage::Format_ARGB32);
+        image.fill(request.type == ttLayer ? 0x00FFFFFFu : 0xFF000000u);
+    }
+    return image;
+}
+
+void ThumbnailThread::EvalJob()
+{
+    ThumbnailRequest* request = m_current.get();
+    request->image = Render(*request);
+    // Blocking: the receiver reads the image, and checks the weak references, while we wait.
+    SendSignalToGUI(0, request);
+    std::size_t queued;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        queued = m_requests.size() + 1;
+        m_current.reset();
+    }
+    if (queued >= 2 && m_sleep)
+        m_sleep(kPauseMs);
+}
+
+} // namespace Detail
+} // namespace Document
+} // namespace Ombri

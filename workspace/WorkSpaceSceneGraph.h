@@ -1,0 +1,55 @@
+#pragma once
+// What the workspace asks of the compositor that shows its document: rebuilding
+// the node tree for a document state, following layer objects replaced by
+// writes, dirty regions, synchronous validation, working channels and thumbnail
+// requests. The compositor's own class implements it through an adapter; tests
+// put a recording one in its place.
+
+#include "datastorage/core/ChannelSet.h"
+#include "datastorage/core/Region.h"
+#include "document/ActiveLayers.h"
+#include "document/DocumentData.h"
+
+namespace Ombri {
+namespace Document {
+
+class WorkSpaceSceneGraph {
+public:
+    virtual ~WorkSpaceSceneGraph() = default;
+
+    // Job control of the compositor's worker.
+    virtual void StopJobContext() = 0;
+    virtual void WaitEndProcessing(bool excludeUserInput) = 0;
+
+    // Drops the node tree and every cache.
+    virtual void Clear() = 0;
+    // Makes the nodes follow a document state; returns 4 when the working channels
+    // changed and 8 when an active selection appeared or vanished.
+    virtual int BuildTree(const shared_ptr<DocumentData>& document, unsigned activeSelection,
+                          const ActiveLayers& active, int mode) = 0;
+    virtual void UpdateLayersPtr(unsigned id, const shared_ptr<Layer>& layer, bool changed,
+                                 const shared_ptr<DocumentData>& document, int code) = 0;
+    virtual void UpdateInitLayerPtr() = 0;
+    virtual void InvalidateLayer(unsigned id, const DataStorage::ChannelSet& channels,
+                                 const Ombri::Detail::tRegion<int>& region) = 0;
+    // Validates synchronously (mode 1: the full-size composite).
+    virtual void Validate(int mode) = 0;
+    // True in the state where every cache is current.
+    virtual bool IsValid() const = 0;
+
+    virtual DataStorage::ChannelSet WorkingChannels() const = 0;
+    virtual void SetWorkingChannels(const DataStorage::ChannelSet& channels) = 0;
+    virtual void SetActiveLayer(unsigned id, int focus) = 0;
+
+    // Thumbnail requests collected while the compositor generates thumbnails.
+    virtual bool GenerateThumbnail() const = 0;
+    virtual void SetGenerateThumbnail(bool generate) = 0;
+    virtual void GenLayersThumbnail(const DocumentData* document, unsigned id, int code) = 0;
+    virtual bool HasThumbnailRequests() const = 0;
+    virtual void ClearThumbnailRequests() = 0;
+    // Drops the requests for the document thumbnail (type 0, id 0).
+    virtual void DropDocumentThumbnailRequests() = 0;
+};
+
+} // namespace Document
+} // namespace Ombri
