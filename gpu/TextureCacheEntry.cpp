@@ -13,7 +13,9 @@
 #include "datastorage/colorbridge/ManagerCMM.h"
 #include "datastorage/colorbridge/PlaneTransfersCMM.h"
 #include "datastorage/core/ConvertMemory.h"
+#include "datastorage/core/simd/InstructionTraits.h"
 #include "datastorage/planes/PlaneTransfers.h"
+#include "gpu/simd/Interleave.h"
 
 namespace Ombri {
 namespace GPU {
@@ -107,8 +109,8 @@ void clearTexels(unsigned char* dst, unsigned pitch, const RectT<int>& rect, int
 }
 
 // Four rows of 8-bit samples into n 4-byte texels (sample k of row j at byte
-// 4k + j). The rows never overlap the destination, which lets the loop be
-// vectorised.
+// 4k + j): the scalar reference of Simd::Interleave4_SSE2. The rows never
+// overlap the destination.
 void interleave4(unsigned char* __restrict out, const unsigned char* __restrict r0, const unsigned char* __restrict r1,
                  const unsigned char* __restrict r2, const unsigned char* __restrict r3, int n)
 {
@@ -127,6 +129,12 @@ void packTiles(const Source& source, int tilesPerRow, const PixelFormat& format,
 {
     ReadCursors readers;
     const int px = format.pixelSize;
+    // The compilers vectorise the scalar interleave poorly (GCC widens every
+    // byte to 32 bits, Clang's byte-store form stays scalar): with the SSE2
+    // kernel a 128x128 BGRA node takes 14.5 us instead of 24 us (Release,
+    // bench_gpu_texture_grid, uncached level).
+    const bool vector = DataStorage::Simd::InstructionTraits::Current() >= DataStorage::Simd::isSSE2;
+    auto interleave = vector ? &GPU::Simd::Interleave4_SSE2 : &interleave4;
     for (int ty = rect.top / 64; ty < qMax(rect.top / 64 + 1, (rect.bottom + 63) / 64); ++ty)
         for (int tx = rect.left / 64; tx < qMax(rect.left / 64 + 1, (rect.right + 63) / 64); ++tx) {
             const RectT<int> part = RectT<int>(tx * 64, ty * 64, tx * 64 + 64, ty * 64 + 64).intersected(rect);
@@ -163,10 +171,24 @@ void packTiles(const Source& source, int tilesPerRow, const PixelFormat& format,
                         const unsigned char* r1 = skip1 ? zeros : rows[1] + at;
                         const unsigned char* r2 = skip2 ? zeros : rows[2] + at;
                         const unsigned char* r3 = skip3 ? zeros : rows[3] + at;
-                        interleave4(out + size_t(y) * pitch, r0, r1, r2, r3, n);
+                        interleave(out + size_t(y) * pitch, r0, r1, r2, r3, n);
                     }
                     continue;
                 }
+            }
+            if (px == 1 && format.commonType == ctUInt8 && format.count == 1 && format.offsets[0] == 0 &&
+                format.entries[0].channel != Channel::None) {
+                // One 8-bit sample a texel (L8, A8): the texel row is the tile
+                // row; a channel the source lacks gives 0.
+                const DataChannel::TileReadOnly& cursor = readers.cursors[0];
+                const unsigned char* samples = cursor.data && cursor.channel->elementSize() == 1 ? cursor.data : nullptr;
+                for (int y = 0; y < part.height(); ++y) {
+                    if (samples)
+                        std::memcpy(out + size_t(y) * pitch, samples + start + y * 64, size_t(part.width()));
+                    else
+                        std::memset(out + size_t(y) * pitch, 0, size_t(part.width()));
+                }
+                continue;
             }
             for (int y = 0; y < part.height(); ++y) {
                 std::memset(out + size_t(y) * pitch, 0, size_t(part.width()) * size_t(px));

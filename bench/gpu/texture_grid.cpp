@@ -93,6 +93,23 @@ void BM_MemcpyTexels(benchmark::State& state)
 }
 BENCHMARK(BM_MemcpyTexels);
 
+// The same copy with the source taken in turn from each node's share of a
+// buffer as large as the level (64 MB, more than the last-level cache), as
+// GetData reads the level: each node's bytes come from memory, not the cache.
+void BM_MemcpyTexelsUncachedSource(benchmark::State& state)
+{
+    const size_t node = size_t(kNode) * kNode * 4;
+    std::vector<unsigned char> src(node * kNodes, 1), dst(node);
+    int i = 0;
+    for (auto _ : state) {
+        std::memcpy(dst.data(), src.data() + node * size_t(i++ % kNodes), node);
+        benchmark::DoNotOptimize(dst.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(node));
+}
+BENCHMARK(BM_MemcpyTexelsUncachedSource);
+
 void BM_GetDataDirect(benchmark::State& state)
 {
     DataPyramid& p = level();

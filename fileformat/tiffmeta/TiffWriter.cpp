@@ -78,20 +78,6 @@ float toFloat(double d)
     return float(d);
 }
 
-void put16(QByteArray& b, uint16_t v, bool be)
-{
-    const char hi = char(v >> 8);
-    const char lo = char(v & 0xFF);
-    b.append(be ? hi : lo);
-    b.append(be ? lo : hi);
-}
-
-void put32(QByteArray& b, uint32_t v, bool be)
-{
-    put16(b, uint16_t(be ? v >> 16 : v & 0xFFFF), be);
-    put16(b, uint16_t(be ? v & 0xFFFF : v >> 16), be);
-}
-
 QByteArray allBytes(BaseReadWrite& s)
 {
     s.Seek(0);
@@ -188,8 +174,241 @@ void TagsFileStruct::ToFraction(double x, bool isSigned, int64_t& numerator, int
     denominator = d;
 }
 
-bool TagsFileStruct::ValueToTag(const PDataNode& source, PDataNode target, const TAG* table, unsigned int rows,
-                                unsigned short order)
+namespace {
+
+// One entry about to be written: tag, written type and count, and its values
+// either as bytes (BYTE, ASCII, SBYTE, UNDEFINED, dates, comments) or as the
+// numbers of the source node, converted when they are encoded.
+struct EntryValues {
+    uint16_t tag = 0;
+    const QByteArray* name = nullptr;
+    int type = 0;
+    unsigned count = 0;
+    QByteArray bytes;
+    const std::vector<QVariant>* numbers = nullptr;
+};
+
+inline void store16(char* p, uint16_t v, bool be)
+{
+    p[be ? 0 : 1] = char(v >> 8);
+    p[be ? 1 : 0] = char(v & 0xFF);
+}
+
+inline void store32(char* p, uint32_t v, bool be)
+{
+    store16(p + (be ? 0 : 2), uint16_t(v >> 16), be);
+    store16(p + (be ? 2 : 0), uint16_t(v & 0xFFFF), be);
+}
+
+// toUInt without a library call when the value already is an unsigned int, as
+// the directory reader stores offsets and counts (Qt 5 keeps it in place):
+// toUInt, userType and constData are all out of line, and those calls cost
+// more than the rest of encoding a strip table.
+inline uint32_t toUInt32(const QVariant& v)
+{
+    const QVariant::Private& d = v.data_ptr();
+    return d.type == QMetaType::UInt && !d.is_shared ? d.data.u : v.toUInt();
+}
+
+// The n values of an entry of `type` in the output's order (`be`): a missing
+// value is written as zero. With `bytes` set (byte types) the values are those
+// bytes; otherwise `values` are converted one by one, straight into the result.
+QByteArray encodeValues(int type, uint32_t n, const std::vector<QVariant>& values, const QByteArray* bytes, bool be)
+{
+    static const QVariant kMissing;
+    auto value = [&values](uint32_t i) -> const QVariant& { return i < values.size() ? values[i] : kMissing; };
+    QByteArray b;
+    switch (type) {
+    case TIFF_BYTE:
+    case TIFF_ASCII:
+    case TIFF_UNDEFINED:
+    case TIFF_SBYTE: {
+        const QVariant& v0 = value(0);
+        if (bytes) {
+            b = bytes->left(int(n));
+        } else if (type == TIFF_SBYTE || v0.type() == QVariant::ByteArray) {
+            b = v0.toByteArray().left(int(n));
+        } else {
+            b.resize(int(n));
+            char* p = b.data();
+            for (uint32_t i = 0; i < n; ++i)
+                p[i] = char(value(i).toUInt() & 0xFF);
+        }
+        if (uint32_t(b.size()) < n)
+            b.append(QByteArray(int(n) - b.size(), '\0'));
+        break;
+    }
+    case TIFF_SHORT:
+    case TIFF_SSHORT: {
+        b.resize(int(n) * 2);
+        char* p = b.data();
+        for (uint32_t i = 0; i < n; ++i, p += 2) {
+            const QVariant& x = value(i);
+            store16(p, type == TIFF_SHORT ? uint16_t(x.toUInt()) : uint16_t(int16_t(x.toInt())), be);
+        }
+        break;
+    }
+    case TIFF_LONG:
+    case TIFF_IFD:
+    case TIFF_SLONG: {
+        b.resize(int(n) * 4);
+        char* p = b.data();
+        for (uint32_t i = 0; i < n; ++i, p += 4) {
+            const QVariant& x = value(i);
+            store32(p, type == TIFF_SLONG ? uint32_t(int32_t(x.toInt())) : toUInt32(x), be);
+        }
+        break;
+    }
+    case TIFF_FLOAT: {
+        b.resize(int(n) * 4);
+        char* p = b.data();
+        for (uint32_t i = 0; i < n; ++i, p += 4) {
+            const float f = toFloat(value(i).toDouble());
+            uint32_t bits;
+            std::memcpy(&bits, &f, sizeof bits);
+            store32(p, bits, be);
+        }
+        break;
+    }
+    case TIFF_RATIONAL:
+    case TIFF_SRATIONAL: {
+        b.resize(int(n) * 8);
+        char* p = b.data();
+        for (uint32_t i = 0; i < n; ++i, p += 8) {
+            int64_t num, den;
+            TagsFileStruct::ToFraction(value(i).toDouble(), type == TIFF_SRATIONAL, num, den);
+            store32(p, uint32_t(num), be);
+            store32(p + 4, uint32_t(den), be);
+        }
+        break;
+    }
+    case TIFF_DOUBLE: {
+        b.resize(int(n) * 8);
+        char* p = b.data();
+        for (uint32_t i = 0; i < n; ++i, p += 8) {
+            const double d = value(i).toDouble();
+            uint64_t bits;
+            std::memcpy(&bits, &d, sizeof bits);
+            store32(p, uint32_t(be ? bits >> 32 : bits), be);
+            store32(p + 4, uint32_t(be ? bits : bits >> 32), be);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return b;
+}
+
+// The data area of one directory as it is assembled: small values and
+// everything patched later (sub-directories, pointer arrays) in a memory
+// stream, large value blocks held by reference and written straight to the
+// output at the end. Positions are those of the whole area; a megabyte block
+// is then copied once (into the output), not twice.
+class DataArea {
+public:
+    // Blocks from this size on are kept apart; smaller ones are not worth a
+    // write call of their own.
+    static constexpr int kApart = 16 * 1024;
+
+    explicit DataArea(unsigned short order) : m_memory(order) {}
+
+    BaseReadWrite& stream() { return *m_memory.stream; }
+    uint64_t size() const { return uint64_t(m_memory.bytes.size()) + m_apart; }
+
+    // The next value starts at an even position.
+    void padEven()
+    {
+        if (size() & 1) {
+            seekEnd(stream());
+            stream().PutChar(0);
+        }
+    }
+
+    void append(const QByteArray& bytes)
+    {
+        if (bytes.size() >= kApart) {
+            m_blocks.push_back({m_memory.bytes.size(), bytes});
+            m_apart += uint64_t(bytes.size());
+            return;
+        }
+        seekEnd(stream());
+        stream().WriteBuffer(reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size());
+    }
+
+    // The memory-stream position of an area position outside every block
+    // kept apart.
+    uint64_t local(uint64_t at) const
+    {
+        uint64_t before = 0;
+        for (const Block& b : m_blocks) {
+            if (at < uint64_t(b.at) + before + uint64_t(b.bytes.size()))
+                break;
+            before += uint64_t(b.bytes.size());
+        }
+        return at - before;
+    }
+
+    bool writeTo(BaseReadWrite& out) const
+    {
+        const unsigned char* memory = reinterpret_cast<const unsigned char*>(m_memory.bytes.constData());
+        int done = 0;
+        for (const Block& b : m_blocks) {
+            if (out.WriteBuffer(memory + done, b.at - done) != b.at - done)
+                return false;
+            done = b.at;
+            if (out.WriteBuffer(reinterpret_cast<const unsigned char*>(b.bytes.constData()), b.bytes.size()) !=
+                b.bytes.size())
+                return false;
+        }
+        const int rest = m_memory.bytes.size() - done;
+        return out.WriteBuffer(memory + done, rest) == rest;
+    }
+
+private:
+    struct Block {
+        int at;  // memory-stream position the block goes before
+        QByteArray bytes;
+    };
+    MemoryStream m_memory;
+    std::vector<Block> m_blocks;
+    uint64_t m_apart = 0;
+};
+
+// Appends the entry to `entries` (with its value when it fits in 4 bytes) or
+// its value to `data` at an even position. Returns the position in `entries`
+// of the offset field that then points into `data`, else 0.
+uint32_t writeEntry(const EntryValues& entry, BaseReadWrite& entries, DataArea& data)
+{
+    static const std::vector<QVariant> kNone;
+    const int type = entry.type;
+    const uint32_t n = entry.count;
+    seekEnd(entries);
+    entries.WriteWord(entry.tag);
+    entries.WriteWord(uint16_t(type));
+    entries.WriteLong(n);
+    const bool be = entries.ByteOrder() == BaseReadWrite::BigEndian;
+    const QByteArray b = encodeValues(type, n, entry.numbers ? *entry.numbers : kNone,
+                                      entry.numbers ? nullptr : &entry.bytes, be);
+    if (uint64_t(n) * valueBytes(type) > 4) {
+        data.padEven();
+        const uint32_t fieldPosition = uint32_t(entries.Size());
+        entries.WriteLong(uint32_t(data.size()));
+        data.append(b);
+        return fieldPosition;
+    }
+    const int64_t written = entries.WriteBuffer(reinterpret_cast<const unsigned char*>(b.constData()), b.size());
+    // An inline value is padded to its 4 bytes with zero bytes.
+    for (int64_t i = written; i < 4; ++i)
+        entries.PutChar(0);
+    return 0;
+}
+
+// What ValueToTag decides for `source`, without copying its numbers: they
+// are read from `source` (which must outlive the entry) when the entry is
+// written, so that each value is converted once.
+bool entryOf(const PDataNode& source, const TAG* table, unsigned int rows, unsigned short order,
+             EntryValues& entry)
 {
     const TAG* row = nullptr;
     for (unsigned i = 0; i < rows && !row; ++i) {
@@ -221,9 +440,12 @@ bool TagsFileStruct::ValueToTag(const PDataNode& source, PDataNode target, const
     }
 
     const QVariant v0 = source.GetValue(0);
-    QByteArray bytes;
-    const std::vector<QVariant>* numbers = nullptr;
-    unsigned count = 0;
+    QByteArray& bytes = entry.bytes;
+    const std::vector<QVariant>*& numbers = entry.numbers;
+    unsigned& count = entry.count;
+    bytes.clear();
+    numbers = nullptr;
+    count = 0;
     if (type == TIFF_DATETIME) {
         QDateTime dt = v0.type() == QVariant::String || v0.type() == QVariant::ByteArray
                            ? QDateTime::fromString(v0.toString(), QStringLiteral("yyyy:MM:dd HH:mm:ss"))
@@ -270,13 +492,28 @@ bool TagsFileStruct::ValueToTag(const PDataNode& source, PDataNode target, const
     }
     if (count == 0)
         return false;
+    entry.tag = row->tag;
+    entry.name = &row->name;
+    entry.type = type;
+    return true;
+}
 
-    target.SetAttribute("Id", int(row->tag));
-    target.SetName(row->name);
+
+} // namespace
+
+bool TagsFileStruct::ValueToTag(const PDataNode& source, PDataNode target, const TAG* table, unsigned int rows,
+                                unsigned short order)
+{
+    EntryValues entry;
+    if (!entryOf(source, table, rows, order, entry))
+        return false;
+    const int type = entry.type;
+    target.SetAttribute("Id", int(entry.tag));
+    target.SetName(*entry.name);
     target.SetAttribute("Type", type);
-    target.SetAttribute("Length", count);
-    if (numbers && !numbers->empty()) {
-        for (const QVariant& v : *numbers) {
+    target.SetAttribute("Length", entry.count);
+    if (entry.numbers && !entry.numbers->empty()) {
+        for (const QVariant& v : *entry.numbers) {
             switch (type) {
             case TIFF_SSHORT:
             case TIFF_SLONG: target.AddValue(v.toInt()); break;
@@ -288,7 +525,7 @@ bool TagsFileStruct::ValueToTag(const PDataNode& source, PDataNode target, const
             }
         }
     } else if (type == TIFF_BYTE || type == TIFF_ASCII || type == TIFF_SBYTE || type == TIFF_UNDEFINED) {
-        target.AddValue(bytes);
+        target.AddValue(entry.bytes);
     }
     return true;
 }
@@ -313,78 +550,7 @@ uint32_t TagsFileStruct::WriteTag(PDataNode node, BaseReadWrite& entries, BaseRe
     }
     BaseReadWrite& s = *target;
     const bool be = entries.ByteOrder() == BaseReadWrite::BigEndian;
-    const std::vector<QVariant>& values = node.Values();
-    static const QVariant kMissing;  // a missing value is written as zero
-    auto value = [&values](uint32_t i) -> const QVariant& { return i < values.size() ? values[i] : kMissing; };
-    // The values are encoded in the output's order here and go out in one
-    // buffer write.
-    QByteArray b;
-    switch (type) {
-    case TIFF_BYTE:
-    case TIFF_ASCII:
-    case TIFF_UNDEFINED:
-    case TIFF_SBYTE: {
-        const QVariant& v0 = value(0);
-        if (type == TIFF_SBYTE || v0.type() == QVariant::ByteArray) {
-            b = v0.toByteArray().left(int(n));
-        } else {
-            b.reserve(int(n));
-            for (uint32_t i = 0; i < n; ++i)
-                b.append(char(value(i).toUInt() & 0xFF));
-        }
-        if (uint32_t(b.size()) < n)
-            b.append(QByteArray(int(n) - b.size(), '\0'));
-        break;
-    }
-    case TIFF_SHORT:
-    case TIFF_SSHORT:
-        b.reserve(int(n) * 2);
-        for (uint32_t i = 0; i < n; ++i) {
-            const QVariant& x = value(i);
-            put16(b, type == TIFF_SHORT ? uint16_t(x.toUInt()) : uint16_t(int16_t(x.toInt())), be);
-        }
-        break;
-    case TIFF_LONG:
-    case TIFF_IFD:
-    case TIFF_SLONG:
-        b.reserve(int(n) * 4);
-        for (uint32_t i = 0; i < n; ++i) {
-            const QVariant& x = value(i);
-            put32(b, type == TIFF_SLONG ? uint32_t(int32_t(x.toInt())) : uint32_t(x.toUInt()), be);
-        }
-        break;
-    case TIFF_FLOAT:
-        b.reserve(int(n) * 4);
-        for (uint32_t i = 0; i < n; ++i) {
-            const float f = toFloat(value(i).toDouble());
-            uint32_t bits;
-            std::memcpy(&bits, &f, sizeof bits);
-            put32(b, bits, be);
-        }
-        break;
-    case TIFF_RATIONAL:
-    case TIFF_SRATIONAL:
-        b.reserve(int(n) * 8);
-        for (uint32_t i = 0; i < n; ++i) {
-            int64_t num, den;
-            ToFraction(value(i).toDouble(), type == TIFF_SRATIONAL, num, den);
-            put32(b, uint32_t(num), be);
-            put32(b, uint32_t(den), be);
-        }
-        break;
-    case TIFF_DOUBLE:
-        b.reserve(int(n) * 8);
-        for (uint32_t i = 0; i < n; ++i) {
-            const double d = value(i).toDouble();
-            uint64_t bits;
-            std::memcpy(&bits, &d, sizeof bits);
-            put32(b, uint32_t(be ? bits >> 32 : bits), be);
-            put32(b, uint32_t(be ? bits : bits >> 32), be);
-        }
-        break;
-    default:
-        break;
-    }
+    const QByteArray b = encodeValues(type, n, node.Values(), nullptr, be);
     const int64_t written = s.WriteBuffer(reinterpret_cast<const unsigned char*>(b.constData()), b.size());
     // An inline value is padded to its 4 bytes with zero bytes.
     if (!outOfLine) {
@@ -455,8 +621,9 @@ int TagsFileStruct::SaveTiffIfd(const PContainerNode& container, BaseReadWrite& 
     struct Pending {
         int tag;
         enum { Value, Thumbnail, Pointer } kind;
-        PDataNode node;                   // Value: the entry; Thumbnail: the bytes
+        PDataNode node;                   // Value: the source of the entry; Thumbnail: the bytes
         std::vector<SubDirectory> subs;   // Pointer: one or (SubIFDs) several
+        EntryValues entry;                // Value: what is written (numbers read from node)
     };
     std::vector<Pending> pending;
     auto hasTag = [&pending](int tag) {
@@ -467,7 +634,7 @@ int TagsFileStruct::SaveTiffIfd(const PContainerNode& container, BaseReadWrite& 
 
     for (int i = 0; i < container.DataNodeCount(); ++i) {
         const PDataNode node = container.GetDataNode(i);
-        PDataNode target;
+        EntryValues entry;
         if (table == GPStags && node.Name() == "GPSVersionID") {
             const QString text = node.GetValue(0).toString();
             QByteArray version(4, '\0');
@@ -475,19 +642,18 @@ int TagsFileStruct::SaveTiffIfd(const PContainerNode& container, BaseReadWrite& 
                 const int at = 2 * k;
                 version[k] = char(at < text.size() ? text.at(at).unicode() - '0' : 0);
             }
-            target.SetAttribute("Id", 0);
-            target.SetName("GPSVersionID");
-            target.SetAttribute("Type", int(TIFF_BYTE));
-            target.SetAttribute("Length", 4u);
-            target.AddValue(version);
-        } else if (!ValueToTag(node, target, table, rows, order)) {
+            entry.tag = 0;
+            entry.type = TIFF_BYTE;
+            entry.count = 4;
+            entry.bytes = version;
+        } else if (!entryOf(node, table, rows, order, entry)) {
             if (table == IFDtags && node.Name() == "JPEGInterchangeFormatArray" && !hasTag(513) && !hasTag(514))
-                pending.push_back({513, Pending::Thumbnail, node, {}});
+                pending.push_back({513, Pending::Thumbnail, node, {}, {}});
             continue;
         }
-        const int tag = target.GetAttribute("Id").toInt();
+        const int tag = entry.tag;
         if (!hasTag(tag))
-            pending.push_back({tag, Pending::Value, target, {}});
+            pending.push_back({tag, Pending::Value, node, {}, std::move(entry)});
     }
 
     for (int i = 0; i < container.SubContainerCount(); ++i) {
@@ -504,20 +670,19 @@ int TagsFileStruct::SaveTiffIfd(const PContainerNode& container, BaseReadWrite& 
         auto it = std::find_if(pending.begin(), pending.end(),
                                [tag](const Pending& p) { return p.tag == tag; });
         if (it == pending.end())
-            pending.push_back({tag, Pending::Pointer, PDataNode(), {std::move(dir)}});
+            pending.push_back({tag, Pending::Pointer, PDataNode(), {std::move(dir)}, {}});
         else if (it->kind == Pending::Pointer && tag == 330)
             it->subs.push_back(std::move(dir));  // all SubIFDs behind one entry
         else if (it->kind == Pending::Value)
-            *it = {tag, Pending::Pointer, PDataNode(), {std::move(dir)}};  // a stale pointer value
+            *it = {tag, Pending::Pointer, PDataNode(), {std::move(dir)}, {}};  // a stale pointer value
     }
     if (pending.empty())
         return 0;
     std::stable_sort(pending.begin(), pending.end(), [](const Pending& a, const Pending& b) { return a.tag < b.tag; });
 
     MemoryStream entriesStream(order);
-    MemoryStream dataStream(order);
+    DataArea data(order);
     BaseReadWrite& entries = *entriesStream.stream;
-    BaseReadWrite& data = *dataStream.stream;
     entries.WriteWord(0);
     std::vector<unsigned int> R;  // offset fields in entries
     std::vector<unsigned int> S;  // offset fields in data
@@ -534,7 +699,7 @@ int TagsFileStruct::SaveTiffIfd(const PContainerNode& container, BaseReadWrite& 
     for (const Pending& p : pending) {
         switch (p.kind) {
         case Pending::Value: {
-            const uint32_t r = WriteTag(p.node, entries, data);
+            const uint32_t r = writeEntry(p.entry, entries, data);
             if (r)
                 R.push_back(r);
             const unsigned int field = r ? r : unsigned(entries.Size()) - 4;
@@ -550,18 +715,18 @@ int TagsFileStruct::SaveTiffIfd(const PContainerNode& container, BaseReadWrite& 
         }
         case Pending::Thumbnail: {
             const QByteArray bytes = p.node.GetValue(0).toByteArray();
-            padEven(data);
+            data.padEven();
             seekEnd(entries);
             R.push_back(unsigned(entries.Size()) + 8);
             entries.WriteWord(513);
             entries.WriteWord(TIFF_LONG);
             entries.WriteLong(1);
-            entries.WriteLong(uint32_t(data.Size()));
+            entries.WriteLong(uint32_t(data.size()));
             entries.WriteWord(514);
             entries.WriteWord(TIFF_LONG);
             entries.WriteLong(1);
             entries.WriteLong(uint32_t(bytes.size()));
-            data.WriteBuffer(reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size());
+            data.append(bytes);
             count += 2;
             break;
         }
@@ -576,11 +741,12 @@ int TagsFileStruct::SaveTiffIfd(const PContainerNode& container, BaseReadWrite& 
                 entries.WriteLong(0);
                 pointers.push_back({&p, field, false});
             } else {
-                padEven(data);
-                const unsigned int array = unsigned(data.Size());
+                data.padEven();
+                const unsigned int array = unsigned(data.size());
                 entries.WriteLong(array);
+                seekEnd(data.stream());
                 for (size_t k = 0; k < p.subs.size(); ++k) {
-                    data.WriteLong(0);
+                    data.stream().WriteLong(0);
                     S.push_back(array + unsigned(4 * k));
                 }
                 pointers.push_back({&p, array, true});
@@ -596,17 +762,20 @@ int TagsFileStruct::SaveTiffIfd(const PContainerNode& container, BaseReadWrite& 
     for (const PointerField& f : pointers) {
         for (size_t k = 0; k < f.item->subs.size(); ++k) {
             const SubDirectory& dir = f.item->subs[k];
-            padEven(data);
-            const uint32_t s = uint32_t(data.Size());
-            data.WriteBuffer(reinterpret_cast<const unsigned char*>(dir.bytes.constData()), dir.bytes.size());
+            data.padEven();
+            const uint32_t s = uint32_t(data.size());
+            // Patched below, so kept in the memory stream whatever its size.
+            const uint64_t at = data.local(s);
+            seekEnd(data.stream());
+            data.stream().WriteBuffer(reinterpret_cast<const unsigned char*>(dir.bytes.constData()), dir.bytes.size());
             for (unsigned int p : dir.offsets) {
-                addAt(data, uint64_t(s) + p, s);
+                addAt(data.stream(), at + p, s);
                 S.push_back(s + p);
             }
             if (f.inData) {
-                data.Seek(f.position + 4 * k);
-                data.WriteLong(s);
-                seekEnd(data);
+                data.stream().Seek(data.local(f.position + 4 * k));
+                data.stream().WriteLong(s);
+                seekEnd(data.stream());
             } else {
                 entries.Seek(f.position);
                 entries.WriteLong(s);
@@ -621,7 +790,7 @@ int TagsFileStruct::SaveTiffIfd(const PContainerNode& container, BaseReadWrite& 
     entries.WriteWord(uint16_t(count));
     seekEnd(entries);
     const uint64_t e64 = uint64_t(entries.Size()) + 4;
-    if (base64 + e64 + uint64_t(data.Size()) > std::numeric_limits<uint32_t>::max())
+    if (base64 + e64 + data.size() > std::numeric_limits<uint32_t>::max())
         FileFormatError::raise(kWriteError);  // offsets of TIFF are 32 bits
     const uint32_t base = uint32_t(base64);
     nextPosition = base + uint32_t(entries.Size());
@@ -647,14 +816,15 @@ int TagsFileStruct::SaveTiffIfd(const PContainerNode& container, BaseReadWrite& 
         offsets.push_back(base + p);
     }
     for (unsigned int p : S) {
-        addAt(data, p, e + base);
+        addAt(data.stream(), data.local(p), e + base);
         offsets.push_back(base + e + p);
     }
     seekEnd(out);
-    for (const QByteArray* part : {&entriesStream.bytes, &dataStream.bytes}) {
-        if (out.WriteBuffer(reinterpret_cast<const unsigned char*>(part->constData()), part->size()) != part->size())
-            FileFormatError::raise(kWriteError);
-    }
+    const QByteArray& entryBytes = entriesStream.bytes;
+    if (out.WriteBuffer(reinterpret_cast<const unsigned char*>(entryBytes.constData()), entryBytes.size()) !=
+            entryBytes.size() ||
+        !data.writeTo(out))
+        FileFormatError::raise(kWriteError);
     return count;
 }
 

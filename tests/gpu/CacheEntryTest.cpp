@@ -13,6 +13,7 @@
 #include "cmm/cGammaTable.h"
 #include "datastorage/colorbridge/CMMPixelFormat.h"
 #include "datastorage/colorbridge/ManagerCMM.h"
+#include "datastorage/core/simd/InstructionTraits.h"
 #include "datastorage/planes/DataPyramid.h"
 #include "gpu/TextureCacheEntry.h"
 #include "tests/common/LogCapture.h"
@@ -262,6 +263,62 @@ TEST(CacheEntryData, DirectTexels)
                     wrong += got[size_t(y - r.top) * size_t(pitch) + size_t(x - r.left) * size_t(px) + size_t(b)] !=
                              c.texel(b, x, y);
         EXPECT_EQ(wrong, 0);
+    }
+}
+
+// Direct texels of 8-bit pyramids (BGRA, BGRX, one channel, channel with
+// alpha) against the general packing of the level in the texel format, over
+// odd sizes, tile edges and the level's right and bottom edge nodes, on the
+// scalar and the vector tier.
+TEST(CacheEntryData, DirectTexelsEqualTheGeneralPacking)
+{
+    struct Case {
+        const char* name;
+        std::initializer_list<Channel> channels;
+        ChannelSet displayed;
+        eTexFormat format;
+    };
+    const Case cases[] = {
+        {"RGBA", {Channel::Red, Channel::Green, Channel::Blue, Channel::Alpha}, kRGB, BGRA8},
+        {"RGB", {Channel::Red, Channel::Green, Channel::Blue}, kRGB, BGRX8},
+        {"GreenAlone", {Channel::Red, Channel::Green, Channel::Blue}, ChannelSet{Channel::Green}, L8},
+        {"GreenAloneWithAlpha", {Channel::Red, Channel::Green, Channel::Blue, Channel::Alpha}, ChannelSet{Channel::Green},
+         LA8},
+    };
+    const RectT<int> rects[] = {
+        RectT<int>(0, 0, 200, 150),   RectT<int>(0, 0, 1, 1),       RectT<int>(63, 63, 66, 66),
+        RectT<int>(5, 7, 134, 70),    RectT<int>(128, 128, 200, 150), RectT<int>(192, 0, 200, 150),
+        RectT<int>(199, 149, 200, 150), RectT<int>(1, 64, 18, 150), RectT<int>(17, 3, 200, 4),
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<DataPyramid> p = makePyramid(c.channels, named("*sRGB"));
+        SmartPtr<Entry> e(new Entry(p.get(), c.displayed, named("*sRGB")));
+        ASSERT_EQ(e->mode, 0u);
+        ASSERT_EQ(e->textureFormat, c.format);
+        const int px = e->texelFormat.pixelSize;
+        for (const int tier : {int(DataStorage::Simd::isScalar), int(DataStorage::Simd::isSSE2)}) {
+            DataStorage::Simd::ScopedTierLimit limit(tier);
+            for (const RectT<int>& r : rects) {
+                SCOPED_TRACE(testing::Message() << "tier " << tier << " rect " << r.left << "," << r.top << " "
+                                                << r.width() << "x" << r.height());
+                int pitch = 0;
+                const std::vector<unsigned char> got = read(*e, 0, r, &pitch);
+                std::vector<unsigned char> want(got.size(), 0);
+                getData(p->level(0), r, want.data(), unsigned(pitch), e->texelFormat);
+                int wrong = 0;
+                for (int y = 0; y < r.height() && wrong == 0; ++y)
+                    for (int i = 0; i < r.width() * px; ++i) {
+                        const size_t at = size_t(y) * size_t(pitch) + size_t(i);
+                        if (got[at] != want[at]) {
+                            ADD_FAILURE() << "first difference at texel (" << r.left + i / px << ", " << r.top + y
+                                          << ") byte " << i % px << ": " << int(got[at]) << " != " << int(want[at]);
+                            ++wrong;
+                            break;
+                        }
+                    }
+            }
+        }
     }
 }
 

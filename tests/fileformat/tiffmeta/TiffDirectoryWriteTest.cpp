@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -71,6 +72,10 @@ QByteArray writeFile(const PContainerNode& ifd0, unsigned short order, std::vect
 }
 
 const unsigned short kOrders[] = {BaseReadWrite::LittleEndian, BaseReadWrite::BigEndian};
+
+// SHA-1 of the file of LargeValuesKeepTheLayoutByteForByte in each byte order.
+const char* const kLargeLayoutLE = "9d39a0ac91cf0e0b1d444c5c5b8566faf1490e7d";
+const char* const kLargeLayoutBE = "3eccc72d3d3302da42445d1fbc7e90faa5a799b7";
 
 } // namespace
 
@@ -581,5 +586,69 @@ TEST(TiffWrite, ExiftoolFindsNoFaultInASmallTiff)
         const QString report = QString::fromUtf8(p.readAllStandardOutput());
         EXPECT_TRUE(report.contains("Validate") && report.contains(": OK")) << report.toStdString();
         EXPECT_FALSE(report.contains("Warning", Qt::CaseInsensitive)) << report.toStdString();
+    }
+}
+
+// A directory whose data area mixes blocks of many kilobytes (numbers and
+// bytes, in the directory and in a sub-directory) with small values, pointer
+// arrays and sub-directories placed after them. The bytes are pinned by their
+// SHA-1 (taken from the plain writer that assembled the whole data area in
+// memory), and every offset field is checked to point at its value.
+TEST(TiffWrite, LargeValuesKeepTheLayoutByteForByte)
+{
+    PContainerNode ifd0 = container("IFD0", {{"ImageWidth", 4000u}, {"ImageDescription", QByteArray("a scene")},
+                                             {"XResolution", 300.5}});
+    PDataNode so, sc;
+    so.SetName("StripOffsets");
+    sc.SetName("StripByteCounts");
+    for (unsigned i = 0; i < 6000; ++i) {
+        so.AddValue(100000u + 977u * i);
+        sc.AddValue(i % 3 == 0 ? QVariant(double(i) + 0.75) : QVariant(i * 13u));  // converted on writing
+    }
+    ifd0.AddNode(sc);
+    ifd0.AddNode(so);
+    QByteArray tables(40001, '\0');  // odd: the next value needs a pad byte
+    for (int i = 0; i < tables.size(); ++i)
+        tables[i] = char((i * 31) ^ (i >> 8));
+    ifd0.AddNode(PDataNode("JPEGTables", tables));
+    ifd0.AddNode(container("SubIFD0", {{"ImageWidth", 500u}}));
+    ifd0.AddNode(container("SubIFD1", {{"ImageWidth", 125u}, {"ImageDescription", QByteArray(20000, 'd')}}));
+    QByteArray comment(17001, 'c');
+    comment.replace(0, 8, QByteArray("\0\0\0\0\0\0\0\0", 8));  // undefined code: written unchanged
+    ifd0.AddNode(container("EXIF", {{"MeteringMode", 2}, {"UserComment", comment}, {"ExposureTime", 0.004}}));
+
+    const struct {
+        unsigned short order;
+        const char* sha1;
+    } cases[] = {{BaseReadWrite::LittleEndian, kLargeLayoutLE}, {BaseReadWrite::BigEndian, kLargeLayoutBE}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order == BaseReadWrite::BigEndian ? "MM" : "II");
+        std::vector<unsigned int> offsets;
+        const QByteArray file = writeFile(ifd0, c.order, &offsets);
+        EXPECT_EQ(QCryptographicHash::hash(file, QCryptographicHash::Sha1).toHex(), QByteArray(c.sha1));
+        TiffStream raw(file, c.order);
+        for (unsigned int field : offsets) {
+            uint64_t at = field;
+            const uint32_t target = raw.tags->ReadLong(at);
+            EXPECT_EQ(target % 2, 0u) << "field at " << field;
+            EXPECT_LT(target, uint32_t(file.size())) << "field at " << field;
+        }
+        const PContainerNode root = OmbriTest::readTree(file);
+        const PContainerNode read = root.FindContainer("/TMP/IFD0");
+        const PDataNode offsetsRead = read.GetDataNode(QByteArray("StripOffsets"));
+        ASSERT_EQ(offsetsRead.ValueCount(), 6000);
+        EXPECT_EQ(offsetsRead.GetValue(5999).toUInt(), 100000u + 977u * 5999u);
+        const PDataNode countsRead = read.GetDataNode(QByteArray("StripByteCounts"));
+        ASSERT_EQ(countsRead.ValueCount(), 6000);
+        EXPECT_EQ(countsRead.GetValue(4).toUInt(), 52u);
+        EXPECT_EQ(countsRead.GetValue(3).toUInt(), sc.GetValue(3).toUInt());
+        EXPECT_EQ(read.GetDataNode(QByteArray("JPEGTables")).GetValue(0).toByteArray(), tables);
+        EXPECT_EQ(read.GetDataNode(QByteArray("ImageDescription")).GetValue(0).toString(), QString("a scene"));
+        EXPECT_NEAR(read.GetDataNode(QByteArray("XResolution")).GetValue(0).toDouble(), 300.5, 1e-9);
+        EXPECT_EQ(read.FindContainer("SubIFD0").GetDataNode(QByteArray("ImageWidth")).GetValue(0).toUInt(), 500u);
+        EXPECT_EQ(read.FindContainer("SubIFD1").GetDataNode(QByteArray("ImageDescription")).GetValue(0).toString(),
+                  QString(20000, 'd'));
+        EXPECT_EQ(root.FindContainer("EXIF").GetDataNode(QByteArray("MeteringMode")).GetValue(0).toUInt(), 2u);
+        EXPECT_EQ(root.FindContainer("EXIF").GetDataNode(QByteArray("ExposureTime")).GetValue(0).toDouble(), 0.004);
     }
 }
