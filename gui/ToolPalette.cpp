@@ -316,6 +316,14 @@ ToolPalette::ToolPalette(const char* id, QWidget* parent) : QWidget(parent), m_i
     setContentsMargins(f, f, f, f);
 }
 
+ToolPalette::~ToolPalette()
+{
+    // The items go while the palette is still whole: their widgets are its
+    // children, and a separator line is deleted at once.
+    while (QLayoutItem* item = m_layout->takeAt(0))
+        delete item;
+}
+
 int ToolPalette::frameWidth() const
 {
     return style()->pixelMetric(QStyle::PM_ToolBarFrameWidth, nullptr, this);

@@ -108,6 +108,7 @@ class ToolPalette : public QWidget {
     Q_OBJECT
 public:
     ToolPalette(const char* id, QWidget* parent);
+    ~ToolPalette() override;
 
     void addAction(QAction* action);
     void insertAction(int index, QAction* action);

@@ -29,7 +29,11 @@ void ToolPaletteButton::setDefaultAction(QAction* action)
     if (QAction* old = defaultAction())
         if (QMenu* menu = old->menu())
             disconnect(menu, &QMenu::triggered, this, &ToolPaletteButton::onMenuTriggered);
+    // Qt switches a button whose action has a menu to MenuButtonPopup; the
+    // palette keeps the hold-to-open mode.
+    const ToolButtonPopupMode mode = popupMode();
     QToolButton::setDefaultAction(action);
+    setPopupMode(mode);
     if (action && action->menu())
         connect(action->menu(), &QMenu::triggered, this, &ToolPaletteButton::onMenuTriggered);
 }
