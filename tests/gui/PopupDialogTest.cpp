@@ -18,6 +18,12 @@ public:
     using PopupDialog::TryDeactivate;
     QStringList* log = nullptr;
     QString name;
+    int timerEvents = 0;
+    void timerEvent(QTimerEvent* e) override
+    {
+        ++timerEvents;
+        PopupDialog::timerEvent(e);
+    }
     void done(int r) override
     {
         if (log)
@@ -101,7 +107,9 @@ TEST(PopupDialogTest, DeferredDeactivation)
     EXPECT_EQ(finished[0][0].toInt(), 1);
     EXPECT_EQ(accepted.count(), 1);
     // No timer is left behind: nothing fires any more.
+    const int fired = popup.timerEvents;
     QTest::qWait(100);
+    EXPECT_EQ(popup.timerEvents, fired);
     EXPECT_EQ(finished.count(), 1);
     EXPECT_TRUE(popup.CanPopup());
 }
