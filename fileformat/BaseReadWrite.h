@@ -129,6 +129,12 @@ public:
     int64_t WriteEncoded(const float* row, unsigned int count);
     int64_t WriteEncoded(const double* row, unsigned int count);
 
+protected:
+    // For structures whose byte order is read from the data itself (a TIFF
+    // header): 0x4D4D big-endian, any other value little-endian, as in the
+    // constructor.
+    void SetByteOrder(unsigned short order) { m_order = order == BigEndian ? BigEndian : LittleEndian; }
+
 private:
     bool bigEndian() const { return m_order != LittleEndian; }
     template <typename T> T readScalar();

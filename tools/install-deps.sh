@@ -21,6 +21,8 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # fixture scripts
   python3 python3-numpy
+  # cross-check of written TIFF directories (exiftool -validate)
+  libimage-exiftool-perl
 )
 
 missing=()
