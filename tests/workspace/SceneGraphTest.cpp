@@ -353,6 +353,9 @@ TEST(SceneGraphCompose, DISABLED_PassThroughGroupWithMaskKeepsBackdropOutside)
     sg.BuildTree(d, 0, d->activeLayers(), Ombri::Document::sgbmRebuild);
     sg.Validate(Ombri::Document::sgvmSync);
     const PixelPlane out = composedLevel(sg, 0);
+    ASSERT_TRUE(sg.LayerNode(g));
+    EXPECT_FALSE(sg.LayerNode(g)->maskCache().levels.empty());
+    EXPECT_EQ(sg.LayerNode(g)->maskBounds(), RectT<int>(0, 0, W / 2, H));
     EXPECT_EQ(samples(out, Channel::Blue, {10, 10, 11, 11})[0], 255) << "inside the mask the child shows";
     EXPECT_EQ(samples(out, Channel::Red, {10, 10, 11, 11})[0], 0);
     EXPECT_EQ(samples(out, Channel::Red, {200, 10, 201, 11})[0], 255) << "outside the backdrop stays";
