@@ -526,3 +526,33 @@ TEST(SceneGraphRequests, ThumbnailRequestsMergeAndDocumentComesFirst)
     sg.GenLayersThumbnail(d.get(), 1, -1);
     EXPECT_EQ(r.size(), 4u);
 }
+
+TEST(SceneGraphCompose, CancelLeavesTheDirtyRecords)
+{
+    shared_ptr<DocumentData> d = makeDocument(W, H, rgba());
+    const unsigned g = addGroup(d, LayerCombiner::Normal);
+    addRaster(d, makePlane(rgba(), ctUInt8, 64, 64, [](int, int, int) { return 200; }), PointT<int>(), LayerCombiner::Normal,
+              1.0f, g);
+    cSceneGraph sg;
+    sg.BuildTree(d, 0, d->activeLayers(), Ombri::Document::sgbmRebuild);
+    ChannelsDirty dirty;
+    for (size_t i = 0; i < sg.nodes().size(); ++i)
+        sg.nodes()[i]->UpdateDirty(dirty, true, i == 0);
+    cBaseNodeSG* group = sg.LayerNode(g);
+    const ChannelsDirty before = group->nodeCache().levels[0].dirty;
+    ASSERT_FALSE(before.channels.isEmpty());
+    PyramidLevelPP target;
+    target.index = 0;
+    target.plane = PixelPlane(rgba(), ctUInt8, SizeT<int>(W, H));
+    RectT<int> bounds(1, 2, 3, 4);
+    std::atomic<int> cancel{1};
+    Scriptable::tBufferMgr<PixelPlane> buffers;
+    group->Compose(target, dirty, true, bounds, cancel, buffers);
+    EXPECT_EQ(bounds, RectT<int>(1, 2, 3, 4));
+    EXPECT_EQ(group->nodeCache().levels[0].dirty.channels, before.channels);
+    EXPECT_EQ(group->nodeCache().levels[0].dirty.UnionRegion().bounds(), before.UnionRegion().bounds());
+    // Without the cancel the same call composes and cleans the group's level.
+    cancel.store(0);
+    group->Compose(target, dirty, true, bounds, cancel, buffers);
+    EXPECT_TRUE(group->nodeCache().levels[0].dirty.channels.isEmpty());
+}
