@@ -329,7 +329,9 @@ void cBaseNodeSG::SyncSourceData(const PixelPlane& plane, ChannelsDirty& out)
     const Region gone = outside(prev, newBounds);
     if (!gone.isEmpty() && hasAlpha) {
         record.AddChannelRegion(Channel::Alpha, gone);
-        DataStorage::fill(src0, gone, nullptr, PixelFormat({Channel::Alpha}, src0.channelType(Channel::Alpha)));
+        // Colours too: under a zero alpha they still feed the 2:1 reductions of the
+        // coarser levels, which would then differ from a cache built afresh.
+        DataStorage::fill(src0, gone, nullptr, src0.pixelFormat());
         m_localDirty.SubtractChannelRegion(Channel::Alpha, gone);
     }
     if (!m_localDirty.channels.isEmpty()) {

@@ -433,8 +433,9 @@ TEST(SceneGraphCompose, IncrementalEditsMatchAFreshComposite)
     incrementalEdits(false);
 }
 
-// Level 1 of the kept graph drifts from a fresh one after a move by an odd offset.
-TEST(SceneGraphCompose, DISABLED_IncrementalEditsMatchAFreshCompositeAtLevelOne)
+// Also at level 1: stale colours left under a zeroed alpha after a move by an odd
+// offset fed the coarser levels' reductions.
+TEST(SceneGraphCompose, IncrementalEditsMatchAFreshCompositeAtLevelOne)
 {
     incrementalEdits(true);
 }
