@@ -673,7 +673,8 @@ void cSceneGraph::ViewportZoomed(double scale)
     if (m_forcedLevel >= 0 && m_forcedLevel <= level)
         return;
     // The request of the running job already asks for this level or a finer one.
-    if (m_async && jobRunning() && m_fillLevel <= level)
+    // (Handed over but not yet taken by the worker counts as well.)
+    if (m_async && (m_passCount.load() != -1 || m_fillReady.load()) && m_fillLevel <= level)
         return;
     m_forcedLevel = level;
     if (m_async && jobRunning()) {

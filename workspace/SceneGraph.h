@@ -142,7 +142,7 @@ private:
     RectT<int> m_fillPriority;
     int m_fillPasses = 0;
     QPointer<DocumentData> m_fillDocument;
-    bool m_fillReady = false;
+    std::atomic<bool> m_fillReady{false};
     // Working fields: EvalJob alone reads them while a job runs.
     int m_jobLevel = 0;
     RectT<int> m_priority;

@@ -82,6 +82,8 @@ public:
 
 class TimedSceneGraph : public cSceneGraph {
 public:
+    // The worker calls this class's overrides: it stops before they go.
+    ~TimedSceneGraph() override { StopJobContext(); }
     int reports = 0;
     void SignalFromWorkThread(int pass, const void* dirty) override
     {

@@ -16,6 +16,8 @@ constexpr int W = 1024, H = 640;
 // can act from inside a report while the worker stands still.
 class WatchedSceneGraph : public cSceneGraph {
 public:
+    // The worker calls this class's overrides: it stops before they go.
+    ~WatchedSceneGraph() override { StopJobContext(); }
     struct Report {
         int pass;
         RectT<int> area;
