@@ -1,5 +1,7 @@
 #include "datastorage/core/ChannelsDirty.h"
 
+#include <utility>
+
 namespace Ombri {
 namespace DataStorage {
 
@@ -212,6 +214,134 @@ void ChannelsDirty::Clip(const Rect& r)
         if (aux.isEmpty())
             channels.removeChannel(ch);
     }
+}
+
+ChannelsDirty::ChannelsDirty(const ChannelSet& set, const Region& region)
+{
+    AddRegion(set, region);
+}
+
+bool ChannelsDirty::AddChannelRegion(Channel ch, const Region& region)
+{
+    if (region.isEmpty())
+        return false;
+    Region* target = regionOf(ch);
+    if (!target)
+        return false;
+    channels.addChannel(ch);
+    return uniteInto(*target, region);
+}
+
+void ChannelsDirty::Intersect(const ChannelsDirty& other)
+{
+    if (&other == this)
+        return;
+    if (other.channels.isEmpty()) {
+        Clear(channels);
+        colorRegion.clear();
+        for (Region& aux : auxRegions)
+            aux.clear();
+        return;
+    }
+    channels &= other.channels;
+    if (holdsColor(channels)) {
+        colorRegion.intersect(other.colorRegion);
+        if (colorRegion.isEmpty())
+            removeColorChannels(channels);
+    } else {
+        colorRegion.clear();
+    }
+    for (int k = 0; k < kAuxCount; ++k) {
+        Region& aux = auxRegions[static_cast<size_t>(k)];
+        if (!channels.contains(auxChannel(k))) {
+            aux.clear();
+            continue;
+        }
+        aux.intersect(other.auxRegions[static_cast<size_t>(k)]);
+        if (aux.isEmpty())
+            channels.removeChannel(auxChannel(k));
+    }
+}
+
+bool ChannelsDirty::Subtract(const ChannelsDirty& other)
+{
+    if (&other == this) {
+        const bool any = !channels.isEmpty();
+        Clear(channels);
+        return any;
+    }
+    const ChannelSet both = channels & other.channels;
+    bool changed = false;
+    if (holdsColor(both) && !colorRegion.isEmpty()) {
+        for (const Rect& r : other.colorRegion)
+            changed |= colorRegion.subtract(r);
+        if (colorRegion.isEmpty())
+            removeColorChannels(channels);
+    }
+    for (int k = 0; k < kAuxCount; ++k) {
+        if (!both.contains(auxChannel(k)))
+            continue;
+        Region& aux = auxRegions[static_cast<size_t>(k)];
+        for (const Rect& r : other.auxRegions[static_cast<size_t>(k)])
+            changed |= aux.subtract(r);
+        if (aux.isEmpty())
+            channels.removeChannel(auxChannel(k));
+    }
+    return changed;
+}
+
+bool ChannelsDirty::SubtractRegion(const ChannelSet& set, const Region& region)
+{
+    if (region.isEmpty())
+        return false;
+    // A copy, so that region may be one of this record's own regions.
+    const Region cut = region;
+    const ChannelSet both = channels & set;
+    bool changed = false;
+    if (holdsColor(both)) {
+        for (const Rect& r : cut)
+            changed |= colorRegion.subtract(r);
+        if (colorRegion.isEmpty())
+            removeColorChannels(channels);
+    }
+    for (int k = 0; k < kAuxCount; ++k) {
+        if (!both.contains(auxChannel(k)))
+            continue;
+        Region& aux = auxRegions[static_cast<size_t>(k)];
+        for (const Rect& r : cut)
+            changed |= aux.subtract(r);
+        if (aux.isEmpty())
+            channels.removeChannel(auxChannel(k));
+    }
+    return changed;
+}
+
+ChannelsDirty::Region ChannelsDirty::RegionOf(const ChannelSet& set) const
+{
+    const ChannelSet both = channels & set;
+    Region out;
+    if (holdsColor(both))
+        uniteInto(out, colorRegion);
+    for (int k = 0; k < kAuxCount; ++k) {
+        if (both.contains(auxChannel(k)))
+            uniteInto(out, auxRegions[static_cast<size_t>(k)]);
+    }
+    return out;
+}
+
+ChannelsDirty::Region ChannelsDirty::UnionRegion() const
+{
+    Region out = colorRegion;
+    for (const Region& aux : auxRegions)
+        uniteInto(out, aux);
+    return out;
+}
+
+void ChannelsDirty::Swap(ChannelsDirty& other)
+{
+    std::swap(channels, other.channels);
+    std::swap(colorRegion, other.colorRegion);
+    std::swap(auxRegions, other.auxRegions);
 }
 
 void ChannelsDirty::AlignToGrid(int step, bool clipToBounds)

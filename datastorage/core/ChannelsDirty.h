@@ -23,6 +23,10 @@ public:
     // channels without one (None, user channels, out-of-range values).
     const Region& operator[](Channel ch) const;
 
+    ChannelsDirty() = default;
+    // The channels of set changed in region (nothing changed for an empty one).
+    ChannelsDirty(const ChannelSet& set, const Region& region);
+
     // Marks r changed in the channels of set; true when a region changed.
     bool AddRect(const ChannelSet& set, const Rect& r);
     // Marks region changed in the channels of set; true when a region changed.
@@ -35,6 +39,24 @@ public:
     // takes its channels out of `channels`. True when the changes shrank.
     bool SubtractChannelRegion(Channel ch, const Region& region);
     bool SubtractChannelRegion(Channel ch, const Rect& r);
+    // The channels of set have no changes any more (same as Clear).
+    void ClearChannels(const ChannelSet& set) { Clear(set); }
+    // Marks region changed in ch alone (for a colour channel: in all colour
+    // channels' shared region). Channels without a region are ignored.
+    bool AddChannelRegion(Channel ch, const Region& region);
+    // Keeps only the changes also in other, channel by channel; other without
+    // channels clears everything.
+    void Intersect(const ChannelsDirty& other);
+    // Removes other's changes from the channels both name; true when anything
+    // shrank. Subtracting a record from itself empties it.
+    bool Subtract(const ChannelsDirty& other);
+    // Removes region from the changes of every channel of set.
+    bool SubtractRegion(const ChannelSet& set, const Region& region);
+    // The union of the regions of the channels of set that are changed.
+    Region RegionOf(const ChannelSet& set) const;
+    // The union of all five regions.
+    Region UnionRegion() const;
+    void Swap(ChannelsDirty& other);
     // Adds the changes of other; true when a region changed.
     bool Merge(const ChannelsDirty& other);
     // Clips every change to r.

@@ -286,6 +286,28 @@ void tRegion<T>::AlignToGrid(T step, bool clipToBounds)
     }
 }
 
+template <class T>
+void tRegion<T>::intersect(const tRegion& other)
+{
+    if (rects.empty() || &other == this)
+        return;
+    if (other.rects.empty()) {
+        clear();
+        return;
+    }
+    // Both operands hold disjoint rectangles, so the pairwise intersections are
+    // disjoint too and can be added without merging work beyond add's own.
+    tRegion result;
+    for (const Rect& a : rects) {
+        for (const Rect& b : other.rects) {
+            const Rect c = intersection(a, b);
+            if (!c.isEmpty())
+                result.add(c);
+        }
+    }
+    *this = std::move(result);
+}
+
 template class tRegion<int>;
 
 } // namespace Detail

@@ -36,6 +36,8 @@ public:
     bool add(const Rect& r);
     bool subtract(const Rect& r);
     void intersect(const Rect& r);
+    // Keeps only the pixels also in other; an empty other empties the region.
+    void intersect(const tRegion& other);
     tRegion& adjust(T dLeft, T dTop, T dRight, T dBottom);
     const Rect& bounds() const;
     bool Intersects(const Rect& r) const;

@@ -613,3 +613,188 @@ TEST(ChannelsDirtyAlign, AlignsEveryNonEmptyRegion)
 }
 
 } // namespace
+
+// --- Operations of the compositor: per-channel add, intersect, subtract --------
+
+// Area of a region in pixels, independent of how it is cut into rectangles.
+long long areaOf(const Region& r)
+{
+    long long a = 0;
+    for (const Rect& x : r)
+        a += static_cast<long long>(x.width()) * x.height();
+    return a;
+}
+
+TEST(ChannelsDirtyCompositor, AddChannelRegionTable)
+{
+    struct Case {
+        const char* name;
+        Channel ch;
+        std::vector<Rect> region;
+        bool grows;
+        ChannelSet channels;
+        long long colorArea, alphaArea;
+    };
+    const Case cases[] = {
+        // A colour channel joins alone but writes the region all colour channels share.
+        {"red writes the shared colour region", Channel::Red, {{0, 0, 4, 4}}, true, {Channel::Red}, 16, 0},
+        {"alpha has its own region", Channel::Alpha, {{0, 0, 4, 4}}, true, {Channel::Alpha}, 0, 16},
+        {"empty region does nothing", Channel::Red, {}, false, {}, 0, 0},
+        {"user channel has no region", Channel::UserType2, {{0, 0, 4, 4}}, false, {}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChannelsDirty d;
+        EXPECT_EQ(d.AddChannelRegion(c.ch, regionOf(c.region)), c.grows);
+        EXPECT_TRUE(sameChannels(d.channels, c.channels));
+        EXPECT_EQ(areaOf(d.colorRegion), c.colorArea);
+        EXPECT_EQ(areaOf(d[Channel::Alpha]), c.alphaArea);
+    }
+}
+
+TEST(ChannelsDirtyCompositor, ColourChannelsShareOneRegion)
+{
+    ChannelsDirty d;
+    d.AddChannelRegion(Channel::Red, regionOf({{0, 0, 4, 4}}));
+    d.AddChannelRegion(Channel::Blue, regionOf({{4, 0, 8, 4}}));
+    EXPECT_EQ(&d[Channel::Red], &d[Channel::Blue]);
+    EXPECT_EQ(areaOf(d[Channel::Green]), 32);
+    // Removing the shared region through one colour channel drops them all.
+    d.SubtractChannelRegion(Channel::Red, regionOf({{0, 0, 8, 4}}));
+    EXPECT_TRUE(d.channels.isEmpty());
+}
+
+TEST(ChannelsDirtyCompositor, IntersectTable)
+{
+    struct Case {
+        const char* name;
+        ChannelsDirty other;
+        ChannelSet channels;
+        long long colorArea, alphaArea, maskArea;
+    };
+    ChannelsDirty rgbHalf;
+    rgbHalf.AddRect(kRGB, {0, 0, 5, 10});
+    ChannelsDirty alphaElsewhere;
+    alphaElsewhere.AddRect({Channel::Alpha}, {100, 100, 110, 110});
+    ChannelsDirty twoPieces;
+    twoPieces.AddRect({Channel::Red, Channel::Green, Channel::Blue, Channel::Alpha}, {0, 0, 3, 10});
+    twoPieces.AddRect({Channel::Red, Channel::Green, Channel::Blue, Channel::Alpha}, {15, 0, 20, 10});
+    const Case cases[] = {
+        {"empty other clears everything", ChannelsDirty(), {}, 0, 0, 0},
+        {"channels and regions both narrow", rgbHalf, kRGB, 50, 0, 0},
+        {"disjoint region drops the channel", alphaElsewhere, {}, 0, 0, 0},
+        // Region form: both pieces of the other's colour region count.
+        {"region against region", twoPieces, {Channel::Red, Channel::Green, Channel::Blue, Channel::Alpha}, 30, 50,
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChannelsDirty d = filledRecord();
+        d.Intersect(c.other);
+        EXPECT_TRUE(sameChannels(d.channels, c.channels));
+        EXPECT_EQ(areaOf(d.colorRegion), c.colorArea);
+        EXPECT_EQ(areaOf(d[Channel::Alpha]), c.alphaArea);
+        EXPECT_EQ(areaOf(d[Channel::Mask]), c.maskArea);
+        // Regions of channels no longer marked are emptied.
+        for (int k = 0; k < 4; ++k) {
+            if (!d.channels.contains(static_cast<Channel>(static_cast<int>(Channel::Alpha) + k)))
+                EXPECT_TRUE(d.auxRegions[static_cast<size_t>(k)].isEmpty()) << k;
+        }
+    }
+}
+
+TEST(ChannelsDirtyCompositor, SubtractTable)
+{
+    ChannelsDirty colourLeft;
+    colourLeft.AddRect(kRGB, {0, 0, 5, 10});
+    ChannelsDirty maskOnlyOther;
+    maskOnlyOther.AddRect({Channel::Alpha}, {0, 0, 100, 100}); // alpha region is at 10..20
+    struct Case {
+        const char* name;
+        const ChannelsDirty* other; // null: the record itself
+        bool changed;
+        long long colorArea, alphaArea, maskArea;
+        bool alphaMarked;
+    };
+    const Case cases[] = {
+        {"itself empties everything", nullptr, true, 0, 0, 0, false},
+        {"colour half", &colourLeft, true, 50, 100, 100, true},
+        {"alpha covered entirely", &maskOnlyOther, true, 100, 0, 100, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChannelsDirty d = filledRecord();
+        EXPECT_EQ(d.Subtract(c.other ? *c.other : d), c.changed);
+        EXPECT_EQ(areaOf(d.colorRegion), c.colorArea);
+        EXPECT_EQ(areaOf(d[Channel::Alpha]), c.alphaArea);
+        EXPECT_EQ(areaOf(d[Channel::Mask]), c.maskArea);
+        EXPECT_EQ(d.channels.contains(Channel::Alpha), c.alphaMarked);
+        if (!c.other) {
+            EXPECT_TRUE(d.channels.isEmpty());
+        }
+    }
+}
+
+TEST(ChannelsDirtyCompositor, SubtractRegionOnlyNamedChannels)
+{
+    ChannelsDirty d = filledRecord();
+    EXPECT_TRUE(d.SubtractRegion({Channel::Red, Channel::Mask}, regionOf({{0, 0, 50, 10}})));
+    EXPECT_FALSE(d.channels.contains(Channel::Red));
+    EXPECT_FALSE(d.channels.contains(Channel::Mask));
+    EXPECT_TRUE(d.channels.contains(Channel::Alpha));
+    EXPECT_EQ(areaOf(d[Channel::Alpha]), 100);
+    // Subtracting a record's own region through itself is safe.
+    EXPECT_TRUE(d.SubtractRegion({Channel::Alpha}, d[Channel::Alpha]));
+    EXPECT_FALSE(d.channels.contains(Channel::Alpha));
+}
+
+TEST(ChannelsDirtyCompositor, RegionOfAndUnion)
+{
+    const ChannelsDirty d = filledRecord();
+    EXPECT_EQ(areaOf(d.RegionOf({Channel::Green, Channel::Mask})), 200);
+    EXPECT_EQ(areaOf(d.RegionOf({Channel::Gray})), 0) << "Gray is not marked";
+    EXPECT_EQ(areaOf(d.UnionRegion()), 500);
+    EXPECT_EQ(d.UnionRegion().bounds(), Rect(0, 0, 50, 10));
+}
+
+TEST(ChannelsDirtyCompositor, ConstructFromChannelsAndRegionAndSwap)
+{
+    ChannelsDirty a({Channel::Red, Channel::Green, Channel::Blue, Channel::Mask}, regionOf({{0, 0, 2, 2}}));
+    EXPECT_EQ(areaOf(a.colorRegion), 4);
+    EXPECT_EQ(areaOf(a[Channel::Mask]), 4);
+    EXPECT_TRUE(a[Channel::Alpha].isEmpty());
+    ChannelsDirty empty(kRGB, Region());
+    EXPECT_TRUE(empty.channels.isEmpty());
+    ChannelsDirty b = filledRecord();
+    const ChannelsDirty a0 = a, b0 = b;
+    a.Swap(b);
+    EXPECT_TRUE(sameRecord(a, b0));
+    EXPECT_TRUE(sameRecord(b, a0));
+}
+
+TEST(ChannelsDirtyCompositor, ClipAndResetWithEmptyRect)
+{
+    ChannelsDirty d = filledRecord();
+    d.Clip(Rect());
+    EXPECT_TRUE(d.channels.isEmpty());
+    EXPECT_TRUE(d.UnionRegion().isEmpty());
+
+    ChannelsDirty e = filledRecord();
+    e.Reset({Channel::Alpha, Channel::Red}, Rect());
+    EXPECT_FALSE(e.channels.contains(Channel::Alpha));
+    EXPECT_FALSE(e.channels.contains(Channel::Red));
+    // Only the named channels leave; the shared colour region is emptied all the same.
+    EXPECT_TRUE(e.channels.contains(Channel::Green));
+    EXPECT_TRUE(e.colorRegion.isEmpty());
+    EXPECT_TRUE(e.channels.contains(Channel::Mask));
+}
+
+TEST(RegionIntersectRegion, PiecewiseAndEmpty)
+{
+    Region a = regionOf({{0, 0, 10, 10}, {20, 0, 30, 10}});
+    a.intersect(regionOf({{5, 0, 25, 5}}));
+    EXPECT_EQ(areaOf(a), 50);
+    Region b = regionOf({{0, 0, 10, 10}});
+    b.intersect(Region());
+    EXPECT_TRUE(b.isEmpty());
+}
