@@ -13,6 +13,10 @@ namespace Document {
 namespace FileFormat {
 namespace Codecs {
 
+namespace {
+constexpr size_t kInputBytes = 256 * 1024;
+}
+
 PngZipCodec::PngZipCodec(BaseReadWrite* stream, bool raw, int level)
     : BaseCodec(stream), m_level(level), m_raw(raw)
 {
@@ -37,7 +41,9 @@ PngZipCodec::~PngZipCodec()
 void PngZipCodec::openInflater()
 {
     std::memset(&m_zip, 0, sizeof m_zip);
-    m_zip.next_in = m_buffer.data();
+    if (m_input.empty())
+        m_input.resize(kInputBytes);
+    m_zip.next_in = m_input.data();
     m_zip.avail_in = 0;
     const int result = inflateInit2(&m_zip, m_raw ? -MAX_WBITS : MAX_WBITS);
     if (result != Z_OK)
@@ -91,7 +97,7 @@ int64_t PngZipCodec::DecodeRow(unsigned char* row, int length)
     m_zip.avail_out = static_cast<uInt>(length);
     for (;;) {
         if (m_zip.avail_in == 0) {
-            const int64_t got = m_stream->ReadBuffer(m_buffer.data(), static_cast<int64_t>(m_buffer.size()));
+            const int64_t got = m_stream->ReadBuffer(m_input.data(), static_cast<int64_t>(m_input.size()));
             if (got < 0)
                 fail(Z_ERRNO);
             if (m_state != Inflating) {
@@ -99,7 +105,7 @@ int64_t PngZipCodec::DecodeRow(unsigned char* row, int length)
                     return 0;  // nothing there at all
                 m_state = Inflating;
             }
-            m_zip.next_in = m_buffer.data();
+            m_zip.next_in = m_input.data();
             m_zip.avail_in = static_cast<uInt>(got);
         }
         const int result = inflate(&m_zip, Z_SYNC_FLUSH);

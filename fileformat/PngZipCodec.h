@@ -15,6 +15,7 @@
 #include <zlib.h>
 
 #include <array>
+#include <vector>
 
 #include "fileformat/BaseCodec.h"
 
@@ -64,7 +65,10 @@ private:
 
     int m_level;
     z_stream m_zip;
-    std::array<unsigned char, 4096> m_buffer;  // input when decoding, output when encoding
+    std::array<unsigned char, 4096> m_buffer;  // output when encoding
+    // Input when decoding, made on the first read: large, so that a whole image
+    // is inflated with few calls into zlib and few reads of the stream.
+    std::vector<unsigned char> m_input;
     bool m_raw;
     State m_state = Idle;
 };

@@ -1,5 +1,7 @@
 #include "fileformat/common/FileFormatJpeg.h"
 
+#include <algorithm>
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -339,14 +341,24 @@ bool FileFormatJpeg::Save(const OptionsPtr& options, ProgressData* progress) con
         ProgressHelper steps(progress);
         steps.SetTotal(height);
         const PixelFormat layout = plane.pixelFormat(cfColor);
-        std::vector<unsigned char> row(size_t(width) * size_t(c->input_components), 0);
+        // Rows come out of the plane a tile row (64 rows) at a time: far fewer
+        // tile look-ups than one transfer per row.
+        constexpr int kBand = 64;
+        const size_t rowBytes = size_t(width) * size_t(c->input_components);
+        std::vector<unsigned char> band(rowBytes * kBand, 0);
+        const int rowsTotal = int(c->image_height);
+        int bandTop = 0, inBand = 0;
         while (c->next_scanline < c->image_height) {
             const int y = int(c->next_scanline);
-            getData(plane, RectT<int>(0, y, width, y + 1), row.data(), unsigned(row.size()), layout);
-            if (model == 4)
-                for (unsigned char& v : row)
-                    v = uint8_t(255 - v);
-            unsigned char* rows[1] = {row.data()};
+            if (y < bandTop || y >= bandTop + inBand) {
+                bandTop = y;
+                inBand = std::min(kBand, rowsTotal - y);
+                getData(plane, RectT<int>(0, y, width, y + inBand), band.data(), unsigned(rowBytes), layout);
+                if (model == 4)
+                    for (size_t i = 0, n = rowBytes * size_t(inBand); i < n; ++i)
+                        band[i] = uint8_t(255 - band[i]);
+            }
+            unsigned char* rows[1] = {band.data() + rowBytes * size_t(y - bandTop)};
             jpeg.WriteScanlines(rows, 1);
             steps.NextStep();
         }

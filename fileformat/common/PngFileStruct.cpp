@@ -18,6 +18,7 @@
 #include "fileformat/FileFormatError.h"
 #include "fileformat/PngZipCodec.h"
 #include "fileformat/ProgressHelper.h"
+#include "fileformat/common/PngUnfilter.h"
 #include "fileformat/common/RasterCommon.h"
 
 namespace Ombri {
@@ -577,8 +578,6 @@ bool PngFileStruct::ReadScanLine(unsigned char* row, unsigned count)
         rowBuffer.resize(size_t(count) + 1);
     if (ReadDecoded(rowBuffer.data(), count + 1) != int64_t(count) + 1)
         return false;
-    if (priorRow.size() < size_t(count) + 1)
-        priorRow.resize(size_t(count) + 1);
     const bool swap = rawDeflate && bitDepth <= 8;
     auto exchange = [&](unsigned char* r) {
         if (count < 3)
@@ -589,47 +588,7 @@ bool PngFileStruct::ReadScanLine(unsigned char* row, unsigned count)
     if (swap)
         exchange(row);
     const unsigned d = bitDepth == 16 ? 2u * channels : std::max(1u, unsigned(channels) * bitDepth / 8);
-    const unsigned char* f = rowBuffer.data() + 1;
-    // The first d bytes have no left neighbour; the loops after them need no test.
-    const unsigned lead = std::min(d, count);
-    switch (rowBuffer[0]) {
-    case 1:
-        std::memcpy(row, f, lead);
-        for (unsigned i = lead; i < count; ++i)
-            row[i] = uint8_t(f[i] + row[i - d]);
-        break;
-    case 2:
-        for (unsigned i = 0; i < count; ++i)
-            row[i] = uint8_t(f[i] + row[i]);
-        break;
-    case 3:
-        for (unsigned i = 0; i < lead; ++i)
-            row[i] = uint8_t(f[i] + (row[i] >> 1));
-        for (unsigned i = lead; i < count; ++i)
-            row[i] = uint8_t(f[i] + ((unsigned(row[i - d]) + row[i]) >> 1));  // a + b in 9 bits
-        break;
-    case 4: {
-        unsigned char* prior = priorRow.data();
-        for (unsigned i = 0; i < lead; ++i) {
-            prior[i] = row[i];
-            row[i] = uint8_t(f[i] + row[i]);  // a = c = 0: the predictor is b
-        }
-        for (unsigned i = lead; i < count; ++i) {
-            const int a = row[i - d];
-            const int b = row[i];
-            const int c = prior[i - d];
-            prior[i] = uint8_t(b);
-            const int p = a + b - c;
-            const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-            const int pred = (pa <= pb && pa <= pc) ? a : (pb <= pc ? b : c);
-            row[i] = uint8_t(f[i] + pred);
-        }
-        break;
-    }
-    default:
-        std::memcpy(row, f, count);
-        break;
-    }
+    PngUnfilterRow(rowBuffer[0], row, rowBuffer.data() + 1, count, d);
     if (swap)
         exchange(row);
     return true;
@@ -823,7 +782,8 @@ void PngFileStruct::decode(PixelPlane& target, PixelPlane* preview, unsigned ste
 
     if (interlaceMethod == 0) {
         const unsigned rowBytes = unsigned(maxRowBytes);
-        if (!reduced) {
+        // Step 1 read without a preview is a full-size read: the same band path.
+        if (!reduced || step == 1) {
             // Rows go into the plane a tile row (64 rows) at a time: far fewer
             // tile look-ups than one transfer per row.
             constexpr unsigned kBand = 64;
