@@ -27,6 +27,10 @@ namespace Ombri {
 namespace CMM {
 class cProfile;
 }
+namespace DataStorage {
+class PixelPlane;
+class ProgressData;
+}
 namespace Document {
 namespace FileFormat {
 
@@ -77,6 +81,36 @@ public:
     // Strips or tiles the image needs (per plane when planar, times the planes).
     uint64_t BlockCount() const;
 
+    // Full-size readers of 1 to 8 bits per sample: replace `image` (W x H) and
+    // `preview` (reduced by the step PreviewStep chooses), read every strip of
+    // the directory in file order through the current codec and fill both
+    // planes in one pass; Alpha comes from the first extra sample, or is made
+    // opaque when ExtraSamples is empty. `layout` is the colour space the caller
+    // derived from Photometric. Stripped direct colour only so far: tiled and
+    // palette directories are refused. Throws FileFormatError "Read error!"
+    // (a strip that cannot be positioned or decodes short, or a directory whose
+    // samples, offsets or row size do not cover the read) and "Canceled by user".
+    void ReadImage1Bit(DataStorage::ColorSpace layout, DataStorage::PixelPlane& image,
+                       DataStorage::PixelPlane& preview, unsigned previewSize, DataStorage::ProgressData* progress);
+    void ReadImage2Bit(DataStorage::ColorSpace layout, DataStorage::PixelPlane& image,
+                       DataStorage::PixelPlane& preview, unsigned previewSize, DataStorage::ProgressData* progress);
+    void ReadImage3Bit(DataStorage::ColorSpace layout, DataStorage::PixelPlane& image,
+                       DataStorage::PixelPlane& preview, unsigned previewSize, DataStorage::ProgressData* progress);
+    void ReadImage4Bit(DataStorage::ColorSpace layout, DataStorage::PixelPlane& image,
+                       DataStorage::PixelPlane& preview, unsigned previewSize, DataStorage::ProgressData* progress);
+    void ReadImage5Bit(DataStorage::ColorSpace layout, DataStorage::PixelPlane& image,
+                       DataStorage::PixelPlane& preview, unsigned previewSize, DataStorage::ProgressData* progress);
+    void ReadImage6Bit(DataStorage::ColorSpace layout, DataStorage::PixelPlane& image,
+                       DataStorage::PixelPlane& preview, unsigned previewSize, DataStorage::ProgressData* progress);
+    void ReadImage7Bit(DataStorage::ColorSpace layout, DataStorage::PixelPlane& image,
+                       DataStorage::PixelPlane& preview, unsigned previewSize, DataStorage::ProgressData* progress);
+    void ReadImage8Bit(DataStorage::ColorSpace layout, DataStorage::PixelPlane& image,
+                       DataStorage::PixelPlane& preview, unsigned previewSize, DataStorage::ProgressData* progress);
+
+    // 8, 4 or 2 when the longer side divided by it still reaches `previewSize`,
+    // else 1.
+    static unsigned PreviewStep(uint32_t width, uint32_t height, unsigned previewSize);
+
     int Width() const { return int(ImageWidth); }
     int Height() const { return int(ImageLength); }
 
@@ -89,12 +123,13 @@ public:
     uint32_t Predictor = 1;
     uint32_t TileWidth = 0;
     uint32_t TileLength = 0;
-    uint32_t StripIndex = 0;
+    uint32_t StripIndex = 0;       // the next entry of StripOffsets a reader opens
     uint32_t RowsPerStrip = 0;
     int32_t StripRow = 0;
     std::vector<uint32_t> StripOffsets;
     std::vector<uint32_t> StripByteCounts;
     uint32_t Orientation = 1;
+    uint32_t StripRowCount = 0;   // rows a reader has taken from its current strip
     uint32_t BitsPerSample = 1;
     uint32_t TileDepth = 1;
     std::vector<uint32_t> ExtraSamples;
@@ -113,6 +148,11 @@ public:
     double XResolution = 72.0;
     double YResolution = 72.0;
     uint16_t ResolutionUnit = 2;
+
+private:
+    template <unsigned Bits>
+    void readLowBitImage(DataStorage::ColorSpace layout, DataStorage::PixelPlane& image,
+                         DataStorage::PixelPlane& preview, unsigned previewSize, DataStorage::ProgressData* progress);
 };
 
 // The name used in "Unsupported compression: %1" for the schemes known by
