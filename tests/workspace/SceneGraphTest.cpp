@@ -333,7 +333,7 @@ TEST(SceneGraphCompose, IsolatedNormalGroupEqualsChildrenUngrouped)
 }
 
 // The group's children still reach the backdrop outside the mask.
-TEST(SceneGraphCompose, DISABLED_PassThroughGroupWithMaskKeepsBackdropOutside)
+TEST(SceneGraphCompose, PassThroughGroupWithMaskKeepsBackdropOutside)
 {
     shared_ptr<DocumentData> d = makeDocument(W, H, rgba());
     addRaster(d, makePlane(rgba(), ctUInt8, W, H, [](int k, int, int) { return k == 0 || k == 3 ? 255 : 0; }));
@@ -358,8 +358,8 @@ TEST(SceneGraphCompose, DISABLED_PassThroughGroupWithMaskKeepsBackdropOutside)
     EXPECT_EQ(sg.LayerNode(g)->maskBounds(), RectT<int>(0, 0, W / 2, H));
     EXPECT_EQ(samples(out, Channel::Blue, {10, 10, 11, 11})[0], 255) << "inside the mask the child shows";
     EXPECT_EQ(samples(out, Channel::Red, {10, 10, 11, 11})[0], 0);
-    EXPECT_EQ(samples(out, Channel::Red, {200, 10, 201, 11})[0], 255) << "outside the backdrop stays";
-    EXPECT_EQ(samples(out, Channel::Blue, {200, 10, 201, 11})[0], 0);
+    EXPECT_EQ(samples(out, Channel::Red, {3 * W / 4, 10, 3 * W / 4 + 1, 11})[0], 255) << "outside the backdrop stays";
+    EXPECT_EQ(samples(out, Channel::Blue, {3 * W / 4, 10, 3 * W / 4 + 1, 11})[0], 0);
 }
 
 void incrementalEdits(bool checkCoarserLevel)
