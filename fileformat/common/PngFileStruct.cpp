@@ -399,7 +399,7 @@ bool PngFileStruct::ReadtIME()
     const int hour = readByte(crc), minute = readByte(crc), second = readByte(crc);
     if (!checkCrc(crc))
         return false;
-    // The PNG specification gives tIME in UTC.
+    // A PNG tIME chunk holds UTC.
     const QDateTime time(QDate(year, month, day), QTime(hour, minute, second, 0), Qt::UTC);
     if (!time.isValid() || !time.date().isValid() || !time.time().isValid())
         return false;

@@ -39,7 +39,7 @@ constexpr uint32_t gAMA = 0x67414D41;
 constexpr uint32_t tEXt = 0x74455874;
 } // namespace PngChunk
 
-// The CRC-32 of the PNG specification, continued from `crc` (0 to start).
+// The CRC-32 that PNG chunks carry, continued from `crc` (0 to start).
 uint32_t PngCrc(uint32_t crc, const unsigned char* data, size_t length);
 
 // The data of the IDAT chunks of a file as one stream (reading, over the list of

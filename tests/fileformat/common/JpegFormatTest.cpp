@@ -29,7 +29,7 @@ struct Marker {
 
 // A JPEG made through libjpeg's own API: smooth samples, the given stored
 // colour space and markers after the library's own segments.
-struct JpegSpec {
+struct JpegCase {
     int width = 16, height = 16;
     J_COLOR_SPACE in = JCS_RGB;
     int components = 3;
@@ -41,7 +41,7 @@ struct JpegSpec {
     std::vector<Marker> markers;
 };
 
-std::vector<uint8_t> sampleRow(const JpegSpec& s, int y)
+std::vector<uint8_t> sampleRow(const JpegCase& s, int y)
 {
     std::vector<uint8_t> row(size_t(s.width) * s.components);
     for (int x = 0; x < s.width; ++x)
@@ -58,7 +58,7 @@ void errorExit(j_common_ptr cinfo)
     std::abort();
 }
 
-QByteArray makeJpeg(const JpegSpec& s)
+QByteArray makeJpeg(const JpegCase& s)
 {
     jpeg_compress_struct c{};
     jpeg_error_mgr err{};
@@ -205,7 +205,7 @@ TEST(JpegReading, MarkerTable)
          }},
     };
     for (const auto& c : cases) {
-        JpegSpec s;
+        JpegCase s;
         s.in = JCS_GRAYSCALE;
         s.components = 1;
         s.markers = c.markers;
@@ -238,7 +238,7 @@ TEST(JpegReading, ColourSpaces)
     };
     FileFormatJpeg format;
     for (const auto& c : cases) {
-        JpegSpec s;
+        JpegCase s;
         s.in = c.in;
         s.components = c.components;
         s.stored = c.stored;
@@ -258,7 +258,7 @@ TEST(JpegReading, ColourSpaces)
                 EXPECT_NEAR(px[size_t(5 * 16 * 4 + i)], 255 - row[size_t(i)], 6) << c.name << " " << i;
         }
     }
-    JpegSpec two;
+    JpegCase two;
     two.in = JCS_UNKNOWN;
     two.components = 2;
     two.stored = JCS_UNKNOWN;
@@ -269,7 +269,7 @@ TEST(JpegReading, ColourSpaces)
 
 TEST(JpegReading, TruncatedAndDamagedData)
 {
-    JpegSpec s;
+    JpegCase s;
     s.width = 64;
     s.height = 64;
     const QByteArray file = makeJpeg(s);
@@ -286,7 +286,7 @@ TEST(JpegReading, TruncatedAndDamagedData)
     l = loadFrom(format, progressive.left(progressive.size() * 3 / 4));
     EXPECT_FALSE(l.ok);
     // Hundreds of scans: refused once the scan count passes the cap.
-    JpegSpec many;
+    JpegCase many;
     many.in = JCS_GRAYSCALE;
     many.components = 1;
     for (int al = 10; al >= 0; --al)
@@ -323,7 +323,7 @@ TEST(JpegReading, TruncatedAndDamagedData)
 
 TEST(JpegReading, ScaledDecodingPreviewAndThumbnail)
 {
-    JpegSpec s;
+    JpegCase s;
     s.width = 1100;
     s.height = 40;
     s.quality = 50;
@@ -365,7 +365,7 @@ TEST(JpegReading, ResolutionFromJfif)
         unsigned expectedUnit;
     } cases[] = {{1, 300, 2}, {2, 300, 3}, {0, 72, 2}};
     for (const auto& c : cases) {
-        JpegSpec s;
+        JpegCase s;
         QByteArray file = makeJpeg(s);
         // The JFIF segment follows SOI: unit at 13, densities at 14 and 16.
         ASSERT_EQ(file.mid(6, 4), QByteArray("JFIF"));
@@ -563,7 +563,7 @@ TEST(JpegFuzzSeeds, Write)
 {
     if (!seedsWanted())
         GTEST_SKIP() << "OMBRI_FUZZ_SEED_DIR not set";
-    JpegSpec s;
+    JpegCase s;
     s.width = 24;
     s.height = 17;
     s.quality = 60;
@@ -597,11 +597,11 @@ TEST(JpegFuzzSeeds, Write)
     s.stored = JCS_CMYK;
     s.adobe = false;
     writeSeed("jpeg", "cmyk_no_adobe", makeJpeg(s));
-    JpegSpec two;
+    JpegCase two;
     two.in = JCS_UNKNOWN;
     two.components = 2;
     writeSeed("jpeg", "two_components", makeJpeg(two));
-    JpegSpec big;
+    JpegCase big;
     big.width = 64;
     big.height = 64;
     const QByteArray whole = makeJpeg(big);
@@ -687,7 +687,7 @@ TEST(JpegExif, OrientationResolutionAndCameraTexts)
     ifd0.AddNode(PDataNode("ResolutionUnit", 2u));
     PContainerNode ifd1;
     ifd1.SetName("IFD1");
-    JpegSpec s;
+    JpegCase s;
     s.width = 16;
     s.height = 8;
     s.markers = {{JPEG_APP0 + 1, exifSegment(ifd0, ifd1)}};
@@ -756,7 +756,7 @@ TEST(JpegExif, IptcAsSecondResourceAndWrittenPadded)
     app13 += QByteArray("8BIM\x03\xed\x00\x00", 8) + be32(4) + QByteArray("abcd");
     const QByteArray iptc("\x1c\x02\x05\x00\x05hello", 10);
     app13 += QByteArray("8BIM\x04\x04\x00\x00", 8) + be32(uint32_t(iptc.size())) + iptc;
-    JpegSpec s;
+    JpegCase s;
     s.markers = {{JPEG_APP0 + 13, app13}};
     FileFormatJpeg format;
     const Loaded l = loadFrom(format, makeJpeg(s));

@@ -63,7 +63,7 @@ QByteArray packRow(PngImage& img, const std::vector<uint32_t>& rowSamples)
     return bytes;
 }
 
-// The filters of the PNG specification, applied as an encoder would.
+// The five PNG row filters, applied as an encoder would.
 QByteArray filterRow(int type, const QByteArray& row, const QByteArray& prior, int bpp)
 {
     QByteArray out(row.size() + 1, 0);

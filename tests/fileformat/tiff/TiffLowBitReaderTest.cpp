@@ -102,7 +102,7 @@ const Member kMembers[] = {nullptr,
 
 // A stripped image described by its decoded samples (S per pixel, before the
 // predictor's differencing).
-struct Spec {
+struct ReadCase {
     uint32_t width = 13, height = 10;
     unsigned samples = 1, bits = 8, planar = 1, photometric = 1;
     ColorSpace layout = ColorSpace::Gray;
@@ -206,7 +206,7 @@ struct Read {
         if (ok)
             file.tiff->SetCodec(makeCodec(kind, file.tiff.get()));
     }
-    std::string run(const Spec& s, unsigned previewSize, ProgressData* progress = nullptr)
+    std::string run(const ReadCase& s, unsigned previewSize, ProgressData* progress = nullptr)
     {
         return errorOf([&] {
             (file.tiff.get()->*kMembers[s.bits])(s.layout, image, preview, previewSize, progress);
@@ -228,7 +228,7 @@ std::vector<unsigned char> pixelsOf(const PixelPlane& plane)
 
 // Compares rows [0, rows) with the reference and the rest with `rest` (every
 // sample, Alpha included).
-void expectImage(const Spec& s, const PixelPlane& image, uint32_t rows, int rest = -1)
+void expectImage(const ReadCase& s, const PixelPlane& image, uint32_t rows, int rest = -1)
 {
     ASSERT_EQ(image.size.width, int(s.width));
     ASSERT_EQ(image.size.height, int(s.height));
@@ -288,7 +288,7 @@ TEST_P(TiffLowBitReader, EveryDepthLayoutAndCodecMatchesTheReference)
         for (const Layout& l : layouts) {
             for (unsigned planar = 1; planar <= 2; ++planar) {
                 for (bool predictor : {false, true}) {
-                    Spec s;
+                    ReadCase s;
                     s.bits = bits;
                     s.layout = l.layout;
                     s.photometric = l.photometric;
@@ -321,7 +321,7 @@ TEST_P(TiffLowBitReader, PreviewStepsSampleTheImage)
     } cases[] = {{1000, 1}, {18, 2}, {9, 4}, {4, 8}, {0, 8}};
     for (unsigned planar = 1; planar <= 2; ++planar) {
         for (const auto& c : cases) {
-            Spec s;
+            ReadCase s;
             s.width = 37;
             s.height = 21;
             s.bits = 5;
@@ -390,7 +390,7 @@ TEST_P(TiffLowBitReader, RowsWorkedOutByHand)
             file.append(reinterpret_cast<const char*>(c.row.data()), int(c.row.size()));
         Read r(file, Kind::None);
         ASSERT_TRUE(r.ok);
-        Spec s;
+        ReadCase s;
         s.bits = c.bits;
         ASSERT_EQ(r.run(s, 1000), "");
         const std::vector<unsigned char> got = pixelsOf(r.image);
@@ -406,7 +406,7 @@ TEST_P(TiffLowBitReader, RowsWorkedOutByHand)
 // own three strips, in file order, and progress counts every row of every pass.
 TEST_P(TiffLowBitReader, SeparatePlanesOpenStripsInPassOrder)
 {
-    Spec s;
+    ReadCase s;
     s.width = 6;
     s.height = 10;
     s.bits = 8;
@@ -433,7 +433,7 @@ TEST_P(TiffLowBitReader, SeparatePlanesOpenStripsInPassOrder)
 TEST_P(TiffLowBitReader, ShortAndDamagedStripsFail)
 {
     for (Kind kind : {Kind::None, Kind::PackBits, Kind::Zip, Kind::Lzw}) {
-        Spec s;
+        ReadCase s;
         s.width = 16;
         s.height = 12;
         s.bits = 8;
@@ -484,7 +484,7 @@ TEST_P(TiffLowBitReader, ShortAndDamagedStripsFail)
 
 TEST_P(TiffLowBitReader, DirectoriesThatDoNotCoverTheReadAreRefused)
 {
-    Spec s;
+    ReadCase s;
     s.bits = 4;
     s.samples = 3;
     s.layout = ColorSpace::RGB;
@@ -512,7 +512,7 @@ TEST_P(TiffLowBitReader, DirectoriesThatDoNotCoverTheReadAreRefused)
         Read r(good, Kind::None);
         ASSERT_TRUE(r.ok);
         c.change(*r.file.tiff);
-        Spec t = s;
+        ReadCase t = s;
         t.layout = c.layout;
         EXPECT_EQ(r.run(t, 1000), "Read error!");
     }
@@ -521,7 +521,7 @@ TEST_P(TiffLowBitReader, DirectoriesThatDoNotCoverTheReadAreRefused)
 // Cancelling is noticed after a row is written, the last row included.
 TEST_P(TiffLowBitReader, CancelBetweenRows)
 {
-    Spec s;
+    ReadCase s;
     s.width = 9;
     s.height = 5;
     s.bits = 8;
