@@ -281,9 +281,16 @@ void TiffCCITTCodec::CLEANUP_RUNS()
         runLength = 0;
     }
     if (a0 != rowWidth) {
+        // A row that runs past the width is cut there: the run that crosses it
+        // keeps its colour and what fits of it.
         while (a0 > rowWidth && runCursor > rowRuns) {
             --runCursor;
             a0 -= std::min(a0, *runCursor);
+            if (a0 <= rowWidth) {
+                *runCursor = rowWidth - a0;
+                ++runCursor;
+                a0 = rowWidth;
+            }
         }
         if (a0 < rowWidth) {
             if (writtenRuns() & 1)
