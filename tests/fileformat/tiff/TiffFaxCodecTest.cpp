@@ -462,6 +462,12 @@ TEST(TiffFaxCodec, HandWorkedRows)
         {"T.6 V0 rows", Scheme::T6, 16, {0xC0}, {0x00, 0x00, 0x00, 0x00}},
         // EOL, tag 1, white 8 (10011) | EOL, tag 0, V0.
         {"T.4 2D rows with tags", Scheme::T4TwoD, 8, {0x00, 0x1C, 0xC0, 0x05}, {0x00, 0x00}},
+        // EOL, white 2, black 3, then an EOL inside the row (closed white) |
+        // the next row follows that EOL: white 0, black 16.
+        {"T.4 EOL inside a row", Scheme::T4OneD, 16, {0x00, 0x17, 0x80, 0x04, 0xD4, 0x17}, {0x38, 0x00, 0xFF, 0xFF}},
+        // Horizontal white 2, black 3, then the extension code: the rest of
+        // the row is one run of the colour that follows.
+        {"T.6 extension ends the row", Scheme::T6, 16, {0x2F, 0x01}, {0x38, 0x00}},
     };
     for (const auto& c : cases) {
         const uint32_t rows = uint32_t(c.rows.size() / ((c.width + 7) / 8));
