@@ -14,7 +14,7 @@ namespace GPGPU {
 namespace {
 
 // Lines each work item of the recursive passes filters (LANES in Blur.cl).
-constexpr int kRecursiveLanes = 4;
+constexpr int kRecursiveLanes = 8;
 
 void fail(int line)
 {

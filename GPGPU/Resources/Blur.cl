@@ -105,44 +105,54 @@ BlurClassicRow(__global const float* mid, int4 midDesc, int midPitch, __global C
 // units waiting on that chain; side by side the lanes share it, and their
 // samples are neighbours in memory. (A group-wide transpose through local
 // memory was measured slower: the barrier it needs inside the line loop makes
-// a CPU device save every item's state at each block.)
+// a CPU device save every item's state at each block.) Eight lanes and groups
+// of 128 lines: on PoCL sixteen lanes gained another 14 % but leave a GPU
+// with groups narrower than its SIMD width; the host launches with LANES as
+// the block width (kRecursiveLanes in BlurGPUFilter.cpp).
 //
 // The forward values go to the scratch image, which has the pitch of the source
 // (the pass reads it at the source's positions). Lanes past the last line load
 // and store nothing.
-#define LANES 4
-#define RECURSIVE_WG 16
+#define LANES 8
+#define RECURSIVE_WG (128 / LANES)
+#if LANES == 16
+typedef float16 floatL;
+#define vloadL vload16
+#define vstoreL vstore16
+#define convert_floatL convert_float16
+#elif LANES == 8
+typedef float8 floatL;
+#define vloadL vload8
+#define vstoreL vstore8
+#define convert_floatL convert_float8
+#else
+typedef float4 floatL;
+#define vloadL vload4
+#define vstoreL vstore4
+#define convert_floatL convert_float4
+#endif
 
-float4 loadLine4(const int fromSamples, __global const CT_Type* samples, __global const float* values, size_t at,
+floatL loadLines(const int fromSamples, __global const CT_Type* samples, __global const float* values, size_t at,
                  int valid)
 {
     if (valid >= LANES)
-        return fromSamples ? convert_float4(vload4(0, samples + at)) : vload4(0, values + at);
-    float4 v = (float4)(0.0f);
-    v.x = fromSamples ? convert_float(samples[at]) : values[at];
-    if (valid > 1)
-        v.y = fromSamples ? convert_float(samples[at + 1]) : values[at + 1];
-    if (valid > 2)
-        v.z = fromSamples ? convert_float(samples[at + 2]) : values[at + 2];
+        return fromSamples ? convert_floatL(vloadL(0, samples + at)) : vloadL(0, values + at);
+    floatL v = (floatL)(0.0f);
+    float* lane = (float*)&v;
+    for (int j = 0; j < valid; ++j)
+        lane[j] = fromSamples ? convert_float(samples[at + j]) : values[at + j];
     return v;
 }
 
-void storeScratch4(__global float* scratch, size_t at, float4 v, int valid)
+void storeScratch(__global float* scratch, size_t at, floatL v, int valid)
 {
     if (valid >= LANES) {
-        vstore4(v, 0, scratch + at);
+        vstoreL(v, 0, scratch + at);
         return;
     }
-    scratch[at] = v.x;
-    if (valid > 1)
-        scratch[at + 1] = v.y;
-    if (valid > 2)
-        scratch[at + 2] = v.z;
-}
-
-float4 loadScratch4(__global const float* scratch, size_t at, int valid)
-{
-    return loadLine4(0, 0, scratch, at, valid);
+    const float* lane = (const float*)&v;
+    for (int j = 0; j < valid; ++j)
+        scratch[at + j] = lane[j];
 }
 
 // One result into the destination: a float of the intermediate, or a sample.
@@ -162,11 +172,11 @@ void recursivePass(const int fromSamples, __global const CT_Type* srcSamples, __
     const int valid = min(lines - line, LANES);
     if (valid <= 0)
         return;
-#define SRC(n) loadLine4(fromSamples, srcSamples, srcFloat, (size_t)(n) * srcPitch + line, valid)
-#define WSET(n, v) storeScratch4(scratch, (size_t)(n) * srcPitch + line, v, valid)
-#define W(n) loadScratch4(scratch, (size_t)(n) * srcPitch + line, valid)
+#define SRC(n) loadLines(fromSamples, srcSamples, srcFloat, (size_t)(n) * srcPitch + line, valid)
+#define WSET(n, v) storeScratch(scratch, (size_t)(n) * srcPitch + line, v, valid)
+#define W(n) loadLines(0, 0, scratch, (size_t)(n) * srcPitch + line, valid)
     {
-        float4 w0 = SRC(0), w1 = (float4)(0.0f), w2 = (float4)(0.0f);
+        floatL w0 = SRC(0), w1 = (floatL)(0.0f), w2 = (floatL)(0.0f);
         WSET(0, w0);
         if (N > 1) {
             w1 = c.x * SRC(1) + (c.y + c.z + c.w) * w0;
@@ -177,7 +187,7 @@ void recursivePass(const int fromSamples, __global const CT_Type* srcSamples, __
             WSET(2, w2);
         }
         for (int n = 3; n < N; ++n) {
-            const float4 w = c.x * SRC(n) + c.y * w2 + c.z * w1 + c.w * w0;
+            const floatL w = c.x * SRC(n) + c.y * w2 + c.z * w1 + c.w * w0;
             WSET(n, w);
             w0 = w1;
             w1 = w2;
@@ -186,9 +196,9 @@ void recursivePass(const int fromSamples, __global const CT_Type* srcSamples, __
     }
     // Backward, from the last sample down to the first one the destination
     // holds; sample n goes to destination position n - first of the item's rows.
-    float4 y1 = (float4)(0.0f), y2 = (float4)(0.0f), y3 = (float4)(0.0f); // y[n+1], y[n+2], y[n+3]
+    floatL y1 = (floatL)(0.0f), y2 = (floatL)(0.0f), y3 = (floatL)(0.0f); // y[n+1], y[n+2], y[n+3]
     for (int n = N - 1; n >= 0 && n >= first; --n) {
-        float4 y;
+        floatL y;
         if (n == N - 1)
             y = W(n);
         else if (n == N - 2)
@@ -201,14 +211,11 @@ void recursivePass(const int fromSamples, __global const CT_Type* srcSamples, __
         y2 = y1;
         y1 = y;
         if (n < last) {
-            const size_t at = (size_t)line * dstPitch + (n - first);
-            storeOut(fromSamples, dstSamples, dstFloat, at, y.x, clamped);
-            if (valid > 1)
-                storeOut(fromSamples, dstSamples, dstFloat, at + dstPitch, y.y, clamped);
-            if (valid > 2)
-                storeOut(fromSamples, dstSamples, dstFloat, at + 2 * (size_t)dstPitch, y.z, clamped);
-            if (valid > 3)
-                storeOut(fromSamples, dstSamples, dstFloat, at + 3 * (size_t)dstPitch, y.w, clamped);
+            const float* lane = (const float*)&y;
+            size_t at = (size_t)line * dstPitch + (n - first);
+            for (int j = 0; j < LANES; ++j, at += dstPitch)
+                if (j < valid)
+                    storeOut(fromSamples, dstSamples, dstFloat, at, lane[j], clamped);
         }
     }
 #undef SRC
