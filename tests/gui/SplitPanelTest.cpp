@@ -288,7 +288,7 @@ TEST(SplitPanelTest, MenusOpenBesideTheirButton)
     p.panel.menuExec();
     QTest::qWait(60);
     EXPECT_EQ(none.count(), 0);
-    EXPECT_TRUE(p.window.requests.size() == 1); // only the load's request
+    EXPECT_EQ(p.window.requests.size(), 1); // only the load's request
 }
 
 // Only a press with exactly the right button held is taken; others pass on to
