@@ -193,6 +193,26 @@ void Read(TiffFileStruct& t, DataStorage::ColorSpace layout, DataStorage::PixelP
             s = R::Complement(s);
         return s;
     };
+    bool special = whiteIsZero;
+    for (uint32_t c = 0; c < N; ++c)
+        special = special || conversion[c] != Conversion::Plain;
+    // One contiguous row of direct colour; the common case (no predictor, no
+    // signed, Lab or WhiteIsZero channel) is a plain extract-and-convert loop.
+    auto contiguousRow = [&](const Word* row, Sample* out, uint64_t cols, auto withPredictor, auto withSpecial) {
+        constexpr bool kPredictor = decltype(withPredictor)::value;
+        constexpr bool kSpecial = decltype(withSpecial)::value;
+        Value running[16] = {};
+        for (uint64_t x = 0; x < cols; ++x) {
+            const uint64_t first = x * S;
+            Sample* px = out + x * N;
+            for (uint32_t c = 0; c < N; ++c) {
+                Value v = R::Extract(row, first + c);
+                if constexpr (kPredictor)
+                    v = running[c] = R::Sum(running[c], v);
+                px[c] = kSpecial ? convert(c, v) : R::Convert(v);
+            }
+        }
+    };
     const std::vector<Sample> colourTable = palette ? TiffRules::PaletteColours<R>(t.ColorMap) : std::vector<Sample>();
     const uint64_t entries = colourTable.size() / 3;
 
@@ -313,17 +333,12 @@ void Read(TiffFileStruct& t, DataStorage::ColorSpace layout, DataStorage::PixelP
                         }
                     }
                 } else if (contiguous) {
-                    Value running[16] = {};
-                    for (uint64_t x = 0; x < cols; ++x) {
-                        const uint64_t first = x * S;
-                        Sample* px = out + x * N;
-                        for (uint32_t c = 0; c < N; ++c) {
-                            Value v = R::Extract(row, first + c);
-                            if (predictor)
-                                v = running[c] = R::Sum(running[c], v);
-                            px[c] = convert(c, v);
-                        }
-                    }
+                    if (predictor)
+                        special ? contiguousRow(row, out, cols, std::true_type(), std::true_type())
+                                : contiguousRow(row, out, cols, std::true_type(), std::false_type());
+                    else
+                        special ? contiguousRow(row, out, cols, std::false_type(), std::true_type())
+                                : contiguousRow(row, out, cols, std::false_type(), std::false_type());
                 } else {
                     Value running = 0;
                     const uint32_t c = uint32_t(p);
