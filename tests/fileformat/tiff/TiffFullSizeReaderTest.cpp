@@ -302,7 +302,7 @@ struct Image {
                 v = double(unsigned(v) ^ (bits <= 8 ? 0x80u : 0x8000u));
         }
         if (photometric == 0 && c == 0)
-            v = full() - v;
+            v = isFloat ? double(1.0f - float(v)) : full() - v;
         return v;
     }
     std::vector<double> expected(uint32_t x, uint32_t y) const
@@ -819,7 +819,16 @@ TEST_P(TiffFullSizeReader, CancelAfterTheLastChunk)
         CancelAt progress(steps - 1);
         EXPECT_EQ(r.run(s, 1000, &progress), "Canceled by user");
         EXPECT_EQ(progress.total, 0);
-        expectImage(s, r.image, [](uint32_t, uint32_t) { return true; });
+        EXPECT_EQ(r.file.tiff->StripIndex, 6u);  // every chunk opened: 6 tiles, or 6 strips of 4 rows
+        // Every Gray sample written, Alpha never filled.
+        const std::vector<double> got = valuesOf(r.image);
+        int bad = 0;
+        for (uint32_t y = 0; y < s.height; ++y)
+            for (uint32_t x = 0; x < s.width; ++x) {
+                bad += got[(size_t(y) * s.width + x) * 2] != s.expected(x, y)[0];
+                bad += got[(size_t(y) * s.width + x) * 2 + 1] != 0;
+            }
+        EXPECT_EQ(bad, 0);
     }
 }
 
