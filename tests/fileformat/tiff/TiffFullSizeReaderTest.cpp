@@ -501,6 +501,36 @@ TEST_P(TiffFullSizeReader, PathMatrixMatchesTheReference)
                     }
 }
 
+// Every packed depth, strips and tiles, both planar layouts, with and without
+// the predictor, RGB with an extra sample.
+TEST_P(TiffFullSizeReader, EveryPackedDepth)
+{
+    unsigned seed = 50;
+    for (unsigned bits = 1; bits <= 15; ++bits)
+        for (bool tiled : {false, true})
+            for (unsigned planar : {1u, 2u}) {
+                Image s;
+                s.bits = bits;
+                s.tiled = tiled;
+                s.planar = planar;
+                s.layout = ColorSpace::RGB;
+                s.photometric = 2;
+                s.samples = 4;
+                s.extra = true;
+                s.predictor = seed % 2 ? 2 : 1;
+                s.rowsPerStrip = 3;
+                s.bigEndian = GetParam();
+                s.randomWords(seed++);
+                SCOPED_TRACE(testing::Message() << "bits " << bits << (tiled ? " tiles" : " strips") << " planar "
+                                                << planar << " predictor " << s.predictor);
+                Read r(s.build());
+                ASSERT_TRUE(r.ok);
+                ASSERT_EQ(r.run(s, 5), "");
+                expectImage(s, r.image);
+                expectPreview(r.image, r.preview, 4);
+            }
+}
+
 // The wide members and the floating-point predictor over strips and tiles,
 // contiguous and separate.
 TEST_P(TiffFullSizeReader, WideMembersAndFloatPredictor)
