@@ -201,6 +201,12 @@ void Read(TiffFileStruct& t, DataStorage::ColorSpace layout, DataStorage::PixelP
     auto contiguousRow = [&](const Word* row, Sample* out, uint64_t cols, auto withPredictor, auto withSpecial) {
         constexpr bool kPredictor = decltype(withPredictor)::value;
         constexpr bool kSpecial = decltype(withSpecial)::value;
+        if constexpr (R::IsCopy && !kPredictor && !kSpecial) {
+            if (S == N) {
+                std::memcpy(out, row, size_t(cols * N) * sizeof(Sample));
+                return;
+            }
+        }
         Value running[16] = {};
         for (uint64_t x = 0; x < cols; ++x) {
             const uint64_t first = x * S;
