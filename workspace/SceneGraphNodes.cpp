@@ -287,6 +287,29 @@ int cBaseNodeSG::RestoreDirty(const cBaseNodeSG* p, bool force)
     return 0;
 }
 
+void cBaseNodeSG::SetWatched(bool on)
+{
+    m_watched = on;
+    if (!on) {
+        m_changedAlpha.clear();
+        m_changedMask.clear();
+    }
+}
+
+Region cBaseNodeSG::TakeChangedAlpha()
+{
+    Region r;
+    std::swap(r, m_changedAlpha);
+    return r;
+}
+
+Region cBaseNodeSG::TakeChangedMask()
+{
+    Region r;
+    std::swap(r, m_changedMask);
+    return r;
+}
+
 void cBaseNodeSG::SyncSourceData(const PixelPlane& plane, ChannelsDirty& out)
 {
     if (m_localDirty.channels.isEmpty())
@@ -295,6 +318,8 @@ void cBaseNodeSG::SyncSourceData(const PixelPlane& plane, ChannelsDirty& out)
     if (plane.size.width <= 0 || plane.size.height <= 0) {
         if (!m_source.levels.empty()) {
             out.AddRect(m_source.levels[0].plane.channelSet(), m_sourceBounds);
+            if (m_watched)
+                m_changedAlpha.add(m_sourceBounds);
             m_source.SetEmpty();
         }
         m_localDirty = ChannelsDirty();
@@ -354,6 +379,10 @@ void cBaseNodeSG::SyncSourceData(const PixelPlane& plane, ChannelsDirty& out)
     }
     m_localDirty = ChannelsDirty();
     m_source.InvalidateData(record, true);
+    if (m_watched) {
+        for (const RectT<int>& r : record[Channel::Alpha])
+            m_changedAlpha.add(r);
+    }
     if (!record[Channel::Alpha].isEmpty())
         record.AddRegion(colorOf(src0.channelSet()), Region(record[Channel::Alpha]));
     out.Merge(record);
@@ -369,6 +398,8 @@ void cBaseNodeSG::SyncSourceMask(ChannelsDirty& out)
         m_localDirty.Clear({Channel::Mask});
         if (!m_maskCache.levels.empty()) {
             out.AddRect({Channel::Alpha}, cacheRect);
+            if (m_watched)
+                m_changedMask.add(cacheRect);
             m_maskCache.SetEmpty();
             m_maskBounds = RectT<int>();
         }
@@ -413,6 +444,10 @@ void cBaseNodeSG::SyncSourceMask(ChannelsDirty& out)
     }
     m_localDirty.Clear({Channel::Mask});
     m_maskCache.InvalidateData(work, {Channel::Mask}, true);
+    if (m_watched) {
+        for (const RectT<int>& r : work)
+            m_changedMask.add(r);
+    }
 }
 
 int cBaseNodeSG::ApplyLocalDirty(ChannelsDirty& parentDirty, ChannelsDirty& nodeDirty, bool visible)
