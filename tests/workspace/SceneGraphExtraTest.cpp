@@ -219,8 +219,11 @@ TEST(SceneGraphSelection, FollowsTheActiveSelectionTileByTile)
         shared_ptr<DocumentData> next = scene.doc;
         next.ExclusiveData();
         shared_ptr<Selection> changed(new Selection(*next->GetSelection(scene.selection, false)));
-        changed->SetRaster(raster(Channel::Selection, 128, 64,
-                                  [](int x, int y) { return x >= 64 && y < 64 ? 1 : selectionValue(x, y); }));
+        // A copy shares the old raster's tiles; one of them is painted.
+        SharedPtr<DataChannel> painted(new DataChannel(*changed->Raster().constData()));
+        const uint8_t one = 1;
+        painted.data()->fillRect(RectT<int>(64, 0, 128, 64), &one);
+        changed->SetRaster(painted);
         for (auto& s : next->rwSelections())
             if (s->id() == scene.selection)
                 s = changed;

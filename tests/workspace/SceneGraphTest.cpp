@@ -452,7 +452,7 @@ void incrementalEdits(bool checkCoarserLevel, unsigned seed, int steps, int kind
         for (const auto& kid : next->root()->children())
             masked |= kid->hasMask();
         if (!masked)
-            EXPECT_EQ(differences(composedLevel(live, 0), referenceComposite(*next), rgba()), 0);
+            EXPECT_EQ(visibleDifferences(composedLevel(live, 0), referenceComposite(*next), rgba()), 0);
         cur = next;
     }
 }

@@ -62,8 +62,10 @@ struct Fixture {
     WatchedSceneGraph* sg = nullptr;
     std::unique_ptr<WorkSpace> ws;
     unsigned layerId = 0;
+    std::vector<int> changes;
 
-    explicit Fixture(ChannelType type)
+    // `tweak` may change the new document before it is installed.
+    explicit Fixture(ChannelType type, const std::function<void(shared_ptr<DocumentData>&)>& tweak = nullptr)
     {
         store = std::make_unique<QSettings>(dir.filePath("ombri.ini"), QSettings::IniFormat);
         settings = std::make_unique<Ombri::TSettings<QSettings>>(store.get());
@@ -78,6 +80,9 @@ struct Fixture {
         snapshots_t out;
         Layer* layer = Ombri::Document::UserCommands::CreateDocument(out, ltRaster, image, QImage(), 72, *settings);
         layerId = layer->id();
+        if (tweak)
+            tweak(out.entries[0].first);
+        QObject::connect(ws.get(), &WorkSpace::WorkSpaceChanges, [this](int c) { changes.push_back(c); });
         ws->SetDocuments(out, "image", true);
     }
 
@@ -161,6 +166,30 @@ TEST_P(WorkSpaceWithCompositor, ADocumentFromAnImageComposesToItsPixels)
     // The listener heard the end of the validation with the composed state.
     EXPECT_EQ(f.sg->validated, 1);
     EXPECT_EQ(f.sg->lastValidated, f.ws->document().get());
+}
+
+// What the compositor answers to a rebuild (working channels, a selection that
+// appeared) reaches the workspace's listeners and its deferred view work.
+TEST_P(WorkSpaceWithCompositor, TheCompositorsChangeBitsReachTheListeners)
+{
+    Fixture f(GetParam(), [](shared_ptr<DocumentData>& doc) {
+        shared_ptr<Selection> s(new Selection());
+        s->SetId(3);
+        PixelPlane* p = makePlane(ChannelSet{Channel::Selection}, ctUInt8, 64, 64, [](int, int, int) { return 255; });
+        s->SetRaster(SharedPtr<DataChannel>(new DataChannel(*p->channelReadOnly(Channel::Selection))));
+        delete p;
+        doc->rwSelections().push_back(s);
+        doc->SetActiveSelection(3);
+    });
+    ASSERT_EQ(f.changes.size(), 1u);
+    EXPECT_EQ(f.changes[0] & 0xC, 0xC);
+    EXPECT_EQ(f.ws->deferredViewWork() & (WorkSpace::dvDrawMode | WorkSpace::dvSelectionPyramid),
+              WorkSpace::dvDrawMode | WorkSpace::dvSelectionPyramid);
+    EXPECT_EQ(f.sg->activeSelectionId(), 3u);
+    EXPECT_EQ(f.displayDifferences(), 0);
+    PixelPlane shown(*f.sg->selectionPyramid().channelReadOnly(Channel::Selection), Channel::Selection);
+    EXPECT_EQ(samples(shown, Channel::Selection, RectT<int>(10, 10, 11, 11))[0], 255);
+    EXPECT_EQ(samples(shown, Channel::Selection, RectT<int>(100, 10, 101, 11))[0], 0);
 }
 
 TEST_P(WorkSpaceWithCompositor, APaintedTileIsRecomposedAloneAndShown)
