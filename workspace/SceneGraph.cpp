@@ -818,13 +818,16 @@ bool cSceneGraph::PrepareJobData()
 {
     if (!m_fillReady)
         return false;
-    m_fillReady = false;
     m_jobLevel = m_fillLevel;
     m_priority = m_fillPriority;
     m_jobPasses = m_fillPasses;
     m_jobDocument = m_fillDocument;
     m_secondPass.store(false);
+    // The pass count first, the hand-over flag after: the GUI thread, which tests
+    // them in the other order, sees the job at every moment and never starts a
+    // second one for the same zoom.
     m_passCount.store(m_jobPasses);
+    m_fillReady = false;
     return true;
 }
 
@@ -962,7 +965,7 @@ void cSceneGraph::ViewportZoomed(double scale)
         return;
     // The request of the running job already asks for this level or a finer one.
     // (Handed over but not yet taken by the worker counts as well.)
-    if (m_async && (m_passCount.load() != -1 || m_fillReady.load()) && m_fillLevel <= level)
+    if (m_async && (m_fillReady.load() || m_passCount.load() != -1) && m_fillLevel <= level)
         return;
     m_forcedLevel = level;
     if (m_async && jobRunning()) {
