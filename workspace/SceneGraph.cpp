@@ -26,6 +26,41 @@ RectT<int> levelRect(const PyramidPP& p, int level)
     return RectT<int>(p.levels[static_cast<size_t>(level)].plane.size);
 }
 
+RectT<int> movedBy(const RectT<int>& r, const PointT<int>& d)
+{
+    return RectT<int>(r.left + d.x, r.top + d.y, r.right + d.x, r.bottom + d.y);
+}
+
+// The part of a that b does not cover.
+Region outsideOf(const RectT<int>& a, const RectT<int>& b)
+{
+    Region r;
+    if (a.isEmpty())
+        return r;
+    r.add(a);
+    if (!b.isEmpty())
+        r.subtract(b);
+    return r;
+}
+
+bool onTileGrid(const PointT<int>& p)
+{
+    return (p.x & 63) == 0 && (p.y & 63) == 0;
+}
+
+const DataStorage::DataChannel* rasterOf(const Selection* s)
+{
+    return s ? s->Raster().constData() : nullptr;
+}
+
+// A one-channel 8-bit pyramid and its level-0 plane, of the given size, no profile.
+void initMaskPyramid(DataStorage::DataPyramid& pyramid, PixelPlane& plane, Channel c, const SizeT<int>& size)
+{
+    const PixelFormat format({c}, DataStorage::ctUInt8);
+    plane = PixelPlane(ChannelSet{c}, DataStorage::ctUInt8, size);
+    pyramid.Init(size, format, SharedPtr<DataStorage::DataPalette>(), SmartPtr<CMM::cProfile>(), false);
+}
+
 } // namespace
 
 cSceneGraph::cSceneGraph(QObject* parent) : QObject(parent)
@@ -92,7 +127,8 @@ void cSceneGraph::InvalidateComposite()
         l.dirty.Reset(l.plane.channelSet(), RectT<int>(l.plane.size));
 }
 
-int cSceneGraph::BuildTree(const shared_ptr<DocumentData>& document, unsigned, const ActiveLayers& active, int mode)
+int cSceneGraph::BuildTree(const shared_ptr<DocumentData>& document, unsigned activeSelectionId,
+                           const ActiveLayers& active, int mode)
 {
     if (mode & sgbmForgetRoot) {
         m_treeRoot = nullptr;
@@ -102,6 +138,8 @@ int cSceneGraph::BuildTree(const shared_ptr<DocumentData>& document, unsigned, c
     const DocumentData* doc = document.get();
     m_document = const_cast<DocumentData*>(doc);
     const unsigned activeId = active.ids.size() == 1 ? active.ids.front() : 0;
+    const Selection* selection = activeSelectionId ? doc->GetSelection(activeSelectionId, false).get() : nullptr;
+    const unsigned selectionId = selection ? activeSelectionId : 0;
     const PixelFormat format(doc->channelSet().filter(DataStorage::cfColor | DataStorage::cfAuxiliary),
                              doc->channelType());
 
@@ -109,13 +147,40 @@ int cSceneGraph::BuildTree(const shared_ptr<DocumentData>& document, unsigned, c
         m_composite.levels[0].plane.size == doc->size() && m_composite.levels[0].plane.pixelFormat() == format &&
         m_composite.profile().get() == doc->profile().get()) {
         int result = 0;
+        if (m_extraMode == 3) {
+            result |= SetActiveSelection(selection);
+        } else if (selectionId != m_activeSelectionId || selection != m_activeSelection.data()) {
+            const Selection* previous = m_activeSelection.data();
+            const bool hadOne = previous != nullptr;
+            const bool sameId = selectionId == m_activeSelectionId;
+            m_activeSelectionId = selectionId;
+            m_activeSelection = const_cast<Selection*>(selection);
+            InitSelection(doc->size(), sameId ? previous : nullptr);
+            if (hadOne != (selection != nullptr))
+                result |= 8;
+            RequestValidation();
+        }
         if (m_extraMode == 2 && activeId != m_activeLayerId)
             result |= SetActiveLayer(doc->GetLayer(activeId).get(), 0);
         return result;
     }
     m_treeRoot = doc->root().get();
+    if (m_extraMode == 2 && activeId != m_activeLayerId)
+        ExtraDirtyWhole();
     m_activeLayerId = activeId;
     m_activeLayer = const_cast<Layer*>(activeId ? doc->GetLayer(activeId).get() : nullptr);
+    int selectionResult = 0;
+    {
+        const Selection* previous = m_activeSelection.data();
+        const bool sameId = selectionId == m_activeSelectionId;
+        if ((previous != nullptr) != (selection != nullptr))
+            selectionResult = 8;
+        m_activeSelectionId = selectionId;
+        m_activeSelection = const_cast<Selection*>(selection);
+        InitSelection(doc->size(), sameId ? previous : nullptr);
+        if (!m_selectionDirty.isEmpty() && m_state == 4)
+            m_state = 3;
+    }
 
     std::vector<cBaseNodeSG::Ptr> old;
     bool rebuilt = false;
@@ -129,7 +194,7 @@ int cSceneGraph::BuildTree(const shared_ptr<DocumentData>& document, unsigned, c
         if (fresh.empty()) {
             m_nodes.clear();
             m_state = 1;
-            return 0;
+            return selectionResult;
         }
         old.swap(m_nodes);
         m_nodes.swap(fresh);
@@ -144,7 +209,192 @@ int cSceneGraph::BuildTree(const shared_ptr<DocumentData>& document, unsigned, c
     } else {
         SetEnableJobContext(false);
     }
-    return InitCaches(format, doc->size(), doc->profile(), rebuilt ? &old : nullptr);
+    return selectionResult | InitCaches(format, doc->size(), doc->profile(), rebuilt ? &old : nullptr);
+}
+
+int cSceneGraph::InitSelection(const SizeT<int>& size, const Selection* previous)
+{
+    if (m_selection.levelCount() == 0 || m_selectionPlane.size != size) {
+        initMaskPyramid(m_selection, m_selectionPlane, Channel::Selection, size);
+        m_selectionBounds = RectT<int>();
+        previous = nullptr;
+    }
+    RestoreSelectionDirty(previous);
+    return 0;
+}
+
+void cSceneGraph::RestoreSelectionDirty(const Selection* previous)
+{
+    const Selection* current = m_activeSelection.data();
+    const RectT<int> all(m_selectionPlane.size);
+    if (previous && current && previous->offset() == current->offset()) {
+        const DataStorage::DataChannel* a = rasterOf(current);
+        const DataStorage::DataChannel* b = rasterOf(previous);
+        if (a == b)
+            return;
+        if (a && b && a->size() == b->size()) {
+            Region diff;
+            a->fastAddDifferences(*b, diff);
+            const PointT<int> d = current->offset();
+            if (d.x != 0 || d.y != 0)
+                diff.adjust(d.x, d.y, d.x, d.y);
+            diff.intersect(all);
+            for (const RectT<int>& r : diff)
+                m_selectionDirty.add(r);
+            return;
+        }
+    }
+    m_selectionDirty.clear();
+    m_selectionDirty.add(all);
+}
+
+int cSceneGraph::SetActiveSelection(const Selection* selection)
+{
+    const unsigned id = selection ? selection->id() : 0;
+    const Selection* previous = m_activeSelection.data();
+    if (id == m_activeSelectionId && selection == previous)
+        return 0;
+    if (id == m_activeSelectionId) {
+        m_activeSelection = const_cast<Selection*>(selection);
+        RestoreSelectionDirty(previous);
+        if (m_state >= 3)
+            RequestValidation();
+        return 0;
+    }
+    const int appeared = (previous != nullptr) != (selection != nullptr) ? 8 : 0;
+    m_activeSelectionId = id;
+    m_activeSelection = const_cast<Selection*>(selection);
+    if (m_extraMode == 3 && !rasterOf(selection)) {
+        const ChannelSet before = m_working;
+        FallBackToComposite();
+        if (m_working != before && m_state == 3)
+            RequestValidation();
+        return 4 | appeared;
+    }
+    if (!m_composite.levels.empty())
+        InitSelection(m_composite.levels[0].plane.size, nullptr);
+    if (m_state >= 3)
+        RequestValidation();
+    return appeared;
+}
+
+void cSceneGraph::PrepareExtraPyramid()
+{
+    if (m_composite.levels.empty())
+        return;
+    const SizeT<int> size = m_composite.levels[0].plane.size;
+    if (m_extra.levelCount() == 0 || m_extraPlane.size != size) {
+        initMaskPyramid(m_extra, m_extraPlane, Channel::Alpha, size);
+        m_extraBounds = RectT<int>();
+    }
+}
+
+void cSceneGraph::ExtraDirtyWhole()
+{
+    m_extraDirty.clear();
+    const SizeT<int> size = m_extraPlane.size.width > 0 ? m_extraPlane.size
+                            : m_composite.levels.empty() ? SizeT<int>()
+                                                         : m_composite.levels[0].plane.size;
+    if (size.width > 0 && size.height > 0)
+        m_extraDirty.add(RectT<int>(size));
+}
+
+void cSceneGraph::ValidateSelection()
+{
+    if (m_selectionDirty.isEmpty() || m_selection.levelCount() == 0)
+        return;
+    const Selection* selection = m_activeSelection.data();
+    const DataStorage::DataChannel* raster = rasterOf(selection);
+    const RectT<int> all(m_selectionPlane.size);
+    if (m_extraMode == 3) {
+        for (const RectT<int>& r : m_selectionDirty)
+            m_extraDirty.add(r);
+    }
+    // Without a raster nothing is selected: what the pyramid showed goes.
+    const RectT<int> bounds = raster ? movedBy(selection->OpacityBounds(), selection->offset()).intersected(all)
+                                     : RectT<int>();
+    const Region gone = outsideOf(m_selectionBounds, bounds);
+    Region changed = gone;
+    if (!gone.isEmpty())
+        DataStorage::fill(m_selectionPlane, gone, nullptr, PixelFormat({Channel::Selection}, DataStorage::ctUInt8));
+    if (raster && !bounds.isEmpty()) {
+        Region region = m_selectionDirty;
+        region.intersect(bounds);
+        if (onTileGrid(selection->offset()))
+            region.AlignToGrid(64, false);
+        region.intersect(all);
+        DataStorage::copy(m_selectionPlane, region, *raster, Channel::Selection, selection->offset());
+        for (const RectT<int>& r : region)
+            changed.add(r);
+    }
+    m_selectionBounds = bounds;
+    m_selectionDirty.clear();
+    if (!changed.isEmpty())
+        m_selection.FastUpdate(Channel::Selection, *m_selectionPlane.channelReadOnly(Channel::Selection), changed);
+}
+
+void cSceneGraph::ValidateExtra(const Region& changedAlpha, const Region& changedMask)
+{
+    const PixelPlane* source = nullptr;
+    Channel channel = Channel::Alpha;
+    RectT<int> bounds;
+    if (m_extraMode == 3) {
+        source = &m_selectionPlane;
+        channel = Channel::Selection;
+        bounds = m_selectionBounds;
+    } else {
+        const cBaseNodeSG* node = LayerNode(m_activeLayerId);
+        if (!node)
+            return;
+        if (m_working.contains(Channel::Mask)) {
+            if (!node->maskCache().levels.empty()) {
+                source = &node->maskCache().levels[0].plane;
+                channel = Channel::Mask;
+                bounds = node->maskBounds();
+            }
+            for (const RectT<int>& r : changedMask)
+                m_extraDirty.add(r);
+        } else {
+            if (!node->sourceCache().levels.empty()) {
+                source = &node->sourceCache().levels[0].plane;
+                channel = Channel::Alpha;
+                bounds = node->sourceBounds();
+            }
+            for (const RectT<int>& r : changedAlpha)
+                m_extraDirty.add(r);
+        }
+    }
+    PrepareExtraPyramid();
+    if (m_extraDirty.isEmpty() || m_extra.levelCount() == 0)
+        return;
+    const RectT<int> all(m_extraPlane.size);
+    if (!source)
+        bounds = RectT<int>();
+    bounds = bounds.isEmpty() ? RectT<int>() : bounds.intersected(all);
+    const PixelFormat alpha8({Channel::Alpha}, DataStorage::ctUInt8);
+    const Region gone = outsideOf(m_extraBounds, bounds);
+    Region changed = gone;
+    if (!gone.isEmpty())
+        DataStorage::fill(m_extraPlane, gone, nullptr, alpha8);
+    if (source && !bounds.isEmpty()) {
+        Region region = m_extraDirty;
+        region.intersect(bounds);
+        region.AlignToGrid(64, false);
+        region.intersect(all);
+        // The sources keep their own sample type; the extra shows 8 bits.
+        const PixelFormat from({channel}, DataStorage::ctUInt8);
+        std::vector<uint8_t> buffer;
+        for (const RectT<int>& r : region) {
+            buffer.resize(static_cast<size_t>(r.width()) * static_cast<size_t>(r.height()));
+            DataStorage::getData(*source, r, buffer.data(), static_cast<unsigned>(r.width()), from);
+            DataStorage::setData(m_extraPlane, r, buffer.data(), static_cast<unsigned>(r.width()), alpha8);
+            changed.add(r);
+        }
+    }
+    m_extraBounds = bounds;
+    m_extraDirty.clear();
+    if (!changed.isEmpty())
+        m_extra.FastUpdate(Channel::Alpha, *m_extraPlane.channelReadOnly(Channel::Alpha), changed);
 }
 
 int cSceneGraph::InitCaches(const PixelFormat& format, const SizeT<int>& size, const SmartPtr<CMM::cProfile>& profile,
@@ -277,6 +527,7 @@ bool cSceneGraph::internalSetWorkingChannels(const ChannelSet& wantedIn)
 {
     ChannelSet wanted = wantedIn.filter(DataStorage::cfColor | DataStorage::cfAuxiliary);
     const ChannelSet before = m_working;
+    const int modeBefore = m_extraMode;
     const ChannelSet colours = wanted.filter(DataStorage::cfColor);
     const ChannelSet composite =
         m_composite.levels.empty() ? ChannelSet() : m_composite.levels[0].plane.channelSet(DataStorage::cfColor);
@@ -297,19 +548,28 @@ bool cSceneGraph::internalSetWorkingChannels(const ChannelSet& wantedIn)
             return false;
         }
         const Layer* active = m_activeLayer.data();
-        bool qualifies = false;
-        if (extras.contains(Channel::Mask))
-            qualifies = active && active->hasMask();
+        int mode = 1;
+        if (extras.contains(Channel::Selection))
+            mode = rasterOf(m_activeSelection.data()) ? 3 : 1;
+        else if (extras.contains(Channel::Mask))
+            mode = active && active->hasMask() ? 2 : 1;
         else if (extras.contains(Channel::Alpha))
-            qualifies = active && (active->GetContentFlags() & 1);
-        if (qualifies) {
+            mode = active && (active->GetContentFlags() & 1) ? 2 : 1;
+        if (mode != 1) {
             m_working = wanted;
-            m_extraMode = 2;
+            m_extraMode = mode;
         } else {
-            // The selection extra is not shown by this compositor: like the other
-            // extras without a source, it falls back to the composite.
+            // An extra without a source (no active selection, mask or alpha)
+            // falls back to the composite.
             FallBackToComposite();
         }
+    }
+    if (m_extraMode == 1) {
+        m_extraDirty.clear();
+    } else {
+        PrepareExtraPyramid();
+        if (m_extraMode != modeBefore || m_working != before)
+            ExtraDirtyWhole();
     }
     return m_working != before;
 }
@@ -340,10 +600,12 @@ int cSceneGraph::SetActiveLayer(const Layer* layer, int focus)
         if (!qualifies) {
             const ChannelSet before = m_working;
             FallBackToComposite();
+            m_extraDirty.clear();
             if (m_working != before && m_state == 3)
                 RequestValidation();
             return 4;
         }
+        ExtraDirtyWhole();
     }
     if (m_state >= 3)
         RequestValidation();
@@ -487,9 +749,35 @@ void cSceneGraph::Validate(int mode)
     if (m_composite.levels.empty())
         return;
     ChannelsDirty dirty;
+    // The node shown in the extra pyramid tells where its source changed.
+    cBaseNodeSG* watched = m_extraMode == 2 && m_activeLayerId ? LayerNode(m_activeLayerId) : nullptr;
+    if (watched)
+        watched->SetWatched(true);
     for (size_t i = 0; i < m_nodes.size(); ++i)
         m_nodes[i]->UpdateDirty(dirty, true, i == 0);
+    Region changedAlpha, changedMask;
+    if (watched) {
+        changedAlpha = watched->TakeChangedAlpha();
+        changedMask = watched->TakeChangedMask();
+        watched->SetWatched(false);
+    }
     m_composite.InvalidateData(dirty);
+    ValidateSelection();
+    if (m_extraMode == 2 || m_extraMode == 3) {
+        ValidateExtra(changedAlpha, changedMask);
+        // An extra drawn over nothing of the image needs no composite while no
+        // thumbnail is made from it.
+        const int draw = DrawExtraMode();
+        if (!m_generateThumbnails && (draw == 4 || draw == 5)) {
+            m_pendingRequests.store(0);
+            m_state = 4;
+            const DocumentData* doc = m_document.data();
+            m_validatedDoc = doc;
+            m_validatedRoot = doc ? doc->root().get() : nullptr;
+            emit Validated(doc);
+            return;
+        }
+    }
 
     if (async) {
         SetEnableJobContext(true);
@@ -530,13 +818,16 @@ bool cSceneGraph::PrepareJobData()
 {
     if (!m_fillReady)
         return false;
-    m_fillReady = false;
     m_jobLevel = m_fillLevel;
     m_priority = m_fillPriority;
     m_jobPasses = m_fillPasses;
     m_jobDocument = m_fillDocument;
     m_secondPass.store(false);
+    // The pass count first, the hand-over flag after: the GUI thread, which tests
+    // them in the other order, sees the job at every moment and never starts a
+    // second one for the same zoom.
     m_passCount.store(m_jobPasses);
+    m_fillReady = false;
     return true;
 }
 
@@ -674,7 +965,7 @@ void cSceneGraph::ViewportZoomed(double scale)
         return;
     // The request of the running job already asks for this level or a finer one.
     // (Handed over but not yet taken by the worker counts as well.)
-    if (m_async && (m_passCount.load() != -1 || m_fillReady.load()) && m_fillLevel <= level)
+    if (m_async && (m_fillReady.load() || m_passCount.load() != -1) && m_fillLevel <= level)
         return;
     m_forcedLevel = level;
     if (m_async && jobRunning()) {

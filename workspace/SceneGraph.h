@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "datastorage/planes/DataPyramid.h"
+#include "document/Selection.h"
 #include "workspace/SceneGraphNodes.h"
 #include "workspace/WorkJobContext.h"
 
@@ -59,6 +60,8 @@ public:
     void UpdateInitLayerPtr();
     cBaseNodeSG* LayerNode(unsigned layerId) const;
     int SetActiveLayer(const Layer* layer, int focus);
+    // Returns 8 when an active selection appeared or vanished, else 0.
+    int SetActiveSelection(const Selection* selection);
     bool SetWorkingChannels(const ChannelSet& channels);
     void InvalidateLayer(unsigned layerId, const ChannelSet& channels, const Region& region);
     void InvalidateLayerEffects(unsigned layerId, int priority, const ChannelSet& channels);
@@ -71,6 +74,16 @@ public:
 
     // Workspace accessors.
     DataStorage::DataPyramid& displayPyramid() { return m_display; }
+    // One Alpha channel, 8-bit: the active layer's mask or alpha (extra mode 2) or
+    // the active selection (extra mode 3), brought up to date by Validate.
+    DataStorage::DataPyramid& extraPyramid() { return m_extra; }
+    const RectT<int>& extraBounds() const { return m_extraBounds; }
+    const Region& extraDirty() const { return m_extraDirty; }
+    // One Selection channel, 8-bit: the active selection, brought up to date by Validate.
+    DataStorage::DataPyramid& selectionPyramid() { return m_selection; }
+    const RectT<int>& selectionBounds() const { return m_selectionBounds; }
+    const Region& selectionDirty() const { return m_selectionDirty; }
+    unsigned activeSelectionId() const { return m_activeSelectionId; }
     const PyramidPP& composite() const { return m_composite; }
     const std::vector<cBaseNodeSG::Ptr>& nodes() const { return m_nodes; }
     int extraMode() const { return m_extraMode; }
@@ -80,6 +93,8 @@ public:
     const std::vector<ThumbnailRequest>& thumbnailRequests() const { return m_thumbnails; }
     std::vector<ThumbnailRequest>& rwThumbnailRequests() { return m_thumbnails; }
     int state() const { return m_state; }
+    // The document state last built or updated; null when none or deleted.
+    const DocumentData* document() const { return m_document.data(); }
     int jobLevel() const { return m_jobLevel; }
     const DocumentData* validatedDocument() const { return m_validatedDoc; }
 
@@ -113,6 +128,14 @@ private:
     bool jobRunning() const;
     RectT<int> PriorityRect(int level) const;
     void InvalidateComposite();
+    int InitSelection(const SizeT<int>& size, const Selection* previous);
+    void RestoreSelectionDirty(const Selection* previous);
+    void PrepareExtraPyramid();
+    void ExtraDirtyWhole();
+    // Validation steps for the selection and extra pyramids; `changedAlpha` and
+    // `changedMask` are what the active layer's node reported during UpdateDirty.
+    void ValidateSelection();
+    void ValidateExtra(const Region& changedAlpha, const Region& changedMask);
 
     const LayerGroup* m_treeRoot = nullptr;
     std::vector<cBaseNodeSG::Ptr> m_nodes;
@@ -152,6 +175,16 @@ private:
     ChannelsDirty m_panDirty;
     int m_panLevel = -1;
     bool m_panSecondPass = false;
+    unsigned m_activeSelectionId = 0;
+    QPointer<Selection> m_activeSelection;
+    Region m_selectionDirty;
+    RectT<int> m_selectionBounds;
+    DataStorage::DataPyramid m_selection;
+    PixelPlane m_selectionPlane;
+    Region m_extraDirty;
+    RectT<int> m_extraBounds;
+    DataStorage::DataPyramid m_extra;
+    PixelPlane m_extraPlane;
     cBaseNodeSG::Buffers m_buffers;
     bool m_generateThumbnails = true;
     std::vector<ThumbnailRequest> m_thumbnails;

@@ -287,6 +287,29 @@ int cBaseNodeSG::RestoreDirty(const cBaseNodeSG* p, bool force)
     return 0;
 }
 
+void cBaseNodeSG::SetWatched(bool on)
+{
+    m_watched = on;
+    if (!on) {
+        m_changedAlpha.clear();
+        m_changedMask.clear();
+    }
+}
+
+Region cBaseNodeSG::TakeChangedAlpha()
+{
+    Region r;
+    std::swap(r, m_changedAlpha);
+    return r;
+}
+
+Region cBaseNodeSG::TakeChangedMask()
+{
+    Region r;
+    std::swap(r, m_changedMask);
+    return r;
+}
+
 void cBaseNodeSG::SyncSourceData(const PixelPlane& plane, ChannelsDirty& out)
 {
     if (m_localDirty.channels.isEmpty())
@@ -295,6 +318,8 @@ void cBaseNodeSG::SyncSourceData(const PixelPlane& plane, ChannelsDirty& out)
     if (plane.size.width <= 0 || plane.size.height <= 0) {
         if (!m_source.levels.empty()) {
             out.AddRect(m_source.levels[0].plane.channelSet(), m_sourceBounds);
+            if (m_watched)
+                m_changedAlpha.add(m_sourceBounds);
             m_source.SetEmpty();
         }
         m_localDirty = ChannelsDirty();
@@ -344,6 +369,15 @@ void cBaseNodeSG::SyncSourceData(const PixelPlane& plane, ChannelsDirty& out)
         if (copyPart.channels.filter(DataStorage::cfColor).isEmpty())
             copyPart.colorRegion.clear();
         DataStorage::copy(src0, copyPart, plane, layer->offset());
+        // Where the record reaches beyond the plane (what a move left behind, or
+        // the grid alignment), the cache still holds old pixels: clear them,
+        // colours too, as in a cache built afresh; the coarser levels' reductions
+        // read the colours under a zero alpha.
+        Region beyond = m_localDirty.UnionRegion();
+        beyond.subtract(moved(RectT<int>(plane.size), layer->offset()));
+        beyond.intersect(srcRect);
+        if (!beyond.isEmpty())
+            DataStorage::fill(src0, beyond, nullptr, src0.pixelFormat());
         if (hasAlpha && !plane.hasChannel(Channel::Alpha) && !m_localDirty[Channel::Alpha].isEmpty()) {
             // The layer covers its plane fully; outside it the bounds fill left zeros.
             Region opaque = m_localDirty[Channel::Alpha];
@@ -354,6 +388,10 @@ void cBaseNodeSG::SyncSourceData(const PixelPlane& plane, ChannelsDirty& out)
     }
     m_localDirty = ChannelsDirty();
     m_source.InvalidateData(record, true);
+    if (m_watched) {
+        for (const RectT<int>& r : record[Channel::Alpha])
+            m_changedAlpha.add(r);
+    }
     if (!record[Channel::Alpha].isEmpty())
         record.AddRegion(colorOf(src0.channelSet()), Region(record[Channel::Alpha]));
     out.Merge(record);
@@ -369,6 +407,8 @@ void cBaseNodeSG::SyncSourceMask(ChannelsDirty& out)
         m_localDirty.Clear({Channel::Mask});
         if (!m_maskCache.levels.empty()) {
             out.AddRect({Channel::Alpha}, cacheRect);
+            if (m_watched)
+                m_changedMask.add(cacheRect);
             m_maskCache.SetEmpty();
             m_maskBounds = RectT<int>();
         }
@@ -413,6 +453,10 @@ void cBaseNodeSG::SyncSourceMask(ChannelsDirty& out)
     }
     m_localDirty.Clear({Channel::Mask});
     m_maskCache.InvalidateData(work, {Channel::Mask}, true);
+    if (m_watched) {
+        for (const RectT<int>& r : work)
+            m_changedMask.add(r);
+    }
 }
 
 int cBaseNodeSG::ApplyLocalDirty(ChannelsDirty& parentDirty, ChannelsDirty& nodeDirty, bool visible)
@@ -536,9 +580,15 @@ void cBaseRasterLayerSG::Compose(PyramidLevelPP& T, const ChannelsDirty& D, bool
     const Region R = W[Channel::Alpha];
     const bool hasAlpha = O.plane.hasChannel(Channel::Alpha);
     bool alphaTaken = false;
+    const bool masked = hasAlpha && !maskB.isEmpty() && m_maskOn && !m_maskCache.levels.empty();
+    // Outside the mask the layer's alpha is 0: it is blended only inside, whether
+    // or not its own cache was composed in this pass, so that the colours left
+    // under a zero alpha and the content bounds never depend on the edit history.
+    if (masked && !V.isEmpty())
+        V.intersect(maskB);
     if (!W.channels.isEmpty()) {
         W.Clear({Channel::Extra});
-        if (hasAlpha && !R.isEmpty() && !maskB.isEmpty() && m_maskOn && !m_maskCache.levels.empty()) {
+        if (masked && !R.isEmpty()) {
             W.Clear({Channel::Alpha});
             alphaTaken = true;
             const PixelPlane& M = m_maskCache.levels[static_cast<size_t>(L)].ValidateData(R, {Channel::Mask});
@@ -546,8 +596,6 @@ void cBaseRasterLayerSG::Compose(PyramidLevelPP& T, const ChannelsDirty& D, bool
             const DataChannel* m = M.channelReadOnly(Channel::Mask);
             if (sa && m)
                 multiplyInto(O.plane, Channel::Alpha, R, *sa, *m);
-            if (!V.isEmpty())
-                V.intersect(maskB);
         }
         if (cancel.load(std::memory_order_acquire))
             return;
@@ -742,8 +790,6 @@ void cGroupLayerSG::Compose(PyramidLevelPP& T, const ChannelsDirty& D, bool, Rec
                 const DataChannel alpha = *O.plane.channelReadOnly(Channel::Alpha);
                 if (const DataChannel* m = M.channelReadOnly(Channel::Mask))
                     multiplyInto(O.plane, Channel::Alpha, R, alpha, *m);
-                if (!A.isEmpty())
-                    A.intersect(maskB);
             }
             if (hasAlpha && m_blendIf) {
                 const Region where = W.RegionOf(colorOf(O.plane.channelSet()));
@@ -754,6 +800,9 @@ void cGroupLayerSG::Compose(PyramidLevelPP& T, const ChannelsDirty& D, bool, Rec
         } else {
             A = AtLevel(m_sourceBounds, L);
         }
+        // Outside the mask the group's alpha is 0, composed in this pass or not.
+        if (hasAlpha && !A.isEmpty() && !maskB.isEmpty() && m_maskOn && !m_maskCache.levels.empty())
+            A.intersect(maskB);
         O.dirty.Subtract(W);
         Region blend = D.UnionRegion();
         blend.intersect(A);

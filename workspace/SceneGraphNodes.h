@@ -83,6 +83,11 @@ public:
     const ChannelSet& recombineSet() const { return m_recombine; }
     // The cache rectangle: the document's size, empty without cache levels.
     RectT<int> CacheRect() const;
+    // While watched, the node collects where its level-0 source alpha and mask
+    // cache changed (the scene graph shows one of them in its extra pyramid).
+    void SetWatched(bool on);
+    Region TakeChangedAlpha();
+    Region TakeChangedMask();
 
 protected:
     void CreateCache(const PixelFormat& format, const SizeT<int>& size, const SmartPtr<CMM::cProfile>& profile);
@@ -119,6 +124,9 @@ protected:
     bool m_maskOn = false;
     shared_ptr<LayerCombiner> m_combiner;
     SharedPtr<LayerCombinerFilter> m_blendIf;
+    bool m_watched = false;
+    Region m_changedAlpha;
+    Region m_changedMask;
 };
 
 class cGroupLayerSG : public cBaseNodeSG {

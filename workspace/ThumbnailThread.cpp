@@ -3,13 +3,54 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 #include "datastorage/colorbridge/ImageBridges.h"
+#include "datastorage/colorbridge/PixelPlane2QImage.h"
 #include "datastorage/planes/PlaneTransfers.h"
+#include "datastorage/planes/ScaleData.h"
 
 namespace Ombri {
 namespace Document {
 namespace Detail {
+
+namespace {
+
+// The thumbnail of a plane drawn at an offset on a transparent canvas, as
+// ThumbnailToQImage would make it of the placed plane, without building a plane
+// of the canvas's size: the nearest-neighbour reduction picks its samples
+// straight from the plane, shifted by the offset, and what lies outside the plane
+// stays transparent. Only for a canvas larger than twice the size (the reducing
+// path) and planes of more than one channel; false leaves the caller to place.
+bool placedThumbnail(QImage& out, const DataStorage::PixelPlane& plane, const PointT<int>& offset,
+                     const SizeT<int>& canvas, int size)
+{
+    using namespace DataStorage;
+    const int64_t m = std::max(canvas.width, canvas.height);
+    if (plane.channelCount <= 1 || m <= 2 * int64_t(size) || canvas.width <= 0 || canvas.height <= 0)
+        return false;
+    const double r = double(canvas.width) / double(canvas.height);
+    const int64_t tw = r >= 1.0 ? size : std::lround(r * double(size));
+    const int64_t th = r >= 1.0 ? std::lround(double(size) / r) : size;
+    const SizeT<int> twice(int(2 * std::max<int64_t>(1, tw)), int(2 * std::max<int64_t>(1, th)));
+    PixelPlane small(plane.pixelFormat(cfAll), twice, plane.profile);
+    small.palette = plane.palette;
+    const RectT<int> from(-offset.x, -offset.y, canvas.width - offset.x, canvas.height - offset.y);
+    for (Channel c : plane.channelSet(cfColor | cfAuxiliary)) {
+        const DataChannel* source = plane.channelReadOnly(c);
+        DataChannel* to = small.channelWriteOnly(c);
+        if (source && to && source->type() == to->type())
+            scaleData(Nearest, *to, *source, RectT<int>(twice), from, nullptr);
+    }
+    QImage image;
+    if (!PixelPlane2QImage(image, small, true))
+        return false;
+    out = CheatScaled_FitToSize(image, size);
+    return true;
+}
+
+} // namespace
 
 ThumbnailThread::ThumbnailThread() : m_sleep([](unsigned long ms) { QThread::msleep(ms); }) {}
 
@@ -75,7 +116,10 @@ QImage ThumbnailThread::Render(const ThumbnailRequest& request)
     const SizeT<int> size = request.plane.size;
     if (size.width > 0 && size.height > 0) {
         bool converted;
-        if (request.offset != PointT<int>(0, 0)) {
+        if (request.offset != PointT<int>(0, 0) &&
+            placedThumbnail(image, request.plane, request.offset, request.documentSize, kThumbnailSize)) {
+            converted = true;
+        } else if (request.offset != PointT<int>(0, 0)) {
             // Drawn where the layer lies, so the thumbnail shows its place in the document.
             DataStorage::PixelPlane placed(request.plane.channelSet(), request.plane.colorChannelType(),
                                            request.documentSize, request.plane.profile);

@@ -105,6 +105,11 @@ WorkSpace::WorkSpace(std::unique_ptr<WorkSpaceSceneGraph> sceneGraph)
 {
     m_thumbnails->InitJobContext(this, SLOT(SignalFromThumbnailThread(int, const void*)), false,
                                  QThread::LowPriority);
+    if (m_sceneGraph) {
+        if (QObject* notifier = m_sceneGraph->ValidationNotifier())
+            connect(notifier, SIGNAL(Validated(const Ombri::Document::DocumentData*)), this,
+                    SLOT(SG_Validated(const Ombri::Document::DocumentData*)));
+    }
 }
 
 WorkSpace::~WorkSpace()
@@ -168,6 +173,28 @@ void WorkSpace::InvalidateLayer(unsigned id, const DataStorage::ChannelSet& chan
     }
     if (m_sceneGraph)
         m_sceneGraph->InvalidateLayer(id, channels, region);
+}
+
+void WorkSpace::InvalidateLayerEffects(unsigned id, int effect)
+{
+    const Layer* layer = m_document ? m_document->GetLayer(id).get() : nullptr;
+    if (layer)
+        InvalidateLayerEffects(id, effect, layer->blendChannels());
+}
+
+void WorkSpace::InvalidateLayerEffects(unsigned id, int effect, const DataStorage::ChannelSet& channels)
+{
+    if (m_sceneGraph)
+        m_sceneGraph->InvalidateLayerEffects(id, effect, channels);
+}
+
+DataStorage::DataPyramid* WorkSpace::SG_DataPyramid(int mode)
+{
+    if (!m_sceneGraph)
+        return nullptr;
+    if (mode != 0)
+        m_sceneGraph->Validate(mode);
+    return m_sceneGraph->DisplayPyramid();
 }
 
 DataStorage::ChannelSet WorkSpace::WorkingChannels() const

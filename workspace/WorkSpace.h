@@ -24,6 +24,9 @@
 #include "workspace/UndoRedoTree.h"
 
 namespace Ombri {
+namespace DataStorage {
+class DataPyramid;
+}
 namespace Document {
 
 class WorkSpaceSceneGraph;
@@ -91,7 +94,13 @@ public:
     const DataStorage::PixelPlane& RasterLayerPlane(unsigned id) const;
     void InvalidateLayer(unsigned id, const DataStorage::ChannelSet& channels,
                          const Ombri::Detail::tRegion<int>& region, bool bounds);
+    // Forwards to the compositor; without a channel set the layer's blend channels.
+    void InvalidateLayerEffects(unsigned id, int effect);
+    void InvalidateLayerEffects(unsigned id, int effect, const DataStorage::ChannelSet& channels);
     DataStorage::ChannelSet WorkingChannels() const;
+    // The compositor's display pyramid, validated first with mode unless it is 0
+    // (1: the full-size composite at once); null without a compositor.
+    DataStorage::DataPyramid* SG_DataPyramid(int mode);
     void SetGenerateThumbnail(bool generate);
     WorkSpaceSceneGraph* sceneGraph() const { return m_sceneGraph.get(); }
     Detail::ThumbnailThread* thumbnailThread() const { return m_thumbnails.get(); }

@@ -2,15 +2,20 @@
 // What the workspace asks of the compositor that shows its document: rebuilding
 // the node tree for a document state, following layer objects replaced by
 // writes, dirty regions, synchronous validation, working channels and thumbnail
-// requests. The compositor's own class implements it through an adapter; tests
-// put a recording one in its place.
+// requests. The compositor's own class implements it through SceneGraphAdapter
+// (SceneGraphAdapter.h); tests put a recording one in its place.
 
 #include "datastorage/core/ChannelSet.h"
 #include "datastorage/core/Region.h"
 #include "document/ActiveLayers.h"
 #include "document/DocumentData.h"
 
+class QObject;
+
 namespace Ombri {
+namespace DataStorage {
+class DataPyramid;
+}
 namespace Document {
 
 class WorkSpaceSceneGraph {
@@ -32,8 +37,16 @@ public:
     virtual void UpdateInitLayerPtr() = 0;
     virtual void InvalidateLayer(unsigned id, const DataStorage::ChannelSet& channels,
                                  const Ombri::Detail::tRegion<int>& region) = 0;
+    // Marks what a layer's effects produce dirty (the effect number gives the
+    // priority of the effect among the layer's effects).
+    virtual void InvalidateLayerEffects(unsigned id, int effect, const DataStorage::ChannelSet& channels) = 0;
     // Validates synchronously (mode 1: the full-size composite).
     virtual void Validate(int mode) = 0;
+    // The pyramid the image view shows; null when there is none.
+    virtual DataStorage::DataPyramid* DisplayPyramid() = 0;
+    // The object that emits Validated(const Ombri::Document::DocumentData*) on the
+    // GUI thread when a validation ended; null when nothing reports.
+    virtual QObject* ValidationNotifier() = 0;
     // True in the state where every cache is current.
     virtual bool IsValid() const = 0;
 

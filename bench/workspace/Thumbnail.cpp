@@ -1,8 +1,8 @@
 // A 256-pixel thumbnail of a 24-megapixel layer through the thumbnail worker,
-// from the request to the report on the GUI thread. A layer away from the origin
-// is first placed into a plane of the document's size; the copy shares whole
-// tiles when the offset lies on the tile grid, so (64, 64) should cost about what
-// (0, 0) does, and (10, 20) shows the price of an offset off the grid.
+// from the request to the report on the GUI thread, at offsets (0, 0), (64, 64)
+// and (10, 20). A layer away from the origin is not placed into a plane of the
+// document's size first: the reduction picks its samples from the layer's plane
+// shifted by the offset, so every offset should cost about what (0, 0) does.
 
 #include <benchmark/benchmark.h>
 

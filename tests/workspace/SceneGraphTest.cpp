@@ -362,9 +362,19 @@ TEST(SceneGraphCompose, PassThroughGroupWithMaskKeepsBackdropOutside)
     EXPECT_EQ(samples(out, Channel::Blue, {3 * W / 4, 10, 3 * W / 4 + 1, 11})[0], 0);
 }
 
-void incrementalEdits(bool checkCoarserLevel)
+// A mask of w x h whose samples follow a pattern of the seed, for a layer edit.
+SharedPtr<DataChannel> maskPattern(int w, int h, int seed)
 {
-    std::mt19937 rng(7);
+    PixelPlane* p = makePlane(ChannelSet{Channel::Mask}, ctUInt8, w, h,
+                              [seed](int, int x, int y) { return ((x / 7 + y / 5) * (seed + 1) * 37) % 256; });
+    SharedPtr<DataChannel> out(new DataChannel(*p->channelReadOnly(Channel::Mask)));
+    delete p;
+    return out;
+}
+
+void incrementalEdits(bool checkCoarserLevel, unsigned seed, int steps, int kinds)
+{
+    std::mt19937 rng(seed);
     shared_ptr<DocumentData> cur = threeLayers();
     const std::vector<unsigned> ids = {1, 2, 3};
     FakeView view;
@@ -374,12 +384,12 @@ void incrementalEdits(bool checkCoarserLevel)
     live.SetImageViewport(&view);
     live.BuildTree(cur, 0, cur->activeLayers(), Ombri::Document::sgbmRebuild);
     live.Validate(Ombri::Document::sgvmSync);
-    for (int step = 0; step < 14; ++step) {
+    for (int step = 0; step < steps; ++step) {
         shared_ptr<DocumentData> next = cur;
         next.ExclusiveData();
         const unsigned id = ids[rng() % ids.size()];
-        const int what = static_cast<int>(rng() % 7);
-        SCOPED_TRACE(testing::Message() << "step " << step << " edit " << what << " layer " << id);
+        const int what = static_cast<int>(rng() % static_cast<unsigned>(kinds));
+        SCOPED_TRACE(testing::Message() << "seed " << seed << " step " << step << " edit " << what << " layer " << id);
         Layer* l = next->rwGetLayer(id).get();
         switch (what) {
         case 0:
@@ -405,6 +415,19 @@ void incrementalEdits(bool checkCoarserLevel)
             std::swap(kids[0], kids[rng() % kids.size()]);
             break;
         }
+        case 7: {
+            // A mask set, replaced at an odd or whole-tile offset, or removed.
+            if (l->hasMask() && rng() % 3 == 0) {
+                l->SetMask(Layer::ChannelPtr());
+            } else {
+                l->SetMask(maskPattern(90 + int(rng() % 60), 70 + int(rng() % 40), int(rng() % 5)));
+                l->SetMaskOffset(rng() % 2 ? PointT<int>(64, 0) : PointT<int>(int(rng() % 90), int(rng() % 70)));
+            }
+            ChannelSet blend = rgba();
+            blend.addChannel(Channel::Mask);
+            l->SetBlendChannels(blend);
+            break;
+        }
         }
         live.BuildTree(next, 0, next->activeLayers(), Ombri::Document::sgbmRebuild | Ombri::Document::sgbmForgetRoot);
         // The zoom's level (1) first, then level 0 at full size.
@@ -424,20 +447,33 @@ void incrementalEdits(bool checkCoarserLevel)
         EXPECT_EQ(differences(composedLevel(live, 0), composedLevel(fresh, 0), rgba()), 0);
         if (checkCoarserLevel)
             EXPECT_EQ(differences(composedLevel(live, 1), composedLevel(fresh, 1), rgba()), 0);
+        // Level 0 also against the layers blended over whole planes (no mask on the root's layers then).
+        bool masked = false;
+        for (const auto& kid : next->root()->children())
+            masked |= kid->hasMask();
+        if (!masked)
+            EXPECT_EQ(visibleDifferences(composedLevel(live, 0), referenceComposite(*next), rgba()), 0);
         cur = next;
     }
 }
 
 TEST(SceneGraphCompose, IncrementalEditsMatchAFreshComposite)
 {
-    incrementalEdits(false);
+    incrementalEdits(false, 7, 14, 7);
 }
 
 // Also at level 1: stale colours left under a zeroed alpha after a move by an odd
 // offset fed the coarser levels' reductions.
 TEST(SceneGraphCompose, IncrementalEditsMatchAFreshCompositeAtLevelOne)
 {
-    incrementalEdits(true);
+    incrementalEdits(true, 7, 14, 7);
+}
+
+// More sequences, masks among the edits.
+TEST(SceneGraphCompose, IncrementalEditsWithMasksMatchAFreshCompositeAtBothLevels)
+{
+    for (unsigned seed : {11u, 23u, 42u})
+        incrementalEdits(true, seed, 16, 8);
 }
 
 // --- Scene graph: requests, working channels, thumbnails ---------------------------------

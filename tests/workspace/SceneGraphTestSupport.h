@@ -14,6 +14,8 @@
 #include "datastorage/core/DataChannel.h"
 #include "datastorage/planes/PixelPlane.h"
 #include "datastorage/planes/PlaneTransfers.h"
+#include "datastorage/processing/DataProcessing.h"
+#include "datastorage/processing/DataProcessingFactory.h"
 #include "document/DocumentData.h"
 #include "document/LayerCombiner.h"
 #include "document/LayerGroup.h"
@@ -104,7 +106,10 @@ inline unsigned addGroup(shared_ptr<DocumentData>& doc, LayerCombiner::eMode mod
     return doc->internalAddLayer(g, parent, 0, imAbove);
 }
 
-// The layers of the root (no groups) blended bottom first over whole planes.
+// The layers of the root (no groups) blended bottom first over whole planes. A
+// layer in Dissolve mode has its alpha dithered by its opacity over the whole
+// document first, as a freshly built compositor does before blending (the
+// dither pattern depends on the runs the tile driver hands over).
 inline PixelPlane referenceComposite(const DocumentData& doc)
 {
     const ChannelSet chans = doc.channelSet();
@@ -128,6 +133,16 @@ inline PixelPlane referenceComposite(const DocumentData& doc)
                              l->offset().y + src.size.height));
             r.intersect(RectT<int>(doc.size()));
             fill(placed, r, full, PixelFormat({Channel::Alpha}, ctUInt8));
+        }
+        if (l->combiner()->mode() == LayerCombiner::Dissolve && placed.hasChannel(Channel::Alpha)) {
+            Region r;
+            r.add(RectT<int>(doc.size()));
+            DataChannel* a = placed.channelReadWrite(Channel::Alpha);
+            SmartPtr<BaseDataProcessing> op = GetDataProcessing_alpha_dissolve(a->type(), a->type(), 0);
+            op->setParameter(l->combiner()->opacity());
+            const DataChannel before = *a;
+            DataProcessingResult result(*a, r);
+            DataProcessing(*op, result, DataProcessingArgument(before));
         }
         Region whole;
         whole.add(RectT<int>(doc.size()));
@@ -166,6 +181,25 @@ inline int differences(const PixelPlane& a, const PixelPlane& b, const ChannelSe
             return -1;
         for (size_t i = 0; i < x.size(); ++i)
             n += std::abs(x[i] - y[i]) > tolerance;
+    }
+    return n;
+}
+
+// As differences, but colours count only where the alpha of a is not 0: under a
+// zero alpha nothing shows, and the layer combiner and the compositor may leave
+// different colours there.
+inline int visibleDifferences(const PixelPlane& a, const PixelPlane& b, const ChannelSet& chans, int tolerance = 0)
+{
+    const RectT<int> r(a.size);
+    const std::vector<int> alpha = samples(a, Channel::Alpha, r);
+    int n = 0;
+    for (Channel c : chans) {
+        const std::vector<int> x = samples(a, c, r), y = samples(b, c, r);
+        if (x.size() != y.size())
+            return -1;
+        const bool colour = c != Channel::Alpha && !alpha.empty();
+        for (size_t i = 0; i < x.size(); ++i)
+            n += (!colour || alpha[i] != 0) && std::abs(x[i] - y[i]) > tolerance;
     }
     return n;
 }

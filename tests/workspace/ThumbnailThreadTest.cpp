@@ -14,7 +14,9 @@
 #include <memory>
 #include <vector>
 
+#include "datastorage/colorbridge/ImageBridges.h"
 #include "datastorage/planes/PixelPlane.h"
+#include "datastorage/planes/PlaneTransfers.h"
 #include "tests/workspace/ThumbnailTestReceiver.h"
 #include "workspace/ThumbnailThread.h"
 
@@ -240,4 +242,46 @@ TEST(ThumbnailThreadTest, DestroyingWithRequestsQueuedDropsThem)
     f.fill(&b, solidPlane(SizeT<int>(8, 8), 2, 2, 2), PointT<int>());
     f.thread.reset();
     EXPECT_TRUE(f.receiver.reports.empty());
+}
+
+// A large document: the thumbnail of a layer away from the origin is the
+// thumbnail of the layer placed on a transparent plane of the document's size,
+// pixel for pixel, whatever way the worker takes to it.
+TEST(ThumbnailThreadTest, ALayerInALargeDocumentGivesThePlacedPlanesThumbnail)
+{
+    const SizeT<int> documentSize(1300, 900);
+    PixelPlane plane(ChannelSet::standardChannels(ColorSpace::RGB, true), Ombri::DataStorage::ctUInt8,
+                     SizeT<int>(700, 520));
+    for (int y = 0; y < 520; y += 10) {
+        const std::uint8_t px[4] = {std::uint8_t(y / 2), std::uint8_t(255 - y / 3), std::uint8_t(y * 7), 255};
+        Ombri::DataStorage::fill(plane, RectT<int>(0, y, 700, y + 10), px,
+                                 Ombri::DataStorage::PixelFormat(plane.channelSet(), Ombri::DataStorage::ctUInt8));
+    }
+    const std::uint8_t clear[1] = {0};
+    Ombri::DataStorage::fill(plane, RectT<int>(0, 0, 90, 520), clear,
+                             Ombri::DataStorage::PixelFormat({Channel::Alpha}, Ombri::DataStorage::ctUInt8));
+    const PointT<int> offsets[] = {PointT<int>(64, 64), PointT<int>(10, 20), PointT<int>(-37, 500),
+                                   PointT<int>(900, -100)};
+    for (const PointT<int>& offset : offsets) {
+        SCOPED_TRACE(testing::Message() << offset.x << "," << offset.y);
+        Fixture f;
+        QObject layer;
+        f.fill(&layer, plane, offset, ttLayer, documentSize);
+        ASSERT_TRUE(f.runUntilReports(1));
+        const QImage& image = f.receiver.reports.at(0).image;
+        PixelPlane placed(plane.channelSet(), Ombri::DataStorage::ctUInt8, documentSize);
+        RectT<int> source(plane.size);
+        source.intersect(RectT<int>(-offset.x, -offset.y, documentSize.width - offset.x,
+                                    documentSize.height - offset.y));
+        Ombri::DataStorage::copy(placed, plane, plane.channelSet(), source,
+                                 PointT<int>(source.left + offset.x, source.top + offset.y));
+        QImage expected;
+        ASSERT_TRUE(Ombri::DataStorage::ThumbnailToQImage(expected, placed, 256));
+        ASSERT_EQ(image.size(), expected.size());
+        int differing = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                differing += image.pixel(x, y) != expected.pixel(x, y);
+        EXPECT_EQ(differing, 0);
+    }
 }

@@ -122,6 +122,12 @@ public:
     int validations = 0;
     std::vector<std::pair<unsigned, int>> thumbnailRequests;
     std::vector<unsigned> invalidated;
+    struct Effects {
+        unsigned id;
+        int effect;
+        ChannelSet channels;
+    };
+    std::vector<Effects> effects;
     bool generate = false;
 
     void StopJobContext() override {}
@@ -139,7 +145,13 @@ public:
     {
         invalidated.push_back(id);
     }
+    void InvalidateLayerEffects(unsigned id, int effect, const ChannelSet& channels) override
+    {
+        effects.push_back({id, effect, channels});
+    }
     void Validate(int) override { ++validations; }
+    Ombri::DataStorage::DataPyramid* DisplayPyramid() override { return nullptr; }
+    QObject* ValidationNotifier() override { return nullptr; }
     bool IsValid() const override { return false; }
     ChannelSet WorkingChannels() const override { return ChannelSet(); }
     void SetWorkingChannels(const ChannelSet&) override {}
@@ -550,4 +562,39 @@ TEST(WorkSpaceTest, AThumbnailOfADeadObjectIsDroppedAndALiveOneStored)
     EXPECT_EQ(ready.seconds.at(0), int(layer->id()));
     QImage stored;
     EXPECT_TRUE(layer->GetThumbnail(stored, false, -1));
+}
+
+TEST(WorkSpaceTest, LayerEffectsReachTheSceneGraphWithTheBlendChannelsByDefault)
+{
+    auto owned = std::make_unique<RecordingSceneGraph>();
+    RecordingSceneGraph* sg = owned.get();
+    WorkSpace ws(std::move(owned));
+    shared_ptr<DocumentData> doc = makeDocument();
+    const ChannelSet blend = ChannelSet::standardChannels(ColorSpace::RGB, true);
+    doc->rwGetLayer(doc->root()->children()[0]->id())->SetBlendChannels(blend);
+    ws.SetDocuments(single(doc), "doc", true);
+    const Layer* layer = ws.document()->root()->children()[0].get();
+    const ChannelSet given{Channel::Red};
+    ws.InvalidateLayerEffects(layer->id(), -1);
+    ws.InvalidateLayerEffects(layer->id(), 2, given);
+    ws.InvalidateLayerEffects(9999, -1);  // no such layer: nothing to forward
+    ASSERT_EQ(sg->effects.size(), 2u);
+    EXPECT_EQ(sg->effects[0].id, layer->id());
+    EXPECT_EQ(sg->effects[0].effect, -1);
+    EXPECT_EQ(sg->effects[0].channels, blend);
+    EXPECT_EQ(sg->effects[1].effect, 2);
+    EXPECT_EQ(sg->effects[1].channels, given);
+}
+
+TEST(WorkSpaceTest, TheDisplayPyramidIsValidatedFirstOnlyWhenAModeIsGiven)
+{
+    auto owned = std::make_unique<RecordingSceneGraph>();
+    RecordingSceneGraph* sg = owned.get();
+    WorkSpace ws(std::move(owned));
+    ws.SG_DataPyramid(0);
+    EXPECT_EQ(sg->validations, 0);
+    ws.SG_DataPyramid(1);
+    EXPECT_EQ(sg->validations, 1);
+    WorkSpace alone;
+    EXPECT_EQ(alone.SG_DataPyramid(1), nullptr);
 }
