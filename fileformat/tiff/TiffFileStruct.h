@@ -16,6 +16,7 @@
 #include <QByteArray>
 
 #include "datastorage/core/Channel.h"
+#include "datastorage/core/Geometry.h"
 #include "datastorage/core/SmartPtr.h"
 #include "fileformat/ImageInfoStruct.h"
 #include "fileformat/PContainerNode.h"
@@ -33,6 +34,11 @@ class ProgressData;
 }
 namespace Document {
 namespace FileFormat {
+
+class FileSaveOptionsTiff;
+
+// TIFF's PlanarConfiguration values.
+enum TIFFPlanarConfiguration : unsigned { TiffPlanarContiguous = 1, TiffPlanarSeparate = 2 };
 
 template <typename T> struct RGBstruct {
     T red;
@@ -111,6 +117,72 @@ public:
     // else 1.
     static unsigned PreviewStep(uint32_t width, uint32_t height, unsigned previewSize);
 
+    // ---- codec choice and reading ------------------------------------------
+
+    using BaseReadWrite::SetCodec;
+    // Installs the decoder the current directory's Compression names (the slot
+    // keeps its codec for a compression without one).
+    void SetCodec();
+    // The current directory at full size into `image` and reduced into `preview`
+    // (PreviewStep against `previewSize`), then turned by Orientation. Throws
+    // "Unsupported color space!", "Unsupported bit depth!" before reading, and
+    // the readers' errors.
+    void ReadImage(DataStorage::PixelPlane& image, DataStorage::PixelPlane& preview, unsigned previewSize,
+                   DataStorage::ProgressData* progress);
+    // The current directory at 1/step of its size (step 1: full size), turned
+    // by Orientation.
+    void ReadScaledImage(DataStorage::PixelPlane& plane, unsigned step, DataStorage::ProgressData* progress);
+    // The smallest listed image of a kind in `kindMask` whose larger side
+    // reaches `minSize` (else the first listed one), decoded into `plane`.
+    bool LoadThumbnail(PContainerNode root, DataStorage::PixelPlane& plane, unsigned kindMask, unsigned minSize,
+                       DataStorage::ProgressData* progress);
+
+    // ---- writing ------------------------------------------------------------
+
+    // Writes the whole file (header, IFD0 with the image, its metadata and
+    // profile, IFD1 with an RGB thumbnail) through this stream, which must stand
+    // at the start of an empty device. Throws FileFormatError on any failure,
+    // among them an offset that would pass 4 GiB and a profile that cannot be
+    // serialised.
+    void WriteData(const FileSaveOptionsTiff& options, DataStorage::ProgressData* progress);
+    // Writes `directory` at the end of the stream, then the plane as strips (or
+    // tiles) through the installed codec, then patches the offsets and byte
+    // counts. `nextPosition` receives where the directory's link lies.
+    void WriteImage(const PContainerNode& directory, const DataStorage::PixelPlane& plane, bool alpha,
+                    TIFFPlanarConfiguration planar, unsigned rowsPerStrip, unsigned& nextPosition,
+                    DataStorage::ProgressData* progress);
+    void WriteImage(const PContainerNode& directory, const DataStorage::PixelPlane& plane, bool alpha,
+                    TIFFPlanarConfiguration planar, const SizeT<int>& tileSize, unsigned& nextPosition,
+                    DataStorage::ProgressData* progress);
+
+    // The pixel writers: append each piece's offset and byte count to
+    // StripOffsets and StripByteCounts. Lab a and b go out signed (integers
+    // with the top bit toggled, floats less 0.5); floats are clamped to [0, 1]
+    // with NaN as 0.
+    void WriteStrips32BitFloat(const DataStorage::PixelPlane& plane, bool alpha, TIFFPlanarConfiguration planar,
+                               unsigned rowsPerStrip, DataStorage::ProgressData* progress);
+    void WriteStrips16BitLab(const DataStorage::PixelPlane& plane, bool alpha, TIFFPlanarConfiguration planar,
+                             unsigned rowsPerStrip, DataStorage::ProgressData* progress);
+    void WriteStrips16Bit(const DataStorage::PixelPlane& plane, bool alpha, TIFFPlanarConfiguration planar,
+                          unsigned rowsPerStrip, DataStorage::ProgressData* progress);
+    void WriteStrips8BitLab(const DataStorage::PixelPlane& plane, bool alpha, TIFFPlanarConfiguration planar,
+                            unsigned rowsPerStrip, DataStorage::ProgressData* progress);
+    void WriteStrips8Bit(const DataStorage::PixelPlane& plane, bool alpha, TIFFPlanarConfiguration planar,
+                         unsigned rowsPerStrip, DataStorage::ProgressData* progress);
+    void WriteTiles32BitFloat(const DataStorage::PixelPlane& plane, bool alpha, TIFFPlanarConfiguration planar,
+                              const SizeT<int>& tileSize, DataStorage::ProgressData* progress);
+    void WriteTiles16BitLab(const DataStorage::PixelPlane& plane, bool alpha, TIFFPlanarConfiguration planar,
+                            const SizeT<int>& tileSize, DataStorage::ProgressData* progress);
+    void WriteTiles16Bit(const DataStorage::PixelPlane& plane, bool alpha, TIFFPlanarConfiguration planar,
+                         const SizeT<int>& tileSize, DataStorage::ProgressData* progress);
+    void WriteTiles8BitLab(const DataStorage::PixelPlane& plane, bool alpha, TIFFPlanarConfiguration planar,
+                           const SizeT<int>& tileSize, DataStorage::ProgressData* progress);
+    void WriteTiles8Bit(const DataStorage::PixelPlane& plane, bool alpha, TIFFPlanarConfiguration planar,
+                        const SizeT<int>& tileSize, DataStorage::ProgressData* progress);
+
+    // The largest file offset a classic TIFF can hold.
+    static constexpr uint64_t kMaxClassicOffset = 0xFFFFFFFFu;
+
     int Width() const { return int(ImageWidth); }
     int Height() const { return int(ImageLength); }
 
@@ -150,10 +222,21 @@ public:
     uint16_t ResolutionUnit = 2;
 
 private:
+    template <typename Sample, int Kind>
+    void writePieces(const DataStorage::PixelPlane& plane, bool alpha, TIFFPlanarConfiguration planar,
+                     unsigned rowsPerStrip, const SizeT<int>& tileSize, bool tiled, DataStorage::ProgressData* progress);
+    void checkOffset();
     template <unsigned Bits>
     void readLowBitImage(DataStorage::ColorSpace layout, DataStorage::PixelPlane& image,
                          DataStorage::PixelPlane& preview, unsigned previewSize, DataStorage::ProgressData* progress);
 };
+
+// Sample n of a row of N-bit samples packed most significant bit first (N =
+// 15, 13, 11, 9).
+unsigned UnpackSample15(const std::vector<unsigned char>& row, unsigned n);
+unsigned UnpackSample13(const std::vector<unsigned char>& row, unsigned n);
+unsigned UnpackSample11(const std::vector<unsigned char>& row, unsigned n);
+unsigned UnpackSample9(const std::vector<unsigned char>& row, unsigned n);
 
 // The name used in "Unsupported compression: %1" for the schemes known by
 // name; empty for the others.

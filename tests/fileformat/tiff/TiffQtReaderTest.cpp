@@ -1,0 +1,170 @@
+// What another program reads of the files the TIFF writer saves: 8- and
+// 16-bit Gray, RGB and CMYK in every compression, strips and tiles, both
+// planar configurations, opened with Qt's TIFF image plugin (Debian package
+// qt5-image-formats-plugins) and compared pixel by pixel. CMYK goes through
+// that reader's conversion to RGB, r = (255 - c) * (255 - k) / 255, so it is
+// compared within one step.
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "datastorage/planes/PixelFormat.h"
+#include "datastorage/planes/PixelPlane.h"
+#include "datastorage/planes/PlaneTransfers.h"
+#include "fileformat/common/SaveOptionsRecords.h"
+#include "fileformat/tiff/FileFormatTiff.h"
+#include "tests/fileformat/common/RasterTestSupport.h"
+
+namespace {
+
+using namespace RasterTest;
+
+bool qtReadsTiff() { return QImageReader::supportedImageFormats().contains("tiff"); }
+
+PixelPlane noisePlane(ColorSpace space, ChannelType type, int width, int height, bool alpha, unsigned seed)
+{
+    PixelPlane plane(ChannelSet::standardChannels(space, alpha), type, SizeT<int>(width, height));
+    const PixelFormat format = plane.pixelFormat(cfAll);
+    std::vector<uint8_t> bytes(size_t(width) * size_t(height) * size_t(format.pixelSize));
+    std::mt19937 rng(seed);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = uint8_t(i < bytes.size() / 3 ? 0x5A : rng());  // a flat band, then noise
+    fillPlane(plane, bytes, format);
+    return plane;
+}
+
+QByteArray saveWith(const PixelPlane& plane, unsigned compression, int division, unsigned planar, uint16_t order,
+                    bool alpha)
+{
+    FileFormatTiff format;
+    bool ok = false;
+    const QByteArray file = saveTo<FileSaveOptionsTiff>(format, plane, &ok, [&](FileSaveOptionsTiff& r) {
+        r.compression = uint16_t(compression);
+        r.division = division;
+        r.rowsPerStrip = 7;
+        r.tileWidth = r.tileHeight = 16;
+        r.planar = uint16_t(planar);
+        r.byteOrder = order;
+        r.SetUsedAlpha(alpha);
+    });
+    EXPECT_TRUE(ok) << format.LastError().toStdString();
+    return file;
+}
+
+QImage readWithQt(const QByteArray& file)
+{
+    QByteArray bytes = file;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "tiff");
+    QImage image = reader.read();
+    EXPECT_FALSE(image.isNull()) << reader.errorString().toStdString();
+    return image;
+}
+
+TEST(TiffOtherReaders, QtReadsEveryCodecLayoutAndDepth)
+{
+    if (!qtReadsTiff())
+        GTEST_SKIP() << "Qt's TIFF image plugin is not installed (Debian package qt5-image-formats-plugins)";
+    const int W = 37, H = 23;
+    unsigned seed = 100;
+    for (ColorSpace space : {ColorSpace::Gray, ColorSpace::RGB, ColorSpace::CMYK})
+        for (ChannelType type : {ctUInt8, ctUInt16})
+            for (unsigned compression : {1u, 5u, 8u, 32773u})
+                for (int division : {1, 2})
+                    for (unsigned planar : {1u, 2u}) {
+                        const uint16_t order = (seed & 1) ? 0x4D4D : 0x4949;
+                        SCOPED_TRACE(std::to_string(int(space)) + " type " + std::to_string(type) + " codec " +
+                                     std::to_string(compression) + (division == 2 ? " tiles" : " strips") +
+                                     " planar " + std::to_string(planar) + (order == 0x4D4D ? " MM" : " II"));
+                        const PixelPlane plane = noisePlane(space, type, W, H, false, ++seed);
+                        const QImage image = readWithQt(saveWith(plane, compression, division, planar, order, false));
+                        if (image.isNull())
+                            continue;
+                        ASSERT_EQ(image.width(), W);
+                        ASSERT_EQ(image.height(), H);
+                        const QImage rgba = image.convertToFormat(QImage::Format_RGBA64);
+                        const PixelFormat format = plane.pixelFormat(cfColor);
+                        const std::vector<uint8_t> ours = planeBytes(plane, format);
+                        const size_t spp = size_t(format.count);
+                        int bad = 0;
+                        for (int y = 0; y < H && bad < 5; ++y) {
+                            const QRgba64* row = reinterpret_cast<const QRgba64*>(rgba.constScanLine(y));
+                            for (int x = 0; x < W && bad < 5; ++x) {
+                                // Our samples of the pixel, as 16-bit numbers.
+                                uint32_t s[4] = {0, 0, 0, 0};
+                                for (size_t k = 0; k < spp; ++k) {
+                                    const size_t i = (size_t(y) * W + size_t(x)) * spp + k;
+                                    if (type == ctUInt8) {
+                                        s[k] = ours[i] * 257u;
+                                    } else {
+                                        uint16_t v;
+                                        std::memcpy(&v, &ours[2 * i], 2);
+                                        s[k] = v;
+                                    }
+                                }
+                                uint32_t want[3];
+                                int tolerance = 0;
+                                if (space == ColorSpace::Gray) {
+                                    want[0] = want[1] = want[2] = s[0];
+                                } else if (space == ColorSpace::RGB) {
+                                    want[0] = s[0];
+                                    want[1] = s[1];
+                                    want[2] = s[2];
+                                } else {
+                                    // The reader's CMYK conversion works on 8-bit values.
+                                    for (int c = 0; c < 3; ++c)
+                                        want[c] = ((255u - (s[c] >> 8)) * (255u - (s[3] >> 8)) / 255u) * 257u;
+                                    tolerance = 257 + 256;
+                                }
+                                // 16-bit Gray may come through an 8-bit path in some plugin versions.
+                                if (type == ctUInt16 && rgba.pixelFormat().bitsPerPixel() == 64 &&
+                                    image.depth() <= 32 && space != ColorSpace::CMYK)
+                                    tolerance = std::max(tolerance, 256);
+                                const QRgba64 p = row[x];
+                                const uint32_t got[3] = {p.red(), p.green(), p.blue()};
+                                for (int c = 0; c < 3; ++c)
+                                    if (std::abs(int(got[c]) - int(want[c])) > tolerance) {
+                                        ADD_FAILURE() << "pixel " << x << "," << y << " channel " << c << ": "
+                                                      << got[c] << " against " << want[c];
+                                        ++bad;
+                                    }
+                            }
+                        }
+                    }
+}
+
+// Straight alpha is announced as unassociated: the other reader keeps the
+// colour samples as written instead of dividing them by alpha.
+TEST(TiffOtherReaders, StraightAlphaStaysStraight)
+{
+    if (!qtReadsTiff())
+        GTEST_SKIP() << "Qt's TIFF image plugin is not installed (Debian package qt5-image-formats-plugins)";
+    PixelPlane plane(ChannelSet::standardChannels(ColorSpace::RGB, true), ctUInt8, SizeT<int>(4, 4));
+    std::vector<uint8_t> px;
+    for (int i = 0; i < 16; ++i) {
+        px.push_back(200);
+        px.push_back(100);
+        px.push_back(50);
+        px.push_back(uint8_t(i * 8 + 128));
+    }
+    fillPlane(plane, px, plane.pixelFormat(cfAll));
+    const QImage image = readWithQt(saveWith(plane, 8, 0, 1, 0x4949, true));
+    ASSERT_FALSE(image.isNull());
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    for (int i = 0; i < 16; ++i) {
+        const QRgb p = argb.pixel(i % 4, i / 4);
+        EXPECT_EQ(qAlpha(p), i * 8 + 128) << i;
+        EXPECT_NEAR(qRed(p), 200, 1) << i;
+        EXPECT_NEAR(qGreen(p), 100, 1) << i;
+    }
+}
+
+} // namespace
