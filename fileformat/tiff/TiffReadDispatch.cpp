@@ -24,9 +24,14 @@
 #include "fileformat/FileFormatError.h"
 #include "fileformat/common/JpegFileStruct.h"
 #include "fileformat/common/RasterCommon.h"
+#include "fileformat/tiff/TiffCCITTCodec.h"
 #include "fileformat/tiff/TiffCodec.h"
 #include "fileformat/tiff/TiffLZWCodec.h"
+#include "fileformat/tiff/TiffLZWYCbCrCodec.h"
 #include "fileformat/tiff/TiffPackBitsCodec.h"
+#include "fileformat/tiff/TiffSGILogCodec.h"
+#include "fileformat/tiff/TiffThunderScanCodec.h"
+#include "fileformat/tiff/TiffYCbCrCodec.h"
 #include "fileformat/tiff/TiffZipCodec.h"
 
 namespace Ombri {
@@ -96,22 +101,46 @@ void TiffFileStruct::SetCodec()
     switch (Compression) {
     case 1:
         if (PhotometricInterpretation == 6)
-            unsupportedCompression(Compression);
-        codec = std::make_shared<Codecs::TiffCodec>(this);
+            codec = std::make_shared<Codecs::TiffYCbCrCodec>(this);
+        else
+            codec = std::make_shared<Codecs::TiffCodec>(this);
+        break;
+    case 2:
+        codec = std::make_shared<Codecs::TiffCCITTRLECodec>(this);
+        break;
+    case 3:
+        codec = std::make_shared<Codecs::TiffCCITT_T4Codec>(this);
+        break;
+    case 4:
+        codec = std::make_shared<Codecs::TiffCCITT_T6Codec>(this);
         break;
     case 5:
         if (PhotometricInterpretation == 6)
-            unsupportedCompression(Compression);
-        codec = std::make_shared<Codecs::TiffLZWCodec>(this);
+            codec = std::make_shared<Codecs::TiffLZWYCbCrCodec>(this);
+        else
+            codec = std::make_shared<Codecs::TiffLZWCodec>(this);
         break;
     case 8:
     case 32946:
         codec = std::make_shared<Codecs::TiffZipCodec>(this);
         break;
+    case 32771:
+        codec = std::make_shared<Codecs::TiffCCITTRLEWCodec>(this);
+        break;
     case 32773:
         codec = std::make_shared<Codecs::TiffPackBitsCodec>(this);
         break;
-    case 2: case 3: case 4: case 6: case 7: case 32771: case 32809: case 34676: case 34677:
+    case 32809:
+        codec = std::make_shared<Codecs::TiffThunderScanCodec>(this);
+        break;
+    case 34676:
+        if (PhotometricInterpretation == 32844)
+            codec = std::make_shared<Codecs::TiffSGILogCodec>(this);
+        else
+            codec = std::make_shared<Codecs::TiffSGILog32Codec>(this);
+        break;
+    case 6: case 7: case 34677:
+        // Not part of this build yet.
         unsupportedCompression(Compression);
     default:
         return;  // the slot keeps its codec
