@@ -202,7 +202,9 @@ void TiffFileStruct::WriteData(const FileSaveOptionsTiff& options, ProgressData*
     ifd0.AddNode(PDataNode("YResolution", YResolution));
     ifd0.AddNode(PDataNode("PlanarConfiguration", unsigned(planar)));
     ifd0.AddNode(PDataNode("ResolutionUnit", unsigned(ResolutionUnit)));
-    if (useExif) {
+    // Software and DateTime describe this save, not the image: they follow the
+    // user's switch even when the image has no metadata to keep.
+    if (options.used & eCapExif) {
         ifd0.AddNode(PDataNode("Software", QByteArray(OmbriSoftware)));
         ifd0.AddNode(PDataNode("DateTime", QDateTime::currentDateTime()));
         if (!author.isEmpty())

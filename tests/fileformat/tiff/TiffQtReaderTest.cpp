@@ -1,7 +1,8 @@
 // What another program reads of the files the TIFF writer saves: 8- and
 // 16-bit Gray, RGB and CMYK in every compression, strips and tiles, both
-// planar configurations, opened with Qt's TIFF image plugin (Debian package
-// qt5-image-formats-plugins) and compared pixel by pixel. CMYK goes through
+// planar configurations and byte orders, opened with Qt's TIFF image plugin
+// (Debian package qt5-image-formats-plugins) and compared pixel by pixel
+// (except what that plugin cannot read: 16-bit CMYK, 16-bit separate planes). CMYK goes through
 // that reader's conversion to RGB, r = (255 - c) * (255 - k) / 255, so it is
 // compared within one step.
 
@@ -80,10 +81,17 @@ TEST(TiffOtherReaders, QtReadsEveryCodecLayoutAndDepth)
             for (unsigned compression : {1u, 5u, 8u, 32773u})
                 for (int division : {1, 2})
                     for (unsigned planar : {1u, 2u}) {
-                        const uint16_t order = (seed & 1) ? 0x4D4D : 0x4949;
+                        const uint16_t order = ((seed >> 1) & 1) ? 0x4D4D : 0x4949;
                         SCOPED_TRACE(std::to_string(int(space)) + " type " + std::to_string(type) + " codec " +
                                      std::to_string(compression) + (division == 2 ? " tiles" : " strips") +
                                      " planar " + std::to_string(planar) + (order == 0x4D4D ? " MM" : " II"));
+                        // Qt's plugin (5.15) reads 16-bit colour only from
+                        // interleaved samples (separate planes come back as if
+                        // the first plane were interleaved) and refuses 16-bit
+                        // CMYK: those files are checked by the program's own
+                        // readers only.
+                        if (type == ctUInt16 && (space == ColorSpace::CMYK || (space == ColorSpace::RGB && planar == 2)))
+                            continue;
                         const PixelPlane plane = noisePlane(space, type, W, H, false, ++seed);
                         const QImage image = readWithQt(saveWith(plane, compression, division, planar, order, false));
                         if (image.isNull())

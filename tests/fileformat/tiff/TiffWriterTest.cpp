@@ -368,8 +368,7 @@ TEST(TiffWriterBytes, XmpOrientationIsSetUpright)
     ASSERT_TRUE(ok);
     OmbriTest::TiffFile f(file);
     ASSERT_TRUE(f.read());
-    const QByteArray packet =
-        f.root.FindContainer("/TMP/IFD0").GetDataNode(QByteArray("XMLPacket")).GetValue(0).toByteArray();
+    const QByteArray packet = f.root.FindContainer("XMP").GetDataNode(QByteArray("XMLPacket")).GetValue(0).toByteArray();
     EXPECT_TRUE(packet.contains("tiff:Orientation=\"1\"")) << packet.toStdString();
     EXPECT_TRUE(packet.contains("<tiff:Orientation>1</tiff:Orientation>")) << packet.toStdString();
     EXPECT_FALSE(packet.contains("\"6\""));
@@ -483,7 +482,7 @@ TEST(TiffRoundTrip, EightBitStripsOverSpacesCodecsLayoutsAndByteOrders)
 
 TEST(TiffRoundTrip, PreviewAndMetadataOfALoad)
 {
-    const PixelPlane plane = randomPlane(ColorSpace::RGB, ctUInt8, 70, 40, false, 99);
+    const PixelPlane plane = randomPlane(ColorSpace::RGB, ctUInt8, 600, 300, false, 99);
     Options o;
     o.compression = 8;
     shared_ptr<MetaData> md(new MetaData);
@@ -501,7 +500,7 @@ TEST(TiffRoundTrip, PreviewAndMetadataOfALoad)
     ASSERT_FALSE(l.metadata.isNull());
     const MetaDataSection::ptr_t& read = l.metadata->GetSection("/STD");
     ASSERT_FALSE(read.isNull());
-    EXPECT_EQ(read->GetValue("Width").toUInt(), 70u);
+    EXPECT_EQ(read->GetValue("Width").toUInt(), 600u);
     EXPECT_EQ(read->GetValue("Make").toString(), QString("Maker"));
     EXPECT_EQ(read->GetValue("Author").toString(), QString("Someone"));
     EXPECT_EQ(l.metadata->GetSection("/TMP/FileHints")->GetValue("FileFormat").toString(), QString("TIFF"));
@@ -649,6 +648,51 @@ TEST(TiffReadDispatch, RefusalsBeforeReading)
     }
 }
 
+// The codec choice hands each compression to its codec and the rows to the
+// reader of the directory's depth: small files whose pixels are known.
+TEST(TiffReadDispatch, CodecsReachTheReaders)
+{
+    struct Case {
+        const char* what;
+        std::function<Ifd()> directory;
+        QByteArray strip;
+        ColorSpace space;
+        int value;  // every sample of the colour channels
+    } cases[] = {
+        {"T.6, all-white rows of 1,728 pixels",
+         [] {
+             Ifd d = Ifd::strips(1728, 4, 1, 1);
+             d.set(259, {4}).set(262, {0});
+             return d;
+         },
+         QByteArray("\xF0\x00\x10\x01", 4), ColorSpace::Gray, 255},
+        {"uncompressed YCbCr 2 x 2, neutral",
+         [] {
+             Ifd d = Ifd::strips(2, 2, 3, 8);
+             d.set(259, {1}).set(262, {6}).set(530, {2, 2});
+             return d;
+         },
+         QByteArray(6, char(128)), ColorSpace::RGB, 128},
+        {"PackBits gray",
+         [] {
+             Ifd d = Ifd::strips(4, 2, 1, 8);
+             d.set(259, {32773}).set(262, {1});
+             return d;
+         },
+         QByteArray("\xFD\x2A\xFD\x2A", 4), ColorSpace::Gray, 0x2A},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Loaded l = load(oneStrip(c.directory(), c.strip));
+        ASSERT_TRUE(l.ok) << l.error.toStdString();
+        const PixelFormat format(ChannelSet::standardChannels(c.space, false), ctUInt8);
+        const std::vector<uint8_t> bytes = planeBytes(l.plane, format);
+        ASSERT_FALSE(bytes.empty());
+        for (size_t i = 0; i < bytes.size(); ++i)
+            ASSERT_NEAR(int(bytes[i]), c.value, 1) << i;
+    }
+}
+
 TEST(TiffReadDispatch, UnpackSamplesOfOddWidths)
 {
     const std::vector<unsigned char> a = {0xFF, 0x80, 0x00};
@@ -774,12 +818,12 @@ QByteArray chainOfGrayImages(const std::vector<std::array<uint32_t, 5>>& images)
 TEST(TiffFormatEntry, ThumbnailChoiceTakesTheSmallestImageThatReachesTheSize)
 {
     // A main image and two reduced ones, told apart by their gray value.
-    const QByteArray file = chainOfGrayImages({{400, 300, 10, 0, 1}, {102, 76, 20, 1, 1}, {16, 12, 30, 1, 1}});
+    const QByteArray file = chainOfGrayImages({{400, 300, 40, 0, 1}, {102, 76, 120, 1, 1}, {16, 12, 220, 1, 1}});
     struct Case {
         unsigned minimum;
         int width;
         int gray;
-    } cases[] = {{12, 16, 30}, {16, 16, 30}, {17, 102, 20}, {102, 102, 20}, {103, 400, 10}, {5000, 400, 10}};
+    } cases[] = {{12, 16, 220}, {16, 16, 220}, {17, 102, 120}, {102, 102, 120}, {103, 400, 40}, {5000, 400, 40}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.minimum);
         OmbriTest::TiffFile f(file);
@@ -800,7 +844,8 @@ TEST(TiffFormatEntry, ThumbnailChoiceTakesTheSmallestImageThatReachesTheSize)
     QImage image;
     EXPECT_TRUE(format.LoadThumbnail(&buffer, image, 64, nullptr));
     EXPECT_EQ(image.width(), 64);
-    EXPECT_EQ(qGray(image.pixel(0, 0)), 20);
+    // Rendered through the gray profile: near the stored value, far from the others.
+    EXPECT_NEAR(qGray(image.pixel(0, 0)), 120, 12);
 }
 
 TEST(TiffFormatEntry, MaskOfTheImageSizeIsLoaded)
