@@ -342,9 +342,10 @@ void TiffCCITTCodec::fill(unsigned char* row, uint32_t* runs, uint32_t* end, uns
 void TiffCCITTCodec::FinishRow(unsigned char* row)
 {
     CLEANUP_RUNS();
+    // The bits past the width read 0 whatever the caller's buffer held.
+    std::memset(row, 0, size_t(rowBytes));
     // fill may append a 0 run: room for it is in the closing room.
-    uint32_t* end = runCursor;
-    fill(row, rowRuns, end, rowWidth);
+    fill(row, rowRuns, runCursor, rowWidth);
 }
 
 void TiffCCITTCodec::AlignTo(unsigned bits)

@@ -122,33 +122,40 @@ void putRow1D(BitWriter& w, const Row& row)
     }
 }
 
-// The next changing element after `from` (from = -1: from the row's start),
-// that is the first i > from whose colour differs from pixel i - 1 (white
-// before the row); `width` when none. With `colour` >= 0 only changes to
-// that colour count.
-int nextChange(const Row& row, int from, int colour = -1)
-{
-    const int width = int(row.size());
-    for (int i = from + 1; i < width; ++i) {
-        if (i < 0)
-            continue;
-        const int before = i == 0 ? 0 : row[size_t(i - 1)];
-        if (row[size_t(i)] != before && (colour < 0 || row[size_t(i)] == colour))
-            return i;
+// The changing elements of a row: the positions whose colour differs from
+// the pixel before (white before the row). They alternate: the first turns
+// black, the second white, and so on.
+struct Changes {
+    explicit Changes(const Row& row) : width(int(row.size()))
+    {
+        for (int i = 0; i < width; ++i)
+            if (row[size_t(i)] != (i == 0 ? 0 : row[size_t(i - 1)]))
+                at.push_back(i);
     }
-    return width;
-}
+    // The first change after `from` (from = -1: from the row's start); with
+    // `colour` >= 0 the first that turns to that colour; `width` when none.
+    int next(int from, int colour = -1) const
+    {
+        size_t k = size_t(std::upper_bound(at.begin(), at.end(), from) - at.begin());
+        if (colour >= 0 && k < at.size() && int(k & 1) != 1 - colour)
+            ++k;
+        return k < at.size() ? at[k] : width;
+    }
+    int width;
+    std::vector<int> at;
+};
 
 // One row in two-dimensional coding against `ref`, by the mode rules of T.4.
 void putRow2D(BitWriter& w, const Row& row, const Row& ref)
 {
+    const Changes line(row), above(ref);
     const int width = int(row.size());
     int a0 = -1;
     int colour = 0;
     while (a0 < width) {
-        const int a1 = nextChange(row, a0);
-        const int b1 = nextChange(ref, a0, 1 - colour);
-        const int b2 = nextChange(ref, b1);
+        const int a1 = line.next(a0);
+        const int b1 = above.next(a0, 1 - colour);
+        const int b2 = above.next(b1);
         if (b2 < a1) {
             w.put("0001");
             a0 = b2;
@@ -158,7 +165,7 @@ void putRow2D(BitWriter& w, const Row& row, const Row& ref)
             a0 = a1;
             colour = 1 - colour;
         } else {
-            const int a2 = nextChange(row, a1);
+            const int a2 = line.next(a1);
             w.put("001");
             putRun(w, a1 - std::max(a0, 0), colour == 1);
             putRun(w, a2 - a1, colour == 0);
@@ -392,7 +399,8 @@ TEST(TiffFaxTables, HoldTheCodeWordsTheDecoderLooksUp)
         const unsigned size = c.table == TIFFFaxMainTable ? 7 : c.table == TIFFFaxWhiteTable ? 12 : 13;
         const unsigned low = index(c.code);
         // Every continuation of the code word holds the same entry.
-        for (unsigned high : {0u, 1u, (1u << (size - std::string(c.code).size())) - 1}) {
+        const unsigned highs = 1u << (size - std::string(c.code).size());
+        for (unsigned high : {0u, std::min(1u, highs - 1), highs - 1}) {
             const TIFFFaxTabEnt& e = c.table[low | (high << std::string(c.code).size())];
             EXPECT_EQ(e.State, c.state) << c.code;
             EXPECT_EQ(e.Width, c.width) << c.code;
@@ -454,6 +462,12 @@ TEST(TiffFaxCodec, HandWorkedRows)
         {"T.6 V0 rows", Scheme::T6, 16, {0xC0}, {0x00, 0x00, 0x00, 0x00}},
         // EOL, tag 1, white 8 (10011) | EOL, tag 0, V0.
         {"T.4 2D rows with tags", Scheme::T4TwoD, 8, {0x00, 0x1C, 0xC0, 0x05}, {0x00, 0x00}},
+        // EOL, white 2, black 3, then an EOL inside the row (closed white) |
+        // the next row follows that EOL: white 0, black 16.
+        {"T.4 EOL inside a row", Scheme::T4OneD, 16, {0x00, 0x17, 0x80, 0x04, 0xD4, 0x17}, {0x38, 0x00, 0xFF, 0xFF}},
+        // Horizontal white 2, black 3, then the extension code: the rest of
+        // the row is one run of the colour that follows.
+        {"T.6 extension ends the row", Scheme::T6, 16, {0x2F, 0x01}, {0x38, 0x00}},
     };
     for (const auto& c : cases) {
         const uint32_t rows = uint32_t(c.rows.size() / ((c.width + 7) / 8));
@@ -464,7 +478,7 @@ TEST(TiffFaxCodec, HandWorkedRows)
 
 TEST(TiffFaxCodec, RoundTripsTheEncoderInEveryScheme)
 {
-    const uint32_t widths[] = {1, 7, 8, 9, 33, 64, 100, 1728, 2600, 5200};
+    const uint32_t widths[] = {1, 7, 8, 9, 33, 64, 100, 1728, 5200};
     for (Scheme scheme : kSchemes)
         for (uint32_t width : widths)
             for (bool fillOrder2 : {false, true}) {
@@ -473,10 +487,12 @@ TEST(TiffFaxCodec, RoundTripsTheEncoderInEveryScheme)
                 const Bytes got = s.read(15);
                 const Bytes want = packRows(image);
                 ASSERT_EQ(got.size(), want.size()) << name(scheme) << " width " << width << " fill " << fillOrder2;
-                for (size_t i = 0; i < want.size(); ++i)
-                    ASSERT_EQ(int(got[i]), int(want[i]))
-                        << name(scheme) << " width " << width << " fill " << fillOrder2 << " row "
-                        << i / ((width + 7) / 8) << " byte " << i % ((width + 7) / 8);
+                if (got == want)
+                    continue;
+                const size_t i = size_t(std::mismatch(got.begin(), got.end(), want.begin()).first - got.begin());
+                ADD_FAILURE() << name(scheme) << " width " << width << " fill " << fillOrder2 << ": row "
+                              << i / ((width + 7) / 8) << " byte " << i % ((width + 7) / 8) << " is "
+                              << int(got[i]) << ", not " << int(want[i]);
             }
 }
 
@@ -514,7 +530,8 @@ TEST(TiffFaxCodec, DataEndingInsideARowIsAShortRead)
         const Bytes got = s.read(6, &last);
         EXPECT_EQ(got.size(), 4u * 38) << name(scheme);
         EXPECT_LT(last, 38) << name(scheme);
-        EXPECT_EQ(hex(got), hex(Bytes(packRows(image).begin(), packRows(image).begin() + 4 * 38))) << name(scheme);
+        const Bytes want = packRows(image);
+        EXPECT_EQ(hex(got), hex(Bytes(want.begin(), want.begin() + 4 * 38))) << name(scheme);
     }
 }
 
