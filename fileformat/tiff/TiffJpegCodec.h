@@ -99,7 +99,15 @@ private:
     struct TableSource;
     struct StreamSource;
 
-    void initDecoder();
+    void initDecoder(TiffFileStruct* file);
+    bool refill();
+    bool inputByte(unsigned& b)
+    {
+        if (inputPos == inputEnd && !refill())
+            return false;
+        b = input[inputPos++];
+        return true;
+    }
     bool readTables(ByteSource& s);
     bool readStripHeader();
     void readDqt(ByteSource& s, int length);
@@ -112,7 +120,7 @@ private:
     void ReadMCU();
     void ReadBlock(int16_t* coef, int component);
     void DecodeDCT(float8X8& out, const int16_t* coef, const std::vector<int16_t>& quant) const;
-    void storeMCU(unsigned char* const* cursors);
+    void storeMCU();
     unsigned fetchByte();
     unsigned GetBits(unsigned n);
     unsigned GetHufValue(const HuffmanTree& table);
@@ -155,7 +163,13 @@ private:
     std::array<uint32_t, 4> quantSelector{};
     std::array<uint32_t, 4> dcSelector{};
     std::array<uint32_t, 4> acSelector{};
-    uint32_t frameRows = 0;  // rows of the current frame (SOF's Y, else the directory's)
+    uint32_t frameRows = 0;
+    uint32_t phantomBytes = 0;  // bytes asked for beyond the end of the data (read as 0)
+    bool convert = false;       // YCbCr to RGB, or YCCK to CMYK
+    // The tables of each component, found once per strip.
+    std::array<const std::vector<int16_t>*, 4> quantOf{};
+    std::array<const HuffmanTree*, 4> dcTree{};
+    std::array<const HuffmanTree*, 4> acTree{};  // rows of the current frame (SOF's Y, else the directory's)
 
     // Band and blocks.
     std::vector<unsigned char> bandBuffer;
