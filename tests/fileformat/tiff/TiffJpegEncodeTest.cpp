@@ -112,7 +112,7 @@ TEST_P(OwnStrips, DecodedByTheLibrary)
 {
     const EncodeCase& k = GetParam();
     const int width = 37, rows = 21;
-    const std::vector<uint8_t> image = testImage(width, rows, int(k.components), 3);
+    const std::vector<uint8_t> image = smoothImage(width, rows, int(k.components));
     Encoder e(uint32_t(width), uint32_t(rows), k.components, k.quality, k.sub);
     const QByteArray strip = e.strip(image, unsigned(rows));
     const J_COLOR_SPACE out = k.components == 1 ? JCS_GRAYSCALE : k.components == 3 ? JCS_RGB : JCS_CMYK;
@@ -138,10 +138,10 @@ TEST_P(OwnStrips, DecodedByTheLibrary)
 
 INSTANTIATE_TEST_SUITE_P(TiffJpeg, OwnStrips,
                          ::testing::Values(EncodeCase{"Gray100", 1, 1, 100, 1, 0.3},
-                                           EncodeCase{"Gray90", 1, 1, 90, 8, 1.5},
-                                           EncodeCase{"Rgb11Quality100", 3, 1, 100, 3, 0.6},
-                                           EncodeCase{"Rgb22Quality90", 3, 2, 90, 24, 3.0},
-                                           EncodeCase{"Cmyk95", 4, 2, 95, 8, 1.0}),
+                                           EncodeCase{"Gray90", 1, 1, 90, 2, 1.1},
+                                           EncodeCase{"Rgb11Quality100", 3, 1, 100, 2, 0.6},
+                                           EncodeCase{"Rgb22Quality90", 3, 2, 90, 8, 1.6},
+                                           EncodeCase{"Cmyk95", 4, 2, 95, 5, 1.0}),
                          [](const ::testing::TestParamInfo<EncodeCase>& i) { return std::string(i.param.name); });
 
 // Quantised coefficients are rounded to the nearest value: flat blocks at a
@@ -243,7 +243,7 @@ TEST(TiffJpegEncode, StripHeaders)
 // same bytes as row by row.
 TEST(TiffJpegEncode, TileInOneCall)
 {
-    const std::vector<uint8_t> tile = testImage(32, 24, 3, 5);
+    const std::vector<uint8_t> tile = smoothImage(32, 24, 3);
     Encoder a(40, 40, 3, 85, 2), b(40, 40, 3, 85, 2);
     a.codec->PreEncodeTile(32, 24);
     a.c.tiff->WriteEncoded(tile.data(), unsigned(tile.size()));
@@ -257,7 +257,7 @@ TEST(TiffJpegEncode, TileInOneCall)
     const std::vector<uint8_t> decoded = libDecode(a.codec->Tables(), a.c.data, JCS_RGB, &w, &h);
     EXPECT_EQ(w, 32);
     EXPECT_EQ(h, 24);
-    EXPECT_LE(difference(decoded, tile).mean, 3.0);
+    EXPECT_LE(difference(decoded, tile).max, 8);
 }
 
 // Code tables that are no prefix code, or repeat a symbol, are refused.

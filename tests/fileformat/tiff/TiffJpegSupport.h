@@ -48,6 +48,21 @@ inline std::vector<uint8_t> testImage(int width, int height, int components, int
     return p;
 }
 
+// A smooth image: gradients without edges and a faint checker texture, so
+// that chroma subsampling costs little.
+inline std::vector<uint8_t> smoothImage(int width, int height, int components)
+{
+    std::vector<uint8_t> p(size_t(width) * height * components);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < components; ++c) {
+                const int v = 30 + (x * (2 + c) * 150) / (width * 4) + (y * (4 - c) * 150) / (height * 4) +
+                              ((x ^ y) & 1) * 2;
+                p[(size_t(y) * width + x) * components + c] = uint8_t(v);
+            }
+    return p;
+}
+
 struct LibJpegOptions {
     int width = 45;
     int height = 29;
