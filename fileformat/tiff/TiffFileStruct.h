@@ -217,6 +217,7 @@ public:
     std::vector<uint32_t> JPEGQTables;
     std::vector<uint32_t> JPEGDCTables;
     std::vector<uint32_t> JPEGACTables;
+    uint32_t JPEGRestartInterval = 0;  // old-style strips without SOI: MCUs per restart interval
     double XResolution = 72.0;
     double YResolution = 72.0;
     uint16_t ResolutionUnit = 2;

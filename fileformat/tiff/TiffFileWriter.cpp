@@ -24,6 +24,7 @@
 #include "fileformat/common/RasterCommon.h"
 #include "fileformat/common/SaveOptionsRecords.h"
 #include "fileformat/tiff/TiffCodec.h"
+#include "fileformat/tiff/TiffJpegCodec.h"
 #include "fileformat/tiff/TiffLZWCodec.h"
 #include "fileformat/tiff/TiffPackBitsCodec.h"
 #include "fileformat/tiff/TiffZipCodec.h"
@@ -129,6 +130,7 @@ void TiffFileStruct::WriteData(const FileSaveOptionsTiff& options, ProgressData*
     const bool subsampled = jpeg && space == ColorSpace::RGB;
     YCbCrSubSampling[0] = YCbCrSubSampling[1] = subsampled ? 2 : 1;
     WriteColorSpace = space;
+    PhotometricInterpretation = photometricFor(space, compression);
     ExtraSamples.clear();
     if (alpha)
         ExtraSamples.push_back(2);
@@ -178,16 +180,17 @@ void TiffFileStruct::WriteData(const FileSaveOptionsTiff& options, ProgressData*
     case 8: codec = std::make_shared<Codecs::TiffZipCodec>(this); break;
     case 32773: codec = std::make_shared<Codecs::TiffPackBitsCodec>(this); break;
     case 7: {
-        // The encoder is not part of this build yet.
-        throw FileFormatError(
-            QCoreApplication::translate("FileFormat", "Unsupported compression: %1").arg(QStringLiteral("JPEG")));
+        auto jpegCodec = std::make_shared<Codecs::TiffJpegCodec>(this, options.quality);
+        JPEGTables = jpegCodec->Tables();
+        codec = jpegCodec;
+        break;
     }
     default: codec = std::make_shared<Codecs::TiffCodec>(this); break;
     }
     SetCodec(codec);
 
     ifd0.AddNode(PDataNode("Compression", compression));
-    ifd0.AddNode(PDataNode("PhotometricInterpretation", photometricFor(space, compression)));
+    ifd0.AddNode(PDataNode("PhotometricInterpretation", PhotometricInterpretation));
     if (useExif && !description.isEmpty())
         ifd0.AddNode(PDataNode("ImageDescription", description));
     if (useExif && !make.isEmpty())

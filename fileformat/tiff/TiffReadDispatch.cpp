@@ -26,6 +26,7 @@
 #include "fileformat/common/RasterCommon.h"
 #include "fileformat/tiff/TiffCCITTCodec.h"
 #include "fileformat/tiff/TiffCodec.h"
+#include "fileformat/tiff/TiffJpegCodec.h"
 #include "fileformat/tiff/TiffLZWCodec.h"
 #include "fileformat/tiff/TiffLZWYCbCrCodec.h"
 #include "fileformat/tiff/TiffPackBitsCodec.h"
@@ -139,7 +140,16 @@ void TiffFileStruct::SetCodec()
         else
             codec = std::make_shared<Codecs::TiffSGILog32Codec>(this);
         break;
-    case 6: case 7: case 34677:
+    case 6:
+    case 7:
+        if (!JPEGTables.isEmpty())
+            codec = std::make_shared<Codecs::TiffJpegCodec>(this, JPEGTables);
+        else if (!JPEGQTables.empty() && !JPEGDCTables.empty() && !JPEGACTables.empty())
+            codec = std::make_shared<Codecs::TiffJpegCodec>(this, JPEGQTables, JPEGDCTables, JPEGACTables);
+        else
+            codec = std::make_shared<Codecs::TiffJpegCodec>(this);
+        break;
+    case 34677:
         // Not part of this build yet.
         unsupportedCompression(Compression);
     default:
