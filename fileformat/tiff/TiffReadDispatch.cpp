@@ -69,13 +69,15 @@ namespace {
 
 using FullReader = void (TiffFileStruct::*)(ColorSpace, PixelPlane&, PixelPlane&, unsigned, ProgressData*);
 
-// The full-size reader of the directory's samples; null when none is built.
+// The full-size reader of the directory's samples; null for a depth no reader
+// serves.
 FullReader fullReader(const TiffFileStruct& tiff)
 {
     // LogL and LogLuv decode into 16-bit unsigned samples whatever the
     // directory says of its bits and format.
     if (tiff.Compression == 34676 || tiff.Compression == 34677)
-        return nullptr;
+        return &TiffFileStruct::ReadImage16BitInt;
+    const bool floating = tiff.SampleFormat == 3;
     switch (tiff.BitsPerSample) {
     case 1: return &TiffFileStruct::ReadImage1Bit;
     case 2: return &TiffFileStruct::ReadImage2Bit;
@@ -85,6 +87,17 @@ FullReader fullReader(const TiffFileStruct& tiff)
     case 6: return &TiffFileStruct::ReadImage6Bit;
     case 7: return &TiffFileStruct::ReadImage7Bit;
     case 8: return &TiffFileStruct::ReadImage8Bit;
+    case 9: return &TiffFileStruct::ReadImage9Bit;
+    case 10: return &TiffFileStruct::ReadImage10Bit;
+    case 11: return &TiffFileStruct::ReadImage11Bit;
+    case 12: return &TiffFileStruct::ReadImage12Bit;
+    case 13: return &TiffFileStruct::ReadImage13Bit;
+    case 14: return &TiffFileStruct::ReadImage14Bit;
+    case 15: return &TiffFileStruct::ReadImage15Bit;
+    case 16: return floating ? &TiffFileStruct::ReadImage16BitFloat : &TiffFileStruct::ReadImage16BitInt;
+    case 24: return floating ? &TiffFileStruct::ReadImage24BitFloat : &TiffFileStruct::ReadImage24BitInt;
+    case 32: return floating ? &TiffFileStruct::ReadImage32BitFloat : &TiffFileStruct::ReadImage32BitInt;
+    case 64: return floating ? &TiffFileStruct::ReadImage64BitFloat : &TiffFileStruct::ReadImage64BitInt;
     default: return nullptr;
     }
 }
