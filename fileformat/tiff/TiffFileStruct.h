@@ -147,6 +147,27 @@ public:
     void ReadImage64BitFloat(DataStorage::ColorSpace layout, DataStorage::PixelPlane& image, DataStorage::PixelPlane& preview,
                              unsigned previewSize, DataStorage::ProgressData* progress);
 
+    // Reduced-size readers: replace `plane` by the image reduced by `step`
+    // (ceil(W / step) x ceil(H / step)), pixel (X, Y) being image pixel
+    // (X * step, Y * step); strips or tiles, chunky or planar, palettes, the
+    // first extra sample as Alpha (opaque when ExtraSamples is empty). At step
+    // 1 the plane equals the full-size reader's image, at the preview's step
+    // its preview. Throws FileFormatError "Read error!" (a directory that does
+    // not cover the read, a chunk that cannot be positioned or decodes short)
+    // and "Canceled by user".
+#define OMBRI_TIFF_SCALED_DECL(name)                                                                               \
+    void ReadScaledImage##name(DataStorage::ColorSpace layout, DataStorage::PixelPlane& plane, unsigned step,     \
+                               DataStorage::ProgressData* progress);
+    OMBRI_TIFF_SCALED_DECL(1Bit)
+    OMBRI_TIFF_SCALED_DECL(2Bit)
+    OMBRI_TIFF_SCALED_DECL(3Bit)
+    OMBRI_TIFF_SCALED_DECL(4Bit)
+    OMBRI_TIFF_SCALED_DECL(5Bit)
+    OMBRI_TIFF_SCALED_DECL(6Bit)
+    OMBRI_TIFF_SCALED_DECL(7Bit)
+    OMBRI_TIFF_SCALED_DECL(8Bit)
+#undef OMBRI_TIFF_SCALED_DECL
+
     // 8, 4 or 2 when the longer side divided by it still reaches `previewSize`,
     // else 1.
     static unsigned PreviewStep(uint32_t width, uint32_t height, unsigned previewSize);

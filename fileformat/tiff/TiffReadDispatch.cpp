@@ -102,6 +102,27 @@ FullReader fullReader(const TiffFileStruct& tiff)
     }
 }
 
+using ScaledReader = void (TiffFileStruct::*)(ColorSpace, PixelPlane&, unsigned, ProgressData*);
+
+// The reduced-size reader of the directory's samples; null where only the
+// full-size reader exists.
+ScaledReader scaledReader(const TiffFileStruct& tiff)
+{
+    if (tiff.Compression == 34676 || tiff.Compression == 34677)
+        return nullptr;
+    switch (tiff.BitsPerSample) {
+    case 1: return &TiffFileStruct::ReadScaledImage1Bit;
+    case 2: return &TiffFileStruct::ReadScaledImage2Bit;
+    case 3: return &TiffFileStruct::ReadScaledImage3Bit;
+    case 4: return &TiffFileStruct::ReadScaledImage4Bit;
+    case 5: return &TiffFileStruct::ReadScaledImage5Bit;
+    case 6: return &TiffFileStruct::ReadScaledImage6Bit;
+    case 7: return &TiffFileStruct::ReadScaledImage7Bit;
+    case 8: return &TiffFileStruct::ReadScaledImage8Bit;
+    default: return nullptr;
+    }
+}
+
 bool supportedDepth(uint32_t bits)
 {
     return bits <= 16 || bits == 24 || bits == 32 || bits == 64;
@@ -195,10 +216,16 @@ void TiffFileStruct::ReadScaledImage(PixelPlane& plane, unsigned step, ProgressD
         FileFormatError::raise(QT_TRANSLATE_NOOP("FileFormat", "Unsupported color space!"));
     if (!supportedDepth(BitsPerSample))
         unsupportedBitDepth();
+    if (const ScaledReader scaled = scaledReader(*this)) {
+        (this->*scaled)(space, plane, std::max(1u, step), progress);
+        CameraSensor::Rotate(plane, uint16_t(Orientation));
+        return;
+    }
     const FullReader reader = fullReader(*this);
     if (!reader)
         unsupportedBitDepth();
-    // Reduced reading through the full-size reader's preview: a preview size
+    // Depths without a reduced reader go through the full-size reader's
+    // preview: a preview size
     // for which PreviewStep picks exactly `step` (the longer side divided by
     // it), or the smallest preview when the full image is wanted.
     const uint32_t longer = std::max(ImageWidth, ImageLength);
