@@ -812,8 +812,10 @@ TiffJpegCodec::TiffJpegCodec(TiffFileStruct* file, unsigned quality) : TiffCodec
         hSampling[3] = uint8_t(maxHSampling);
         vSampling[3] = uint8_t(maxVSampling);
     }
+    // The chroma tables serve Cb and Cr; the four inks of CMYK all take the
+    // first tables.
     for (uint32_t c = 0; c < n; ++c)
-        quantSelector[c] = dcSelector[c] = acSelector[c] = (c == 1 || c == 2) ? 1 : 0;
+        quantSelector[c] = dcSelector[c] = acSelector[c] = (n == 3 && (c == 1 || c == 2)) ? 1 : 0;
 
     jpeg_make_c_derived_tbl(&dcEncodeTables[0], 15, JpegTables::kDcLumaCounts, JpegTables::kDcLumaValues);
     jpeg_make_c_derived_tbl(&acEncodeTables[0], 255, JpegTables::kAcLumaCounts, JpegTables::kAcLumaValues);
@@ -932,8 +934,9 @@ void TiffJpegCodec::WriteJpegHeader()
     };
     word(0xFFD8);
     if (n == 4) {
-        // Four components are always written as YCCK: say so, or readers
-        // would take them for CMYK.
+        // Four components are written as the inks themselves (Adobe transform
+        // 0): TIFF readers decode JPEG data without colour conversion and
+        // take the four components for CMYK, so YCCK came out as wrong colours.
         word(0xFFEE);
         word(14);
         for (char c : {'A', 'd', 'o', 'b', 'e'})
@@ -941,7 +944,7 @@ void TiffJpegCodec::WriteJpegHeader()
         word(100);
         word(0);
         word(0);
-        putByte(2);
+        putByte(0);
     }
     word(0xFFC0);
     word(8 + 3 * n);
@@ -1047,6 +1050,14 @@ void TiffJpegCodec::WriteMCU(const unsigned char* const* cursors)
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x)
                 b.v[8 * y + x] = float(cursors[y][x]) - 128.0f;
+    } else if (n == 4) {
+        // CMYK: every ink as it is, each sampled 1 x 1.
+        for (uint32_t c = 0; c < 4; ++c) {
+            float8X8& b = mcuBlocks[c][0];
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 8; ++x)
+                    b.v[8 * y + x] = float(cursors[y][4 * x + c]) - 128.0f;
+        }
     } else {
         float8X8& cb = mcuBlocks[1][0];
         float8X8& cr = mcuBlocks[2][0];

@@ -29,7 +29,7 @@
 // shared JPEGTables stream (`Tables()`), one strip or tile per stream with SOI,
 // APP14 (CMYK only), SOF0, SOS, data and EOI. RGB is converted to YCbCr with
 // the directory's YCbCrSubSampling; Gray and CMYK are sampled 1 x 1 in every
-// component. Rows missing from a partial band and columns past the width
+// component, CMYK stored as the inks (Adobe transform 0). Rows missing from a partial band and columns past the width
 // repeat the last real row and column.
 
 #include <QByteArray>

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QImageReader>
 
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -147,6 +148,71 @@ TEST(TiffOtherReaders, QtReadsEveryCodecLayoutAndDepth)
                             }
                         }
                     }
+}
+
+// JPEG-compressed Gray, RGB (YCbCr, chroma halved) and CMYK (every ink at
+// full resolution, which that reader requires) in strips and tiles: the other
+// reader decodes them close to the image.
+TEST(TiffOtherReaders, QtReadsTheJpegFiles)
+{
+    if (!qtReadsTiff())
+        GTEST_SKIP() << "Qt's TIFF image plugin is not installed (Debian package qt5-image-formats-plugins)";
+    const int W = 77, H = 45;
+    for (ColorSpace space : {ColorSpace::Gray, ColorSpace::RGB, ColorSpace::CMYK})
+        for (int division : {0, 1, 2})
+            for (uint16_t order : {uint16_t(0x4949), uint16_t(0x4D4D)}) {
+                SCOPED_TRACE(std::to_string(int(space)) + " division " + std::to_string(division) +
+                             (order == 0x4D4D ? " MM" : " II"));
+                PixelPlane plane(ChannelSet::standardChannels(space, false), ctUInt8, SizeT<int>(W, H));
+                const PixelFormat format = plane.pixelFormat(cfAll);
+                std::vector<uint8_t> bytes(size_t(W) * H * size_t(format.count));
+                for (int y = 0; y < H; ++y)
+                    for (int x = 0; x < W; ++x)
+                        for (int c = 0; c < format.count; ++c)
+                            bytes[(size_t(y) * W + x) * format.count + c] =
+                                uint8_t(128 + 90 * std::sin(0.07 * x + 0.05 * y + c) * std::cos(0.04 * y - 0.6 * c));
+                fillPlane(plane, bytes, format);
+                FileFormatTiff entry;
+                bool ok = false;
+                const QByteArray file = saveTo<FileSaveOptionsTiff>(entry, plane, &ok, [&](FileSaveOptionsTiff& r) {
+                    r.compression = 7;
+                    r.division = division;
+                    r.rowsPerStrip = 16;
+                    r.tileWidth = r.tileHeight = 32;
+                    r.byteOrder = order;
+                });
+                ASSERT_TRUE(ok) << entry.LastError().toStdString();
+                const QImage image = readWithQt(file);
+                ASSERT_FALSE(image.isNull());
+                ASSERT_EQ(image.width(), W);
+                const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+                double sum = 0;
+                int worst = 0;
+                for (int y = 0; y < H; ++y)
+                    for (int x = 0; x < W; ++x) {
+                        const uint8_t* s = &bytes[(size_t(y) * W + x) * format.count];
+                        int want[3];
+                        if (space == ColorSpace::Gray) {
+                            want[0] = want[1] = want[2] = s[0];
+                        } else if (space == ColorSpace::RGB) {
+                            want[0] = s[0];
+                            want[1] = s[1];
+                            want[2] = s[2];
+                        } else {
+                            for (int c = 0; c < 3; ++c)
+                                want[c] = (255 - s[c]) * (255 - s[3]) / 255;
+                        }
+                        const QRgb p = rgb.pixel(x, y);
+                        const int got[3] = {qRed(p), qGreen(p), qBlue(p)};
+                        for (int c = 0; c < 3; ++c) {
+                            const int d = std::abs(got[c] - want[c]);
+                            sum += d;
+                            worst = std::max(worst, d);
+                        }
+                    }
+                EXPECT_LT(sum / (3.0 * W * H), 2.0);
+                EXPECT_LE(worst, 16);
+            }
 }
 
 // Straight alpha is announced as unassociated: the other reader keeps the

@@ -480,6 +480,153 @@ TEST(TiffRoundTrip, EightBitStripsOverSpacesCodecsLayoutsAndByteOrders)
                         }
 }
 
+// 16-bit and float samples in strips and tiles, and 8-bit tiles: every colour
+// space, codec, planar configuration and byte order, with and without alpha.
+TEST(TiffRoundTrip, DeepSamplesAndTilesOverSpacesCodecsAndLayouts)
+{
+    struct Depth {
+        ChannelType type;
+        const char* what;
+    } depths[] = {{ctUInt8, "8-bit"}, {ctUInt16, "16-bit"}, {ctFloat, "float"}};
+    struct Layout {
+        const char* what;
+        int division;
+        unsigned rows;
+        unsigned tile;
+    } layouts[] = {{"strips of 7 rows", 1, 7, 0}, {"tiles of 16", 2, 0, 16}, {"one strip", 0, 0, 0}};
+    unsigned seed = 500;
+    for (const Depth& depth : depths)
+        for (ColorSpace space : {ColorSpace::Gray, ColorSpace::RGB, ColorSpace::CMYK, ColorSpace::Lab})
+            for (unsigned codec : {1u, 5u, 8u, 32773u})
+                for (const Layout& layout : layouts)
+                    for (unsigned planar : {1u, 2u}) {
+                        // 8-bit strips have their own table above.
+                        if (depth.type == ctUInt8 && layout.division != 2)
+                            continue;
+                        ++seed;
+                        const bool alpha = seed & 1;
+                        const uint16_t order = (seed & 2) ? 0x4D4D : 0x4949;
+                        SCOPED_TRACE(std::string(depth.what) + " " + spaceName(space) + " codec " +
+                                     std::to_string(codec) + " " + layout.what + " planar " + std::to_string(planar) +
+                                     (alpha ? " alpha" : "") + (order == 0x4D4D ? " MM" : " II"));
+                        const PixelPlane plane = randomPlane(space, depth.type, 37, 23, alpha, seed);
+                        Options o;
+                        o.compression = codec;
+                        o.division = layout.division;
+                        o.rowsPerStrip = layout.rows;
+                        o.tile = layout.tile;
+                        o.planar = planar;
+                        o.alpha = alpha;
+                        o.order = order;
+                        bool ok = false;
+                        QString error;
+                        const QByteArray file = save(plane, o, &ok, {}, &error);
+                        ASSERT_TRUE(ok) << error.toStdString();
+                        const Loaded l = load(file);
+                        ASSERT_TRUE(l.ok) << l.error.toStdString();
+                        ASSERT_EQ(l.plane.size, plane.size);
+                        const PixelFormat format = plane.pixelFormat(cfAll);
+                        const std::vector<uint8_t> got = planeBytes(l.plane, format);
+                        const std::vector<uint8_t> want = planeBytes(plane, format);
+                        if (depth.type != ctFloat) {
+                            EXPECT_EQ(got, want);
+                            continue;
+                        }
+                        // Float Lab a and b travel as value - 0.5: exact up to
+                        // the rounding of that subtraction.
+                        ASSERT_EQ(got.size(), want.size());
+                        int bad = 0;
+                        for (size_t i = 0; i + 4 <= got.size() && bad < 5; i += 4) {
+                            float a, b;
+                            std::memcpy(&a, &got[i], 4);
+                            std::memcpy(&b, &want[i], 4);
+                            if (std::fabs(a - b) > 1e-6f) {
+                                ADD_FAILURE() << "sample " << i / 4 << ": " << a << " against " << b;
+                                ++bad;
+                            }
+                        }
+                    }
+}
+
+// A smooth picture: what JPEG is made for.
+PixelPlane smoothPlane(ColorSpace space, int width, int height)
+{
+    PixelPlane plane(ChannelSet::standardChannels(space, false), ctUInt8, SizeT<int>(width, height));
+    const PixelFormat format = plane.pixelFormat(cfAll);
+    std::vector<uint8_t> bytes(size_t(width) * size_t(height) * size_t(format.count));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < format.count; ++c)
+                bytes[(size_t(y) * width + x) * format.count + c] =
+                    uint8_t(128 + 90 * std::sin(0.07 * x + 0.05 * y + c) * std::cos(0.04 * y - 0.6 * c));
+    fillPlane(plane, bytes, format);
+    return plane;
+}
+
+// JPEG where it is allowed: Gray, RGB (through YCbCr, chroma halved) and CMYK
+// (every ink at full resolution), in one strip, strips of 16 rows and tiles;
+// the image comes back within JPEG's loss. Lab asked for JPEG is written as
+// Deflate and comes back exactly.
+TEST(TiffRoundTrip, JpegWhereAllowedAndLabAsDeflate)
+{
+    struct Layout {
+        const char* what;
+        int division;
+        unsigned rows;
+    } layouts[] = {{"one strip", 0, 0}, {"strips of 16 rows", 1, 16}, {"strips asked of 20 rows", 1, 20},
+                   {"tiles of 32", 2, 0}};
+    for (ColorSpace space : {ColorSpace::Gray, ColorSpace::RGB, ColorSpace::CMYK, ColorSpace::Lab})
+        for (const Layout& layout : layouts)
+            for (uint16_t order : {uint16_t(0x4949), uint16_t(0x4D4D)}) {
+                SCOPED_TRACE(std::string(spaceName(space)) + " " + layout.what + (order == 0x4D4D ? " MM" : " II"));
+                const PixelPlane plane = smoothPlane(space, 77, 45);
+                Options o;
+                o.compression = 7;
+                o.division = layout.division;
+                o.rowsPerStrip = layout.rows;
+                o.tile = 32;
+                o.order = order;
+                o.planar = 2;  // JPEG is always interleaved
+                bool ok = false;
+                QString error;
+                const QByteArray file = save(plane, o, &ok, {}, &error);
+                ASSERT_TRUE(ok) << error.toStdString();
+                RawTiff raw(file);
+                const bool lab = space == ColorSpace::Lab;
+                EXPECT_EQ(raw.value(8, 259), lab ? 8u : 7u);
+                EXPECT_EQ(raw.value(8, 284), lab ? 2u : 1u) << "JPEG is always interleaved";
+                EXPECT_EQ(raw.entry(8, 347).found, !lab);
+                const uint32_t sampling = space == ColorSpace::RGB ? 2 : 1;
+                EXPECT_EQ(raw.value(8, 530, 0), sampling);
+                EXPECT_EQ(raw.value(8, 530, 1), sampling);
+                const uint32_t photometric = space == ColorSpace::Gray ? 1 : space == ColorSpace::RGB ? 6
+                                                                         : space == ColorSpace::CMYK ? 5 : 8;
+                EXPECT_EQ(raw.value(8, 262), photometric);
+                if (layout.division == 1)
+                    EXPECT_EQ(raw.value(8, 278), lab ? layout.rows : (layout.rows + 15) / 16 * 16)
+                        << "JPEG strips hold whole 16-row blocks";
+                const Loaded l = load(file);
+                ASSERT_TRUE(l.ok) << l.error.toStdString();
+                const PixelFormat format = plane.pixelFormat(cfColor);
+                const std::vector<uint8_t> got = planeBytes(l.plane, format);
+                const std::vector<uint8_t> want = planeBytes(plane, format);
+                ASSERT_EQ(got.size(), want.size());
+                if (lab) {
+                    EXPECT_EQ(got, want);
+                    continue;
+                }
+                double sum = 0;
+                int worst = 0;
+                for (size_t i = 0; i < got.size(); ++i) {
+                    const int d = std::abs(int(got[i]) - int(want[i]));
+                    sum += d;
+                    worst = std::max(worst, d);
+                }
+                EXPECT_LT(sum / double(got.size()), 1.5);
+                EXPECT_LE(worst, 12);
+            }
+}
+
 TEST(TiffRoundTrip, PreviewAndMetadataOfALoad)
 {
     const PixelPlane plane = randomPlane(ColorSpace::RGB, ctUInt8, 600, 300, false, 99);
@@ -672,7 +819,9 @@ TEST(TiffReadDispatch, CodecsReachTheReaders)
              d.set(259, {1}).set(262, {6}).set(530, {2, 2});
              return d;
          },
-         QByteArray(6, char(128)), ColorSpace::RGB, 128},
+         // Six bytes of MCU, then other bytes of the file (the uncompressed
+         // readers check the full-size row data against the file's end).
+         QByteArray(6, char(128)) + QByteArray(32, '\x11'), ColorSpace::RGB, 128},
         {"PackBits gray",
          [] {
              Ifd d = Ifd::strips(4, 2, 1, 8);
