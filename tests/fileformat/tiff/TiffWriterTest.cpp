@@ -1077,7 +1077,8 @@ TEST(TiffFuzzSeeds, Write)
     const Seed seeds[] = {
         {"writer_rgb8_lzw_strips", ColorSpace::RGB, ctUInt8, strips},
         {"writer_gray8_packbits", ColorSpace::Gray, ctUInt8, packbits},
-        {"writer_cmyk8_deflate_tiles_mm", ColorSpace::CMYK, ctUInt8, tiles},
+        // (CMYK carries the program's megabyte-sized CMYK profile: too large for a seed.)
+        {"writer_gray8_deflate_tiles_mm", ColorSpace::Gray, ctUInt8, tiles},
         {"writer_lab8_lzw_strips", ColorSpace::Lab, ctUInt8, strips},
         {"writer_rgb16_deflate_tiles_mm", ColorSpace::RGB, ctUInt16, tiles},
         {"writer_gray_float_strips", ColorSpace::Gray, ctFloat, strips},
