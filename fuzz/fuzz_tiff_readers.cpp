@@ -1,14 +1,15 @@
-// TIFF pixel readers: the first ten bytes set up one directory (depth and
-// sample format, flags for planar, tiles, predictor, extra sample, byte order
-// and an 8-bit-valued ColorMap, the photometric value, samples per pixel, the
-// size, rows per strip or the tile size, the preview size and the ColorMap's
-// entries); the rest is uncompressed chunk data, laid out chunk after chunk.
-// The full-size reader (with its preview) and the reduced reader at step 1 and
-// at the preview's step read it; whenever the full-size read succeeds the
-// reduced reads must succeed too and give its image and its preview sample
-// for sample, and a reduced read that succeeds at step 1 must give every
-// step-th pixel of itself at the larger step. Nothing may crash or read or
-// write out of bounds.
+// TIFF pixel readers: the first 12 bytes set a directory (reader member, byte
+// order, planar layout, tiles, extra sample, palette, predictor, colour space,
+// sizes, samples, RowsPerStrip, ColorMap size, preview size, offset spacing),
+// the rest is the uncompressed chunk data the offsets point into and the
+// ColorMap's values. The full-size reader runs
+// with a small preview size, so that steps 2 to 8 occur; when it succeeds the
+// preview must hold image pixel (X * step, Y * step) at (X, Y), else the target
+// aborts. The reduced reader then reads the same directory at step 1 and at
+// the preview's step: when the full-size read succeeds both must succeed and
+// give its image and its preview sample for sample, and a reduced read that
+// succeeds at step 1 must give every step-th pixel of itself at the larger
+// step. Nothing may crash, hang, or read or write out of bounds.
 #include <QBuffer>
 #include <QByteArray>
 
@@ -16,6 +17,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -31,122 +33,56 @@ using namespace Ombri::Document::FileFormat;
 
 namespace {
 
-using Scaled = void (TiffFileStruct::*)(ColorSpace, PixelPlane&, unsigned, ProgressData*);
-using Full = void (TiffFileStruct::*)(ColorSpace, PixelPlane&, PixelPlane&, unsigned, ProgressData*);
+using Member = void (TiffFileStruct::*)(ColorSpace, PixelPlane&, PixelPlane&, unsigned, ProgressData*);
 
-struct Depth {
-    unsigned bits, sampleFormat;
-    Scaled scaled;
-    Full full;  // null while the full-size side lacks the depth
+struct MemberInfo {
+    Member member;
+    uint32_t bits, sampleFormat;
 };
 
-const Depth kDepths[] = {
-    {1, 1, &TiffFileStruct::ReadScaledImage1Bit, &TiffFileStruct::ReadImage1Bit},
-    {2, 1, &TiffFileStruct::ReadScaledImage2Bit, &TiffFileStruct::ReadImage2Bit},
-    {3, 1, &TiffFileStruct::ReadScaledImage3Bit, &TiffFileStruct::ReadImage3Bit},
-    {4, 1, &TiffFileStruct::ReadScaledImage4Bit, &TiffFileStruct::ReadImage4Bit},
-    {5, 1, &TiffFileStruct::ReadScaledImage5Bit, &TiffFileStruct::ReadImage5Bit},
-    {6, 1, &TiffFileStruct::ReadScaledImage6Bit, &TiffFileStruct::ReadImage6Bit},
-    {7, 1, &TiffFileStruct::ReadScaledImage7Bit, &TiffFileStruct::ReadImage7Bit},
-    {8, 1, &TiffFileStruct::ReadScaledImage8Bit, &TiffFileStruct::ReadImage8Bit},
+const MemberInfo kMembers[] = {
+    {&TiffFileStruct::ReadImage1Bit, 1, 1},       {&TiffFileStruct::ReadImage2Bit, 2, 1},
+    {&TiffFileStruct::ReadImage3Bit, 3, 1},       {&TiffFileStruct::ReadImage4Bit, 4, 1},
+    {&TiffFileStruct::ReadImage5Bit, 5, 1},       {&TiffFileStruct::ReadImage6Bit, 6, 1},
+    {&TiffFileStruct::ReadImage7Bit, 7, 1},       {&TiffFileStruct::ReadImage8Bit, 8, 1},
+    {&TiffFileStruct::ReadImage9Bit, 9, 1},       {&TiffFileStruct::ReadImage10Bit, 10, 1},
+    {&TiffFileStruct::ReadImage11Bit, 11, 1},     {&TiffFileStruct::ReadImage12Bit, 12, 1},
+    {&TiffFileStruct::ReadImage13Bit, 13, 1},     {&TiffFileStruct::ReadImage14Bit, 14, 1},
+    {&TiffFileStruct::ReadImage15Bit, 15, 1},     {&TiffFileStruct::ReadImage16BitInt, 16, 1},
+    {&TiffFileStruct::ReadImage16BitFloat, 16, 3}, {&TiffFileStruct::ReadImage24BitInt, 24, 1},
+    {&TiffFileStruct::ReadImage24BitFloat, 24, 3}, {&TiffFileStruct::ReadImage32BitInt, 32, 2},
+    {&TiffFileStruct::ReadImage32BitFloat, 32, 3}, {&TiffFileStruct::ReadImage64BitInt, 64, 1},
+    {&TiffFileStruct::ReadImage64BitFloat, 64, 3},
 };
-
-const unsigned kPhotometric[] = {0, 1, 2, 3, 5, 8};
-
-// A little directory writer: entries sorted by tag, values out of line after
-// the directory when they do not fit in four bytes.
-struct Writer {
-    bool big;
-    QByteArray out;
-    void u16(uint32_t v)
-    {
-        const char b[2] = {char(big ? v >> 8 : v), char(big ? v : v >> 8)};
-        out.append(b, 2);
-    }
-    void u32(uint32_t v)
-    {
-        for (int i = 0; i < 4; ++i)
-            out.append(char(v >> (big ? 24 - 8 * i : 8 * i)));
-    }
-};
-
-struct Entry {
-    uint16_t tag, type;  // 3 SHORT, 4 LONG
-    std::vector<uint32_t> values;
-};
-
-QByteArray buildFile(bool big, std::vector<Entry> entries, const QByteArray& data, uint32_t& dataStart)
-{
-    Writer w{big, {}};
-    w.out.append(big ? "MM" : "II", 2);
-    w.u16(42);
-    w.u32(8);
-    uint32_t outOfLine = 8 + 2 + uint32_t(entries.size()) * 12 + 4;
-    uint32_t total = 0;
-    for (const Entry& e : entries) {
-        const uint32_t bytes = uint32_t(e.values.size()) * (e.type == 3 ? 2 : 4);
-        if (bytes > 4)
-            total += bytes;
-    }
-    dataStart = outOfLine + total;
-    // The chunk offsets depend on dataStart: patch them in.
-    for (Entry& e : entries)
-        if (e.tag == 273 || e.tag == 324)
-            for (uint32_t& v : e.values)
-                v += dataStart;
-    w.u16(uint32_t(entries.size()));
-    Writer tail{big, {}};
-    for (const Entry& e : entries) {
-        w.u16(e.tag);
-        w.u16(e.type);
-        w.u32(uint32_t(e.values.size()));
-        const uint32_t bytes = uint32_t(e.values.size()) * (e.type == 3 ? 2 : 4);
-        Writer* into = &w;
-        if (bytes > 4) {
-            w.u32(outOfLine + uint32_t(tail.out.size()));
-            into = &tail;
-        }
-        for (uint32_t v : e.values)
-            e.type == 3 ? into->u16(v) : into->u32(v);
-        if (bytes <= 4)
-            for (uint32_t b = bytes; b < 4; ++b)
-                w.out.append('\0');
-    }
-    w.u32(0);
-    w.out.append(tail.out);
-    w.out.append(data);
-    return w.out;
-}
-
+// Every sample of a plane as raw bytes, pixel by pixel.
 std::vector<unsigned char> bytesOf(const PixelPlane& plane)
 {
     const PixelFormat f = plane.pixelFormat(cfAll);
-    const size_t row = size_t(plane.size.width) * size_t(f.pixelSize);
-    std::vector<unsigned char> out(row * size_t(plane.size.height));
-    if (!out.empty())
-        getData(plane, Ombri::RectT<int>(plane.size), out.data(), unsigned(row), f);
+    const size_t pixel = size_t(f.pixelSize);
+    std::vector<unsigned char> out(size_t(plane.size.width) * plane.size.height * pixel);
+    getData(plane, Ombri::RectT<int>(plane.size), out.data(), unsigned(plane.size.width * pixel), f);
     return out;
 }
 
-struct Opened {
-    explicit Opened(const QByteArray& bytes) : data(bytes), buffer(&data)
-    {
-        buffer.open(QIODevice::ReadOnly);
-        tiff = std::make_unique<TiffFileStruct>(&buffer);
-        try {
-            ok = tiff->ReadMetaData(root);
-        } catch (const FileFormatError&) {
-            ok = false;
-        }
-        if (ok)
-            tiff->SetCodec(std::make_shared<Codecs::TiffCodec>(tiff.get()));
-    }
-    QByteArray data;
-    QBuffer buffer;
-    std::unique_ptr<TiffFileStruct> tiff;
-    PContainerNode root;
-    bool ok = false;
+constexpr size_t kMemberCount = sizeof(kMembers) / sizeof(kMembers[0]);
+
+// The reduced readers, in the order of kMembers.
+using Scaled = void (TiffFileStruct::*)(ColorSpace, PixelPlane&, unsigned, ProgressData*);
+const Scaled kScaled[] = {
+    &TiffFileStruct::ReadScaledImage1Bit,      &TiffFileStruct::ReadScaledImage2Bit,
+    &TiffFileStruct::ReadScaledImage3Bit,      &TiffFileStruct::ReadScaledImage4Bit,
+    &TiffFileStruct::ReadScaledImage5Bit,      &TiffFileStruct::ReadScaledImage6Bit,
+    &TiffFileStruct::ReadScaledImage7Bit,      &TiffFileStruct::ReadScaledImage8Bit,
+    &TiffFileStruct::ReadScaledImage9Bit,      &TiffFileStruct::ReadScaledImage10Bit,
+    &TiffFileStruct::ReadScaledImage11Bit,     &TiffFileStruct::ReadScaledImage12Bit,
+    &TiffFileStruct::ReadScaledImage13Bit,     &TiffFileStruct::ReadScaledImage14Bit,
+    &TiffFileStruct::ReadScaledImage15Bit,     &TiffFileStruct::ReadScaledImage16BitInt,
+    &TiffFileStruct::ReadScaledImage16BitFloat, &TiffFileStruct::ReadScaledImage24BitInt,
+    &TiffFileStruct::ReadScaledImage24BitFloat, &TiffFileStruct::ReadScaledImage32BitInt,
+    &TiffFileStruct::ReadScaledImage32BitFloat, &TiffFileStruct::ReadScaledImage64BitInt,
+    &TiffFileStruct::ReadScaledImage64BitFloat,
 };
+static_assert(sizeof(kScaled) / sizeof(kScaled[0]) == kMemberCount, "one reduced reader per member");
 
 template <typename F> bool succeeds(F f)
 {
@@ -158,120 +94,95 @@ template <typename F> bool succeeds(F f)
     }
 }
 
+// `small` holds every step-th pixel of `big`.
+bool sampled(const PixelPlane& big, const PixelPlane& small, unsigned step)
+{
+    if (small.size.width != int((uint32_t(big.size.width) + step - 1) / step) ||
+        small.size.height != int((uint32_t(big.size.height) + step - 1) / step))
+        return false;
+    const std::vector<unsigned char> b = bytesOf(big), s = bytesOf(small);
+    const size_t pixel = size_t(big.pixelFormat(cfAll).pixelSize);
+    const int w = big.size.width, sw = small.size.width;
+    for (int j = 0; j < small.size.height; ++j)
+        for (int i = 0; i < sw; ++i)
+            if (std::memcmp(&s[(size_t(j) * sw + i) * pixel], &b[(size_t(j) * step * w + size_t(i) * step) * pixel],
+                            pixel) != 0)
+                return false;
+    return true;
+}
+constexpr size_t kHead = 12;
+
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 10)
+    if (size < kHead)
         return 0;
-    const Depth& depth = kDepths[bytes[0] % (sizeof(kDepths) / sizeof(kDepths[0]))];
-    const unsigned flags = bytes[1];
-    const bool planar = flags & 1, tiled = flags & 2, predictor = flags & 4, extra = flags & 8, big = flags & 16,
-               eightBitMap = flags & 32;
-    const unsigned photometric = kPhotometric[bytes[2] % 6];
-    const unsigned samples = 1 + bytes[3] % 6;
-    const uint32_t width = 1 + bytes[4] % 80, height = 1 + bytes[5] % 80;
-    const uint32_t a = 1 + (bytes[6] & 31), b = 1 + (bytes[7] & 31);
-    const unsigned previewSize = 1 + bytes[8] % 40;
-    const unsigned mapEntries = bytes[9];
-    const QByteArray data(reinterpret_cast<const char*>(bytes + 10), int(size - 10));
+    const MemberInfo& m = kMembers[data[0] % kMemberCount];
+    const uint8_t flags = data[1];
+    const bool bigEndian = flags & 1;
+    const bool planar = flags & 2;
+    const bool tiled = flags & 4;
+    const bool extra = flags & 8;
+    const bool palette = flags & 16;
+    const uint32_t predictor = 1 + ((flags >> 5) & 3) % 3;
+    const ColorSpace layouts[] = {ColorSpace::Gray, ColorSpace::RGB, ColorSpace::CMYK, ColorSpace::Lab};
+    const ColorSpace layout = palette ? ColorSpace::RGB : layouts[data[2] & 3];
+    const bool whiteIsZero = data[2] & 4;
 
-    // Chunks at their uncompressed sizes, one after the other.
-    const uint64_t stride = planar ? 1 : samples;
-    const uint64_t planes = planar ? samples : 1;
-    std::vector<uint32_t> offsets, counts;
-    if (tiled) {
-        const uint64_t bytesPer = uint64_t(b) * ((uint64_t(a) * stride * depth.bits + 7) / 8);
-        const uint64_t n = planes * ((width + a - 1) / a) * ((height + b - 1) / b);
-        for (uint64_t i = 0; i < n; ++i) {
-            offsets.push_back(uint32_t(i * bytesPer));
-            counts.push_back(uint32_t(bytesPer));
-        }
-    } else {
-        const uint64_t rowBytes = (uint64_t(width) * stride * depth.bits + 7) / 8;
-        const uint64_t n = planes * ((height + b - 1) / b);
-        for (uint64_t i = 0; i < n; ++i) {
-            offsets.push_back(uint32_t(i * rowBytes * b));
-            counts.push_back(uint32_t(rowBytes * b));
-        }
-    }
-    std::vector<Entry> entries = {
-        {256, 4, {width}},
-        {257, 4, {height}},
-        {258, 3, std::vector<uint32_t>(samples, depth.bits)},
-        {262, 3, {photometric}},
-    };
-    if (!tiled)
-        entries.push_back({273, 4, offsets});
-    entries.push_back({277, 3, {samples}});
-    if (!tiled) {
-        entries.push_back({278, 4, {b}});
-        entries.push_back({279, 4, counts});
-    }
-    entries.push_back({284, 3, {planar ? 2u : 1u}});
-    if (predictor)
-        entries.push_back({317, 3, {2}});
-    if (mapEntries) {
-        const uint32_t n = std::min<uint32_t>(mapEntries, 1u << std::min(depth.bits, 16u));
-        std::vector<uint32_t> map(3 * size_t(n));
-        for (size_t i = 0; i < map.size(); ++i)
-            map[i] = uint32_t(i * 40503u + 17) & (eightBitMap ? 0xFFu : 0xFFFFu);
-        entries.push_back({320, 3, map});
-    }
-    if (tiled) {
-        entries.push_back({322, 4, {a}});
-        entries.push_back({323, 4, {b}});
-        entries.push_back({324, 4, offsets});
-        entries.push_back({325, 4, counts});
-    }
+    QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    TiffFileStruct t(&buffer, bigEndian ? BaseReadWrite::BigEndian : BaseReadWrite::LittleEndian);
+    t.ImageWidth = 1u + data[3] % 64;
+    t.ImageLength = 1u + data[4] % 64;
+    t.SamplesPerPixel = 1u + data[5] % 6;
+    t.BitsPerSample = m.bits;
+    t.SampleFormat = m.sampleFormat;
+    t.PlanarConfiguration = planar ? 2 : 1;
+    t.Predictor = predictor;
+    t.PhotometricInterpretation = palette ? 3 : whiteIsZero ? 0 : layout == ColorSpace::Lab ? 8 : 2;
+    t.Tiled = tiled;
+    t.TileWidth = 1u + data[6] % 40;
+    t.TileLength = 1u + data[7] % 40;
+    t.TileDepth = 1u + (data[5] >> 6);
+    t.RowsPerStrip = data[8];
     if (extra)
-        entries.push_back({338, 3, {2}});
-    entries.push_back({339, 3, std::vector<uint32_t>(samples, depth.sampleFormat)});
-    uint32_t dataStart = 0;
-    const QByteArray file = buildFile(big, entries, data, dataStart);
+        t.ExtraSamples.push_back(2);
+    const size_t entries = data[9];
+    for (size_t i = 0; i < entries; ++i) {
+        const size_t at = kHead + (i * 6) % (size - kHead + 1);
+        const auto v = [&](size_t k) { return at + k < size ? data[at + k] : uint8_t(0); };
+        t.ColorMap.push_back({static_cast<unsigned short>(v(0) << 8 | v(1)),
+                              static_cast<unsigned short>(v(2) << 8 | v(3)),
+                              static_cast<unsigned short>(v(4) << 8 | v(5))});
+    }
+    const unsigned previewSize = 1u + data[10] % 16;
+    // Chunk offsets within the first bytes of the data, so that most chunks
+    // find data enough after them.
+    const size_t chunks = 400;
+    const size_t spread = std::min<size_t>(64, size - kHead + 1);
+    for (size_t k = 0; k < chunks; ++k)
+        t.StripOffsets.push_back(uint32_t(kHead + (k * (1u + data[11])) % spread));
+    t.SetCodec(std::make_shared<Codecs::TiffCodec>(&t));
 
-    const ColorSpace layout = photometric <= 1 ? ColorSpace::Gray
-                              : photometric <= 3 ? ColorSpace::RGB
-                              : photometric == 5 ? ColorSpace::CMYK
-                                                 : ColorSpace::Lab;
-
-    Opened full(file);
-    if (!full.ok)
-        return 0;
     PixelPlane image, preview;
-    const bool fullOk = depth.full && succeeds([&] {
-        (full.tiff.get()->*depth.full)(layout, image, preview, previewSize, nullptr);
-    });
-    const unsigned step = TiffFileStruct::PreviewStep(width, height, previewSize);
-
-    Opened one(file), at(file);
-    PixelPlane reduced1, reducedStep;
-    const bool ok1 = succeeds([&] { (one.tiff.get()->*depth.scaled)(layout, reduced1, 1, nullptr); });
-    const bool okStep = succeeds([&] { (at.tiff.get()->*depth.scaled)(layout, reducedStep, step, nullptr); });
+    const bool fullOk = succeeds([&] { (t.*m.member)(layout, image, preview, previewSize, nullptr); });
+    const unsigned step = TiffFileStruct::PreviewStep(t.ImageWidth, t.ImageLength, previewSize);
+    const Scaled scaled = kScaled[data[0] % kMemberCount];
+    PixelPlane one, at;
+    const bool oneOk = succeeds([&] { (t.*scaled)(layout, one, 1, nullptr); });
+    const bool atOk = succeeds([&] { (t.*scaled)(layout, at, step, nullptr); });
 
     if (fullOk) {
-        if (!ok1 || !okStep)
-            abort();
-        if (reduced1.size != image.size || bytesOf(reduced1) != bytesOf(image))
-            abort();
-        if (reducedStep.size != preview.size || bytesOf(reducedStep) != bytesOf(preview))
-            abort();
+        if (!sampled(image, preview, step))
+            std::abort();
+        // One file, one image.
+        if (!oneOk || !atOk || one.size != image.size || bytesOf(one) != bytesOf(image) ||
+            at.size != preview.size || bytesOf(at) != bytesOf(preview))
+            std::abort();
     }
-    if (ok1) {
-        if (!okStep)
-            abort();
-        // Every step-th pixel of the step-1 read.
-        const PixelFormat f = reduced1.pixelFormat(cfAll);
-        const size_t px = size_t(f.pixelSize);
-        const std::vector<unsigned char> big1 = bytesOf(reduced1), small = bytesOf(reducedStep);
-        const int w = reduced1.size.width, sw = reducedStep.size.width, sh = reducedStep.size.height;
-        if (sw != int((uint32_t(w) + step - 1) / step) || sh != int((uint32_t(reduced1.size.height) + step - 1) / step))
-            abort();
-        for (int y = 0; y < sh; ++y)
-            for (int x = 0; x < sw; ++x)
-                if (std::memcmp(&small[(size_t(y) * sw + x) * px], &big1[(size_t(y) * step * w + size_t(x) * step) * px],
-                                px) != 0)
-                    abort();
-    }
+    if (oneOk && (!atOk || !sampled(one, at, step)))
+        std::abort();
     return 0;
 }
