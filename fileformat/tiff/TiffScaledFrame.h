@@ -77,6 +77,9 @@ template <class R> struct RowBuilder {
     using Word = typename R::Word;
     using Value = typename R::Value;
     using Sample = typename R::Sample;
+    // Rules whose conversion keeps the stored word.
+    static constexpr bool kIdentity =
+        std::is_same<R, TiffRules::PackedRule<8>>::value || std::is_same<R, TiffRules::Int16Rule>::value;
 
     uint64_t S = 1;       // samples per stored pixel of a chunky row
     uint32_t N = 1;       // entries of an output pixel
@@ -116,6 +119,17 @@ template <class R> struct RowBuilder {
         if (!Pred) {
             uint64_t k = first * S;
             const uint64_t advance = step * S;
+            if constexpr (kIdentity && !Special) {
+                // Stored words are the plane's samples: copy them.
+                if (step == 1 && S == N) {
+                    std::memcpy(out, row + k, size_t(picks * N) * sizeof(Sample));
+                    return;
+                }
+                for (uint64_t p = 0; p < picks; ++p, k += advance, out += N)
+                    for (uint32_t c = 0; c < N; ++c)
+                        out[c] = Sample(row[k + c]);
+                return;
+            }
             for (uint64_t p = 0; p < picks; ++p, k += advance, out += N)
                 for (uint32_t c = 0; c < N; ++c)
                     out[c] = Special ? convert(c, R::Extract(row, k + c)) : R::Convert(R::Extract(row, k + c));
@@ -275,8 +289,11 @@ void Read(TiffFileStruct& t, DataStorage::ColorSpace layout, DataStorage::PixelP
     const uint64_t rowWords = R::RowWords(rowBytes);
     const uint64_t chunkWords = rowWords * ch;
     const uint64_t imageBytes = mulSat((mulSat(uint64_t(W) * R::kBits, S) + 7) / 8, H);
+    // Strips hand the plane kBatchRows output rows at a time: a row at a time,
+    // the plane's tile locking cost as much as the conversion.
+    constexpr uint64_t kBatchRows = 64;
     const uint64_t blockW = tiled ? (cw + step - 1) / step : outW;
-    const uint64_t blockH = tiled ? (ch + step - 1) / step : 1;
+    const uint64_t blockH = tiled ? (ch + step - 1) / step : std::min(outH, kBatchRows);
     const uint64_t blockBytes = mulSat(blockW * blockH, uint64_t(N) * sizeof(Sample));
     const uint64_t planeBytes = outW * outH * N * sizeof(Sample);
     if ((chunkBytes > kMaxBufferBytes && chunkBytes > imageBytes) || chunkBytes > uint64_t(INT_MAX) - 16 ||
@@ -394,18 +411,30 @@ void Read(TiffFileStruct& t, DataStorage::ColorSpace layout, DataStorage::PixelP
             // left unread.
             t.StripIndex = uint32_t(p * chunksPerPass);
             t.StripRowCount = uint32_t(rowsPerStrip);
-            for (uint64_t y = 0; y < outH; ++y) {
-                readRow();
-                undoFloatPredictor(0);
-                const RectT<int> rect{0, int(y), int(outW), int(y) + 1};
+            for (uint64_t y0 = 0; y0 < outH; y0 += blockH) {
+                const uint64_t count = std::min(blockH, outH - y0);
+                auto rect = [&](uint64_t n) { return RectT<int>{0, int(y0), int(outW), int(y0 + n)}; };
                 if (!contiguous && p > 0)
-                    getData(plane, rect, block.data(), stride, format);
-                rows.build(chunk.data(), 0, outW, step, uint32_t(p), block.data());
-                setData(plane, rect, block.data(), stride, format);
-                if (y + 1 < outH)
-                    for (unsigned k = 1; k < step; ++k)
+                    getData(plane, rect(count), block.data(), stride, format);
+                uint64_t built = 0;
+                try {
+                    for (uint64_t r = 0; r < count; ++r) {
                         readRow();
-                helper.NextStep();
+                        undoFloatPredictor(0);
+                        rows.build(chunk.data(), 0, outW, step, uint32_t(p), block.data() + size_t(r * outW) * N);
+                        ++built;
+                        if (y0 + r + 1 < outH)
+                            for (unsigned k = 1; k < step; ++k)
+                                readRow();
+                        helper.NextStep();
+                    }
+                } catch (...) {
+                    // The rows built before the failure are kept.
+                    if (built)
+                        setData(plane, rect(built), block.data(), stride, format);
+                    throw;
+                }
+                setData(plane, rect(count), block.data(), stride, format);
             }
         }
     } else {

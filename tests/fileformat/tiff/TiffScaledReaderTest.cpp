@@ -333,8 +333,9 @@ TEST_P(TiffScaledReader, AgreesWithTheFullSizeReader)
     unsigned seed = 40;
     for (const auto& c : cases) {
         Image s;
+        // Taller than the reader's batch of output rows.
         s.width = 41;
-        s.height = 37;
+        s.height = 150;
         s.bits = c.bits;
         s.samples = c.samples;
         s.planar = c.planar;
