@@ -104,12 +104,13 @@ FullReader fullReader(const TiffFileStruct& tiff)
 
 using ScaledReader = void (TiffFileStruct::*)(ColorSpace, PixelPlane&, unsigned, ProgressData*);
 
-// The reduced-size reader of the directory's samples; null where only the
-// full-size reader exists.
+// The reduced-size reader of the directory's samples; null for a depth no
+// reader serves.
 ScaledReader scaledReader(const TiffFileStruct& tiff)
 {
     if (tiff.Compression == 34676 || tiff.Compression == 34677)
-        return nullptr;
+        return &TiffFileStruct::ReadScaledImage16BitInt;
+    const bool floating = tiff.SampleFormat == 3;
     switch (tiff.BitsPerSample) {
     case 1: return &TiffFileStruct::ReadScaledImage1Bit;
     case 2: return &TiffFileStruct::ReadScaledImage2Bit;
@@ -119,6 +120,17 @@ ScaledReader scaledReader(const TiffFileStruct& tiff)
     case 6: return &TiffFileStruct::ReadScaledImage6Bit;
     case 7: return &TiffFileStruct::ReadScaledImage7Bit;
     case 8: return &TiffFileStruct::ReadScaledImage8Bit;
+    case 9: return &TiffFileStruct::ReadScaledImage9Bit;
+    case 10: return &TiffFileStruct::ReadScaledImage10Bit;
+    case 11: return &TiffFileStruct::ReadScaledImage11Bit;
+    case 12: return &TiffFileStruct::ReadScaledImage12Bit;
+    case 13: return &TiffFileStruct::ReadScaledImage13Bit;
+    case 14: return &TiffFileStruct::ReadScaledImage14Bit;
+    case 15: return &TiffFileStruct::ReadScaledImage15Bit;
+    case 16: return floating ? &TiffFileStruct::ReadScaledImage16BitFloat : &TiffFileStruct::ReadScaledImage16BitInt;
+    case 24: return floating ? &TiffFileStruct::ReadScaledImage24BitFloat : &TiffFileStruct::ReadScaledImage24BitInt;
+    case 32: return floating ? &TiffFileStruct::ReadScaledImage32BitFloat : &TiffFileStruct::ReadScaledImage32BitInt;
+    case 64: return floating ? &TiffFileStruct::ReadScaledImage64BitFloat : &TiffFileStruct::ReadScaledImage64BitInt;
     default: return nullptr;
     }
 }
@@ -214,30 +226,10 @@ void TiffFileStruct::ReadScaledImage(PixelPlane& plane, unsigned step, ProgressD
     const ColorSpace space = DirectoryColorSpace();
     if (space == ColorSpace::None)
         FileFormatError::raise(QT_TRANSLATE_NOOP("FileFormat", "Unsupported color space!"));
-    if (!supportedDepth(BitsPerSample))
-        unsupportedBitDepth();
-    if (const ScaledReader scaled = scaledReader(*this)) {
-        (this->*scaled)(space, plane, std::max(1u, step), progress);
-        CameraSensor::Rotate(plane, uint16_t(Orientation));
-        return;
-    }
-    const FullReader reader = fullReader(*this);
+    const ScaledReader reader = supportedDepth(BitsPerSample) ? scaledReader(*this) : nullptr;
     if (!reader)
         unsupportedBitDepth();
-    // Depths without a reduced reader go through the full-size reader's
-    // preview: a preview size
-    // for which PreviewStep picks exactly `step` (the longer side divided by
-    // it), or the smallest preview when the full image is wanted.
-    const uint32_t longer = std::max(ImageWidth, ImageLength);
-    PixelPlane full, reduced;
-    if (step <= 1) {
-        (this->*reader)(space, full, reduced, std::max(1u, longer >> 3), progress);
-        plane.swap(full);
-    } else {
-        unsigned shift = step >= 8 ? 3 : (step >= 4 ? 2 : 1);
-        (this->*reader)(space, full, reduced, std::max(1u, longer >> shift), progress);
-        plane.swap(reduced);
-    }
+    (this->*reader)(space, plane, std::max(1u, step), progress);
     CameraSensor::Rotate(plane, uint16_t(Orientation));
 }
 

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "datastorage/planes/PixelPlane.h"
@@ -23,7 +24,7 @@ using namespace Ombri::Document::FileFormat;
 namespace {
 
 constexpr uint32_t kWidth = 6000, kHeight = 4000;
-constexpr unsigned kPreviewSize = 1024;  // a step of 4
+constexpr unsigned kPreviewSize = 512;  // a step of 8
 
 struct Layout {
     unsigned bits, sampleFormat;
@@ -177,16 +178,28 @@ void full(benchmark::State& state, Layout l, Full member)
 }
 
 const bool registered = [] {
-    const Layout strips8{8, 1, false}, tiles8{8, 1, true};
-    benchmark::RegisterBenchmark("memcpy/8bit_rgb", memcpyPixels, strips8)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("reduced_step1/8bit_rgb_strips", reduced, strips8,
-                                 &TiffFileStruct::ReadScaledImage8Bit)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("full_preview/8bit_rgb_strips", full, strips8, &TiffFileStruct::ReadImage8Bit)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("reduced_step1/8bit_rgb_tiles", reduced, tiles8,
-                                 &TiffFileStruct::ReadScaledImage8Bit)
-        ->Unit(benchmark::kMillisecond);
+    struct Case {
+        const char* name;
+        Layout layout;
+        Scaled scaled;
+        Full full;
+    };
+    const Case cases[] = {
+        {"8bit_rgb_strips", {8, 1, false}, &TiffFileStruct::ReadScaledImage8Bit, &TiffFileStruct::ReadImage8Bit},
+        {"8bit_rgb_tiles", {8, 1, true}, &TiffFileStruct::ReadScaledImage8Bit, &TiffFileStruct::ReadImage8Bit},
+        {"12bit_rgb_strips", {12, 1, false}, &TiffFileStruct::ReadScaledImage12Bit, &TiffFileStruct::ReadImage12Bit},
+        {"16bit_rgb_strips", {16, 1, false}, &TiffFileStruct::ReadScaledImage16BitInt,
+         &TiffFileStruct::ReadImage16BitInt},
+        {"float_rgb_strips", {32, 3, false}, &TiffFileStruct::ReadScaledImage32BitFloat,
+         &TiffFileStruct::ReadImage32BitFloat},
+    };
+    benchmark::RegisterBenchmark("memcpy/8bit_rgb", memcpyPixels, Layout{8, 1, false})->Unit(benchmark::kMillisecond);
+    for (const Case& c : cases) {
+        benchmark::RegisterBenchmark((std::string("reduced_step1/") + c.name).c_str(), reduced, c.layout, c.scaled)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("full_preview/") + c.name).c_str(), full, c.layout, c.full)
+            ->Unit(benchmark::kMillisecond);
+    }
     return true;
 }();
 

@@ -302,7 +302,7 @@ struct Image {
                 v = double(unsigned(v) ^ (bits <= 8 ? 0x80u : 0x8000u));
         }
         if (photometric == 0 && c == 0)
-            v = full() - v;
+            v = isFloat ? double(1.0f - float(v)) : full() - v;
         return v;
     }
     std::vector<double> expected(uint32_t x, uint32_t y) const
@@ -499,6 +499,36 @@ TEST_P(TiffFullSizeReader, PathMatrixMatchesTheReference)
                         expectImage(s, r.image);
                         expectPreview(r.image, r.preview, steps[k]);
                     }
+}
+
+// Every packed depth, strips and tiles, both planar layouts, with and without
+// the predictor, RGB with an extra sample.
+TEST_P(TiffFullSizeReader, EveryPackedDepth)
+{
+    unsigned seed = 50;
+    for (unsigned bits = 1; bits <= 15; ++bits)
+        for (bool tiled : {false, true})
+            for (unsigned planar : {1u, 2u}) {
+                Image s;
+                s.bits = bits;
+                s.tiled = tiled;
+                s.planar = planar;
+                s.layout = ColorSpace::RGB;
+                s.photometric = 2;
+                s.samples = 4;
+                s.extra = true;
+                s.predictor = seed % 2 ? 2 : 1;
+                s.rowsPerStrip = 3;
+                s.bigEndian = GetParam();
+                s.randomWords(seed++);
+                SCOPED_TRACE(testing::Message() << "bits " << bits << (tiled ? " tiles" : " strips") << " planar "
+                                                << planar << " predictor " << s.predictor);
+                Read r(s.build());
+                ASSERT_TRUE(r.ok);
+                ASSERT_EQ(r.run(s, 5), "");
+                expectImage(s, r.image);
+                expectPreview(r.image, r.preview, 4);
+            }
 }
 
 // The wide members and the floating-point predictor over strips and tiles,
@@ -819,7 +849,16 @@ TEST_P(TiffFullSizeReader, CancelAfterTheLastChunk)
         CancelAt progress(steps - 1);
         EXPECT_EQ(r.run(s, 1000, &progress), "Canceled by user");
         EXPECT_EQ(progress.total, 0);
-        expectImage(s, r.image, [](uint32_t, uint32_t) { return true; });
+        EXPECT_EQ(r.file.tiff->StripIndex, 6u);  // every chunk opened: 6 tiles, or 6 strips of 4 rows
+        // Every Gray sample written, Alpha never filled.
+        const std::vector<double> got = valuesOf(r.image);
+        int bad = 0;
+        for (uint32_t y = 0; y < s.height; ++y)
+            for (uint32_t x = 0; x < s.width; ++x) {
+                bad += got[(size_t(y) * s.width + x) * 2] != s.expected(x, y)[0];
+                bad += got[(size_t(y) * s.width + x) * 2 + 1] != 0;
+            }
+        EXPECT_EQ(bad, 0);
     }
 }
 

@@ -101,7 +101,7 @@ TEST(TiffSampleRules, PackedRowsWorkedOutByHand)
         {6, {0x83, 0xE0}, {129, 250}},
         {7, {0x81, 0xFB, 0xF8}, {128, 252, 255}},
         // 9 bits: 3, 256, 511, 0 -> 384, 32831, 65535, 0.
-        {9, {0x01, 0xC0, 0x3F, 0xF0, 0x00}, {384, 32831, 65535, 0}},
+        {9, {0x01, 0xC0, 0x3F, 0xE0, 0x00}, {384, 32831, 65535, 0}},
     };
     for (const auto& c : cases) {
         Bytes row = c.row;

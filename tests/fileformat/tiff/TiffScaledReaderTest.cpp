@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <random>
 #include <string>
@@ -224,8 +225,8 @@ struct Opened {
 std::vector<unsigned char> pixelsOf(const PixelPlane& plane)
 {
     const PixelFormat f = plane.pixelFormat(cfAll);
-    std::vector<unsigned char> out(size_t(plane.size.width) * plane.size.height * f.count);
-    getData(plane, RectT<int>(plane.size), out.data(), unsigned(plane.size.width * f.count), f);
+    std::vector<unsigned char> out(size_t(plane.size.width) * plane.size.height * size_t(f.pixelSize));
+    getData(plane, RectT<int>(plane.size), out.data(), unsigned(plane.size.width * f.pixelSize), f);
     return out;
 }
 
@@ -332,8 +333,9 @@ TEST_P(TiffScaledReader, AgreesWithTheFullSizeReader)
     unsigned seed = 40;
     for (const auto& c : cases) {
         Image s;
+        // Taller than the reader's batch of output rows.
         s.width = 41;
-        s.height = 37;
+        s.height = 150;
         s.bits = c.bits;
         s.samples = c.samples;
         s.planar = c.planar;
@@ -420,7 +422,7 @@ TEST_P(TiffScaledReader, PaletteEntries)
          {255, 0, 18}, {128, 0, 255}},
         {"8-bit values stand for v * 257", {0xFF, 0x80, 0x01, 0x00, 0x12, 0x7F}, {255, 1, 18}, {128, 0, 127}},
         {"a map of one entry leaves index 1 black", {0xFFFF, 0x8000, 0x4000}, {255, 128, 64}, {0, 0, 0}},
-        {"no map at all", {}, {0, 0, 0}, {0, 0, 0}},
+        {"no map at all (cleared after the directory)", {}, {0, 0, 0}, {0, 0, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -431,10 +433,12 @@ TEST_P(TiffScaledReader, PaletteEntries)
         s.photometric = 3;
         s.layout = ColorSpace::RGB;
         s.values = {0, 1};
-        s.colorMap = c.map;
+        s.colorMap = c.map.empty() ? std::vector<uint32_t>{0xFFFF, 0xFFFF, 0xFFFF} : c.map;
         s.bigEndian = GetParam();
         Opened r(s.build());
         ASSERT_TRUE(r.ok);
+        if (c.map.empty())
+            r.file.tiff->ColorMap.clear();
         ASSERT_EQ(r.scaled(s, 1), "");
         const std::vector<unsigned char> got = pixelsOf(r.plane);
         ASSERT_EQ(got.size(), 8u);
@@ -614,6 +618,174 @@ TEST_P(TiffScaledReader, DirectoriesThatDoNotCoverTheReadAreRefused)
         EXPECT_EQ(r.scaled(t, c.step, &progress), "Read error!");
         EXPECT_EQ(progress.total, 0);
     }
+}
+
+namespace {
+
+struct Member {
+    unsigned bits, sampleFormat;
+    Full full;
+    Scaled scaled;
+};
+
+const Member kMembers[] = {
+    {1, 1, &TiffFileStruct::ReadImage1Bit, &TiffFileStruct::ReadScaledImage1Bit},
+    {2, 1, &TiffFileStruct::ReadImage2Bit, &TiffFileStruct::ReadScaledImage2Bit},
+    {3, 1, &TiffFileStruct::ReadImage3Bit, &TiffFileStruct::ReadScaledImage3Bit},
+    {4, 1, &TiffFileStruct::ReadImage4Bit, &TiffFileStruct::ReadScaledImage4Bit},
+    {5, 1, &TiffFileStruct::ReadImage5Bit, &TiffFileStruct::ReadScaledImage5Bit},
+    {6, 1, &TiffFileStruct::ReadImage6Bit, &TiffFileStruct::ReadScaledImage6Bit},
+    {7, 1, &TiffFileStruct::ReadImage7Bit, &TiffFileStruct::ReadScaledImage7Bit},
+    {8, 1, &TiffFileStruct::ReadImage8Bit, &TiffFileStruct::ReadScaledImage8Bit},
+    {9, 1, &TiffFileStruct::ReadImage9Bit, &TiffFileStruct::ReadScaledImage9Bit},
+    {10, 1, &TiffFileStruct::ReadImage10Bit, &TiffFileStruct::ReadScaledImage10Bit},
+    {11, 1, &TiffFileStruct::ReadImage11Bit, &TiffFileStruct::ReadScaledImage11Bit},
+    {12, 1, &TiffFileStruct::ReadImage12Bit, &TiffFileStruct::ReadScaledImage12Bit},
+    {13, 1, &TiffFileStruct::ReadImage13Bit, &TiffFileStruct::ReadScaledImage13Bit},
+    {14, 1, &TiffFileStruct::ReadImage14Bit, &TiffFileStruct::ReadScaledImage14Bit},
+    {15, 1, &TiffFileStruct::ReadImage15Bit, &TiffFileStruct::ReadScaledImage15Bit},
+    {16, 1, &TiffFileStruct::ReadImage16BitInt, &TiffFileStruct::ReadScaledImage16BitInt},
+    {16, 3, &TiffFileStruct::ReadImage16BitFloat, &TiffFileStruct::ReadScaledImage16BitFloat},
+    {24, 1, &TiffFileStruct::ReadImage24BitInt, &TiffFileStruct::ReadScaledImage24BitInt},
+    {24, 3, &TiffFileStruct::ReadImage24BitFloat, &TiffFileStruct::ReadScaledImage24BitFloat},
+    {32, 1, &TiffFileStruct::ReadImage32BitInt, &TiffFileStruct::ReadScaledImage32BitInt},
+    {32, 3, &TiffFileStruct::ReadImage32BitFloat, &TiffFileStruct::ReadScaledImage32BitFloat},
+    {64, 1, &TiffFileStruct::ReadImage64BitInt, &TiffFileStruct::ReadScaledImage64BitInt},
+    {64, 3, &TiffFileStruct::ReadImage64BitFloat, &TiffFileStruct::ReadScaledImage64BitFloat},
+};
+
+// A directory of any depth whose chunks hold random bytes of the right sizes.
+struct AnyDepth {
+    unsigned bits = 8, sampleFormat = 1, samples = 3, planar = 1, photometric = 2, predictor = 1;
+    ColorSpace layout = ColorSpace::RGB;
+    uint32_t width = 45, height = 38, rowsPerStrip = 7, tileWidth = 0, tileLength = 0;
+    bool extra = false, bigEndian = false;
+
+    QByteArray build(unsigned seed) const
+    {
+        const bool tiled = tileWidth && tileLength;
+        const uint64_t stride = planar == 2 ? 1 : samples;
+        const uint64_t planes = planar == 2 ? samples : 1;
+        uint64_t chunkBytes, chunks;
+        if (tiled) {
+            chunkBytes = uint64_t(tileLength) * ((tileWidth * stride * bits + 7) / 8);
+            chunks = planes * ((width + tileWidth - 1) / tileWidth) * ((height + tileLength - 1) / tileLength);
+        } else {
+            chunkBytes = uint64_t(rowsPerStrip) * ((width * stride * bits + 7) / 8);
+            chunks = planes * ((height + rowsPerStrip - 1) / rowsPerStrip);
+        }
+        std::vector<uint32_t> offsets, counts;
+        for (uint64_t i = 0; i < chunks; ++i) {
+            offsets.push_back(uint32_t(8192 + i * chunkBytes));
+            counts.push_back(uint32_t(chunkBytes));
+        }
+        Ifd d = tiled ? Ifd::tiles(width, height, tileWidth, tileLength, samples, bits, planar)
+                      : Ifd::strips(width, height, samples, bits, rowsPerStrip, planar);
+        d.set(262, {photometric}).set(317, {predictor}).set(339, std::vector<uint32_t>(samples, sampleFormat));
+        if (tiled)
+            d.setLong(324, offsets).setLong(325, counts);
+        else
+            d.setLong(273, offsets).setLong(279, counts);
+        if (extra)
+            d.set(338, {1});
+        if (photometric == 3)
+            d.set(320, randomMap(std::min(bits, 8u), seed));
+        QByteArray file = OmbriTest::buildTiff(bigEndian, {d});
+        file.resize(8192);
+        std::mt19937 rng(seed);
+        QByteArray data(int(chunks * chunkBytes), '\0');
+        for (char& c : data)
+            c = char(rng());
+        return file + data;
+    }
+};
+
+} // namespace
+
+// One file, one image, for every member and path: the read at step 1 is the
+// full-size image, the read at the preview's step its preview, and the reads
+// at steps 2, 3 and 8 every step-th pixel of the step-1 read.
+TEST_P(TiffScaledReader, EveryMemberAgreesWithTheFullSizeReader)
+{
+    struct Path {
+        const char* name;
+        bool tiled;
+        uint32_t tileWidth, tileLength;
+        unsigned planar, samples, photometric;
+        ColorSpace layout;
+        bool extra, predictor, signedSamples, floatPredictor;
+        unsigned previewSize;
+    };
+    const Path paths[] = {
+        {"strips RGB", false, 0, 0, 1, 3, 2, ColorSpace::RGB, false, false, false, false, 20},
+        {"strips separate RGBA, predictor", false, 0, 0, 2, 4, 2, ColorSpace::RGB, true, true, false, false, 10},
+        {"tiles WhiteIsZero with alpha, predictor", true, 16, 16, 1, 2, 0, ColorSpace::Gray, true, true, false,
+         false, 5},
+        {"tiles separate CMYK", true, 16, 32, 2, 4, 5, ColorSpace::CMYK, false, false, false, false, 1000},
+        {"odd tiles Lab, floating-point predictor", true, 5, 3, 1, 3, 8, ColorSpace::Lab, false, false, false, true,
+         8},
+        {"palette strips with alpha, predictor", false, 0, 0, 1, 2, 3, ColorSpace::RGB, true, true, false, false, 6},
+        {"palette separate tiles with alpha", true, 32, 16, 2, 2, 3, ColorSpace::RGB, true, false, false, false, 12},
+        {"signed gray strips, floating-point predictor", false, 0, 0, 1, 1, 1, ColorSpace::Gray, false, false, true,
+         true, 4},
+    };
+    unsigned seed = 100;
+    for (const Member& m : kMembers)
+        for (const Path& p : paths) {
+            AnyDepth a;
+            a.bits = m.bits;
+            a.sampleFormat = m.sampleFormat == 3 ? 3 : p.signedSamples ? 2 : 1;
+            a.samples = p.samples;
+            a.planar = p.planar;
+            a.photometric = p.photometric;
+            a.layout = p.layout;
+            a.extra = p.extra;
+            a.predictor = p.floatPredictor ? (m.sampleFormat == 3 ? 3 : 2) : p.predictor ? 2 : 1;
+            if (p.tiled) {
+                a.tileWidth = p.tileWidth;
+                a.tileLength = p.tileLength;
+            }
+            a.bigEndian = GetParam();
+            const QByteArray file = a.build(seed++);
+            SCOPED_TRACE(testing::Message() << "bits " << m.bits << " format " << a.sampleFormat << ": " << p.name);
+
+            Opened full(file);
+            ASSERT_TRUE(full.ok);
+            PixelPlane image, preview;
+            ASSERT_EQ(errorOf([&] {
+                          (full.file.tiff.get()->*m.full)(a.layout, image, preview, p.previewSize, nullptr);
+                      }),
+                      "");
+            const unsigned step = TiffFileStruct::PreviewStep(a.width, a.height, p.previewSize);
+            auto reduced = [&](unsigned k, PixelPlane& plane) {
+                Opened r(file);
+                ASSERT_TRUE(r.ok);
+                ASSERT_EQ(errorOf([&] { (r.file.tiff.get()->*m.scaled)(a.layout, plane, k, nullptr); }), "");
+            };
+            PixelPlane one, atStep;
+            reduced(1, one);
+            reduced(step, atStep);
+            ASSERT_EQ(one.size, image.size);
+            EXPECT_EQ(one.colorChannelType(), image.colorChannelType());
+            EXPECT_TRUE(pixelsOf(one) == pixelsOf(image));
+            ASSERT_EQ(atStep.size, preview.size);
+            EXPECT_TRUE(pixelsOf(atStep) == pixelsOf(preview)) << "step " << step;
+            for (unsigned k : {2u, 3u, 8u}) {
+                PixelPlane plane;
+                reduced(k, plane);
+                const PixelFormat f = one.pixelFormat(cfAll);
+                const size_t px = size_t(f.pixelSize);
+                const std::vector<unsigned char> big = pixelsOf(one), small = pixelsOf(plane);
+                ASSERT_EQ(plane.size.width, int((a.width + k - 1) / k));
+                ASSERT_EQ(plane.size.height, int((a.height + k - 1) / k));
+                int bad = 0;
+                for (int y = 0; y < plane.size.height; ++y)
+                    for (int x = 0; x < plane.size.width; ++x)
+                        bad += std::memcmp(&small[(size_t(y) * plane.size.width + x) * px],
+                                           &big[(size_t(y) * k * a.width + size_t(x) * k) * px], px) != 0;
+                EXPECT_EQ(bad, 0) << "step " << k;
+            }
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(ByteOrders, TiffScaledReader, ::testing::Values(false, true),
