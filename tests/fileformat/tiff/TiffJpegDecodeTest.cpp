@@ -296,7 +296,8 @@ TEST(TiffJpegDecode, NoBandBeyondTheFrameOrAfterEoi)
     int firstEntropy = 0;
     segments(strip, &firstEntropy);
     // EOI within the first band's data: the second band is not decoded.
-    const QByteArray cutAtEoi = strip.left(firstEntropy + 3) + QByteArray("\xFF\xD9", 2) + next.mid(entropyAt);
+    const QByteArray nextData = next.mid(entropyAt, next.size() - 2 - entropyAt);
+    const QByteArray cutAtEoi = strip.left(firstEntropy + 3) + QByteArray("\xFF\xD9", 2) + nextData + nextData;
 
     struct Case {
         const char* name;
