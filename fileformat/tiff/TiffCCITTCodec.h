@@ -114,18 +114,21 @@ private:
 class TiffCCITTRLECodec : public TiffCCITTCodec {
 public:
     explicit TiffCCITTRLECodec(TiffFileStruct* tiff) : TiffCCITTCodec(tiff) {}
+    using TiffCCITTCodec::DecodeRow;
     int64_t DecodeRow(unsigned char* row, int count) override;
 };
 
 class TiffCCITTRLEWCodec : public TiffCCITTCodec {
 public:
     explicit TiffCCITTRLEWCodec(TiffFileStruct* tiff) : TiffCCITTCodec(tiff) {}
+    using TiffCCITTCodec::DecodeRow;
     int64_t DecodeRow(unsigned char* row, int count) override;
 };
 
 class TiffCCITT_T4Codec : public TiffCCITTCodec {
 public:
     explicit TiffCCITT_T4Codec(TiffFileStruct* tiff);
+    using TiffCCITTCodec::DecodeRow;
     int64_t DecodeRow(unsigned char* row, int count) override;
 
 private:
@@ -135,6 +138,7 @@ private:
 class TiffCCITT_T6Codec : public TiffCCITTCodec {
 public:
     explicit TiffCCITT_T6Codec(TiffFileStruct* tiff) : TiffCCITTCodec(tiff) {}
+    using TiffCCITTCodec::DecodeRow;
     int64_t DecodeRow(unsigned char* row, int count) override;
 };
 

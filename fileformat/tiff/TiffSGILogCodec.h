@@ -8,8 +8,8 @@
 //   TiffSGILog32Codec  Compression 34676, any other Photometric (LogLuv): three
 //                      16-bit samples R, G, B a pixel, from 32-bit log luminance
 //                      and u', v' coded as four byte planes.
-//   TiffSGILog24Codec  Compression 34677 (LogLuv): R, G, B from 24-bit values
-//                      (10-bit log luminance, 14-bit u'v' cell), uncoded.
+// (The 24-bit LogLuv of Compression 34677 waits for its u'v' cell table; see
+// the folder's README.)
 // Read through DecodeRow(uint16_t*): rows of SamplesPerPixel x width values,
 // whatever BitsPerSample and SampleFormat say; the bytes are read most
 // significant first and never swapped, FillOrder does not apply. Any byte is
