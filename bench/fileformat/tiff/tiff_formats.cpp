@@ -182,6 +182,7 @@ BENCHMARK(BM_LzwDecodeStrips)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    photo();  // made once, outside every measure
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;
