@@ -1,6 +1,6 @@
 // The TIFF format on a generated 6000 x 4000 photo-like 8-bit RGB image, one
-// thread: save and load in strips (20 rows) uncompressed, PackBits, LZW and
-// Deflate; beside them zlib alone inflating the same Deflate strips (the
+// thread: save and load in strips (20 rows; 32 for JPEG) uncompressed,
+// PackBits, LZW, Deflate and JPEG (quality 100); beside them zlib alone inflating the same Deflate strips (the
 // reference of the Deflate load) and the LZW codec alone decoding the LZW
 // strips (bytes per second against that inflation).
 // Run on a Release build: bench_tiff_formats.
@@ -172,8 +172,8 @@ void BM_LzwDecodeStrips(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * kWidth * kHeight * 3);
 }
 
-BENCHMARK(BM_TiffSave)->Arg(1)->Arg(32773)->Arg(5)->Arg(8)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TiffLoad)->Arg(1)->Arg(32773)->Arg(5)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TiffSave)->Arg(1)->Arg(32773)->Arg(5)->Arg(8)->Arg(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TiffLoad)->Arg(1)->Arg(32773)->Arg(5)->Arg(8)->Arg(7)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZlibInflateStrips)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LzwDecodeStrips)->Unit(benchmark::kMillisecond);
 

@@ -215,6 +215,45 @@ TEST(TiffOtherReaders, QtReadsTheJpegFiles)
             }
 }
 
+// LZW strips whose next free code at the end is 511, 1023 or 2047 (and one
+// either side): after the last data code the decoder widens its codes, so the
+// end code must follow at the wider width. A one-row gray image whose byte
+// pairs never repeat adds one table entry per byte, so n bytes end with the
+// next free code 257 + n. Both the program's reader and Qt's must read it.
+TEST(TiffOtherReaders, LzwStripsEndingAtEveryCodeWidthBoundary)
+{
+    // A prefix of the order-2 de Bruijn sequence over bytes (0, 0 1, 0 2, ...):
+    // no pair of neighbours occurs twice.
+    std::vector<uint8_t> sequence;
+    for (int a = 0; a < 256 && sequence.size() < 4000; ++a) {
+        sequence.push_back(uint8_t(a));
+        for (int b = a + 1; b < 256; ++b) {
+            sequence.push_back(uint8_t(a));
+            sequence.push_back(uint8_t(b));
+        }
+    }
+    for (int boundary : {511, 1023, 2047})
+        for (int delta : {-1, 0, 1}) {
+            const int n = boundary + delta - 257;
+            SCOPED_TRACE(std::to_string(n) + " bytes, next free code " + std::to_string(257 + n));
+            PixelPlane plane(ChannelSet::standardChannels(ColorSpace::Gray, false), ctUInt8, SizeT<int>(n, 1));
+            std::vector<uint8_t> row(sequence.begin(), sequence.begin() + n);
+            fillPlane(plane, row, plane.pixelFormat(cfAll));
+            const QByteArray file = saveWith(plane, 5, 0, 1, 0x4949, false);
+            FileFormatTiff format;
+            const Loaded own = loadFrom(format, file, false);
+            ASSERT_TRUE(own.ok) << own.error.toStdString();
+            EXPECT_EQ(planeBytes(own.plane, plane.pixelFormat(cfColor)), row);
+            if (!qtReadsTiff())
+                continue;
+            const QImage image = readWithQt(file);
+            ASSERT_FALSE(image.isNull());
+            const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
+            ASSERT_EQ(gray.width(), n);
+            EXPECT_EQ(std::memcmp(gray.constScanLine(0), row.data(), size_t(n)), 0);
+        }
+}
+
 // Straight alpha is announced as unassociated: the other reader keeps the
 // colour samples as written instead of dividing them by alpha.
 TEST(TiffOtherReaders, StraightAlphaStaysStraight)
