@@ -2,8 +2,10 @@
 // main directory set (ReadMetaData), every directory and SubIFD of the tree is
 // then set in turn as a mask or thumbnail reader would (SetDirectory), and the
 // geometry of each accepted one is checked against the image limits; the image
-// information is read as the file dialog does. Nothing may crash, hang, or read
-// or write out of bounds.
+// information is read as the file dialog does. The same bytes then go through
+// the format entry: LoadPlane with a preview, GetImageInfo and LoadThumbnail on
+// a QBuffer (RasterFuzzCommon.h), and LoadMask into a mask of the main image's
+// size. Nothing may crash, hang, or read or write out of bounds.
 #include <QBuffer>
 #include <QByteArray>
 
@@ -11,9 +13,12 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "datastorage/core/DataChannel.h"
 #include "document/TransformGeometry.h"
 #include "fileformat/FileFormatError.h"
+#include "fileformat/tiff/FileFormatTiff.h"
 #include "fileformat/tiff/TiffFileStruct.h"
+#include "fuzz/RasterFuzzCommon.h"
 
 using namespace Ombri::Document;
 using namespace Ombri::Document::FileFormat;
@@ -75,6 +80,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (info.GetImageInfo(record))
             check(record.width > 0 && record.height > 0);
     } catch (const FileFormatError&) {
+    }
+
+    static const FileFormatTiff format;
+    RasterFuzz::run(format, data, size);
+    if (record.width > 0 && record.height > 0 && int64_t(record.width) * record.height <= (int64_t(1) << 22)) {
+        QBuffer maskDevice(&bytes);
+        maskDevice.open(QIODevice::ReadOnly);
+        // The loaded plane's size (turned as the image is), as LoadData asks.
+        Ombri::SharedPtr<Ombri::DataStorage::DataChannel> mask(new Ombri::DataStorage::DataChannel(
+            Ombri::SizeT<int>(record.width, record.height), Ombri::DataStorage::ctUInt8));
+        format.LoadMask(&maskDevice, mask);
     }
     return 0;
 }

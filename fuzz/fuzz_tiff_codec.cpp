@@ -1,8 +1,11 @@
 // TIFF codecs: the first six bytes choose the codec (none, PackBits, Deflate,
-// LZW; or one of the decode-only codecs, see decodeOnly), the byte order, the
-// fill order, the planar layout and the geometry of one strip; the rest is the strip. It is decoded row by row in the samples'
-// width; whatever decoded is then encoded with the same codec and must decode
-// to the same bytes. Nothing may crash, hang, or read or write out of bounds.
+// LZW, JPEG with its tables in the strip, in a JPEGTables field or at
+// old-style offsets; or one of the decode-only codecs, see decodeOnly), the
+// byte order, the fill order, the planar layout and the geometry of one strip;
+// the rest is the strip. It is decoded row by row in the samples' width;
+// whatever decoded is then encoded with the same codec and must decode to the
+// same bytes (JPEG, being lossy: must decode whole). Nothing may crash, hang,
+// or read or write out of bounds.
 #include <QBuffer>
 #include <QByteArray>
 
@@ -15,6 +18,7 @@
 
 #include "fileformat/FileFormatError.h"
 #include "fileformat/tiff/TiffFileStruct.h"
+#include "fileformat/tiff/TiffJpegCodec.h"
 #include "fileformat/tiff/TiffLZWCodec.h"
 #include "fileformat/tiff/TiffPackBitsCodec.h"
 #include "fileformat/tiff/TiffZipCodec.h"
@@ -33,14 +37,40 @@ struct Geometry {
     int codec;
     unsigned short order;
     uint32_t fill, planar, width, rows, samples, bits;
+    uint16_t subsampling;
+    QByteArray jpegTables;  // codec 5
+    int64_t start;          // where the strip's data begins in the bytes
 };
 
-std::shared_ptr<TiffCodec> makeCodec(int kind, TiffFileStruct* t)
+enum { kJpeg = 4, kJpegTables = 5, kJpegOldStyle = 6, kJpegEncoder = 7 };
+// Old-style layout: quantisation table i at 64 i, DC table i at 256 + 32 i, AC
+// table i at 384 + 192 i, the strip's data from 1152 on.
+constexpr int kOldStyleStrip = 1152;
+
+bool isJpeg(int kind)
 {
-    switch (kind) {
+    return kind >= kJpeg;
+}
+
+std::shared_ptr<TiffCodec> makeCodec(const Geometry& g, TiffFileStruct* t)
+{
+    switch (g.codec) {
     case 1: return std::make_shared<TiffPackBitsCodec>(t);
     case 2: return std::make_shared<TiffZipCodec>(t);
     case 3: return std::make_shared<TiffLZWCodec>(t);
+    case kJpeg: return std::make_shared<TiffJpegCodec>(t);
+    case kJpegTables: return std::make_shared<TiffJpegCodec>(t, g.jpegTables);
+    case kJpegOldStyle: {
+        // Table i of each kind at its own place near the strip's start.
+        std::vector<uint32_t> q, dc, ac;
+        for (uint32_t i = 0; i < std::min<uint32_t>(g.samples, 4); ++i) {
+            q.push_back(64 * i);
+            dc.push_back(256 + 32 * i);
+            ac.push_back(384 + 192 * i);
+        }
+        return std::make_shared<TiffJpegCodec>(t, q, dc, ac);
+    }
+    case kJpegEncoder: return std::make_shared<TiffJpegCodec>(t, 90u);
     default: return std::make_shared<TiffCodec>(t);
     }
 }
@@ -54,6 +84,11 @@ void setGeometry(TiffFileStruct& t, const Geometry& g)
     t.BitsPerSample = g.bits;
     t.PlanarConfiguration = g.planar;
     t.FillOrder = g.fill;
+    if (isJpeg(g.codec)) {
+        t.PhotometricInterpretation = g.samples == 3 ? 6 : g.samples == 4 ? 5 : 1;
+        t.YCbCrSubSampling[0] = t.YCbCrSubSampling[1] = g.subsampling;
+        t.JPEGRestartInterval = g.width % 3;
+    }
 }
 
 // Decodes the strip's rows into `out`; false when a row came out short.
@@ -64,11 +99,17 @@ bool decodeStrip(const QByteArray& strip, const Geometry& g, std::vector<unsigne
     buffer.open(QIODevice::ReadOnly);
     TiffFileStruct t(&buffer, g.order);
     setGeometry(t, g);
-    auto codec = makeCodec(g.codec, &t);
+    std::shared_ptr<TiffCodec> codec;
+    try {
+        codec = makeCodec(g, &t);
+    } catch (const FileFormatError&) {
+        return false;
+    }
     t.SetCodec(codec);
     const int64_t rowBytes = codec->RowBytes();
     out.assign(size_t(rowBytes * g.rows), 0);
     try {
+        t.Seek(uint64_t(g.start));
         codec->Reset();
         for (uint32_t r = 0; r < g.rows; ++r) {
             unsigned char* row = out.data() + size_t(rowBytes) * r;
@@ -158,6 +199,41 @@ int decodeOnly(const uint8_t* data, size_t size)
     return 0;
 }
 
+// The own JPEG encoder on the strip's bytes taken as pixels: its strips must
+// decode whole with its own tables.
+int fuzzJpegEncoder(const QByteArray& pixels, Geometry g)
+{
+    g.bits = 8;
+    g.fill = 1;
+    if (g.samples == 2)
+        g.samples = 3;
+    const size_t rowBytes = size_t(g.width) * g.samples;
+    std::vector<unsigned char> rows(rowBytes * g.rows);
+    for (size_t i = 0; i < rows.size() && pixels.size() > 0; ++i)
+        rows[i] = static_cast<unsigned char>(pixels[int(i % size_t(pixels.size()))]);
+    QByteArray encoded;
+    QByteArray tables;
+    {
+        QBuffer out(&encoded);
+        out.open(QIODevice::ReadWrite);
+        TiffFileStruct t(&out, BaseReadWrite::LittleEndian);
+        setGeometry(t, g);
+        auto codec = std::make_shared<TiffJpegCodec>(&t, unsigned(pixels.size() % 101));
+        t.SetCodec(codec);
+        tables = codec->Tables();
+        codec->PreEncodeStrip(g.rows);
+        for (uint32_t r = 0; r < g.rows; ++r)
+            t.WriteEncoded(rows.data() + rowBytes * r, unsigned(rowBytes));
+        codec->FlushData();
+    }
+    g.codec = kJpegTables;
+    g.jpegTables = tables;
+    std::vector<unsigned char> again;
+    if (!decodeStrip(encoded, g, again))
+        std::abort();
+    return 0;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -168,7 +244,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return decodeOnly(data, size);
     static const uint32_t kBits[] = {1, 8, 16, 32};
     Geometry g;
-    g.codec = data[0] & 3;
+    g.codec = data[0] & 7;
     g.order = (data[1] & 1) ? BaseReadWrite::BigEndian : BaseReadWrite::LittleEndian;
     g.fill = (data[1] & 2) ? 2 : 1;
     g.planar = (data[1] & 4) ? 2 : 1;
@@ -176,10 +252,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     g.rows = 1u + data[3] % 16;
     g.samples = 1u + data[4] % 4;
     g.bits = kBits[data[5] & 3];
-    const QByteArray strip(reinterpret_cast<const char*>(data) + 6, int(size - 6));
+    g.subsampling = (data[1] & 8) ? 2 : 1;
+    g.start = 0;
+    QByteArray strip(reinterpret_cast<const char*>(data) + 6, int(size - 6));
+    if (isJpeg(g.codec)) {
+        g.bits = (data[5] & 1) ? 12 : 8;
+        g.planar = 1;
+        if (g.codec == kJpegTables) {
+            // The tables stream is everything up to its EOI; the strip follows.
+            const int end = strip.indexOf(QByteArray("\xFF\xD9", 2));
+            if (end >= 0) {
+                g.jpegTables = strip.left(end + 2);
+                strip = strip.mid(end + 2);
+            }
+        }
+        // Old style: the tables at their offsets, the strip after the last one.
+        if (g.codec == kJpegOldStyle && strip.size() > kOldStyleStrip)
+            g.start = kOldStyleStrip;
+        if (g.codec == kJpegEncoder)
+            return fuzzJpegEncoder(strip, g);
+    }
 
     std::vector<unsigned char> decoded;
-    if (!decodeStrip(strip, g, decoded) || g.fill == 2 || g.order == BaseReadWrite::BigEndian)
+    if (!decodeStrip(strip, g, decoded) || g.fill == 2 || g.order == BaseReadWrite::BigEndian || isJpeg(g.codec))
         return 0;
 
     // Round trip of what decoded, through the codec's own encoder.
@@ -189,7 +284,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         out.open(QIODevice::ReadWrite);
         TiffFileStruct t(&out, g.order);
         setGeometry(t, g);
-        auto codec = makeCodec(g.codec, &t);
+        auto codec = makeCodec(g, &t);
         t.SetCodec(codec);
         const size_t rowBytes = size_t(codec->RowBytes());
         codec->PreEncodeStrip(g.rows);

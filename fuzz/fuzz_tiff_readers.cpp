@@ -5,7 +5,11 @@
 // ColorMap's values. The full-size reader runs
 // with a small preview size, so that steps 2 to 8 occur; when it succeeds the
 // preview must hold image pixel (X * step, Y * step) at (X, Y), else the target
-// aborts. Nothing may crash, hang, or read or write out of bounds.
+// aborts. The reduced reader then reads the same directory at step 1 and at
+// the preview's step: when the full-size read succeeds both must succeed and
+// give its image and its preview sample for sample, and a reduced read that
+// succeeds at step 1 must give every step-th pixel of itself at the larger
+// step. Nothing may crash, hang, or read or write out of bounds.
 #include <QBuffer>
 #include <QByteArray>
 
@@ -50,9 +54,6 @@ const MemberInfo kMembers[] = {
     {&TiffFileStruct::ReadImage32BitFloat, 32, 3}, {&TiffFileStruct::ReadImage64BitInt, 64, 1},
     {&TiffFileStruct::ReadImage64BitFloat, 64, 3},
 };
-constexpr size_t kMemberCount = sizeof(kMembers) / sizeof(kMembers[0]);
-constexpr size_t kHead = 12;
-
 // Every sample of a plane as raw bytes, pixel by pixel.
 std::vector<unsigned char> bytesOf(const PixelPlane& plane)
 {
@@ -62,6 +63,54 @@ std::vector<unsigned char> bytesOf(const PixelPlane& plane)
     getData(plane, Ombri::RectT<int>(plane.size), out.data(), unsigned(plane.size.width * pixel), f);
     return out;
 }
+
+constexpr size_t kMemberCount = sizeof(kMembers) / sizeof(kMembers[0]);
+
+// The reduced readers, in the order of kMembers.
+using Scaled = void (TiffFileStruct::*)(ColorSpace, PixelPlane&, unsigned, ProgressData*);
+const Scaled kScaled[] = {
+    &TiffFileStruct::ReadScaledImage1Bit,      &TiffFileStruct::ReadScaledImage2Bit,
+    &TiffFileStruct::ReadScaledImage3Bit,      &TiffFileStruct::ReadScaledImage4Bit,
+    &TiffFileStruct::ReadScaledImage5Bit,      &TiffFileStruct::ReadScaledImage6Bit,
+    &TiffFileStruct::ReadScaledImage7Bit,      &TiffFileStruct::ReadScaledImage8Bit,
+    &TiffFileStruct::ReadScaledImage9Bit,      &TiffFileStruct::ReadScaledImage10Bit,
+    &TiffFileStruct::ReadScaledImage11Bit,     &TiffFileStruct::ReadScaledImage12Bit,
+    &TiffFileStruct::ReadScaledImage13Bit,     &TiffFileStruct::ReadScaledImage14Bit,
+    &TiffFileStruct::ReadScaledImage15Bit,     &TiffFileStruct::ReadScaledImage16BitInt,
+    &TiffFileStruct::ReadScaledImage16BitFloat, &TiffFileStruct::ReadScaledImage24BitInt,
+    &TiffFileStruct::ReadScaledImage24BitFloat, &TiffFileStruct::ReadScaledImage32BitInt,
+    &TiffFileStruct::ReadScaledImage32BitFloat, &TiffFileStruct::ReadScaledImage64BitInt,
+    &TiffFileStruct::ReadScaledImage64BitFloat,
+};
+static_assert(sizeof(kScaled) / sizeof(kScaled[0]) == kMemberCount, "one reduced reader per member");
+
+template <typename F> bool succeeds(F f)
+{
+    try {
+        f();
+        return true;
+    } catch (const FileFormatError&) {
+        return false;
+    }
+}
+
+// `small` holds every step-th pixel of `big`.
+bool sampled(const PixelPlane& big, const PixelPlane& small, unsigned step)
+{
+    if (small.size.width != int((uint32_t(big.size.width) + step - 1) / step) ||
+        small.size.height != int((uint32_t(big.size.height) + step - 1) / step))
+        return false;
+    const std::vector<unsigned char> b = bytesOf(big), s = bytesOf(small);
+    const size_t pixel = size_t(big.pixelFormat(cfAll).pixelSize);
+    const int w = big.size.width, sw = small.size.width;
+    for (int j = 0; j < small.size.height; ++j)
+        for (int i = 0; i < sw; ++i)
+            if (std::memcmp(&s[(size_t(j) * sw + i) * pixel], &b[(size_t(j) * step * w + size_t(i) * step) * pixel],
+                            pixel) != 0)
+                return false;
+    return true;
+}
+constexpr size_t kHead = 12;
 
 } // namespace
 
@@ -118,21 +167,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     t.SetCodec(std::make_shared<Codecs::TiffCodec>(&t));
 
     PixelPlane image, preview;
-    try {
-        (t.*m.member)(layout, image, preview, previewSize, nullptr);
-    } catch (const FileFormatError&) {
-        return 0;
-    }
+    const bool fullOk = succeeds([&] { (t.*m.member)(layout, image, preview, previewSize, nullptr); });
     const unsigned step = TiffFileStruct::PreviewStep(t.ImageWidth, t.ImageLength, previewSize);
-    const std::vector<unsigned char> big = bytesOf(image), small = bytesOf(preview);
-    const size_t pixel = size_t(image.pixelFormat(cfAll).pixelSize);
-    const int w = image.size.width, pw = preview.size.width;
-    if (pw != int((t.ImageWidth + step - 1) / step) || preview.size.height != int((t.ImageLength + step - 1) / step))
+    const Scaled scaled = kScaled[data[0] % kMemberCount];
+    PixelPlane one, at;
+    const bool oneOk = succeeds([&] { (t.*scaled)(layout, one, 1, nullptr); });
+    const bool atOk = succeeds([&] { (t.*scaled)(layout, at, step, nullptr); });
+
+    if (fullOk) {
+        if (!sampled(image, preview, step))
+            std::abort();
+        // One file, one image.
+        if (!oneOk || !atOk || one.size != image.size || bytesOf(one) != bytesOf(image) ||
+            at.size != preview.size || bytesOf(at) != bytesOf(preview))
+            std::abort();
+    }
+    if (oneOk && (!atOk || !sampled(one, at, step)))
         std::abort();
-    for (int j = 0; j < preview.size.height; ++j)
-        for (int i = 0; i < pw; ++i)
-            if (std::memcmp(&small[(size_t(j) * pw + i) * pixel],
-                            &big[(size_t(j) * step * w + size_t(i) * step) * pixel], pixel) != 0)
-                std::abort();
     return 0;
 }

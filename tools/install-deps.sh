@@ -25,6 +25,9 @@ PACKAGES=(
   python3 python3-numpy
   # cross-check of written TIFF directories (exiftool -validate)
   libimage-exiftool-perl
+  # Qt's TIFF image plugin, for the tests only: they open the TIFF files the
+  # program writes in another reader
+  qt5-image-formats-plugins
 )
 
 missing=()

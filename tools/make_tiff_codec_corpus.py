@@ -7,9 +7,13 @@ main image, YCbCr without sampling, and hostile directories (sizes beyond the
 limits, no samples, zero tiles, bad sampling, unknown compression).
 
 tiff_codec: six bytes choosing the
-codec (0 none, 1 PackBits, 2 Deflate, 3 LZW), the flags (1 big-endian, 2 fill
-order 2, 4 planar), width - 1, rows - 1, samples - 1 and the bit depth index
-(1, 8, 16, 32 bits), then one strip. Strips are valid ones made here (literal
+codec (0 none, 1 PackBits, 2 Deflate, 3 LZW, 4 JPEG, 5 JPEG whose tables
+stream precedes the strip, 6 old-style JPEG with tables at fixed offsets, 7 the
+own JPEG encoder on the bytes as pixels), the flags (1 big-endian, 2 fill order
+2, 4 planar, 8 JPEG sampling 2 x 2), width - 1, rows - 1, samples - 1 and the
+bit depth index (1, 8, 16, 32 bits; for JPEG odd means 12 bits), then one
+strip. JPEG strips are written by the JPEG library's cjpeg from images made
+here (skipped when cjpeg is missing), or built by hand (DC-only blocks). Strips are valid ones made here (literal
 PackBits runs, zlib streams, LZW of byte codes with a clear code before the
 table widens, in both code orders) and the hand-built and corrupt vectors of
 the codec tests. A first byte of 0x10 to 0x19 chooses a decode-only codec (see
@@ -19,7 +23,10 @@ ThunderScan codes and LogL and LogLuv byte planes. Run from the repository root:
 python3 tools/make_tiff_codec_corpus.py"""
 import os
 import random
+import shutil
 import struct
+import subprocess
+import tempfile
 import zlib
 
 import make_fax_tables as fax
@@ -314,6 +321,101 @@ def decode_only_seeds(rnd):
     luv = [(16128 << 16) | (86 << 8) | 194, 16128 << 16, 0]
     planes = b''.join(bytes([3]) + bytes((v >> (8 * p)) & 0xFF for v in luv) for p in (3, 2, 1, 0))
     seeds['logluv32_planes'] = head(0x19, 0, 3, 2, 3, 0) + planes * 2
+def cjpeg(w, h, comps, args):
+    """A JPEG stream of a generated image through cjpeg, or None."""
+    if not shutil.which('cjpeg'):
+        return None
+    pixels = bytes(((x * 7 + y * 5 + c * 40) % 200 + 20) for y in range(h) for x in range(w) for c in range(comps))
+    header = b'P%d\n%d %d\n255\n' % (5 if comps == 1 else 6, w, h)
+    with tempfile.NamedTemporaryFile(suffix='.pnm') as f:
+        f.write(header + pixels)
+        f.flush()
+        return subprocess.run(['cjpeg'] + args + [f.name], check=True, stdout=subprocess.PIPE).stdout
+
+
+def jpeg_segments(stream):
+    """(marker, payload) of the segments up to SOS, and the entropy-coded rest."""
+    out = []
+    i = 2
+    while True:
+        marker = stream[i + 1]
+        length = (stream[i + 2] << 8) | stream[i + 3]
+        out.append((marker, stream[i + 4:i + 2 + length]))
+        i += 2 + length
+        if marker == 0xDA:
+            return out, stream[i:]
+
+
+def segment(marker, payload):
+    return bytes([0xFF, marker]) + struct.pack('>H', len(payload) + 2) + payload
+
+
+def jpeg_12bit():
+    """The tests' hand-built 12-bit strip: 16 x 8, three components kept (Adobe
+    transform 0), DC-only blocks giving the samples 0xABC, 0x123, 0x800."""
+    out = b'\xFF\xD8' + segment(0xEE, b'Adobe' + struct.pack('>HHHB', 100, 0, 0, 0))
+    out += segment(0xDB, b'\x00' + b'\x01' * 64)
+    counts = bytearray(16)
+    counts[1] = 3
+    out += segment(0xC4, b'\x00' + bytes(counts) + bytes([0, 13, 14]))
+    counts = bytearray(16)
+    counts[0] = 1
+    out += segment(0xC4, b'\x10' + bytes(counts) + b'\x00')
+    out += segment(0xC0, bytes([12]) + struct.pack('>HH', 8, 16) + bytes([3, 1, 0x11, 0, 2, 0x11, 0, 3, 0x11, 0]))
+    out += segment(0xDA, bytes([3, 1, 0, 2, 0, 3, 0, 0, 63, 0]))
+    fields = [(1, 2), (5600, 13), (0, 1), (2, 2), (-14056 + (1 << 14) - 1, 14), (0, 1), (0, 2), (0, 1)]
+    fields += [(0, 2), (0, 1)] * 3
+    acc, bits = 0, 0
+    for v, n in fields:
+        acc = (acc << n) | (v & ((1 << n) - 1))
+        bits += n
+    while bits % 8:
+        acc = (acc << 1) | 1
+        bits += 1
+    data = bytearray()
+    for i in range(bits - 8, -1, -8):
+        b = (acc >> i) & 0xFF
+        data.append(b)
+        if b == 0xFF:
+            data.append(0)
+    return out + bytes(data) + b'\xFF\xD9'
+
+
+def jpeg_seeds():
+    seeds = {'jpeg_12bit_16x8x3': head(4, 0, 16, 8, 3, 1) + jpeg_12bit()}
+    rnd = random.Random(110)
+    seeds['jpeg_encoder_20x10x3'] = head(7, 8, 20, 10, 3, 0) + bytes(rnd.randrange(256) for _ in range(600))
+    seeds['jpeg_encoder_9x7x4'] = head(7, 0, 9, 7, 4, 0) + bytes(rnd.randrange(256) for _ in range(252))
+    gray = cjpeg(24, 16, 1, ['-grayscale', '-quality', '90'])
+    ycc = cjpeg(33, 16, 3, ['-sample', '2x2', '-restart', '1B', '-quality', '80'])
+    if gray is None or ycc is None:
+        return seeds
+    seeds['jpeg_gray_24x16'] = head(4, 0, 24, 16, 1, 0) + gray
+    seeds['jpeg_ycc22_restart_33x16'] = head(4, 8, 33, 16, 3, 0) + ycc
+    # The same stream split into a tables stream and an abbreviated strip.
+    segs, entropy = jpeg_segments(ycc)
+    tables = b'\xFF\xD8' + b''.join(segment(m, p) for m, p in segs if m in (0xDB, 0xC4)) + b'\xFF\xD9'
+    strip = b'\xFF\xD8' + b''.join(segment(m, p) for m, p in segs if m not in (0xDB, 0xC4, 0xE0)) + entropy
+    seeds['jpeg_tables_33x16'] = head(5, 8, 33, 16, 3, 0) + tables + strip
+    # Old style: table i at its fixed offsets, entropy-coded data from 1152 on.
+    q, dc, ac = {}, {}, {}
+    for m, p in segs:
+        if m == 0xDB:
+            for at in range(0, len(p), 65):
+                q[p[at] & 15] = p[at + 1:at + 65]
+        elif m == 0xC4:
+            at = 0
+            while at < len(p):
+                n = sum(p[at + 1:at + 17])
+                (ac if p[at] & 0x10 else dc)[p[at] & 15] = p[at + 1:at + 17 + n]
+                at += 17 + n
+    old = bytearray(1152)
+    for i in range(3):
+        t = min(i, 1)
+        old[64 * i:64 * i + 64] = q[t]
+        old[256 + 32 * i:256 + 32 * i + len(dc[t])] = dc[t]
+        old[384 + 192 * i:384 + 192 * i + len(ac[t])] = ac[t]
+    seeds['jpeg_old_style_33x16'] = head(6, 8, 33, 16, 3, 0) + bytes(old) + entropy
     return seeds
 
 
@@ -351,6 +453,7 @@ def main():
     seeds['deflate_bad'] = head(2, 0, 4, 4, 1, 1) + bytes([0x78, 0x9C, 0xFF, 0xFF, 0xFF])
     seeds['deflate_cut'] = head(2, 0, 64, 16, 1, 1) + zlib.compress(bytes(rnd.randrange(256) for _ in range(1024)))[:300]
     seeds.update(decode_only_seeds(rnd))
+    seeds.update(jpeg_seeds())
     for name, data in seeds.items():
         with open(os.path.join(OUT, name), 'wb') as f:
             f.write(data)

@@ -28,6 +28,9 @@ QByteArray BuildIptcBlock(const shared_ptr<MetaData>& metadata);
 // The TIFF form (big-endian header, IFD0 with its sub-directories, IFD1 with the
 // thumbnail) of the two directory trees; empty when it cannot be built.
 QByteArray BuildExifTiff(const PContainerNode& ifd0, const PContainerNode& ifd1);
+// The XMP packet with every tiff:Orientation (attribute or element) set to 1:
+// writers store images upright.
+QByteArray UprightXmp(QByteArray packet);
 // Whether the directory engine is part of the build (EXIF can be written).
 bool ExifEngineAvailable();
 

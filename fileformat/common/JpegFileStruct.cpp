@@ -757,11 +757,9 @@ bool JpegFileStruct::WriteExif(const PContainerNode& ifd0, const PContainerNode&
     return true;
 }
 
-namespace {
-
 // The image was turned upright on loading: an orientation the packet still
 // gives would turn it a second time in programs that prefer XMP.
-QByteArray uprightXmp(QByteArray packet)
+QByteArray UprightXmp(QByteArray packet)
 {
     const QByteArray attribute = "tiff:Orientation=";
     for (int at = packet.indexOf(attribute); at >= 0; at = packet.indexOf(attribute, at + 1)) {
@@ -784,8 +782,6 @@ QByteArray uprightXmp(QByteArray packet)
     return packet;
 }
 
-} // namespace
-
 bool JpegFileStruct::WriteXMP(const shared_ptr<MetaData>& metadata)
 {
     if (metadata.isNull())
@@ -793,7 +789,7 @@ bool JpegFileStruct::WriteXMP(const shared_ptr<MetaData>& metadata)
     const MetaDataSection::ptr_t& section = metadata->GetSection("XMP");
     if (section.isNull() || !section->IsExistValue("XMLPacket"))
         return true;
-    const QByteArray packet = uprightXmp(section->GetValue("XMLPacket").toByteArray());
+    const QByteArray packet = UprightXmp(section->GetValue("XMLPacket").toByteArray());
     if (packet.isEmpty())
         return true;
     if (packet.size() > kMaxXmpPacket)

@@ -2,6 +2,8 @@
 
 #include <QSettings>
 
+#include <algorithm>
+
 namespace Ombri {
 namespace Document {
 namespace FileFormat {
@@ -150,6 +152,81 @@ void FileSaveOptionsPNG::SaveOptions() const
     s.setValue(QStringLiteral("FileOptions/PNG/Interlaced"), interlaced);
     s.setValue(QStringLiteral("FileOptions/PNG/Resolution"), resolution);
     s.setValue(QStringLiteral("FileOptions/PNG/Compression"), compression);
+}
+
+// TIFF
+
+FileSaveOptionsTiff::FileSaveOptionsTiff(const FileFormatBase* format, ColorSpace space, ChannelType type,
+                                         const SizeT<int>& size, eBaseCaps caps, eLostFeatures lost, bool)
+    : FileSaveOptionsBase(format, space, type, caps, lost), colorSpace(space)
+{
+    const uint64_t width = uint64_t(std::max(size.width, 0));
+    const uint64_t height = uint64_t(std::max(size.height, 0));
+    wholeAllowed = width * height < kWholeLimit;
+    minRowsPerStrip = 1;
+    // A zero width or a colour space without channels would divide by zero:
+    // such an image has no row to budget, so one strip of at most 320 rows.
+    const uint64_t channels = uint64_t(ChannelSet::standardChannels(space, true).size());
+    const uint64_t bytes = uint64_t(std::max(elementSize(type), 1));
+    uint64_t rows = 320;
+    if (channels > 0 && width > 0)
+        rows = kStripBudget / channels / bytes / width;
+    maxRowsPerStrip = unsigned(std::min<uint64_t>(rows, 320));
+    stripsAllowed = maxRowsPerStrip != 0;
+    LoadOptions();
+    // JPEG stores 8-bit samples without alpha; a Lab image is never stored as
+    // JPEG (the signed a and b jump at neutral, and the loss blurs that jump
+    // into strong colour).
+    const bool alpha = hasAlpha(this->caps, used);
+    allowedCompressions = (type == ctUInt8 && !alpha && space != ColorSpace::Lab) ? 0x1F : 0x0F;
+    if (compression == 7 && !(allowedCompressions & kAllowJPEG))
+        compression = space == ColorSpace::Lab ? 8 : 1;
+    bitsPerSample = uint16_t(8 * bytes);
+    if (compression == 7)
+        minRowsPerStrip = 16;
+}
+
+FileSaveOptionsTiff::~FileSaveOptionsTiff() { SaveOptions(); }
+
+void FileSaveOptionsTiff::LoadOptions()
+{
+    QSettings s;
+    SetUsedAlpha(boolSetting(s, "FileOptions/Tiff/UsedAlpha", true));
+    SetUsedProfile(boolSetting(s, "FileOptions/Tiff/UsedProfile", true));
+    SetUsedExif(boolSetting(s, "FileOptions/Tiff/UsedExif", true));
+    const uint16_t p = uint16_t(intSetting(s, "FileOptions/Tiff/Planar", 1));
+    planar = (p == 1 || p == 2) ? p : 1;
+    const long long q = intSetting(s, "FileOptions/Tiff/Quality", 100);
+    quality = unsigned(q < 0 ? 100 : (q > 100 ? 100 : q));
+    const uint16_t c = uint16_t(intSetting(s, "FileOptions/Tiff/Compression", 1));
+    switch (c) {
+    case 1: case 5: case 7: case 8: case 32773: compression = c; break;
+    case 32946: compression = 8; break;
+    default: compression = 1; break;
+    }
+    const uint16_t f = uint16_t(intSetting(s, "FileOptions/Tiff/Format", 0x4949));
+    byteOrder = (f == 0x4949 || f == 0x4D4D) ? f : 0x4949;
+    division = wholeAllowed ? 0 : (stripsAllowed ? 1 : 2);
+    tileWidth = 64;
+    tileHeight = 64;
+    rowsPerStrip = 20;
+}
+
+void FileSaveOptionsTiff::SaveOptions() const
+{
+    QSettings s;
+    s.setValue(QStringLiteral("FileOptions/Tiff/UsedAlpha"), bool(used & eCapAlpha));
+    s.setValue(QStringLiteral("FileOptions/Tiff/UsedProfile"), bool(used & eCapProfile));
+    s.setValue(QStringLiteral("FileOptions/Tiff/UsedExif"), bool(used & eCapExif));
+    s.setValue(QStringLiteral("FileOptions/Tiff/UsedLayers"), bool(used & eCapLayers));
+    s.setValue(QStringLiteral("FileOptions/Tiff/Planar"), unsigned(planar));
+    s.setValue(QStringLiteral("FileOptions/Tiff/Quality"), quality);
+    s.setValue(QStringLiteral("FileOptions/Tiff/Compression"), unsigned(compression));
+    s.setValue(QStringLiteral("FileOptions/Tiff/Division"), division);
+    s.setValue(QStringLiteral("FileOptions/Tiff/Format"), unsigned(byteOrder));
+    s.setValue(QStringLiteral("FileOptions/Tiff/TileWidth"), tileWidth);
+    s.setValue(QStringLiteral("FileOptions/Tiff/TileHeight"), tileHeight);
+    s.setValue(QStringLiteral("FileOptions/Tiff/RowsPerStrip"), rowsPerStrip);
 }
 
 } // namespace FileFormat

@@ -1,5 +1,5 @@
 #pragma once
-// The save-option records of the PNG, BMP and JPEG writers. Each reads its
+// The save-option records of the PNG, BMP, JPEG and TIFF writers. Each reads its
 // choices from the application settings ("FileOptions/<format>/...") while it is
 // built and writes them back when it dies; no record builds an options panel yet
 // (the save dialog adds them), so `createPanel` is accepted and ignored.
@@ -51,6 +51,38 @@ public:
     bool resolution = true;  // write pHYs
     unsigned char colorType = 0;  // 0, 2, 3, 4 or 6, as the panel shows it
     DataStorage::ColorSpace colorSpace;
+};
+
+class FileSaveOptionsTiff : public FileSaveOptionsBase {
+public:
+    // Strips are kept within this many bytes (all channels with alpha).
+    static constexpr uint64_t kStripBudget = 33554432;
+    static constexpr uint64_t kWholeLimit = 5000000;  // pixels of a single-strip image
+
+    FileSaveOptionsTiff(const FileFormatBase* format, DataStorage::ColorSpace space, DataStorage::ChannelType type,
+                        const SizeT<int>& size, eBaseCaps caps, eLostFeatures lost, bool createPanel);
+    ~FileSaveOptionsTiff() override;
+    void LoadOptions();
+    void SaveOptions() const;
+
+    // Bits of allowedCompressions.
+    enum : uint8_t { kAllowNone = 1, kAllowLZW = 2, kAllowPackBits = 4, kAllowDeflate = 8, kAllowJPEG = 16 };
+
+    unsigned quality = 100;          // JPEG quality 0 to 100
+    uint16_t compression = 1;        // 1 none, 5 LZW, 7 JPEG, 8 Deflate, 32773 PackBits
+    uint16_t planar = 1;             // 1 interleaved, 2 one plane per channel
+    DataStorage::ColorSpace colorSpace;
+    uint16_t byteOrder = 0x4949;     // "II" or "MM"
+    int division = 0;                // 0 one strip, 1 strips, 2 tiles
+    unsigned tileWidth = 64;
+    unsigned tileHeight = 64;
+    unsigned rowsPerStrip = 20;
+    uint8_t allowedCompressions = 0x0F;
+    bool wholeAllowed = true;
+    uint16_t bitsPerSample = 8;      // 8, 16, 32 or 64
+    bool stripsAllowed = true;
+    unsigned minRowsPerStrip = 1;    // 16 while JPEG is chosen
+    unsigned maxRowsPerStrip = 320;
 };
 
 // The integer setting "Units/ScreenResolution" (pixels per inch, default 72),

@@ -22,6 +22,7 @@
 #include "fileformat/raw/FileFormatRaf.h"
 #include "fileformat/raw/FileFormatRw2.h"
 #include "fileformat/raw/FileFormatSRW.h"
+#include "fileformat/tiff/FileFormatTiff.h"
 #include "fileformat/registry/AtomicFile_p.h"
 #include "utils/WarningSink.h"
 
@@ -94,7 +95,7 @@ void FileFormatManager::Init(bool, bool, bool raw, bool images, bool, bool, bool
 {
     // The program's own layered format, PSD, HDR, SVG and ODI are not part of
     // this program; their switches are off. PNG, BMP and JPEG follow the raw
-    // group (TIFF joins after them when its format exists).
+    // group, and TIFF comes last (its file test refuses TIFF-based raw files by name).
     Formats formats;
     formats.reserve(kReservedFormats);
     if (raw) {
@@ -115,6 +116,7 @@ void FileFormatManager::Init(bool, bool, bool raw, bool images, bool, bool, bool
         formats.emplace_back(new FileFormatPNG);
         formats.emplace_back(new FileFormatBMP);
         formats.emplace_back(new FileFormatJpeg);
+        formats.emplace_back(new FileFormatTiff);
     }
     Init(std::move(formats));
 }

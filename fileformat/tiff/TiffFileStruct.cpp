@@ -165,6 +165,7 @@ bool TiffFileStruct::SetDirectory(const PContainerNode& d, unsigned defaultOrien
     JPEGQTables.clear();
     JPEGDCTables.clear();
     JPEGACTables.clear();
+    JPEGRestartInterval = 0;
 
     if (has(d, "Orientation")) {
         const uint32_t v = first(d, "Orientation");
@@ -297,6 +298,8 @@ bool TiffFileStruct::SetDirectory(const PContainerNode& d, unsigned defaultOrien
     allValues(node(d, "JPEGQTables"), JPEGQTables);
     allValues(node(d, "JPEGDCTables"), JPEGDCTables);
     allValues(node(d, "JPEGACTables"), JPEGACTables);
+    if (has(d, "JPEGRestartInterval"))
+        JPEGRestartInterval = first(d, "JPEGRestartInterval") & 0xFFFF;
 
     if (has(d, "PhotometricInterpretation")) {
         const uint32_t v = first(d, "PhotometricInterpretation");

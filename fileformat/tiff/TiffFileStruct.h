@@ -16,6 +16,7 @@
 #include <QByteArray>
 
 #include "datastorage/core/Channel.h"
+#include "datastorage/core/Geometry.h"
 #include "datastorage/core/SmartPtr.h"
 #include "fileformat/ImageInfoStruct.h"
 #include "fileformat/PContainerNode.h"
@@ -33,6 +34,11 @@ class ProgressData;
 }
 namespace Document {
 namespace FileFormat {
+
+class FileSaveOptionsTiff;
+
+// TIFF's PlanarConfiguration values.
+enum TIFFPlanarConfiguration : unsigned { TiffPlanarContiguous = 1, TiffPlanarSeparate = 2 };
 
 template <typename T> struct RGBstruct {
     T red;
@@ -141,9 +147,111 @@ public:
     void ReadImage64BitFloat(DataStorage::ColorSpace layout, DataStorage::PixelPlane& image, DataStorage::PixelPlane& preview,
                              unsigned previewSize, DataStorage::ProgressData* progress);
 
+    // Reduced-size readers: replace `plane` by the image reduced by `step`
+    // (ceil(W / step) x ceil(H / step)), pixel (X, Y) being image pixel
+    // (X * step, Y * step); strips or tiles, chunky or planar, palettes, the
+    // first extra sample as Alpha (opaque when ExtraSamples is empty). At step
+    // 1 the plane equals the full-size reader's image, at the preview's step
+    // its preview. Throws FileFormatError "Read error!" (a directory that does
+    // not cover the read, a chunk that cannot be positioned or decodes short)
+    // and "Canceled by user".
+#define OMBRI_TIFF_SCALED_DECL(name)                                                                               \
+    void ReadScaledImage##name(DataStorage::ColorSpace layout, DataStorage::PixelPlane& plane, unsigned step,     \
+                               DataStorage::ProgressData* progress);
+    OMBRI_TIFF_SCALED_DECL(1Bit)
+    OMBRI_TIFF_SCALED_DECL(2Bit)
+    OMBRI_TIFF_SCALED_DECL(3Bit)
+    OMBRI_TIFF_SCALED_DECL(4Bit)
+    OMBRI_TIFF_SCALED_DECL(5Bit)
+    OMBRI_TIFF_SCALED_DECL(6Bit)
+    OMBRI_TIFF_SCALED_DECL(7Bit)
+    OMBRI_TIFF_SCALED_DECL(8Bit)
+    OMBRI_TIFF_SCALED_DECL(9Bit)
+    OMBRI_TIFF_SCALED_DECL(10Bit)
+    OMBRI_TIFF_SCALED_DECL(11Bit)
+    OMBRI_TIFF_SCALED_DECL(12Bit)
+    OMBRI_TIFF_SCALED_DECL(13Bit)
+    OMBRI_TIFF_SCALED_DECL(14Bit)
+    OMBRI_TIFF_SCALED_DECL(15Bit)
+    OMBRI_TIFF_SCALED_DECL(16BitInt)
+    OMBRI_TIFF_SCALED_DECL(16BitFloat)
+    OMBRI_TIFF_SCALED_DECL(24BitInt)
+    OMBRI_TIFF_SCALED_DECL(24BitFloat)
+    OMBRI_TIFF_SCALED_DECL(32BitInt)
+    OMBRI_TIFF_SCALED_DECL(32BitFloat)
+    OMBRI_TIFF_SCALED_DECL(64BitInt)
+    OMBRI_TIFF_SCALED_DECL(64BitFloat)
+#undef OMBRI_TIFF_SCALED_DECL
+
     // 8, 4 or 2 when the longer side divided by it still reaches `previewSize`,
     // else 1.
     static unsigned PreviewStep(uint32_t width, uint32_t height, unsigned previewSize);
+
+    // ---- codec choice and reading ------------------------------------------
+
+    using BaseReadWrite::SetCodec;
+    // Installs the decoder the current directory's Compression names (the slot
+    // keeps its codec for a compression without one).
+    void SetCodec();
+    // The current directory at full size into `image` and reduced into `preview`
+    // (PreviewStep against `previewSize`), then turned by Orientation. Throws
+    // "Unsupported color space!", "Unsupported bit depth!" before reading, and
+    // the readers' errors.
+    void ReadImage(DataStorage::PixelPlane& image, DataStorage::PixelPlane& preview, unsigned previewSize,
+                   DataStorage::ProgressData* progress);
+    // The current directory at 1/step of its size (step 1: full size), turned
+    // by Orientation.
+    void ReadScaledImage(DataStorage::PixelPlane& plane, unsigned step, DataStorage::ProgressData* progress);
+    // The smallest listed image of a kind in `kindMask` whose larger side
+    // reaches `minSize` (else the first listed one), decoded into `plane`.
+    bool LoadThumbnail(PContainerNode root, DataStorage::PixelPlane& plane, unsigned kindMask, unsigned minSize,
+                       DataStorage::ProgressData* progress);
+
+    // ---- writing ------------------------------------------------------------
+
+    // Writes the whole file (header, IFD0 with the image, its metadata and
+    // profile, IFD1 with an RGB thumbnail) through this stream, which must stand
+    // at the start of an empty device. Throws FileFormatError on any failure,
+    // among them an offset that would pass 4 GiB and a profile that cannot be
+    // serialised.
+    void WriteData(const FileSaveOptionsTiff& options, DataStorage::ProgressData* progress);
+    // Writes `directory` at the end of the stream, then the plane as strips (or
+    // tiles) through the installed codec, then patches the offsets and byte
+    // counts. `nextPosition` receives where the directory's link lies.
+    void WriteImage(const PContainerNode& directory, const DataStorage::PixelPlane& plane, bool alpha,
+                    TIFFPlanarConfiguration planar, unsigned rowsPerStrip, unsigned& nextPosition,
+                    DataStorage::ProgressData* progress);
+    void WriteImage(const PContainerNode& directory, const DataStorage::PixelPlane& plane, bool alpha,
+                    TIFFPlanarConfiguration planar, const SizeT<int>& tileSize, unsigned& nextPosition,
+                    DataStorage::ProgressData* progress);
+
+    // The pixel writers: append each piece's offset and byte count to
+    // StripOffsets and StripByteCounts. Lab a and b go out signed (integers
+    // with the top bit toggled, floats less 0.5); floats are clamped to [0, 1]
+    // with NaN as 0.
+    void WriteStrips32BitFloat(const DataStorage::PixelPlane& plane, bool alpha, TIFFPlanarConfiguration planar,
+                               unsigned rowsPerStrip, DataStorage::ProgressData* progress);
+    void WriteStrips16BitLab(const DataStorage::PixelPlane& plane, bool alpha, TIFFPlanarConfiguration planar,
+                             unsigned rowsPerStrip, DataStorage::ProgressData* progress);
+    void WriteStrips16Bit(const DataStorage::PixelPlane& plane, bool alpha, TIFFPlanarConfiguration planar,
+                          unsigned rowsPerStrip, DataStorage::ProgressData* progress);
+    void WriteStrips8BitLab(const DataStorage::PixelPlane& plane, bool alpha, TIFFPlanarConfiguration planar,
+                            unsigned rowsPerStrip, DataStorage::ProgressData* progress);
+    void WriteStrips8Bit(const DataStorage::PixelPlane& plane, bool alpha, TIFFPlanarConfiguration planar,
+                         unsigned rowsPerStrip, DataStorage::ProgressData* progress);
+    void WriteTiles32BitFloat(const DataStorage::PixelPlane& plane, bool alpha, TIFFPlanarConfiguration planar,
+                              const SizeT<int>& tileSize, DataStorage::ProgressData* progress);
+    void WriteTiles16BitLab(const DataStorage::PixelPlane& plane, bool alpha, TIFFPlanarConfiguration planar,
+                            const SizeT<int>& tileSize, DataStorage::ProgressData* progress);
+    void WriteTiles16Bit(const DataStorage::PixelPlane& plane, bool alpha, TIFFPlanarConfiguration planar,
+                         const SizeT<int>& tileSize, DataStorage::ProgressData* progress);
+    void WriteTiles8BitLab(const DataStorage::PixelPlane& plane, bool alpha, TIFFPlanarConfiguration planar,
+                           const SizeT<int>& tileSize, DataStorage::ProgressData* progress);
+    void WriteTiles8Bit(const DataStorage::PixelPlane& plane, bool alpha, TIFFPlanarConfiguration planar,
+                        const SizeT<int>& tileSize, DataStorage::ProgressData* progress);
+
+    // The largest file offset a classic TIFF can hold.
+    static constexpr uint64_t kMaxClassicOffset = 0xFFFFFFFFu;
 
     int Width() const { return int(ImageWidth); }
     int Height() const { return int(ImageLength); }
@@ -179,11 +287,24 @@ public:
     std::vector<uint32_t> JPEGQTables;
     std::vector<uint32_t> JPEGDCTables;
     std::vector<uint32_t> JPEGACTables;
+    uint32_t JPEGRestartInterval = 0;  // old-style strips without SOI: MCUs per restart interval
     double XResolution = 72.0;
     double YResolution = 72.0;
     uint16_t ResolutionUnit = 2;
 
+private:
+    template <typename Sample, int Kind>
+    void writePieces(const DataStorage::PixelPlane& plane, bool alpha, TIFFPlanarConfiguration planar,
+                     unsigned rowsPerStrip, const SizeT<int>& tileSize, bool tiled, DataStorage::ProgressData* progress);
+    void checkOffset();
 };
+
+// Sample n of a row of N-bit samples packed most significant bit first (N =
+// 15, 13, 11, 9).
+unsigned UnpackSample15(const std::vector<unsigned char>& row, unsigned n);
+unsigned UnpackSample13(const std::vector<unsigned char>& row, unsigned n);
+unsigned UnpackSample11(const std::vector<unsigned char>& row, unsigned n);
+unsigned UnpackSample9(const std::vector<unsigned char>& row, unsigned n);
 
 // The name used in "Unsupported compression: %1" for the schemes known by
 // name; empty for the others.

@@ -56,6 +56,7 @@ void TiffLZWCodec::Reset()
     const unsigned char b0 = m_stream->GetChar();
     const unsigned char b1 = m_stream->GetChar();
     m_stream->Skip(-2);
+    inputAt = inputEnd = 0;
     oldCodeOrder = b0 == 0 && (b1 & 1) != 0;
     earlyChange = oldCodeOrder ? 0 : 1;
     resetTable();
@@ -64,12 +65,25 @@ void TiffLZWCodec::Reset()
     previousEntry = -1;
 }
 
+void TiffLZWCodec::refill()
+{
+    // Small first blocks: a strip of a few bytes does not read far past itself.
+    const size_t block = inputEnd == 0 ? 4096 : 65536;
+    if (input.size() < block)
+        input.resize(block);
+    const int64_t n = m_stream->ReadBuffer(input.data(), int64_t(block));
+    if (n <= 0)
+        FileFormatError::raise(QT_TRANSLATE_NOOP("FileFormat", "Read error!"));
+    inputAt = 0;
+    inputEnd = size_t(n);
+}
+
 unsigned TiffLZWCodec::NextCode()
 {
-    bitBuffer = (bitBuffer << 8) | m_stream->GetChar();
+    bitBuffer = (bitBuffer << 8) | nextByte();
     bitCount += 8;
     if (bitCount < uint32_t(codeWidth)) {
-        bitBuffer = (bitBuffer << 8) | m_stream->GetChar();
+        bitBuffer = (bitBuffer << 8) | nextByte();
         bitCount += 8;
     }
     const unsigned code = (bitBuffer >> (bitCount - uint32_t(codeWidth))) & ((1u << codeWidth) - 1);
@@ -79,10 +93,10 @@ unsigned TiffLZWCodec::NextCode()
 
 unsigned TiffLZWCodec::NextCodeOld()
 {
-    bitBuffer |= uint32_t(m_stream->GetChar()) << bitCount;
+    bitBuffer |= uint32_t(nextByte()) << bitCount;
     bitCount += 8;
     if (bitCount < uint32_t(codeWidth)) {
-        bitBuffer |= uint32_t(m_stream->GetChar()) << bitCount;
+        bitBuffer |= uint32_t(nextByte()) << bitCount;
         bitCount += 8;
     }
     const unsigned code = bitBuffer & ((1u << codeWidth) - 1);

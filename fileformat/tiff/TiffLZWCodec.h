@@ -70,6 +70,18 @@ private:
     int32_t pendingDone = 0;
     std::vector<Entry> decodeTable;
     std::vector<unsigned char> pendingBytes;  // the unfinished string, expanded
+    // The strip's bytes, read ahead in blocks: one virtual character read per
+    // byte cost most of the decoding time. Emptied by Reset.
+    std::vector<unsigned char> input;
+    size_t inputAt = 0;
+    size_t inputEnd = 0;
+    unsigned char nextByte()
+    {
+        if (inputAt == inputEnd)
+            refill();
+        return input[inputAt++];
+    }
+    void refill();
     uint32_t bitBuffer = 0;
     uint32_t bitCount = 0;
     int32_t codeWidth = 9;

@@ -3,11 +3,31 @@
 #include <cstring>
 
 #include "fileformat/BaseReadWrite.h"
+#include "fileformat/FileFormatError.h"
 
 namespace Ombri {
 namespace Document {
 namespace FileFormat {
 namespace Codecs {
+
+void TiffPackBitsCodec::Reset()
+{
+    TiffCodec::Reset();
+    inputAt = inputEnd = 0;
+}
+
+void TiffPackBitsCodec::refill()
+{
+    // A small first block: a short strip does not read far past itself.
+    const size_t block = inputEnd == 0 ? 4096 : 65536;
+    if (input.size() < block)
+        input.resize(block);
+    const int64_t n = m_stream->ReadBuffer(input.data(), int64_t(block));
+    if (n <= 0)
+        FileFormatError::raise(QT_TRANSLATE_NOOP("FileFormat", "Read error!"));
+    inputAt = 0;
+    inputEnd = size_t(n);
+}
 
 int64_t TiffPackBitsCodec::DecodeRow(unsigned char* row, int count)
 {
@@ -15,13 +35,13 @@ int64_t TiffPackBitsCodec::DecodeRow(unsigned char* row, int count)
         return 0;
     int p = 0;
     while (p < count) {
-        const int n = static_cast<signed char>(m_stream->GetChar());
+        const int n = static_cast<signed char>(nextByte());
         if (n >= 0) {
             // Literal bytes past the row stay unread: the next row starts there.
             for (int i = 0; i <= n && p < count; ++i)
-                row[p++] = m_stream->GetChar();
+                row[p++] = nextByte();
         } else if (n != -128) {
-            const unsigned char value = m_stream->GetChar();
+            const unsigned char value = nextByte();
             const int run = std::min(1 - n, count - p);
             std::memset(row + p, value, size_t(run));
             p += run;
