@@ -1,6 +1,7 @@
 #include "datastorage/core/ConvertMemory.h"
 
 #include "datastorage/core/ConvertMemory_p.h"
+#include "datastorage/core/simd/Deinterleave.h"
 #include "datastorage/core/simd/InstructionTraits.h"
 #include "datastorage/core/simd/Transform.h"
 
@@ -203,6 +204,37 @@ void copyStridedElements(unsigned char* dst, const unsigned char* src, const Rec
     }
 }
 
+// Bytes gathered from interleaved pixels of Stride bytes into a packed row (one
+// channel of a decoder's rows into its tile): a fixed stride lets the compiler
+// unroll, and the vector kernel takes whole steps of 16.
+template <int Stride>
+void gatherBytesRows(unsigned char* dst, const unsigned char* src, const Rect& r)
+{
+    const bool vector = Simd::InstructionTraits::Current() >= Simd::isSSE2;
+    for (int y = 0; y < r.height; ++y) {
+        unsigned char* d = dst + y * r.dstRow;
+        const unsigned char* s = src + y * r.srcRow;
+        const int done = vector ? Simd::gatherBytes(d, s, r.width, Stride) : 0;
+        for (int x = done; x < r.width; ++x)
+            d[x] = s[std::ptrdiff_t(x) * Stride];
+    }
+}
+
+// Equal types element by element; single bytes from interleaved pixels into a
+// packed row have a path of their own.
+void copyElements(unsigned char* dst, const unsigned char* src, const Rect& r, int size)
+{
+    if (size == 1 && r.dstPixel == 1) {
+        switch (r.srcPixel) {
+        case 2: gatherBytesRows<2>(dst, src, r); return;
+        case 3: gatherBytesRows<3>(dst, src, r); return;
+        case 4: gatherBytesRows<4>(dst, src, r); return;
+        default: break;
+        }
+    }
+    copyStridedElements(dst, src, r, size);
+}
+
 using RunFn = void (*)(unsigned char*, const unsigned char*, int);
 using KernelFn = int (*)(unsigned char*, const unsigned char*, int);
 using StridedFn = void (*)(unsigned char*, const unsigned char*, const Rect&);
@@ -304,7 +336,7 @@ bool convertMemory2D(void* dst, const void* src, int dstType, int srcType, int w
     }
 
     if (dstType == srcType)
-        copyStridedElements(d, s, r, srcSize);
+        copyElements(d, s, r, srcSize);
     else
         kStrided[tableIndex(dstType)][tableIndex(srcType)](d, s, r);
     return true;
