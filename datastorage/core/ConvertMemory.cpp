@@ -220,8 +220,30 @@ void gatherBytesRows(unsigned char* dst, const unsigned char* src, const Rect& r
     }
 }
 
-// Equal types element by element; single bytes from interleaved pixels into a
-// packed row have a path of their own.
+// Bytes of a packed row spread over interleaved pixels of Stride bytes (a
+// channel's tile into an encoder's rows), eight at a time with fixed offsets:
+// about a third of the instructions of the general element copy. The other
+// bytes of each pixel are never touched, not even rewritten, so another
+// channel may be filled at the same time.
+template <int Stride>
+void scatterBytesRows(unsigned char* dst, const unsigned char* src, const Rect& r)
+{
+    for (int y = 0; y < r.height; ++y) {
+        unsigned char* d = dst + y * r.dstRow;
+        const unsigned char* s = src + y * r.srcRow;
+        int x = 0;
+        for (; x + 8 <= r.width; x += 8) {
+            unsigned char* p = d + std::ptrdiff_t(x) * Stride;
+            for (int k = 0; k < 8; ++k)
+                p[k * Stride] = s[x + k];
+        }
+        for (; x < r.width; ++x)
+            d[std::ptrdiff_t(x) * Stride] = s[x];
+    }
+}
+
+// Equal types element by element; single bytes between interleaved pixels and
+// a packed row have paths of their own.
 void copyElements(unsigned char* dst, const unsigned char* src, const Rect& r, int size)
 {
     if (size == 1 && r.dstPixel == 1) {
@@ -229,6 +251,14 @@ void copyElements(unsigned char* dst, const unsigned char* src, const Rect& r, i
         case 2: gatherBytesRows<2>(dst, src, r); return;
         case 3: gatherBytesRows<3>(dst, src, r); return;
         case 4: gatherBytesRows<4>(dst, src, r); return;
+        default: break;
+        }
+    }
+    if (size == 1 && r.srcPixel == 1) {
+        switch (r.dstPixel) {
+        case 2: scatterBytesRows<2>(dst, src, r); return;
+        case 3: scatterBytesRows<3>(dst, src, r); return;
+        case 4: scatterBytesRows<4>(dst, src, r); return;
         default: break;
         }
     }

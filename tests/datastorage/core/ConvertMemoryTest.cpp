@@ -964,4 +964,33 @@ TEST(ConvertMemory2D, InterleavedBytesIntoPackedRowsOnEachTier)
     }
 }
 
+TEST(ConvertMemory2D, PackedRowsIntoInterleavedBytesLeaveTheOtherBytes)
+{
+    // Widths around the eight bytes a step; the destination's last row ends on
+    // its last pixel's byte, and every byte between the samples keeps its value.
+    const int widths[] = {1, 7, 8, 9, 17, 64};
+    std::mt19937 rng(37u);
+    for (int stride : {2, 3, 4}) {
+        for (int width : widths) {
+            SCOPED_TRACE("stride " + std::to_string(stride) + ", width " + std::to_string(width));
+            const int height = 3;
+            const int srcRow = width + 3;
+            const int dstRow = width * stride + 5;
+            std::vector<unsigned char> src(std::size_t(srcRow) * height);
+            for (auto& b : src)
+                b = static_cast<unsigned char>(rng());
+            std::vector<unsigned char> dst(std::size_t(dstRow) * (height - 1) + std::size_t(width - 1) * stride + 1);
+            for (auto& b : dst)
+                b = static_cast<unsigned char>(rng());
+            std::vector<unsigned char> want = dst;
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    want[std::size_t(y) * dstRow + std::size_t(x) * stride] = src[std::size_t(y) * srcRow + x];
+            ASSERT_TRUE(convertMemory2D(dst.data(), src.data(), kU8, kU8, width, height, stride, 1, dstRow, srcRow));
+            for (std::size_t i = 0; i < dst.size(); ++i)
+                ASSERT_EQ(unsigned(want[i]), unsigned(dst[i])) << "byte " << i;
+        }
+    }
+}
+
 } // namespace
