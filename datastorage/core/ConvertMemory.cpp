@@ -1,6 +1,7 @@
 #include "datastorage/core/ConvertMemory.h"
 
 #include "datastorage/core/ConvertMemory_p.h"
+#include "datastorage/core/simd/Deinterleave.h"
 #include "datastorage/core/simd/InstructionTraits.h"
 #include "datastorage/core/simd/Transform.h"
 
@@ -203,6 +204,67 @@ void copyStridedElements(unsigned char* dst, const unsigned char* src, const Rec
     }
 }
 
+// Bytes gathered from interleaved pixels of Stride bytes into a packed row (one
+// channel of a decoder's rows into its tile): a fixed stride lets the compiler
+// unroll, and the vector kernel takes whole steps of 16.
+template <int Stride>
+void gatherBytesRows(unsigned char* dst, const unsigned char* src, const Rect& r)
+{
+    const bool vector = Simd::InstructionTraits::Current() >= Simd::isSSE2;
+    for (int y = 0; y < r.height; ++y) {
+        unsigned char* d = dst + y * r.dstRow;
+        const unsigned char* s = src + y * r.srcRow;
+        const int done = vector ? Simd::gatherBytes(d, s, r.width, Stride) : 0;
+        for (int x = done; x < r.width; ++x)
+            d[x] = s[std::ptrdiff_t(x) * Stride];
+    }
+}
+
+// Bytes of a packed row spread over interleaved pixels of Stride bytes (a
+// channel's tile into an encoder's rows), eight at a time with fixed offsets:
+// about a third of the instructions of the general element copy. The other
+// bytes of each pixel are never touched, not even rewritten, so another
+// channel may be filled at the same time.
+template <int Stride>
+void scatterBytesRows(unsigned char* dst, const unsigned char* src, const Rect& r)
+{
+    for (int y = 0; y < r.height; ++y) {
+        unsigned char* d = dst + y * r.dstRow;
+        const unsigned char* s = src + y * r.srcRow;
+        int x = 0;
+        for (; x + 8 <= r.width; x += 8) {
+            unsigned char* p = d + std::ptrdiff_t(x) * Stride;
+            for (int k = 0; k < 8; ++k)
+                p[k * Stride] = s[x + k];
+        }
+        for (; x < r.width; ++x)
+            d[std::ptrdiff_t(x) * Stride] = s[x];
+    }
+}
+
+// Equal types element by element; single bytes between interleaved pixels and
+// a packed row have paths of their own.
+void copyElements(unsigned char* dst, const unsigned char* src, const Rect& r, int size)
+{
+    if (size == 1 && r.dstPixel == 1) {
+        switch (r.srcPixel) {
+        case 2: gatherBytesRows<2>(dst, src, r); return;
+        case 3: gatherBytesRows<3>(dst, src, r); return;
+        case 4: gatherBytesRows<4>(dst, src, r); return;
+        default: break;
+        }
+    }
+    if (size == 1 && r.srcPixel == 1) {
+        switch (r.dstPixel) {
+        case 2: scatterBytesRows<2>(dst, src, r); return;
+        case 3: scatterBytesRows<3>(dst, src, r); return;
+        case 4: scatterBytesRows<4>(dst, src, r); return;
+        default: break;
+        }
+    }
+    copyStridedElements(dst, src, r, size);
+}
+
 using RunFn = void (*)(unsigned char*, const unsigned char*, int);
 using KernelFn = int (*)(unsigned char*, const unsigned char*, int);
 using StridedFn = void (*)(unsigned char*, const unsigned char*, const Rect&);
@@ -304,7 +366,7 @@ bool convertMemory2D(void* dst, const void* src, int dstType, int srcType, int w
     }
 
     if (dstType == srcType)
-        copyStridedElements(d, s, r, srcSize);
+        copyElements(d, s, r, srcSize);
     else
         kStrided[tableIndex(dstType)][tableIndex(srcType)](d, s, r);
     return true;

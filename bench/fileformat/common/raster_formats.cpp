@@ -2,6 +2,9 @@
 // thread: JPEG load (no preview) and save (quality 90, no metadata) beside
 // djpeg and cjpeg (-quality 90 -sample 1x1 -optimize) of libjpeg-turbo-progs,
 // PNG decoding (saved at level 6) beside Qt's own PNG reader, BMP load and save.
+// djpeg and cjpeg run as child processes, whose CPU time the CPU column leaves
+// out: their counter "child_cpu_ms" gives it per run, the figure to set beside
+// the CPU time of BM_JpegLoad and BM_JpegSave on a busy machine.
 // Run on a Release build: bench_raster_formats.
 #include <benchmark/benchmark.h>
 
@@ -10,6 +13,8 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+
+#include <sys/resource.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -106,15 +111,33 @@ void BM_JpegLoad(benchmark::State& state)
         load(format, bytes);
 }
 
+// User and system CPU time of the finished child processes so far, in ms.
+double childCpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// Runs `command` once per iteration and reports the children's CPU time a run.
+void runChild(benchmark::State& state, const std::string& command, const char* failure)
+{
+    const double before = childCpuMs();
+    for (auto _ : state)
+        if (std::system(command.c_str()) != 0)
+            state.SkipWithError(failure);
+    if (state.iterations() > 0)
+        state.counters["child_cpu_ms"] = (childCpuMs() - before) / double(state.iterations());
+}
+
 void BM_Djpeg(benchmark::State& state)
 {
     FileFormatJpeg format;
     const QString in = tempPath("photo.jpg");
     writeFile(in, save<FileSaveOptionsJpeg>(format, [](FileSaveOptionsJpeg& r) { r.quality = 90; }));
     const std::string command = "djpeg -outfile /dev/null '" + in.toStdString() + "'";
-    for (auto _ : state)
-        if (std::system(command.c_str()) != 0)
-            state.SkipWithError("djpeg failed (libjpeg-turbo-progs installed?)");
+    runChild(state, command, "djpeg failed (libjpeg-turbo-progs installed?)");
 }
 
 void BM_JpegSave(benchmark::State& state)
@@ -137,9 +160,7 @@ void BM_Cjpeg(benchmark::State& state)
     }
     writeFile(ppm, data);
     const std::string command = "cjpeg -quality 90 -sample 1x1 -optimize -outfile /dev/null '" + ppm.toStdString() + "'";
-    for (auto _ : state)
-        if (std::system(command.c_str()) != 0)
-            state.SkipWithError("cjpeg failed (libjpeg-turbo-progs installed?)");
+    runChild(state, command, "cjpeg failed (libjpeg-turbo-progs installed?)");
 }
 
 void BM_PngLoad(benchmark::State& state)

@@ -2,6 +2,7 @@
 // behind them, checked against a plain per-sample reference written here.
 
 #include "datastorage/core/ConvertMemory.h"
+#include "datastorage/core/simd/Deinterleave.h"
 #include "datastorage/core/simd/InstructionTraits.h"
 #include "datastorage/core/simd/Transform.h"
 
@@ -893,6 +894,103 @@ TEST(ConvertMemory2D, PackedRowIntoEveryThirdByte)
     const unsigned char want[15] = {10, 0xee, 0xee, 20, 0xee, 0xee, 30, 0xee, 0xee, 40, 0xee, 0xee, 50, 0xee, 0xee};
     for (int i = 0; i < 15; ++i)
         ASSERT_EQ(unsigned(want[i]), unsigned(dst[i])) << "byte " << i;
+}
+
+// ---- Bytes of interleaved pixels into packed rows --------------------------------
+
+// The source of `count` pixels of `stride` bytes ends on the last pixel's first
+// byte, so that a read past it leaves the buffer (the sanitizer build reports it).
+std::vector<unsigned char> gatherSource(int count, int stride, std::mt19937& rng)
+{
+    std::vector<unsigned char> src(count > 0 ? std::size_t(count - 1) * std::size_t(stride) + 1 : 0);
+    for (auto& b : src)
+        b = static_cast<unsigned char>(rng());
+    return src;
+}
+
+TEST(SimdGather, WholeStepsCopiedNothingReadOrWrittenBeyond)
+{
+    if (!processorRunsKernels())
+        GTEST_SKIP() << "the processor lacks SSE2 or SSSE3";
+    struct Case {
+        int stride;
+        int count;
+        int copied;
+    };
+    const Case cases[] = {
+        {2, 15, 0},  {2, 16, 16}, {2, 47, 32},  {3, 16, 16},  {3, 17, 16}, {3, 64, 64}, {3, 70, 64},
+        {4, 16, 16}, {4, 31, 16}, {4, 100, 96}, {1, 64, 0},   {5, 64, 0},  {3, 0, 0},   {3, -16, 0},
+    };
+    std::mt19937 rng(23u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE("stride " + std::to_string(c.stride) + ", count " + std::to_string(c.count));
+        const std::vector<unsigned char> src = gatherSource(std::max(c.count, 1), c.stride, rng);
+        std::vector<unsigned char> dst(std::size_t(std::max(c.count, 1)) + 16, 0xa5);
+        ASSERT_EQ(c.copied, Simd::gatherBytes(dst.data(), src.data(), c.count, c.stride));
+        for (int i = 0; i < int(dst.size()); ++i) {
+            const unsigned want = i < c.copied ? src[std::size_t(i) * std::size_t(c.stride)] : 0xa5u;
+            ASSERT_EQ(want, unsigned(dst[std::size_t(i)])) << "byte " << i;
+        }
+    }
+}
+
+TEST(ConvertMemory2D, InterleavedBytesIntoPackedRowsOnEachTier)
+{
+    // Widths around the kernel's steps of 16, rows with gaps on both sides and
+    // the source's last row ending on its last pixel.
+    const int widths[] = {1, 15, 16, 17, 33, 64};
+    std::mt19937 rng(31u);
+    for (int tier : {int(Simd::isScalar), int(Simd::isSSE2)}) {
+        const Simd::ScopedTierLimit limit(tier);
+        for (int stride : {2, 3, 4}) {
+            for (int width : widths) {
+                SCOPED_TRACE("tier " + std::to_string(tier) + ", stride " + std::to_string(stride) + ", width "
+                             + std::to_string(width));
+                const int height = 3;
+                const int srcRow = width * stride + 5;
+                const int dstRow = width + 3;
+                std::vector<unsigned char> src = gatherSource(srcRow * (height - 1) + width, stride, rng);
+                src.resize(std::size_t(srcRow) * (height - 1) + std::size_t(width - 1) * stride + 1);
+                std::vector<unsigned char> dst(std::size_t(dstRow) * height, 0xee);
+                std::vector<unsigned char> want = dst;
+                for (int y = 0; y < height; ++y)
+                    for (int x = 0; x < width; ++x)
+                        want[std::size_t(y) * dstRow + x] = src[std::size_t(y) * srcRow + std::size_t(x) * stride];
+                ASSERT_TRUE(convertMemory2D(dst.data(), src.data(), kU8, kU8, width, height, 1, stride, dstRow, srcRow));
+                for (std::size_t i = 0; i < dst.size(); ++i)
+                    ASSERT_EQ(unsigned(want[i]), unsigned(dst[i])) << "byte " << i;
+            }
+        }
+    }
+}
+
+TEST(ConvertMemory2D, PackedRowsIntoInterleavedBytesLeaveTheOtherBytes)
+{
+    // Widths around the eight bytes a step; the destination's last row ends on
+    // its last pixel's byte, and every byte between the samples keeps its value.
+    const int widths[] = {1, 7, 8, 9, 17, 64};
+    std::mt19937 rng(37u);
+    for (int stride : {2, 3, 4}) {
+        for (int width : widths) {
+            SCOPED_TRACE("stride " + std::to_string(stride) + ", width " + std::to_string(width));
+            const int height = 3;
+            const int srcRow = width + 3;
+            const int dstRow = width * stride + 5;
+            std::vector<unsigned char> src(std::size_t(srcRow) * height);
+            for (auto& b : src)
+                b = static_cast<unsigned char>(rng());
+            std::vector<unsigned char> dst(std::size_t(dstRow) * (height - 1) + std::size_t(width - 1) * stride + 1);
+            for (auto& b : dst)
+                b = static_cast<unsigned char>(rng());
+            std::vector<unsigned char> want = dst;
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    want[std::size_t(y) * dstRow + std::size_t(x) * stride] = src[std::size_t(y) * srcRow + x];
+            ASSERT_TRUE(convertMemory2D(dst.data(), src.data(), kU8, kU8, width, height, stride, 1, dstRow, srcRow));
+            for (std::size_t i = 0; i < dst.size(); ++i)
+                ASSERT_EQ(unsigned(want[i]), unsigned(dst[i])) << "byte " << i;
+        }
+    }
 }
 
 } // namespace
