@@ -201,6 +201,12 @@ void Read(TiffFileStruct& t, DataStorage::ColorSpace layout, DataStorage::PixelP
     auto contiguousRow = [&](const Word* row, Sample* out, uint64_t cols, auto withPredictor, auto withSpecial) {
         constexpr bool kPredictor = decltype(withPredictor)::value;
         constexpr bool kSpecial = decltype(withSpecial)::value;
+        if constexpr (R::IsCopy && !kPredictor && !kSpecial) {
+            if (S == N) {
+                std::memcpy(out, row, size_t(cols * N) * sizeof(Sample));
+                return;
+            }
+        }
         Value running[16] = {};
         for (uint64_t x = 0; x < cols; ++x) {
             const uint64_t first = x * S;
@@ -219,9 +225,14 @@ void Read(TiffFileStruct& t, DataStorage::ColorSpace layout, DataStorage::PixelP
     std::vector<Word> chunk(size_t(chunkWords) + 1, Word());
     std::vector<Word> surplus(depthSurplus ? size_t(std::min<uint64_t>(chunkWords, 8192)) : 0, Word());
     std::vector<unsigned char> predictorRow(floatPredictor ? size_t(rowBytes) : 0, 0);
-    std::vector<Sample> pixels(size_t(cw * ch) * N, Sample());
+    // Strip rows are gathered into bands written with one setData each: a
+    // plane write per row costs more than the row's conversion.
+    const uint64_t bandRows = tiled ? ch
+                                    : std::max<uint64_t>(1, std::min<uint64_t>({uint64_t(H), 64,
+                                                            (uint64_t(8) << 20) / (uint64_t(W) * N * sizeof(Sample))}));
+    std::vector<Sample> pixels(size_t(cw * bandRows) * N, Sample());
     const uint64_t blockW = tiled ? (cw + step - 1) / step : pw;
-    const uint64_t blockH = tiled ? (ch + step - 1) / step : 1;
+    const uint64_t blockH = (bandRows + step - 1) / step + 1;
     std::vector<Sample> small(size_t(blockW * blockH) * N, Sample());
     const unsigned pixelStride = unsigned(cw * N * sizeof(Sample));
     const unsigned smallStride = unsigned(blockW * N * sizeof(Sample));
@@ -276,107 +287,135 @@ void Read(TiffFileStruct& t, DataStorage::ColorSpace layout, DataStorage::PixelP
     uint64_t total = passes * (tiled ? chunksPerPass : H);
     helper.SetTotal(int(std::min<uint64_t>(total, INT_MAX)));
 
+    // Converts the decoded chunk (a strip row or a tile of `rows` rows) into
+    // `base`, pass `p`.
+    auto convertChunk = [&](Sample* base, uint64_t cols, uint64_t rows, uint64_t p) {
+        for (uint64_t r = 0; r < rows; ++r) {
+            const Word* row = chunk.data() + r * rowWords;
+            Sample* out = base + size_t(r * cw) * N;
+            if (palette) {
+                if (p == 0) {
+                    Value runIndex = 0, runAlpha = 0;
+                    for (uint64_t x = 0; x < cols; ++x) {
+                        const uint64_t k = contiguous ? x * S : x;
+                        Value vi = R::Extract(row, k);
+                        if (predictor)
+                            vi = runIndex = R::Sum(runIndex, vi);
+                        const uint64_t i = R::Index(vi);
+                        Sample* px = out + x * N;
+                        if (i < entries) {
+                            px[0] = colourTable[size_t(i) * 3];
+                            px[1] = colourTable[size_t(i) * 3 + 1];
+                            px[2] = colourTable[size_t(i) * 3 + 2];
+                        } else {
+                            px[0] = px[1] = px[2] = Sample();
+                        }
+                        if (alpha) {
+                            if (contiguous) {
+                                Value va = R::Extract(row, k + 1);
+                                if (predictor)
+                                    va = runAlpha = R::Sum(runAlpha, va);
+                                px[3] = R::PaletteAlpha(va);
+                            } else {
+                                px[3] = Sample();
+                            }
+                        }
+                    }
+                } else {
+                    Value runAlpha = 0;
+                    for (uint64_t x = 0; x < cols; ++x) {
+                        Value va = R::Extract(row, x);
+                        if (predictor)
+                            va = runAlpha = R::Sum(runAlpha, va);
+                        out[x * N + 3] = R::PaletteAlpha(va);
+                    }
+                }
+            } else if (contiguous) {
+                if (predictor)
+                    special ? contiguousRow(row, out, cols, std::true_type(), std::true_type())
+                            : contiguousRow(row, out, cols, std::true_type(), std::false_type());
+                else
+                    special ? contiguousRow(row, out, cols, std::false_type(), std::true_type())
+                            : contiguousRow(row, out, cols, std::false_type(), std::false_type());
+            } else {
+                Value running = 0;
+                const uint32_t c = uint32_t(p);
+                for (uint64_t x = 0; x < cols; ++x) {
+                    Value v = R::Extract(row, x);
+                    if (predictor)
+                        v = running = R::Sum(running, v);
+                    out[x * N + c] = convert(c, v);
+                }
+            }
+        }
+        if (!contiguous && p == 0 && N > 1 && !palette) {
+            // The other entries of a first pass are the fresh plane's zeros.
+            for (uint64_t r = 0; r < rows; ++r)
+                for (uint64_t x = 0; x < cols; ++x)
+                    for (uint32_t c = 1; c < N; ++c)
+                        base[size_t(r * cw + x) * N + c] = Sample();
+        }
+    };
+
+    // Writes the block of `rows` rows whose top-left pixel is (x0, y0) from
+    // `pixels`, and, in the last pass, its pixels on the preview grid.
+    auto writeBlock = [&](uint64_t x0, uint64_t y0, uint64_t cols, uint64_t rows, bool last) {
+        const RectT<int> rect(int(x0), int(y0), int(x0 + cols), int(y0 + rows));
+        setData(image, rect, pixels.data(), pixelStride, format);
+        // Only complete pixels go to the preview: the last pass's.
+        if (!last)
+            return;
+        const uint64_t px0 = (x0 + step - 1) / step;
+        const uint64_t py0 = (y0 + step - 1) / step;
+        const uint64_t px1 = (x0 + cols + step - 1) / step;
+        const uint64_t py1 = (y0 + rows + step - 1) / step;
+        if (px1 <= px0 || py1 <= py0)
+            return;
+        for (uint64_t Y = py0; Y < py1; ++Y) {
+            const Sample* src = &pixels[size_t((Y * step - y0) * cw) * N];
+            Sample* dst = &small[size_t((Y - py0) * blockW) * N];
+            for (uint64_t X = px0; X < px1; ++X)
+                std::memcpy(dst + (X - px0) * N, src + (X * step - x0) * N, N * sizeof(Sample));
+        }
+        const RectT<int> smallRect{int(px0), int(py0), int(px1), int(py1)};
+        setData(preview, smallRect, small.data(), smallStride, format);
+    };
+
     for (uint64_t p = 0; p < passes; ++p) {
         const bool last = p + 1 == passes;
         t.StripRowCount = uint32_t(rowsPerStrip);
         const uint64_t chunks = tiled ? chunksPerPass : H;
-        for (uint64_t j = 0; j < chunks; ++j) {
-            readChunk();
-            const uint64_t x0 = tiled ? (j % across) * cw : 0;
-            const uint64_t y0 = tiled ? (j / across) * ch : j;
-            const uint64_t cols = std::min<uint64_t>(cw, W - x0);
-            const uint64_t rows = std::min<uint64_t>(ch, H - y0);
-            const RectT<int> rect(int(x0), int(y0), int(std::min<uint64_t>(x0 + cw, W)),
-                                  int(std::min<uint64_t>(y0 + ch, H)));
-
-            if (!contiguous && p > 0)
-                getData(image, rect, pixels.data(), pixelStride, format);
-
-            for (uint64_t r = 0; r < rows; ++r) {
-                const Word* row = chunk.data() + r * rowWords;
-                Sample* out = &pixels[size_t(r * cw) * N];
-                if (palette) {
-                    if (p == 0) {
-                        Value runIndex = 0, runAlpha = 0;
-                        for (uint64_t x = 0; x < cols; ++x) {
-                            const uint64_t k = contiguous ? x * S : x;
-                            Value vi = R::Extract(row, k);
-                            if (predictor)
-                                vi = runIndex = R::Sum(runIndex, vi);
-                            const uint64_t i = R::Index(vi);
-                            Sample* px = out + x * N;
-                            if (i < entries) {
-                                px[0] = colourTable[size_t(i) * 3];
-                                px[1] = colourTable[size_t(i) * 3 + 1];
-                                px[2] = colourTable[size_t(i) * 3 + 2];
-                            } else {
-                                px[0] = px[1] = px[2] = Sample();
-                            }
-                            if (alpha) {
-                                if (contiguous) {
-                                    Value va = R::Extract(row, k + 1);
-                                    if (predictor)
-                                        va = runAlpha = R::Sum(runAlpha, va);
-                                    px[3] = R::PaletteAlpha(va);
-                                } else {
-                                    px[3] = Sample();
-                                }
-                            }
-                        }
-                    } else {
-                        Value runAlpha = 0;
-                        for (uint64_t x = 0; x < cols; ++x) {
-                            Value va = R::Extract(row, x);
-                            if (predictor)
-                                va = runAlpha = R::Sum(runAlpha, va);
-                            out[x * N + 3] = R::PaletteAlpha(va);
-                        }
-                    }
-                } else if (contiguous) {
-                    if (predictor)
-                        special ? contiguousRow(row, out, cols, std::true_type(), std::true_type())
-                                : contiguousRow(row, out, cols, std::true_type(), std::false_type());
-                    else
-                        special ? contiguousRow(row, out, cols, std::false_type(), std::true_type())
-                                : contiguousRow(row, out, cols, std::false_type(), std::false_type());
-                } else {
-                    Value running = 0;
-                    const uint32_t c = uint32_t(p);
-                    for (uint64_t x = 0; x < cols; ++x) {
-                        Value v = R::Extract(row, x);
-                        if (predictor)
-                            v = running = R::Sum(running, v);
-                        out[x * N + c] = convert(c, v);
-                    }
+        uint64_t bandY0 = 0, pending = 0;  // strip rows converted, not yet written
+        try {
+            for (uint64_t j = 0; j < chunks; ++j) {
+                const uint64_t x0 = tiled ? (j % across) * cw : 0;
+                const uint64_t y0 = tiled ? (j / across) * ch : j;
+                const uint64_t cols = std::min<uint64_t>(cw, W - x0);
+                const uint64_t rows = std::min<uint64_t>(ch, H - y0);
+                if (!tiled && pending == 0)
+                    bandY0 = j;
+                // Later passes add to what the earlier ones wrote.
+                if (!contiguous && p > 0 && pending == 0) {
+                    const uint64_t blockRows = tiled ? rows : std::min<uint64_t>(bandRows, H - j);
+                    getData(image, RectT<int>(int(x0), int(y0), int(x0 + cols), int(y0 + blockRows)), pixels.data(),
+                            pixelStride, format);
                 }
-            }
-            if (!contiguous && p == 0 && N > 1 && !palette) {
-                // The other entries of a first pass are the fresh plane's zeros.
-                for (uint64_t r = 0; r < rows; ++r)
-                    for (uint64_t x = 0; x < cols; ++x)
-                        for (uint32_t c = 1; c < N; ++c)
-                            pixels[size_t(r * cw + x) * N + c] = Sample();
-            }
-            setData(image, rect, pixels.data(), pixelStride, format);
-
-            // Only complete pixels go to the preview: the last pass's.
-            if (last) {
-                const uint64_t px0 = (x0 + step - 1) / step;
-                const uint64_t py0 = (y0 + step - 1) / step;
-                const uint64_t px1 = (x0 + cols + step - 1) / step;
-                const uint64_t py1 = (y0 + rows + step - 1) / step;
-                if (px1 > px0 && py1 > py0) {
-                    for (uint64_t Y = py0; Y < py1; ++Y) {
-                        const Sample* src = &pixels[size_t((Y * step - y0) * cw) * N];
-                        Sample* dst = &small[size_t((Y - py0) * blockW) * N];
-                        for (uint64_t X = px0; X < px1; ++X)
-                            std::memcpy(dst + (X - px0) * N, src + (X * step - x0) * N, N * sizeof(Sample));
-                    }
-                    const RectT<int> smallRect{int(px0), int(py0), int(px1), int(py1)};
-                    setData(preview, smallRect, small.data(), smallStride, format);
+                readChunk();
+                Sample* base = &pixels[size_t(pending * cw) * N];
+                convertChunk(base, cols, rows, p);
+                if (tiled) {
+                    writeBlock(x0, y0, cols, rows, last);
+                } else if (++pending == bandRows || j + 1 == H) {
+                    writeBlock(0, bandY0, W, pending, last);
+                    pending = 0;
                 }
+                helper.NextStep();
             }
-            helper.NextStep();
+        } catch (...) {
+            // The rows converted before the failure stay in the planes.
+            if (pending > 0)
+                writeBlock(0, bandY0, W, pending, last);
+            throw;
         }
     }
 

@@ -24,6 +24,8 @@
 // at 0 on every row. Extract may load the byte after the sample's last byte
 // (the spare element keeps that inside the buffer); the value never depends on
 // it. The planes take R::PlaneType samples; R::Opaque is the opaque Alpha.
+// R::IsCopy: Convert is the identity and Word is Sample, so plain samples may
+// be copied as they are.
 //
 // Decisions the rules hold, in one place for every reader:
 // - Integers of n bits to 8- or 16-bit planes: floor(v * full / (2^n - 1)),
@@ -175,6 +177,7 @@ template <unsigned Bits> struct PackedRule {
     static constexpr unsigned kBits = Bits;
     static constexpr DataStorage::ChannelType PlaneType = Bits <= 8 ? DataStorage::ctUInt8 : DataStorage::ctUInt16;
     static constexpr bool IsFloat = false;
+    static constexpr bool IsCopy = Bits == 8;  // Convert is the identity on the stored word
     static constexpr uint32_t kMask = (1u << Bits) - 1u;
     static constexpr uint32_t kFull = Bits <= 8 ? 255u : 65535u;
     static constexpr Sample Opaque = Sample(kFull);
@@ -216,6 +219,7 @@ struct Int16Rule {
     static constexpr unsigned kBits = 16;
     static constexpr DataStorage::ChannelType PlaneType = DataStorage::ctUInt16;
     static constexpr bool IsFloat = false;
+    static constexpr bool IsCopy = true;
     static constexpr Sample Opaque = 65535;
 
     static uint64_t RowWords(uint64_t rowBytes) { return rowBytes / 2; }
@@ -233,6 +237,7 @@ struct Int16Rule {
 // Float planes: common parts of the wider rules.
 struct FloatPlane {
     using Sample = float;
+    static constexpr bool IsCopy = false;
     static constexpr DataStorage::ChannelType PlaneType = DataStorage::ctFloat;
     static constexpr float Opaque = 1.0f;
     static Sample Complement(Sample s) { return 1.0f - s; }

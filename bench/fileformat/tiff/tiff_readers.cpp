@@ -12,7 +12,10 @@
 #include <random>
 #include <vector>
 
+#include "datastorage/core/ChannelSet.h"
+#include "datastorage/planes/PixelFormat.h"
 #include "datastorage/planes/PixelPlane.h"
+#include "datastorage/planes/PlaneTransfers.h"
 #include "fileformat/tiff/TiffCodec.h"
 #include "fileformat/tiff/TiffFileStruct.h"
 
@@ -101,13 +104,31 @@ void BM_Memcpy(benchmark::State& state)
     std::vector<unsigned char> a(n, 1), b(n);
     for (auto _ : state) {
         std::memcpy(b.data(), a.data(), n);
+        benchmark::DoNotOptimize(b.data());
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(n));
 }
 
+// The plane writes alone: 8-bit RGB bands of 64 rows into a fresh plane, the
+// floor under any strip reader.
+void BM_PlaneWrites(benchmark::State& state)
+{
+    std::vector<unsigned char> band(size_t(kW) * 64 * 3, 7);
+    for (auto _ : state) {
+        PixelPlane plane(ChannelSet::standardChannels(ColorSpace::RGB, true), ctUInt8,
+                         Ombri::SizeT<int>(int(kW), int(kH)));
+        const PixelFormat f = plane.pixelFormat(cfColor);
+        for (uint32_t y = 0; y < kH; y += 64)
+            setData(plane, Ombri::RectT<int>(0, int(y), int(kW), int(y + 64)), band.data(), kW * 3, f);
+        benchmark::DoNotOptimize(plane.size);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kW) * kH * 3);
+}
+
 } // namespace
 
+BENCHMARK(BM_PlaneWrites)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FullSize, rgb8_strips, Layout{8, 1, false, &TiffFileStruct::ReadImage8Bit})
     ->Unit(benchmark::kMillisecond);
