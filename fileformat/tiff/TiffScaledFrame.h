@@ -77,9 +77,6 @@ template <class R> struct RowBuilder {
     using Word = typename R::Word;
     using Value = typename R::Value;
     using Sample = typename R::Sample;
-    // Rules whose conversion keeps the stored word.
-    static constexpr bool kIdentity =
-        std::is_same<R, TiffRules::PackedRule<8>>::value || std::is_same<R, TiffRules::Int16Rule>::value;
 
     uint64_t S = 1;       // samples per stored pixel of a chunky row
     uint32_t N = 1;       // entries of an output pixel
@@ -119,7 +116,7 @@ template <class R> struct RowBuilder {
         if (!Pred) {
             uint64_t k = first * S;
             const uint64_t advance = step * S;
-            if constexpr (kIdentity && !Special) {
+            if constexpr (R::IsCopy && !Special) {
                 // Stored words are the plane's samples: copy them.
                 if (step == 1 && S == N) {
                     std::memcpy(out, row + k, size_t(picks * N) * sizeof(Sample));
