@@ -286,11 +286,13 @@ void Read(TiffFileStruct& t, DataStorage::ColorSpace layout, DataStorage::PixelP
     const uint64_t rowWords = R::RowWords(rowBytes);
     const uint64_t chunkWords = rowWords * ch;
     const uint64_t imageBytes = mulSat((mulSat(uint64_t(W) * R::kBits, S) + 7) / 8, H);
-    // Strips hand the plane kBatchRows output rows at a time: a row at a time,
-    // the plane's tile locking cost as much as the conversion.
-    constexpr uint64_t kBatchRows = 64;
+    // Strips hand the plane up to 64 output rows (and at most 8 MiB) at a
+    // time: a row at a time, the plane's tile locking cost as much as the
+    // conversion.
+    const uint64_t outRowBytes = outW * N * sizeof(Sample);
+    const uint64_t batchRows = std::max<uint64_t>(1, std::min<uint64_t>(64, (uint64_t(8) << 20) / outRowBytes));
     const uint64_t blockW = tiled ? (cw + step - 1) / step : outW;
-    const uint64_t blockH = tiled ? (ch + step - 1) / step : std::min(outH, kBatchRows);
+    const uint64_t blockH = tiled ? (ch + step - 1) / step : std::min(outH, batchRows);
     const uint64_t blockBytes = mulSat(blockW * blockH, uint64_t(N) * sizeof(Sample));
     const uint64_t planeBytes = outW * outH * N * sizeof(Sample);
     if ((chunkBytes > kMaxBufferBytes && chunkBytes > imageBytes) || chunkBytes > uint64_t(INT_MAX) - 16 ||

@@ -873,5 +873,30 @@ TEST(TiffScaledReaderWide, RowsWorkedOutByHand)
     }
 }
 
+// Rows so wide that fewer than 64 of them go to the plane at a time.
+TEST(TiffScaledReaderWide, WideRowsInShortBands)
+{
+    AnyDepth a;
+    a.bits = 32;
+    a.sampleFormat = 3;
+    a.samples = 4;
+    a.extra = true;
+    a.width = 9000;  // 144000 bytes an output row: bands of 58 rows
+    a.height = 130;
+    a.rowsPerStrip = 13;
+    const QByteArray file = a.build(7);
+    Opened full(file), one(file);
+    ASSERT_TRUE(full.ok);
+    PixelPlane image, preview;
+    ASSERT_EQ(errorOf([&] {
+                  full.file.tiff->ReadImage32BitFloat(ColorSpace::RGB, image, preview, 100000, nullptr);
+              }),
+              "");
+    ASSERT_EQ(errorOf([&] { one.file.tiff->ReadScaledImage32BitFloat(ColorSpace::RGB, one.plane, 1, nullptr); }),
+              "");
+    ASSERT_EQ(one.plane.size, image.size);
+    EXPECT_TRUE(pixelsOf(one.plane) == pixelsOf(image));
+}
+
 INSTANTIATE_TEST_SUITE_P(ByteOrders, TiffScaledReader, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "MM" : "II"; });
