@@ -77,9 +77,6 @@ template <class R> struct RowBuilder {
     using Word = typename R::Word;
     using Value = typename R::Value;
     using Sample = typename R::Sample;
-    // Rules whose conversion keeps the stored word.
-    static constexpr bool kIdentity =
-        std::is_same<R, TiffRules::PackedRule<8>>::value || std::is_same<R, TiffRules::Int16Rule>::value;
 
     uint64_t S = 1;       // samples per stored pixel of a chunky row
     uint32_t N = 1;       // entries of an output pixel
@@ -119,7 +116,7 @@ template <class R> struct RowBuilder {
         if (!Pred) {
             uint64_t k = first * S;
             const uint64_t advance = step * S;
-            if constexpr (kIdentity && !Special) {
+            if constexpr (R::IsCopy && !Special) {
                 // Stored words are the plane's samples: copy them.
                 if (step == 1 && S == N) {
                     std::memcpy(out, row + k, size_t(picks * N) * sizeof(Sample));
@@ -289,11 +286,13 @@ void Read(TiffFileStruct& t, DataStorage::ColorSpace layout, DataStorage::PixelP
     const uint64_t rowWords = R::RowWords(rowBytes);
     const uint64_t chunkWords = rowWords * ch;
     const uint64_t imageBytes = mulSat((mulSat(uint64_t(W) * R::kBits, S) + 7) / 8, H);
-    // Strips hand the plane kBatchRows output rows at a time: a row at a time,
-    // the plane's tile locking cost as much as the conversion.
-    constexpr uint64_t kBatchRows = 64;
+    // Strips hand the plane up to 64 output rows (and at most 8 MiB) at a
+    // time: a row at a time, the plane's tile locking cost as much as the
+    // conversion.
+    const uint64_t outRowBytes = outW * N * sizeof(Sample);
+    const uint64_t batchRows = std::max<uint64_t>(1, std::min<uint64_t>(64, (uint64_t(8) << 20) / outRowBytes));
     const uint64_t blockW = tiled ? (cw + step - 1) / step : outW;
-    const uint64_t blockH = tiled ? (ch + step - 1) / step : std::min(outH, kBatchRows);
+    const uint64_t blockH = tiled ? (ch + step - 1) / step : std::min(outH, batchRows);
     const uint64_t blockBytes = mulSat(blockW * blockH, uint64_t(N) * sizeof(Sample));
     const uint64_t planeBytes = outW * outH * N * sizeof(Sample);
     if ((chunkBytes > kMaxBufferBytes && chunkBytes > imageBytes) || chunkBytes > uint64_t(INT_MAX) - 16 ||

@@ -593,6 +593,9 @@ TEST_P(TiffScaledReader, DirectoriesThatDoNotCoverTheReadAreRefused)
         {"palette with a colour layout", false, [](TiffFileStruct& t) { t.PhotometricInterpretation = 3; },
          ColorSpace::CMYK, 1},
         {"step 0", false, [](TiffFileStruct&) {}, ColorSpace::RGB, 0},
+        {"floating-point predictor on integers", false, [](TiffFileStruct& t) { t.Predictor = 3; }, ColorSpace::RGB,
+         1},
+        {"tile depth 0", true, [](TiffFileStruct& t) { t.TileDepth = 0; }, ColorSpace::RGB, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -786,6 +789,113 @@ TEST_P(TiffScaledReader, EveryMemberAgreesWithTheFullSizeReader)
                 EXPECT_EQ(bad, 0) << "step " << k;
             }
         }
+}
+
+// Rows of the wider members worked out by hand, read at a step over skipped
+// columns: the sums run over every column, as words of the sample's width.
+TEST(TiffScaledReaderWide, RowsWorkedOutByHand)
+{
+    auto le = [](std::vector<uint64_t> words, unsigned size) {
+        Bytes out;
+        for (uint64_t w : words)
+            for (unsigned b = 0; b < size; ++b)
+                out.push_back(static_cast<unsigned char>(w >> (8 * b)));
+        return out;
+    };
+    // The floating-point predictor's row: byte planes, most significant
+    // first, differenced bytewise.
+    auto floatPredicted = [](std::vector<uint32_t> words) {
+        Bytes planes;
+        for (int b = 3; b >= 0; --b)
+            for (uint32_t w : words)
+                planes.push_back(static_cast<unsigned char>(w >> (8 * b)));
+        Bytes out(planes.size());
+        for (size_t i = 0; i < planes.size(); ++i)
+            out[i] = static_cast<unsigned char>(planes[i] - (i ? planes[i - 1] : 0));
+        return out;
+    };
+    const struct {
+        const char* name;
+        unsigned bits, sampleFormat, predictor, step;
+        uint32_t width;
+        Bytes row;
+        Scaled member;
+        std::vector<double> want;
+    } cases[] = {
+        {"9 bits, predictor: 10, 507 give 1282, 641", 9, 1, 2, 1, 2, {0x05, 0x7E, 0xC0},
+         &TiffFileStruct::ReadScaledImage9Bit, {1282, 641}},
+        {"12 bits at step 2: samples 0 and 2", 12, 1, 1, 2, 3, {0xFF, 0xF0, 0x02, 0x00, 0x10},
+         &TiffFileStruct::ReadScaledImage12Bit, {65535, 16}},
+        {"16 bits, predictor: 65000 then 1000 give 464", 16, 1, 2, 1, 2, le({65000, 1000}, 2),
+         &TiffFileStruct::ReadScaledImage16BitInt, {65000, 464}},
+        {"16 bits signed: -1, -32768, 0", 16, 2, 1, 1, 3, le({0xFFFF, 0x8000, 0}, 2),
+         &TiffFileStruct::ReadScaledImage16BitInt, {32767, 0, 32768}},
+        {"24 bits, predictor at step 2: 100, 2^24 - 50, 7 give 100 / (2^24 - 1) and 57 / (2^24 - 1)", 24, 1, 2, 2, 3,
+         le({100, 16777166, 7}, 3), &TiffFileStruct::ReadScaledImage24BitInt,
+         {double(100.0f / 16777215.0f), double(57.0f / 16777215.0f)}},
+        {"halves: 1.0 is 1.0, 0.5, infinity limited", 16, 3, 1, 1, 3, le({0x3C00, 0x3800, 0x7C00}, 2),
+         &TiffFileStruct::ReadScaledImage16BitFloat, {1.0, 0.5, 1.0}},
+        {"single words summed: 0.5, 0.25, 0.3 at step 2 give 0.5, 0.3", 32, 3, 2, 2, 3,
+         le({0x3F000000u, 0xFF800000u, 0x0019999Au}, 4), &TiffFileStruct::ReadScaledImage32BitFloat,
+         {0.5, double(0.3f)}},
+        {"floating-point predictor at step 2: 1.0, 2.0, 0.5 give 1.0, 0.5", 32, 3, 3, 2, 3,
+         floatPredicted({0x3F800000u, 0x40000000u, 0x3F000000u}), &TiffFileStruct::ReadScaledImage32BitFloat,
+         {1.0, 0.5}},
+        {"64-bit integers: 2^63 gives 0.5", 64, 1, 1, 1, 1, le({0x8000000000000000ull}, 8),
+         &TiffFileStruct::ReadScaledImage64BitInt, {0.5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ifd d = Ifd::strips(c.width, 1, 1, c.bits, 1, 1).set(262, {1}).set(317, {c.predictor}).set(339, {c.sampleFormat});
+        d.setLong(273, {8192}).setLong(279, {uint32_t(c.row.size())});
+        QByteArray file = OmbriTest::buildTiff(false, {d});
+        file.resize(8192);
+        file.append(reinterpret_cast<const char*>(c.row.data()), int(c.row.size()));
+        Opened r(file);
+        ASSERT_TRUE(r.ok);
+        ASSERT_EQ(errorOf([&] { (r.file.tiff.get()->*c.member)(ColorSpace::Gray, r.plane, c.step, nullptr); }), "");
+        ASSERT_EQ(r.plane.size.width, int(c.want.size()));
+        const std::vector<unsigned char> got = pixelsOf(r.plane);
+        const ChannelType type = r.plane.colorChannelType();
+        for (size_t x = 0; x < c.want.size(); ++x) {
+            double v;
+            if (type == ctFloat) {
+                float f;
+                std::memcpy(&f, &got[x * 8], 4);
+                v = f;
+            } else {
+                uint16_t u;
+                std::memcpy(&u, &got[x * 4], 2);
+                v = u;
+            }
+            EXPECT_EQ(v, c.want[x]) << x;
+        }
+    }
+}
+
+// Rows so wide that fewer than 64 of them go to the plane at a time.
+TEST(TiffScaledReaderWide, WideRowsInShortBands)
+{
+    AnyDepth a;
+    a.bits = 32;
+    a.sampleFormat = 3;
+    a.samples = 4;
+    a.extra = true;
+    a.width = 9000;  // 144000 bytes an output row: bands of 58 rows
+    a.height = 130;
+    a.rowsPerStrip = 13;
+    const QByteArray file = a.build(7);
+    Opened full(file), one(file);
+    ASSERT_TRUE(full.ok);
+    PixelPlane image, preview;
+    ASSERT_EQ(errorOf([&] {
+                  full.file.tiff->ReadImage32BitFloat(ColorSpace::RGB, image, preview, 100000, nullptr);
+              }),
+              "");
+    ASSERT_EQ(errorOf([&] { one.file.tiff->ReadScaledImage32BitFloat(ColorSpace::RGB, one.plane, 1, nullptr); }),
+              "");
+    ASSERT_EQ(one.plane.size, image.size);
+    EXPECT_TRUE(pixelsOf(one.plane) == pixelsOf(image));
 }
 
 INSTANTIATE_TEST_SUITE_P(ByteOrders, TiffScaledReader, ::testing::Values(false, true),
