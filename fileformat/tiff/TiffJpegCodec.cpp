@@ -457,6 +457,7 @@ void TiffJpegCodec::Reset()
     adobeTransform = 0;
     hasJfif = hasAdobe = rgbIds = cmyk = false;
     hasScan = false;
+    frameReady = false;
     dataEnded = false;
     failedDamaged = false;
     inputPos = inputEnd = 0;  // the reader has just positioned the stream
@@ -489,6 +490,7 @@ void TiffJpegCodec::Reset()
     } else if (samplesPerPixel == 4) {
         convert = hasAdobe && adobeTransform == 2 && !cmyk;
     }
+    frameReady = true;
 }
 
 void TiffJpegCodec::InitBuffer()
@@ -509,7 +511,7 @@ void TiffJpegCodec::InitBuffer()
 
 int64_t TiffJpegCodec::DecodeRow(unsigned char* dst, int count)
 {
-    if (rowBytes == 0)
+    if (rowBytes == 0 || !frameReady)  // no strip begun, or its frame was refused
         return 0;
     if (count <= 0)
         return count;

@@ -154,6 +154,7 @@ private:
     bool dataEnded = false;     // a marker other than RSTn ended the entropy-coded data
     bool failedDamaged = false; // the last exception was a refusal, not an end of data
     bool hasScan = false;
+    bool frameReady = false;    // Reset accepted the strip's frame
     bool encoder = false;
     std::vector<uint8_t> hSampling;
     std::vector<uint8_t> vSampling;
