@@ -672,18 +672,35 @@ void TiffJpegCodec::ReadBlock(int16_t* coef, int component)
 
 void TiffJpegCodec::DecodeDCT(float8X8& out, const int16_t* coef, const std::vector<int16_t>& quant) const
 {
+    const auto& d = basis().m;
+    bool acZero = true;
+    for (int z = 1; z < 64 && acZero; ++z)
+        acZero = coef[z] == 0;
+    if (acZero) {
+        // A flat block: the same products as the full transform, without the
+        // zero terms.
+        const float dc = float(coef[0]) * float(uint16_t(quant[0]));
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                out.v[8 * y + x] = d[y][0] * (d[x][0] * dc);
+        return;
+    }
     float f[64];
     for (int z = 0; z < 64; ++z)
         f[kZigzag[z]] = float(coef[z]) * float(uint16_t(quant[size_t(z)]));
-    const auto& d = basis().m;
-    // Rows first: t[v][x] = sum_u D[x][u] F[v][u].
+    // Rows first: t[v][x] = sum_u D[x][u] F[v][u]; a row of zero frequencies
+    // gives zeros.
     float t[64];
     for (int v = 0; v < 8; ++v) {
         const float* fr = f + 8 * v;
+        bool zero = true;
+        for (int u = 0; u < 8 && zero; ++u)
+            zero = fr[u] == 0.0f;
         for (int x = 0; x < 8; ++x) {
             float sum = 0.0f;
-            for (int u = 0; u < 8; ++u)
-                sum += d[x][u] * fr[u];
+            if (!zero)
+                for (int u = 0; u < 8; ++u)
+                    sum += d[x][u] * fr[u];
             t[8 * v + x] = sum;
         }
     }
