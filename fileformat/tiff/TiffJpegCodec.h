@@ -121,6 +121,7 @@ private:
     void ReadBlock(int16_t* coef, int component);
     void DecodeDCT(float8X8& out, const int16_t* coef, const std::vector<int16_t>& quant) const;
     void storeMCU();
+    void storeMCU8();
     unsigned fetchByte();
     unsigned GetBits(unsigned n);
     unsigned GetHufValue(const HuffmanTree& table);
