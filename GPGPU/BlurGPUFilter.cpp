@@ -13,6 +13,9 @@ namespace GPGPU {
 
 namespace {
 
+// Lines each work item of the recursive passes filters (LANES in Blur.cl).
+constexpr int kRecursiveLanes = 8;
+
 void fail(int line)
 {
     throwLayerError("BlurGPUFilter", line);
@@ -182,7 +185,7 @@ void BlurGPUFilter::applyRecursive(gpuIOMemory& input, gpuIOMemory& output, int 
             || !setValue(k, i, midBuf) || !setValue(k, i, rectArg(midRect)) || !setValue(k, i, midPitch)
             || !setValue(k, i, scratch) || !setValue(k, i, c) || !setValue(k, i, plane))
             fail(131);
-        if (!k.NDRange(m_layer->queue, false, SizeT<int>(1, 1)))
+        if (!k.NDRange(m_layer->queue, false, SizeT<int>(kRecursiveLanes, 1)))
             fail(132);
     }
     m_scratch.SetParams(m_layer->context, m_layer->queue, CL_MEM_READ_WRITE, 4, m_intermediate.pitch(), 1);
@@ -199,7 +202,7 @@ void BlurGPUFilter::applyRecursive(gpuIOMemory& input, gpuIOMemory& output, int 
             || !setValue(k, i, outBuf) || !setValue(k, i, rectArg(out)) || !setValue(k, i, outPitch)
             || !setValue(k, i, scratch) || !setValue(k, i, c) || !setValue(k, i, plane) || !setValue(k, i, clamp))
             fail(141);
-        if (!k.NDRange(m_layer->queue, false, SizeT<int>(1, 1)))
+        if (!k.NDRange(m_layer->queue, false, SizeT<int>(kRecursiveLanes, 1)))
             fail(142);
     }
 }

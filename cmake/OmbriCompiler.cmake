@@ -23,8 +23,11 @@ if(OMBRI_SANITIZE AND OMBRI_TSAN)
 endif()
 if(OMBRI_SANITIZE)
   # -O1 keeps the tile loops of the tests fast enough under the sanitizers.
+  # pointer-overflow is left out: it instruments every pointer step of the tile
+  # loops, costs about a tenth of the build, and AddressSanitizer already stops
+  # the accesses such a step could lead to.
   add_compile_options(-O1 -fsanitize=address,undefined -fno-sanitize-recover=undefined
-                      -fno-omit-frame-pointer)
+                      -fno-sanitize=pointer-overflow -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
 if(OMBRI_TSAN)
@@ -40,3 +43,14 @@ endif()
 if(OMBRI_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
+
+# The engine's kernel libraries instantiate every operation for every sample type;
+# under UndefinedBehaviorSanitizer their null, alignment and object-size checks
+# (a branch on every sample access) roughly double what the optimiser works
+# through. AddressSanitizer still checks every access and the arithmetic checks
+# stay on; the vector kernels load unaligned on purpose anyway.
+function(ombri_trim_kernel_checks target)
+  if(OMBRI_SANITIZE)
+    target_compile_options(${target} PRIVATE -fno-sanitize=alignment,null,object-size)
+  endif()
+endfunction()

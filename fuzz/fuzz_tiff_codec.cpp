@@ -1,10 +1,11 @@
 // TIFF codecs: the first six bytes choose the codec (none, PackBits, Deflate,
 // LZW, JPEG with its tables in the strip, in a JPEGTables field or at
-// old-style offsets), the byte order, the fill order, the planar layout and
-// the geometry of one strip; the rest is the strip. It is decoded row by row
-// in the samples' width; whatever decoded is then encoded with the same codec
-// and must decode to the same bytes (JPEG, being lossy: must decode whole).
-// Nothing may crash, hang, or read or write out of bounds.
+// old-style offsets; or one of the decode-only codecs, see decodeOnly), the
+// byte order, the fill order, the planar layout and the geometry of one strip;
+// the rest is the strip. It is decoded row by row in the samples' width;
+// whatever decoded is then encoded with the same codec and must decode to the
+// same bytes (JPEG, being lossy: must decode whole). Nothing may crash, hang,
+// or read or write out of bounds.
 #include <QBuffer>
 #include <QByteArray>
 
@@ -21,6 +22,11 @@
 #include "fileformat/tiff/TiffLZWCodec.h"
 #include "fileformat/tiff/TiffPackBitsCodec.h"
 #include "fileformat/tiff/TiffZipCodec.h"
+#include "fileformat/tiff/TiffCCITTCodec.h"
+#include "fileformat/tiff/TiffLZWYCbCrCodec.h"
+#include "fileformat/tiff/TiffSGILogCodec.h"
+#include "fileformat/tiff/TiffThunderScanCodec.h"
+#include "fileformat/tiff/TiffYCbCrCodec.h"
 
 using namespace Ombri::Document::FileFormat;
 using namespace Ombri::Document::FileFormat::Codecs;
@@ -160,12 +166,82 @@ int fuzzJpegEncoder(const QByteArray& pixels, Geometry g)
     return 0;
 }
 
+// The decode-only codecs, chosen by a first byte of 0x10 to 0x19: 0x10 MH,
+// 0x11 RLEW, 0x12 T.4 1D, 0x13 T.4 2D, 0x14 T.6, 0x15 YCbCr, 0x16 LZW YCbCr,
+// 0x17 ThunderScan, 0x18 LogL, 0x19 LogLuv 32-bit. Then the flags (1
+// big-endian, 2 fill order 2), width - 1 (times 8 plus 1 for the fax codecs),
+// rows - 1, and the YCbCr sampling (bits 0-1 and 2-3: h and v as powers of
+// two) or the samples - 1 of the LogLuv codecs; the rest is one strip. Rows are
+// decoded one call each until one comes out short; nothing is compared.
+int decodeOnly(const uint8_t* data, size_t size)
+{
+    const int kind = data[0] & 0x0F;
+    if (kind > 9)
+        return 0;
+    const QByteArray strip(reinterpret_cast<const char*>(data) + 6, int(size - 6));
+    QByteArray bytes = strip;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    TiffFileStruct t(&buffer, (data[1] & 1) ? BaseReadWrite::BigEndian : BaseReadWrite::LittleEndian);
+    const bool fax = kind <= 4;
+    t.ImageWidth = fax ? 1u + 8u * data[2] : 1u + data[2] % 64;
+    t.ImageLength = 1u + data[3] % 16;
+    t.RowsPerStrip = t.ImageLength;
+    t.FillOrder = (data[1] & 2) ? 2 : 1;
+    t.T4Options = kind == 3 ? 1 : 0;
+    t.YCbCrSubSampling[0] = uint16_t(1u << ((data[4] & 3) % 3));
+    t.YCbCrSubSampling[1] = uint16_t(1u << (((data[4] >> 2) & 3) % 3));
+    t.SamplesPerPixel = kind == 5 || kind == 6 ? 3 : kind >= 8 ? 1u + data[4] % 3 : 1;
+    t.BitsPerSample = fax ? 1 : kind == 7 ? 4 : kind >= 8 ? 16 : 8;
+    try {
+        std::shared_ptr<TiffCodec> codec;
+        switch (kind) {
+        case 0: codec = std::make_shared<TiffCCITTRLECodec>(&t); break;
+        case 1: codec = std::make_shared<TiffCCITTRLEWCodec>(&t); break;
+        case 2:
+        case 3: codec = std::make_shared<TiffCCITT_T4Codec>(&t); break;
+        case 4: codec = std::make_shared<TiffCCITT_T6Codec>(&t); break;
+        case 5: codec = std::make_shared<TiffYCbCrCodec>(&t); break;
+        case 6: codec = std::make_shared<TiffLZWYCbCrCodec>(&t); break;
+        case 7: codec = std::make_shared<TiffThunderScanCodec>(&t); break;
+        case 8: codec = std::make_shared<TiffSGILogCodec>(&t); break;
+        default: codec = std::make_shared<TiffSGILog32Codec>(&t); break;
+        }
+        t.SetCodec(codec);
+        codec->Reset();
+        const int64_t rowBytes = codec->RowBytes();
+        const int64_t values = int64_t(t.SamplesPerPixel) * t.ImageWidth;
+        std::vector<unsigned char> row(size_t(rowBytes) + 1, 0x5A);
+        std::vector<uint16_t> wide(size_t(values) + 1, 0x5A5A);
+        for (uint32_t r = 0; r < t.ImageLength; ++r) {
+            int64_t got;
+            if (kind >= 8) {
+                got = t.ReadDecoded(wide.data(), unsigned(values));
+                if (got > values || wide.back() != 0x5A5A)
+                    std::abort();
+                if (got != values)
+                    break;
+            } else {
+                got = t.ReadDecoded(row.data(), unsigned(rowBytes));
+                if (got > rowBytes || row.back() != 0x5A)
+                    std::abort();
+                if (got != rowBytes)
+                    break;
+            }
+        }
+    } catch (const FileFormatError&) {
+    }
+    return 0;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 6 || size > (1u << 18))
         return 0;
+    if ((data[0] & 0xF0) == 0x10)
+        return decodeOnly(data, size);
     static const uint32_t kBits[] = {1, 8, 16, 32};
     Geometry g;
     g.codec = data[0] & 7;

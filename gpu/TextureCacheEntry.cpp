@@ -469,20 +469,25 @@ void cTextureGrid::sCacheEntry::convertDirty(int level, const RectT<int>& rect)
                 if (part.isEmpty())
                     continue;
                 const int tile = ty * tilesPerRow + tx;
-                openTilesReadWrite(writers.cursors.data(), target.plane, processorFormat, part, tile,
-                                   DataChannel::TileReadWrite::QuickProbe);
                 const int uniform = openTilesReadOnly(readers.cursors.data(), source, sourceFormat, part, tile);
                 const int start = (part.top % 64) * 64 + (part.left % 64);
                 if (uniform == sourceFormat.count) {
-                    // One pixel stands for the whole part.
+                    // One pixel stands for the whole tile, and the converted
+                    // tile becomes the shared constant tile of its value: no
+                    // private tile is allocated, whatever part was asked for.
                     channels2Flat(in, readers.cursors.data(), sourceFormat, start, 1);
                     processor->DoTransform(in, out, 1);
-                    const int n = part.width();
-                    for (int i = 1; i < n; ++i)
-                        std::memcpy(out + size_t(i) * size_t(outPixel), out, size_t(outPixel));
-                    for (int y = 0; y < part.height(); ++y)
-                        flat2Channels(writers.cursors.data(), out, processorFormat, start + y * 64, n);
-                } else if (part.width() == 64) {
+                    for (int e = 0; e < processorFormat.count; ++e) {
+                        const Channel c = processorFormat.entries[e].channel;
+                        if (c == Channel::None || !target.plane.hasChannel(c))
+                            continue;
+                        target.plane.channelReadWrite(c)->tileFill(tile, out + processorFormat.offsets[e]);
+                    }
+                    continue;
+                }
+                openTilesReadWrite(writers.cursors.data(), target.plane, processorFormat, part, tile,
+                                   DataChannel::TileReadWrite::QuickProbe);
+                if (part.width() == 64) {
                     const int n = part.height() * 64;
                     channels2Flat(in, readers.cursors.data(), sourceFormat, start, n);
                     processor->DoTransform(in, out, n);

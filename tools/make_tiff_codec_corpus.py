@@ -13,10 +13,13 @@ own JPEG encoder on the bytes as pixels), the flags (1 big-endian, 2 fill order
 2, 4 planar, 8 JPEG sampling 2 x 2), width - 1, rows - 1, samples - 1 and the
 bit depth index (1, 8, 16, 32 bits; for JPEG odd means 12 bits), then one
 strip. JPEG strips are written by the JPEG library's cjpeg from images made
-here (skipped when cjpeg is missing), or built by hand (DC-only blocks). Strips are valid ones made here (literal
-PackBits runs, zlib streams, LZW of byte codes with a clear code before the
+here (skipped when cjpeg is missing), or built by hand (DC-only blocks).
+Other strips are valid ones made here (literal PackBits runs, zlib streams, LZW of byte codes with a clear code before the
 table widens, in both code orders) and the hand-built and corrupt vectors of
-the codec tests. Run from the repository root:
+the codec tests. A first byte of 0x10 to 0x19 chooses a decode-only codec (see
+fuzz_tiff_codec.cpp): fax strips of every scheme made by a small encoder here
+from the code words of tools/make_fax_tables.py, YCbCr MCUs plain and in LZW,
+ThunderScan codes and LogL and LogLuv byte planes. Run from the repository root:
 python3 tools/make_tiff_codec_corpus.py"""
 import os
 import random
@@ -25,6 +28,8 @@ import struct
 import subprocess
 import tempfile
 import zlib
+
+import make_fax_tables as fax
 
 CORPUS = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'fuzz', 'corpus')
 OUT = os.path.join(CORPUS, 'tiff_codec')
@@ -302,6 +307,121 @@ def jpeg_seeds():
     return seeds
 
 
+def fax_run(bits, run, black):
+    term = fax.BLACK_TERMINATING if black else fax.WHITE_TERMINATING
+    makeup = fax.BLACK_MAKEUP if black else fax.WHITE_MAKEUP
+    while run > 2560:
+        bits.append(fax.EXTENDED_MAKEUP[-1])
+        run -= 2560
+    if run >= 1792:
+        bits.append(fax.EXTENDED_MAKEUP[(run - 1792) // 64])
+        run %= 64
+    elif run >= 64:
+        bits.append(makeup[run // 64 - 1])
+        run %= 64
+    bits.append(term[run])
+
+
+def fax_row_1d(bits, row):
+    x, black = 0, False
+    while x < len(row):
+        end = x
+        while end < len(row) and row[end] == int(black):
+            end += 1
+        fax_run(bits, end - x, black)
+        x, black = end, not black
+
+
+def next_change(row, start, colour=None):
+    for i in range(max(start + 1, 0), len(row)):
+        before = row[i - 1] if i else 0
+        if row[i] != before and (colour is None or row[i] == colour):
+            return i
+    return len(row)
+
+
+def fax_row_2d(bits, row, ref):
+    a0, colour = -1, 0
+    vertical = ['0000010', '000010', '010', '1', '011', '000011', '0000011']
+    while a0 < len(row):
+        a1 = next_change(row, a0)
+        b1 = next_change(ref, a0, 1 - colour)
+        b2 = next_change(ref, b1)
+        if b2 < a1:
+            bits.append('0001')
+            a0 = b2
+        elif abs(a1 - b1) <= 3:
+            bits.append(vertical[a1 - b1 + 3])
+            a0, colour = a1, 1 - colour
+        else:
+            a2 = next_change(row, a1)
+            bits.append('001')
+            fax_run(bits, a1 - max(a0, 0), colour == 1)
+            fax_run(bits, a2 - a1, colour == 0)
+            a0 = a2
+
+
+def fax_strip(scheme, rows):
+    """scheme: 0 MH, 1 RLEW, 2 T.4 1D, 3 T.4 2D, 4 T.6; rows of 0/1 pixels."""
+    bits = []
+    ref = [0] * len(rows[0])
+    for r, row in enumerate(rows):
+        if scheme in (0, 1):
+            fax_row_1d(bits, row)
+            align = 8 if scheme == 0 else 16
+            bits.append('0' * (-len(''.join(bits)) % align))
+        elif scheme in (2, 3):
+            bits.append(fax.EOL)
+            if scheme == 2:
+                fax_row_1d(bits, row)
+            elif r % 2 == 0:
+                bits.append('1')
+                fax_row_1d(bits, row)
+            else:
+                bits.append('0')
+                fax_row_2d(bits, row, ref)
+        else:
+            fax_row_2d(bits, row, ref)
+        ref = row
+    if scheme == 4:
+        bits.append(fax.EOL * 2)
+    s = ''.join(bits)
+    s += '0' * (-len(s) % 8)
+    return bytes(int(s[i:i + 8], 2) for i in range(0, len(s), 8))
+
+
+def decode_only_seeds(rnd):
+    seeds = {}
+    width_code = 12  # 97 pixels
+    rows = []
+    for r in range(6):
+        if r % 3 == 0:
+            rows.append([0] * 97)
+        elif r % 3 == 1:
+            rows.append([1 if rnd.random() < 0.2 else 0 for _ in range(97)])
+        else:
+            rows.append([(i // 7) & 1 for i in range(97)])
+    for scheme, name in enumerate(['mh', 'rlew', 't4_1d', 't4_2d', 't6']):
+        seeds['fax_' + name] = head(0x10 + scheme, 0, width_code + 1, 6, 1, 0) + fax_strip(scheme, rows)
+        rev = bytes(int('{:08b}'.format(b)[::-1], 2) for b in fax_strip(scheme, rows))
+        seeds['fax_' + name + '_fill2'] = head(0x10 + scheme, 2, width_code + 1, 6, 1, 0) + rev
+    seeds['fax_mh_white_1729'] = head(0x10, 0, 217, 1, 1, 0) + fax_strip(0, [[0] * 1729])
+    seeds['fax_t6_long_runs'] = head(0x14, 0, 256, 2, 1, 0) + fax_strip(4, [[0] * 700 + [1] * 1341, [1] * 2041])
+    seeds['fax_t6_vl3_start'] = head(0x14, 0, 4, 4, 1, 0) + bytes([0x04, 0x08, 0x10, 0x20, 0x40, 0x81, 0x02])
+    for h, v in ((1, 1), (2, 2), (4, 2), (2, 1)):
+        w, n = 10, 5
+        mcus = bytes(rnd.randrange(256) for _ in range(((w + h - 1) // h) * ((n + v - 1) // v) * (h * v + 2)))
+        sampling = {1: 0, 2: 1, 4: 2}[h] | ({1: 0, 2: 1, 4: 2}[v] << 2)
+        seeds['ycbcr_%dx%d' % (h, v)] = bytes([0x15, 0, w - 1, n - 1, sampling, 0]) + mcus
+        seeds['ycbcr_lzw_%dx%d' % (h, v)] = bytes([0x16, 0, w - 1, n - 1, sampling, 0]) + lzw_bytes(mcus)
+    seeds['thunderscan'] = head(0x17, 0, 3, 2, 1, 0) + bytes([0xC5, 0x01, 0x50, 0x03, 0x47, 0x9C, 0x3F])
+    seeds['logl_planes'] = head(0x18, 0, 4, 2, 1, 0) + bytes([0x80, 0x3F, 0x02, 0x3F, 0x00, 0x04, 0, 0, 0, 0]) * 2
+    luv = [(16128 << 16) | (86 << 8) | 194, 16128 << 16, 0]
+    planes = b''.join(bytes([3]) + bytes((v >> (8 * p)) & 0xFF for v in luv) for p in (3, 2, 1, 0))
+    seeds['logluv32_planes'] = head(0x19, 0, 3, 2, 3, 0) + planes * 2
+    return seeds
+
+
 def main():
     os.makedirs(os.path.join(CORPUS, 'tiff'), exist_ok=True)
     for name, chain in tiff_seeds().items():
@@ -335,6 +455,7 @@ def main():
     seeds['lzw_short'] = head(3, 0, 8, 2, 1, 1) + codes_to_bytes([(256, 9), (1, 9), (2, 9), (257, 9)], False)
     seeds['deflate_bad'] = head(2, 0, 4, 4, 1, 1) + bytes([0x78, 0x9C, 0xFF, 0xFF, 0xFF])
     seeds['deflate_cut'] = head(2, 0, 64, 16, 1, 1) + zlib.compress(bytes(rnd.randrange(256) for _ in range(1024)))[:300]
+    seeds.update(decode_only_seeds(rnd))
     seeds.update(jpeg_seeds())
     for name, data in seeds.items():
         with open(os.path.join(OUT, name), 'wb') as f:

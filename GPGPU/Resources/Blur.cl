@@ -93,100 +93,157 @@ BlurClassicRow(__global const float* mid, int4 midDesc, int midPitch, __global C
 }
 
 // Recursive variant (Young and van Vliet): a causal and an anti-causal
-// third-order filter along each column, cost independent of sigma. c = (B, b1/b0,
-// b2/b0, b3/b0). The forward values go to the scratch image, which has the pitch
-// of the image the pass reads.
-#define FORWARD(X, W, N, PITCH)                                                                                     \
-    {                                                                                                              \
-        float w0 = X(0), w1 = 0.0f, w2 = 0.0f;                                                                     \
-        W(0) = w0;                                                                                                 \
-        if (N > 1) {                                                                                               \
-            w1 = c.x * X(1) + (c.y + c.z + c.w) * w0;                                                              \
-            W(1) = w1;                                                                                             \
-        }                                                                                                          \
-        if (N > 2) {                                                                                               \
-            w2 = c.x * X(2) + c.y * w1 + (c.z + c.w) * w0;                                                         \
-            W(2) = w2;                                                                                             \
-        }                                                                                                          \
-        for (int n = 3; n < N; ++n) {                                                                              \
-            const float w = c.x * X(n) + c.y * w2 + c.z * w1 + c.w * w0;                                           \
-            W(n) = w;                                                                                              \
-            w0 = w1;                                                                                               \
-            w1 = w2;                                                                                               \
-            w2 = w;                                                                                                \
-        }                                                                                                          \
-    }
+// third-order filter along each line, cost independent of sigma. c = (B, b1/b0,
+// b2/b0, b3/b0). Both passes have one shape: a line of the source is a column
+// (the input's, or the transposed intermediate's, that is an output row), and
+// line i of the source becomes row i of the destination, so each pass also
+// transposes. They differ only in the sample types at either end, hence one
+// body, recursivePass, that both kernels call with the direction as a constant.
+//
+// A work item filters LANES neighbouring lines as one vector: each step of the
+// recursion depends on the step before, so a single line leaves the arithmetic
+// units waiting on that chain; side by side the lanes share it, and their
+// samples are neighbours in memory. (A group-wide transpose through local
+// memory was measured slower: the barrier it needs inside the line loop makes
+// a CPU device save every item's state at each block.) Eight lanes and groups
+// of 128 lines: on PoCL sixteen lanes gained another 14 % but leave a GPU
+// with groups narrower than its SIMD width; the host launches with LANES as
+// the block width (kRecursiveLanes in BlurGPUFilter.cpp).
+//
+// The forward values go to the scratch image, which has the pitch of the source
+// (the pass reads it at the source's positions). Lanes past the last line load
+// and store nothing.
+#define LANES 8
+#define RECURSIVE_WG (128 / LANES)
+#if LANES == 16
+typedef float16 floatL;
+#define vloadL vload16
+#define vstoreL vstore16
+#define convert_floatL convert_float16
+#elif LANES == 8
+typedef float8 floatL;
+#define vloadL vload8
+#define vstoreL vstore8
+#define convert_floatL convert_float8
+#else
+typedef float4 floatL;
+#define vloadL vload4
+#define vstoreL vstore4
+#define convert_floatL convert_float4
+#endif
 
-__kernel __attribute__((reqd_work_group_size(32, 1, 1))) void
+floatL loadLines(const int fromSamples, __global const CT_Type* samples, __global const float* values, size_t at,
+                 int valid)
+{
+    if (valid >= LANES)
+        return fromSamples ? convert_floatL(vloadL(0, samples + at)) : vloadL(0, values + at);
+    floatL v = (floatL)(0.0f);
+    float* lane = (float*)&v;
+    for (int j = 0; j < valid; ++j)
+        lane[j] = fromSamples ? convert_float(samples[at + j]) : values[at + j];
+    return v;
+}
+
+void storeScratch(__global float* scratch, size_t at, floatL v, int valid)
+{
+    if (valid >= LANES) {
+        vstoreL(v, 0, scratch + at);
+        return;
+    }
+    const float* lane = (const float*)&v;
+    for (int j = 0; j < valid; ++j)
+        scratch[at + j] = lane[j];
+}
+
+// One result into the destination: a float of the intermediate, or a sample.
+void storeOut(const int toFloat, __global CT_Type* samples, __global float* values, size_t at, float v, int clamped)
+{
+    if (toFloat)
+        values[at] = v;
+    else
+        samples[at] = clamped ? CT_clamped(v) : (CT_Type)(v);
+}
+
+void recursivePass(const int fromSamples, __global const CT_Type* srcSamples, __global const float* srcFloat,
+                   int srcPitch, int lines, int N, __global float* scratch, __global CT_Type* dstSamples,
+                   __global float* dstFloat, int dstPitch, int first, int last, int clamped, float4 c)
+{
+    const int line = get_global_id(0) * LANES; // this item's first line
+    const int valid = min(lines - line, LANES);
+    if (valid <= 0)
+        return;
+#define SRC(n) loadLines(fromSamples, srcSamples, srcFloat, (size_t)(n) * srcPitch + line, valid)
+#define WSET(n, v) storeScratch(scratch, (size_t)(n) * srcPitch + line, v, valid)
+#define W(n) loadLines(0, 0, scratch, (size_t)(n) * srcPitch + line, valid)
+    {
+        floatL w0 = SRC(0), w1 = (floatL)(0.0f), w2 = (floatL)(0.0f);
+        WSET(0, w0);
+        if (N > 1) {
+            w1 = c.x * SRC(1) + (c.y + c.z + c.w) * w0;
+            WSET(1, w1);
+        }
+        if (N > 2) {
+            w2 = c.x * SRC(2) + c.y * w1 + (c.z + c.w) * w0;
+            WSET(2, w2);
+        }
+        for (int n = 3; n < N; ++n) {
+            const floatL w = c.x * SRC(n) + c.y * w2 + c.z * w1 + c.w * w0;
+            WSET(n, w);
+            w0 = w1;
+            w1 = w2;
+            w2 = w;
+        }
+    }
+    // Backward, from the last sample down to the first one the destination
+    // holds; sample n goes to destination position n - first of the item's rows.
+    floatL y1 = (floatL)(0.0f), y2 = (floatL)(0.0f), y3 = (floatL)(0.0f); // y[n+1], y[n+2], y[n+3]
+    for (int n = N - 1; n >= 0 && n >= first; --n) {
+        floatL y;
+        if (n == N - 1)
+            y = W(n);
+        else if (n == N - 2)
+            y = c.x * W(n) + (c.y + c.z + c.w) * y1;
+        else if (n == N - 3)
+            y = c.x * W(n) + c.y * y1 + (c.z + c.w) * y2;
+        else
+            y = c.x * W(n) + c.y * y1 + c.z * y2 + c.w * y3;
+        y3 = y2;
+        y2 = y1;
+        y1 = y;
+        if (n < last) {
+            const float* lane = (const float*)&y;
+            size_t at = (size_t)line * dstPitch + (n - first);
+            for (int j = 0; j < LANES; ++j, at += dstPitch)
+                if (j < valid)
+                    storeOut(fromSamples, dstSamples, dstFloat, at, lane[j], clamped);
+        }
+    }
+#undef SRC
+#undef WSET
+#undef W
+}
+
+// Vertical pass: the input's columns into the intermediate's rows. inRect and
+// midRect are the images' rectangles (left, top, right, bottom; the
+// intermediate's x runs over the output's rows).
+__kernel __attribute__((reqd_work_group_size(RECURSIVE_WG, 1, 1))) void
 BlurFastCol(__global const CT_Type* in, int4 inRect, int inPitch, __global float* mid, int4 midRect, int midPitch,
             __global float* scratch, float4 c, int channel)
 {
-    const int gx = get_global_id(0);
-    const int inW = inRect.z - inRect.x;
-    const int N = inRect.w - inRect.y;
-    if (gx >= inW)
-        return;
-    __global const CT_Type* plane = in + (size_t)channel * (size_t)N * (size_t)inPitch;
-#define XC(n) convert_float(plane[(size_t)(n) * inPitch + gx])
-#define WC(n) scratch[(size_t)(n) * inPitch + gx]
-    FORWARD(XC, WC, N, inPitch)
-    // Backward; only the output's rows are written (transposed).
-    const int first = midRect.x - inRect.y; // first output row, as input row index
-    const int last = midRect.z - inRect.y;  // one past the last
-    float y1 = 0.0f, y2 = 0.0f, y3 = 0.0f;  // y[n+1], y[n+2], y[n+3]
-    for (int n = N - 1; n >= 0 && n >= first; --n) {
-        float y;
-        if (n == N - 1)
-            y = WC(n);
-        else if (n == N - 2)
-            y = c.x * WC(n) + (c.y + c.z + c.w) * y1;
-        else if (n == N - 3)
-            y = c.x * WC(n) + c.y * y1 + (c.z + c.w) * y2;
-        else
-            y = c.x * WC(n) + c.y * y1 + c.z * y2 + c.w * y3;
-        y3 = y2;
-        y2 = y1;
-        y1 = y;
-        if (n < last)
-            mid[(size_t)gx * midPitch + (n - first)] = y;
-    }
-#undef XC
-#undef WC
+    const int inH = inRect.w - inRect.y;
+    __global const CT_Type* plane = in + (size_t)channel * (size_t)inH * (size_t)inPitch;
+    recursivePass(1, plane, 0, inPitch, inRect.z - inRect.x, inH, scratch, 0, mid, midPitch,
+                  midRect.x - inRect.y, midRect.z - inRect.y, 0, c);
 }
 
-__kernel __attribute__((reqd_work_group_size(32, 1, 1))) void
+// Horizontal pass: the intermediate's columns (the output's rows) into the
+// output's rows.
+__kernel __attribute__((reqd_work_group_size(RECURSIVE_WG, 1, 1))) void
 BlurFastRow(__global const float* mid, int4 midRect, int midPitch, __global CT_Type* out, int4 outRect, int outPitch,
             __global float* scratch, float4 c, int channel, int clamped)
 {
-    const int gx = get_global_id(0);          // output row
-    const int rows = midRect.z - midRect.x;   // output rows
-    const int N = midRect.w - midRect.y;      // input columns
-    if (gx >= rows)
-        return;
     const int outH = outRect.w - outRect.y;
     __global CT_Type* plane = out + (size_t)channel * (size_t)outH * (size_t)outPitch;
-#define XR(n) mid[(size_t)(n) * midPitch + gx]
-#define WR(n) scratch[(size_t)(n) * midPitch + gx]
-    FORWARD(XR, WR, N, midPitch)
-    const int first = outRect.x - midRect.y;
-    const int last = outRect.z - midRect.y;
-    float y1 = 0.0f, y2 = 0.0f, y3 = 0.0f;
-    for (int n = N - 1; n >= 0 && n >= first; --n) {
-        float y;
-        if (n == N - 1)
-            y = WR(n);
-        else if (n == N - 2)
-            y = c.x * WR(n) + (c.y + c.z + c.w) * y1;
-        else if (n == N - 3)
-            y = c.x * WR(n) + c.y * y1 + (c.z + c.w) * y2;
-        else
-            y = c.x * WR(n) + c.y * y1 + c.z * y2 + c.w * y3;
-        y3 = y2;
-        y2 = y1;
-        y1 = y;
-        if (n < last)
-            plane[(size_t)gx * outPitch + (n - first)] = clamped ? CT_clamped(y) : (CT_Type)(y);
-    }
-#undef XR
-#undef WR
+    recursivePass(0, 0, mid, midPitch, midRect.z - midRect.x, midRect.w - midRect.y, scratch, plane, 0, outPitch,
+                  outRect.x - midRect.y, outRect.z - midRect.y, clamped, c);
 }

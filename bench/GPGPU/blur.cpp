@@ -54,6 +54,24 @@ OpenCLlayout* layer()
         BlurGPUFilter::PrepareKernels();
         BoxGPUFilter::PrepareKernels();
         l.BeginCompile(nullptr);
+        if (!l.isReady())
+            return nullptr;
+        // The driver may finish compiling a kernel only at its first launch
+        // (PoCL does): launch both variants once, untimed.
+        for (float sigma : {1.0f, 5.0f}) {
+            BlurGPUFilter blur;
+            blur.Prepare(sigma, 255);
+            gpuIOMemory input, output;
+            input.SetParams(l.context, l.queue, CL_MEM_READ_WRITE, 4, 16, 1);
+            output.SetParams(l.context, l.queue, CL_MEM_READ_WRITE, 4, 16, 1);
+            const RectT<int> in(0, 0, 96, 96), out(20, 20, 76, 76);
+            DataChannel scratch(SizeT<int>(96, 96), -3);
+            if (!input.Create(in) || !output.Create(out) || !input.Set(l.queue, source(), in, PointT<int>(0, 0), 0))
+                return nullptr;
+            blur.Apply(input, output, 2, 0, true);
+            if (!output.Get(l.queue, scratch, out, PointT<int>(0, 0), 0))
+                return nullptr;
+        }
         return l.isReady() ? &l : nullptr;
     }();
     return ready;

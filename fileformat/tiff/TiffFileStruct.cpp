@@ -335,6 +335,9 @@ bool TiffFileStruct::SetDirectory(const PContainerNode& d, unsigned defaultOrien
             return false;
         }
     }
+    // A palette image without its palette has no colours to show.
+    if (PhotometricInterpretation == 3 && ColorMap.empty())
+        return false;
     // TIFF 6.0's default for YCbCr: without the tag the chroma is halved both ways.
     if (PhotometricInterpretation == 6 && !hasSubSampling)
         YCbCrSubSampling[0] = YCbCrSubSampling[1] = 2;

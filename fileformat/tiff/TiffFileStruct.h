@@ -81,31 +81,65 @@ public:
     // Strips or tiles the image needs (per plane when planar, times the planes).
     uint64_t BlockCount() const;
 
-    // Full-size readers of 1 to 8 bits per sample: replace `image` (W x H) and
-    // `preview` (reduced by the step PreviewStep chooses), read every strip of
-    // the directory in file order through the current codec and fill both
-    // planes in one pass; Alpha comes from the first extra sample, or is made
-    // opaque when ExtraSamples is empty. `layout` is the colour space the caller
-    // derived from Photometric. Stripped direct colour only so far: tiled and
-    // palette directories are refused. Throws FileFormatError "Read error!"
-    // (a strip that cannot be positioned or decodes short, or a directory whose
-    // samples, offsets or row size do not cover the read) and "Canceled by user".
-    void ReadImage1Bit(DataStorage::ColorSpace layout, DataStorage::PixelPlane& image,
-                       DataStorage::PixelPlane& preview, unsigned previewSize, DataStorage::ProgressData* progress);
-    void ReadImage2Bit(DataStorage::ColorSpace layout, DataStorage::PixelPlane& image,
-                       DataStorage::PixelPlane& preview, unsigned previewSize, DataStorage::ProgressData* progress);
-    void ReadImage3Bit(DataStorage::ColorSpace layout, DataStorage::PixelPlane& image,
-                       DataStorage::PixelPlane& preview, unsigned previewSize, DataStorage::ProgressData* progress);
-    void ReadImage4Bit(DataStorage::ColorSpace layout, DataStorage::PixelPlane& image,
-                       DataStorage::PixelPlane& preview, unsigned previewSize, DataStorage::ProgressData* progress);
-    void ReadImage5Bit(DataStorage::ColorSpace layout, DataStorage::PixelPlane& image,
-                       DataStorage::PixelPlane& preview, unsigned previewSize, DataStorage::ProgressData* progress);
-    void ReadImage6Bit(DataStorage::ColorSpace layout, DataStorage::PixelPlane& image,
-                       DataStorage::PixelPlane& preview, unsigned previewSize, DataStorage::ProgressData* progress);
-    void ReadImage7Bit(DataStorage::ColorSpace layout, DataStorage::PixelPlane& image,
-                       DataStorage::PixelPlane& preview, unsigned previewSize, DataStorage::ProgressData* progress);
-    void ReadImage8Bit(DataStorage::ColorSpace layout, DataStorage::PixelPlane& image,
-                       DataStorage::PixelPlane& preview, unsigned previewSize, DataStorage::ProgressData* progress);
+    // Full-size readers, one member per stored sample type: replace `image`
+    // (W x H) and `preview` (reduced by the step PreviewStep chooses), read
+    // every strip or tile of the directory in file order through the current
+    // codec and fill both planes in one pass; palette images become RGB; Alpha
+    // comes from the first extra sample, or is made opaque when ExtraSamples is
+    // empty. `layout` is the colour space the caller derived from Photometric.
+    // Planes: 8-bit for 1 to 8 bits, 16-bit for 9 to 16-bit integers, float
+    // for the rest. Throws FileFormatError "Read error!" (a chunk that cannot be
+    // positioned or decodes short, or a directory whose samples, offsets or
+    // buffer sizes do not cover the read) and "Canceled by user".
+    void ReadImage1Bit(DataStorage::ColorSpace layout, DataStorage::PixelPlane& image, DataStorage::PixelPlane& preview,
+                       unsigned previewSize, DataStorage::ProgressData* progress);
+    void ReadImage2Bit(DataStorage::ColorSpace layout, DataStorage::PixelPlane& image, DataStorage::PixelPlane& preview,
+                       unsigned previewSize, DataStorage::ProgressData* progress);
+    void ReadImage3Bit(DataStorage::ColorSpace layout, DataStorage::PixelPlane& image, DataStorage::PixelPlane& preview,
+                       unsigned previewSize, DataStorage::ProgressData* progress);
+    void ReadImage4Bit(DataStorage::ColorSpace layout, DataStorage::PixelPlane& image, DataStorage::PixelPlane& preview,
+                       unsigned previewSize, DataStorage::ProgressData* progress);
+    void ReadImage5Bit(DataStorage::ColorSpace layout, DataStorage::PixelPlane& image, DataStorage::PixelPlane& preview,
+                       unsigned previewSize, DataStorage::ProgressData* progress);
+    void ReadImage6Bit(DataStorage::ColorSpace layout, DataStorage::PixelPlane& image, DataStorage::PixelPlane& preview,
+                       unsigned previewSize, DataStorage::ProgressData* progress);
+    void ReadImage7Bit(DataStorage::ColorSpace layout, DataStorage::PixelPlane& image, DataStorage::PixelPlane& preview,
+                       unsigned previewSize, DataStorage::ProgressData* progress);
+    void ReadImage8Bit(DataStorage::ColorSpace layout, DataStorage::PixelPlane& image, DataStorage::PixelPlane& preview,
+                       unsigned previewSize, DataStorage::ProgressData* progress);
+    void ReadImage9Bit(DataStorage::ColorSpace layout, DataStorage::PixelPlane& image, DataStorage::PixelPlane& preview,
+                       unsigned previewSize, DataStorage::ProgressData* progress);
+    void ReadImage10Bit(DataStorage::ColorSpace layout, DataStorage::PixelPlane& image, DataStorage::PixelPlane& preview,
+                        unsigned previewSize, DataStorage::ProgressData* progress);
+    void ReadImage11Bit(DataStorage::ColorSpace layout, DataStorage::PixelPlane& image, DataStorage::PixelPlane& preview,
+                        unsigned previewSize, DataStorage::ProgressData* progress);
+    void ReadImage12Bit(DataStorage::ColorSpace layout, DataStorage::PixelPlane& image, DataStorage::PixelPlane& preview,
+                        unsigned previewSize, DataStorage::ProgressData* progress);
+    void ReadImage13Bit(DataStorage::ColorSpace layout, DataStorage::PixelPlane& image, DataStorage::PixelPlane& preview,
+                        unsigned previewSize, DataStorage::ProgressData* progress);
+    void ReadImage14Bit(DataStorage::ColorSpace layout, DataStorage::PixelPlane& image, DataStorage::PixelPlane& preview,
+                        unsigned previewSize, DataStorage::ProgressData* progress);
+    void ReadImage15Bit(DataStorage::ColorSpace layout, DataStorage::PixelPlane& image, DataStorage::PixelPlane& preview,
+                        unsigned previewSize, DataStorage::ProgressData* progress);
+    // Also LogL and LogLuv (their codecs deliver 16-bit samples), whatever
+    // BitsPerSample records.
+    void ReadImage16BitInt(DataStorage::ColorSpace layout, DataStorage::PixelPlane& image, DataStorage::PixelPlane& preview,
+                           unsigned previewSize, DataStorage::ProgressData* progress);
+    // IEEE half floats.
+    void ReadImage16BitFloat(DataStorage::ColorSpace layout, DataStorage::PixelPlane& image, DataStorage::PixelPlane& preview,
+                             unsigned previewSize, DataStorage::ProgressData* progress);
+    void ReadImage24BitInt(DataStorage::ColorSpace layout, DataStorage::PixelPlane& image, DataStorage::PixelPlane& preview,
+                           unsigned previewSize, DataStorage::ProgressData* progress);
+    void ReadImage24BitFloat(DataStorage::ColorSpace layout, DataStorage::PixelPlane& image, DataStorage::PixelPlane& preview,
+                             unsigned previewSize, DataStorage::ProgressData* progress);
+    void ReadImage32BitInt(DataStorage::ColorSpace layout, DataStorage::PixelPlane& image, DataStorage::PixelPlane& preview,
+                           unsigned previewSize, DataStorage::ProgressData* progress);
+    void ReadImage32BitFloat(DataStorage::ColorSpace layout, DataStorage::PixelPlane& image, DataStorage::PixelPlane& preview,
+                             unsigned previewSize, DataStorage::ProgressData* progress);
+    void ReadImage64BitInt(DataStorage::ColorSpace layout, DataStorage::PixelPlane& image, DataStorage::PixelPlane& preview,
+                           unsigned previewSize, DataStorage::ProgressData* progress);
+    void ReadImage64BitFloat(DataStorage::ColorSpace layout, DataStorage::PixelPlane& image, DataStorage::PixelPlane& preview,
+                             unsigned previewSize, DataStorage::ProgressData* progress);
 
     // 8, 4 or 2 when the longer side divided by it still reaches `previewSize`,
     // else 1.
@@ -150,10 +184,6 @@ public:
     double YResolution = 72.0;
     uint16_t ResolutionUnit = 2;
 
-private:
-    template <unsigned Bits>
-    void readLowBitImage(DataStorage::ColorSpace layout, DataStorage::PixelPlane& image,
-                         DataStorage::PixelPlane& preview, unsigned previewSize, DataStorage::ProgressData* progress);
 };
 
 // The name used in "Unsupported compression: %1" for the schemes known by

@@ -72,6 +72,24 @@ double ratio(double numerator, double denominator)
     return q != q ? 0.0 : q;  // 0/0 reads as 0; n/0 stays an infinity
 }
 
+// The floating-point value whose bit pattern an integer read from the file holds.
+template <class Float, class Bits>
+Float bitsAs(Bits bits)
+{
+    static_assert(sizeof(Float) == sizeof(Bits), "same width");
+    Float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
+
+// Adds the n values of `stride` bytes each that start at p, each decoded by `read`.
+template <class Read>
+void addValues(PDataNode& node, const unsigned char* p, uint64_t n, uint64_t stride, Read read)
+{
+    for (uint64_t i = 0; i < n; ++i)
+        node.AddValue(read(p + stride * i));
+}
+
 // The memory budget of one ReadMetaData call: a file's values, each read once,
 // cost at most 16 times its size (numbers are charged at the size of a
 // QVariant, at least 4 times their bytes); entries sharing one block cannot
@@ -215,47 +233,34 @@ void TagsFileStruct::GetTiffTag(PDataNode node, int base)
         }
         break;
     case TIFF_SHORT:
-        for (uint64_t i = 0; i < n; ++i)
-            node.AddValue(int(get16(p + 2 * i, be)));
+        addValues(node, p, n, 2, [be](const unsigned char* q) { return int(get16(q, be)); });
         break;
     case TIFF_SSHORT:
-        for (uint64_t i = 0; i < n; ++i)
-            node.AddValue(int(int16_t(get16(p + 2 * i, be))));
+        addValues(node, p, n, 2, [be](const unsigned char* q) { return int(int16_t(get16(q, be))); });
         break;
     case TIFF_LONG:
     case TIFF_IFD:
         if (n == 1)
             node.SetAttribute("Offset", static_cast<unsigned int>(uint32_t(base) + fieldValue));
-        for (uint64_t i = 0; i < n; ++i)
-            node.AddValue(static_cast<unsigned int>(get32(p + 4 * i, be)));
+        addValues(node, p, n, 4, [be](const unsigned char* q) { return static_cast<unsigned int>(get32(q, be)); });
         break;
     case TIFF_SLONG:
-        for (uint64_t i = 0; i < n; ++i)
-            node.AddValue(int(int32_t(get32(p + 4 * i, be))));
+        addValues(node, p, n, 4, [be](const unsigned char* q) { return int(int32_t(get32(q, be))); });
         break;
     case TIFF_RATIONAL:
-        for (uint64_t i = 0; i < n; ++i)
-            node.AddValue(ratio(double(get32(p + 8 * i, be)), double(get32(p + 8 * i + 4, be))));
+        addValues(node, p, n, 8,
+                  [be](const unsigned char* q) { return ratio(double(get32(q, be)), double(get32(q + 4, be))); });
         break;
     case TIFF_SRATIONAL:
-        for (uint64_t i = 0; i < n; ++i)
-            node.AddValue(ratio(double(int32_t(get32(p + 8 * i, be))), double(int32_t(get32(p + 8 * i + 4, be)))));
+        addValues(node, p, n, 8, [be](const unsigned char* q) {
+            return ratio(double(int32_t(get32(q, be))), double(int32_t(get32(q + 4, be))));
+        });
         break;
     case TIFF_FLOAT:
-        for (uint64_t i = 0; i < n; ++i) {
-            const uint32_t bits = get32(p + 4 * i, be);
-            float f;
-            std::memcpy(&f, &bits, sizeof f);
-            node.AddValue(f);
-        }
+        addValues(node, p, n, 4, [be](const unsigned char* q) { return bitsAs<float>(get32(q, be)); });
         break;
     case TIFF_DOUBLE:
-        for (uint64_t i = 0; i < n; ++i) {
-            const uint64_t bits = get64(p + 8 * i, be);
-            double d;
-            std::memcpy(&d, &bits, sizeof d);
-            node.AddValue(d);
-        }
+        addValues(node, p, n, 8, [be](const unsigned char* q) { return bitsAs<double>(get64(q, be)); });
         break;
     default:
         break;

@@ -165,8 +165,9 @@ struct BlurCase {
     float sigma;
     int type;          // kernel sample type: 0 8-bit, 2 float
     int alignment;     // of the input and output images
-    RectT<int> out;    // in a 61 x 45 picture
+    RectT<int> out;    // in the picture
     bool recursive;
+    int width = 61, height = 45; // of the picture
 };
 
 class BlurApply : public ::testing::TestWithParam<BlurCase> {};
@@ -176,7 +177,7 @@ TEST_P(BlurApply, MatchesTheFormulaInDouble)
     const BlurCase& bc = GetParam();
     GPGPU_REQUIRE_BLUR();
     OpenCLlayout& layer = OpenCLlayout::Inst();
-    const Picture pic = randomPicture(61, 45, 7);
+    const Picture pic = randomPicture(bc.width, bc.height, 7);
     BlurGPUFilter blur;
     const int r = blur.Prepare(bc.sigma, 255);
     ASSERT_EQ(blur.usesRecursive(bc.out), bc.recursive);
@@ -244,7 +245,14 @@ INSTANTIATE_TEST_SUITE_P(
                       BlurCase{"recursive_unaligned_pitch", 5.0f, 2, 1, RectT<int>(3, 2, 58, 43), true},
                       // Input pitch 64 for 40 columns: wider than a 16-aligned
                       // scratch of the same columns (48) would be.
-                      BlurCase{"recursive_wide_input_pitch", 5.0f, 2, 64, RectT<int>(20, 5, 30, 40), true}),
+                      BlurCase{"recursive_wide_input_pitch", 5.0f, 2, 64, RectT<int>(20, 5, 30, 40), true},
+                      // Several work-groups in both passes; the lines of each
+                      // pass (148 and 90, then 125 and 103) are not all whole
+                      // vectors of four, and with alignment 1 the last row ends
+                      // the buffer.
+                      BlurCase{"recursive_many_lines_float", 4.0f, 2, 1, RectT<int>(14, 9, 139, 99), true, 150, 110},
+                      BlurCase{"recursive_many_lines_8bit", 4.0f, 0, 1, RectT<int>(14, 9, 139, 99), true, 150, 110},
+                      BlurCase{"recursive_odd_lines_float", 3.0f, 2, 16, RectT<int>(20, 4, 127, 107), true, 150, 110}),
     [](const ::testing::TestParamInfo<BlurCase>& i) { return std::string(i.param.name); });
 
 TEST(BlurConstant, StaysConstantToTheBordersInBothVariants)

@@ -225,6 +225,81 @@ TEST(CacheEntryData, ConvertedOnceAndAgainAfterAPartialDirty)
     EXPECT_EQ(read(*e, 0, r, &pitch), second);
 }
 
+// A source tile whose samples are all equal becomes, in the converted copy,
+// the shared constant tile of its converted value in every written channel,
+// even when only part of it was asked for; a tile with varying samples does
+// not. Hidden entries count as uniform (their input is fixed).
+TEST(CacheEntryData, UniformSourceTileStaysUniformWhenConverted)
+{
+    struct Case {
+        const char* name;
+        std::unique_ptr<DataPyramid> (*make)();
+        ChannelSet displayed;
+        std::vector<Channel> filled; // channels made uniform on tile (1, 0)
+        std::vector<unsigned char> value;
+    };
+    const Case cases[] = {
+        {"RGB", [] { return makePyramid({Channel::Red, Channel::Green, Channel::Blue}, named("*sRGB")); }, kRGB,
+         {Channel::Red, Channel::Green, Channel::Blue}, {200, 100, 50}},
+        {"RGBAlpha",
+         [] { return makePyramid({Channel::Red, Channel::Green, Channel::Blue, Channel::Alpha}, named("*sRGB")); }, kRGB,
+         {Channel::Red, Channel::Green, Channel::Blue, Channel::Alpha}, {30, 220, 90, 128}},
+        {"LabBHidden", [] { return makePyramid({Channel::L, Channel::A, Channel::B}, named("*Lab")); },
+         ChannelSet{Channel::L, Channel::A},
+         {Channel::L, Channel::A}, {160, 90}},
+    };
+    const int uniformTile = 1, varyingTile = 0; // tiles (1, 0) and (0, 0) of the level
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<DataPyramid> p = c.make();
+        PixelFormat f;
+        for (Channel ch : c.filled)
+            f.addChannel(ch, ctUInt8);
+        fill(*p, RectT<int>(64, 0, 128, 64), c.value.data(), f);
+        SmartPtr<Entry> e(new Entry(p.get(), c.displayed, otherRGB()));
+        ASSERT_EQ(e->mode, 1u);
+        // Part of each tile only: the rest of the uniform tile is still dirty.
+        int pitch = 0;
+        const RectT<int> r(40, 10, 100, 40);
+        const std::vector<unsigned char> got = read(*e, 0, r, &pitch);
+        const PixelPlane& plane = e->converted.levels[0].plane;
+        const PixelFormat out = plane.pixelFormat(cfAll);
+        ASSERT_GT(out.count, 2);
+        const int px = e->texelFormat.pixelSize;
+        for (int k = 0; k < out.count; ++k) {
+            const Channel ch = out.entries[k].channel;
+            SCOPED_TRACE(int(ch));
+            const DataChannel* converted = plane.channelReadOnly(ch);
+            ASSERT_NE(converted, nullptr);
+            EXPECT_FALSE(converted->isTileMonotone(varyingTile));
+            ASSERT_TRUE(converted->isTileMonotone(uniformTile));
+            unsigned char v = 0;
+            converted->getTileMonotoneValue(uniformTile, &v);
+            // The very tile the constant-tile cache hands out for that value.
+            DataChannel probe(SizeT<int>(64, 64), ctUInt8);
+            probe.tileFill(0, &v);
+            EXPECT_EQ(converted->tileAt(uniformTile).get(), probe.tileAt(0).get());
+            // The texels of the requested part of that tile carry the value.
+            const int at = e->texelFormat.indexOf(ch);
+            ASSERT_GE(at, 0);
+            const int offset = e->texelFormat.offsets[at];
+            for (int y = 0; y < r.height(); y += 7)
+                for (int x = 64 - r.left; x < r.width(); x += 5)
+                    ASSERT_EQ(got[size_t(y) * size_t(pitch) + size_t(x * px + offset)], v) << x << "," << y;
+        }
+        // The value is the converter's answer for the source pixel.
+        if (c.displayed == p->level(0).channelSet(cfColor)) {
+            const PixelFormat src = p->level(0).pixelFormat(cfColor | cfAuxiliary);
+            std::vector<unsigned char> in(size_t(src.pixelSize)), conv(8);
+            getData(p->level(0), RectT<int>(80, 20, 81, 21), in.data(), unsigned(in.size()), src);
+            e->processor->DoTransform(in.data(), conv.data(), 1);
+            EXPECT_EQ(std::memcmp(conv.data(), got.data() + size_t(10) * size_t(pitch) + size_t(80 - r.left) * size_t(px),
+                                  size_t(px)),
+                      0);
+        }
+    }
+}
+
 TEST(CacheEntryData, DirectTexels)
 {
     struct Case {

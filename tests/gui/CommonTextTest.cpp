@@ -1,6 +1,7 @@
 // The standard button texts, with the program's English translation loaded
 // and without any.
 #include <QCoreApplication>
+#include <QFile>
 #include <QToolButton>
 #include <QTranslator>
 
@@ -97,4 +98,52 @@ TEST(CommonTextTest, UntranslatedShowsTheSourceText)
     EnglishTexts english;
     setCommonText(&button, CommonButton::LoadImage);
     EXPECT_EQ(button.toolTip(), QStringLiteral("Open Image"));
+}
+
+// Every text the widget kit, the OpenGL and the OpenCL layers pass through the
+// translator has an entry in the English catalogue (a text without one would
+// never reach the translators of the other languages either).
+TEST(CommonTextTest, LibraryTextsHaveEnglishEntries)
+{
+    QTranslator english;
+    ASSERT_TRUE(english.load(QStringLiteral(":/translate/Translations/ombrilib_en.qm")));
+    struct Case {
+        const char* context;
+        const char* source;
+    };
+    const Case cases[] = {
+        {"ColorDialog", "Select Color"},
+        {"SplitPanel", "To set a tab mode or anything split mode"},
+        {"SplitPanel", "To swap views in split mode"},
+        {"SplitPanel", "To set a color of view background"},
+        {"QuitDialog", "&Don't save"},
+        {"QuitDialog", "Do you want to save the changes to %1?"},
+        {"WarningDlgClass", "Question, Warning or Message"},
+        {"Ombri::Publish", "Share on %1"},
+        {"NewsButton", "Notifications"},
+        {"Ombri::GPU::GPUWidget", "No graphic 3d accelerator has been found.\n"},
+        {"Ombri::GPU::GPUWidget", "Videocard <%1> not supported required caps:\n"},
+        {"Ombri::GPU::GPUWidget", " Too small texture size: %1x%1\n"},
+        {"Ombri::GPU::GPUWidget", " Not enough blend stages: %1\n"},
+        {"Ombri::GPU::GPUWidget", " Not supported texture format: %1\n"},
+        {"Ombri::GPU::GPUWidget", "Please send the newest log file (Ombri_N.log, the one with the highest number N) "
+                                  "from %1 to support@clarifex.example."},
+        {"compileprogressuiClass", "Compilation Progress"},
+        {"compileprogressuiClass", "Process will be canceled, you are assured ?"},
+        {"compileprogressuiClass", "Process is canceled, wait for end..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        EXPECT_EQ(english.translate(c.context, c.source), QString::fromUtf8(c.source));
+    }
+    // Each language of the list has a library catalogue that loads.
+    QFile list(QStringLiteral(":/translate/Translations/lang.txt"));
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    const QStringList languages = QString::fromUtf8(list.readAll()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    EXPECT_EQ(languages.size(), 9);
+    for (const QString& code : languages) {
+        QTranslator t;
+        EXPECT_TRUE(t.load(QStringLiteral(":/translate/Translations/ombrilib_%1.qm").arg(code.trimmed())))
+            << code.toStdString();
+    }
 }

@@ -9,6 +9,7 @@
 
 #include "gui/PublishMenu.h"
 #include <QTimer>
+#include <QTranslator>
 
 using Ombri::GUI::PublishMenu;
 
@@ -75,4 +76,60 @@ TEST(PublishMenuTest, OneServiceClickedPerClickAndPanelCloses)
     EXPECT_FALSE(publish.menu()->isVisible());
     EXPECT_EQ(shownAt.x(), share->mapToGlobal(QPoint(0, 0)).x());
     EXPECT_EQ(shownAt.y(), share->mapToGlobal(QPoint(0, share->height() - 1)).y() + 2);
+}
+
+namespace {
+
+// A language in which one text of the panel reads differently.
+class ShareTranslator : public QTranslator {
+public:
+    QString translate(const char* context, const char* source, const char* = nullptr, int = -1) const override
+    {
+        if (qstrcmp(context, "Ombri::Publish") == 0 && qstrcmp(source, "Share on %1") == 0)
+            return QStringLiteral("Teilen auf %1");
+        return QString();
+    }
+    bool isEmpty() const override { return false; }
+};
+
+} // namespace
+
+// Retranslating gives every service button, hidden ones too, the tool tip of
+// the current language, with the untranslated service name filled in; the
+// service each button reports stays the untranslated key.
+TEST(PublishMenuTest, RetranslateFollowsTheLanguage)
+{
+    QWidget window;
+    auto* share = new QToolButton(&window);
+    PublishMenu publish(share);
+    publish.MakeMenu(share);
+    const QList<QToolButton*> buttons = serviceButtons(publish.menu());
+    ASSERT_EQ(buttons.size(), 6);
+    struct Case {
+        const char* name;
+        bool translated;
+        const char* prefix;
+    };
+    const Case cases[] = {
+        {"german", true, "Teilen auf "},
+        {"back to the source language", false, "Share on "},
+        {"german again", true, "Teilen auf "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShareTranslator german;
+        if (c.translated)
+            QCoreApplication::installTranslator(&german);
+        ASSERT_TRUE(QMetaObject::invokeMethod(&publish, "Retranslate"));
+        for (QToolButton* b : buttons) {
+            const QString service = b->property("Service").toString();
+            EXPECT_EQ(b->toolTip(), QLatin1String(c.prefix) + service);
+        }
+        if (c.translated)
+            QCoreApplication::removeTranslator(&german);
+    }
+    QSignalSpy clicked(&publish, &PublishMenu::ServiceClicked);
+    buttons[5]->click();
+    ASSERT_EQ(clicked.count(), 1);
+    EXPECT_EQ(clicked[0][0].toString(), QStringLiteral("Dropbox"));
 }

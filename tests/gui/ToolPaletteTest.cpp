@@ -1,6 +1,9 @@
 // The tool palette: its layout from the style's tool-bar metrics, items per
 // action, the held button's menu beside the button, reports of every action.
 #include <QAction>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QStyle>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -11,6 +14,8 @@
 
 #include "gui/ToolPalette.h"
 #include "gui/ToolPaletteButton.h"
+#include "style/StyleOptions.h"
+#include "tests/gui/PopupAnswer.h"
 #include "tests/gui/ThemeScale.h"
 
 using namespace Ombri::GUI;
@@ -323,4 +328,196 @@ TEST(ToolPaletteTest, StyleChangeRereadsTheIconSize)
     ThemeScale::notify(&palette);
     EXPECT_EQ(palette.iconSize(), QSize(29, 29));
     EXPECT_EQ(changed.count(), 2);
+}
+
+// Right to left, the menu opens left of the button while it fits and right of
+// it otherwise, always pushed inside the screen.
+TEST(ToolPaletteTest, MenuPositionRightToLeft)
+{
+    ThemeScale theme(1.0);
+    ToolPalette palette("p", nullptr);
+    palette.setLayoutDirection(Qt::RightToLeft);
+    QAction a("a");
+    palette.addAction(&a);
+    palette.move(300, 50);
+    palette.show();
+    QApplication::processEvents();
+    auto* button = qobject_cast<ToolPaletteButton*>(palette.widgetForAction(&a));
+    ASSERT_NE(button, nullptr);
+    ASSERT_EQ(button->layoutDirection(), Qt::RightToLeft);
+    const QPoint topLeft = button->mapToGlobal(QPoint(0, 0));
+    const QPoint topRight = button->mapToGlobal(button->rect().topRight());
+    struct Case {
+        const char* name;
+        QSize menu;
+        QRect screen;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {"left while it fits", QSize(80, 100), QRect(0, 0, 1000, 800), QPoint(topLeft.x() - 80, topLeft.y() + 1)},
+        {"right near the screen's left edge", QSize(80, 100), QRect(topLeft.x() - 60, 0, 1000, 800),
+         topRight + QPoint(0, 1)},
+        {"pushed inside the right edge", QSize(80, 100), QRect(topLeft.x() - 60, 0, 100, 800),
+         QPoint(topLeft.x() - 60 + 99 - 80, topLeft.y() + 1)},
+        {"wider than the screen: at its left edge", QSize(400, 100), QRect(topLeft.x() - 60, 0, 300, 800),
+         QPoint(topLeft.x() - 60, topLeft.y() + 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(button->menuPosition(c.menu, c.screen), c.expected);
+    }
+}
+
+// A palette at the right edge of the real screen: the held button's menu opens
+// to the button's left, one pixel lower than its top, and the entry chosen
+// comes out of the palette as itself.
+TEST(ToolPaletteTest, HeldButtonMenuNearTheScreenEdgeOpensLeft)
+{
+    ThemeScale theme(1.0);
+    ToolPalette palette("p", nullptr);
+    QAction tool("tool");
+    QMenu menu;
+    menu.addAction(QStringLiteral("first"));
+    QAction* entry = menu.addAction(QStringLiteral("second entry"));
+    tool.setMenu(&menu);
+    palette.addAction(&tool);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect available = screen->availableGeometry();
+    palette.adjustSize();
+    palette.move(available.right() - palette.width() - 3, available.top() + 40);
+    palette.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&palette));
+    auto* button = qobject_cast<ToolPaletteButton*>(palette.widgetForAction(&tool));
+    ASSERT_NE(button, nullptr);
+    const QPoint topLeft = button->mapToGlobal(QPoint(0, 0));
+    ASSERT_GT(button->mapToGlobal(button->rect().topRight()).x() + menu.sizeHint().width(), available.right());
+    QSignalSpy reported(&palette, &ToolPalette::actionTriggered);
+    PopupAnswer answer(PopupAnswer::choose(QStringLiteral("second entry")));
+    QTest::mousePress(button, Qt::LeftButton);
+    ASSERT_TRUE(answer.wait());
+    QTest::mouseRelease(button, Qt::LeftButton);
+    EXPECT_EQ(answer.menu(), &menu);
+    EXPECT_EQ(answer.position(), QPoint(topLeft.x() - menu.sizeHint().width(), topLeft.y() + 1));
+    ASSERT_GE(reported.count(), 1);
+    EXPECT_EQ(reported[0][0].value<QAction*>(), entry);
+    EXPECT_FALSE(button->isDown());
+}
+
+namespace {
+
+// Records the presses and moves that reach it, that is those the palette left.
+class Parent : public QWidget {
+public:
+    int presses = 0, moves = 0;
+
+protected:
+    // Ignored, so that an event's final acceptance is the palette's own.
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        ++presses;
+        e->ignore();
+    }
+    void mouseMoveEvent(QMouseEvent* e) override
+    {
+        ++moves;
+        e->ignore();
+    }
+};
+
+// Sends a mouse event to the palette; true when the palette used it.
+bool sendMouse(QWidget* w, QEvent::Type type, const QPoint& local, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    QMouseEvent e(type, QPointF(local), QPointF(w->mapToGlobal(local)), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+    return e.isAccepted();
+}
+
+} // namespace
+
+// The handle drag: a left press on the handle is taken, moves are taken only
+// once they go more than 25 pixels (Manhattan) from the press, which ends the
+// drag (detaching is switched off, so nothing else happens); anything else
+// goes on to the parent.
+TEST(ToolPaletteTest, DraggingTheHandle)
+{
+    ThemeScale theme(1.0);
+    Parent parent;
+    parent.resize(200, 300);
+    auto* palette = new ToolPalette("p", &parent);
+    QAction a("a");
+    palette->addAction(&a);
+    palette->move(10, 10);
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    StyleOptionToolPalette option;
+    palette->initStyleOption(&option);
+    const QRect handle = palette->style()->subElementRect(QStyle::SE_ToolBarHandle, &option, palette);
+    ASSERT_TRUE(handle.isValid());
+    ASSERT_EQ(handle.height(), kHandle);
+    const QPoint onHandle = handle.center();
+    const QPoint offHandle(handle.center().x(), handle.bottom() + 6);
+    struct Step {
+        QEvent::Type type;
+        QPoint at;                // from the press point on the handle
+        Qt::MouseButton button;
+        Qt::MouseButtons buttons;
+        bool used;
+    };
+    struct Case {
+        const char* name;
+        bool movable;
+        QPoint press;
+        std::vector<Step> steps;
+        int parentPresses, parentMoves;
+    };
+    const auto P = QEvent::MouseButtonPress;
+    const auto M = QEvent::MouseMove;
+    const Case cases[] = {
+        {"drag past 25",
+         true,
+         onHandle,
+         {{P, {0, 0}, Qt::LeftButton, Qt::LeftButton, true},
+          {M, {10, 15}, Qt::NoButton, Qt::LeftButton, false},   // 25: not yet
+          {M, {-13, 13}, Qt::NoButton, Qt::LeftButton, true},   // 26: detach, drag over
+          {M, {40, 40}, Qt::NoButton, Qt::LeftButton, false}},  // nothing remembered
+         0, 2},
+        {"moves without the left button",
+         true,
+         onHandle,
+         {{P, {0, 0}, Qt::LeftButton, Qt::LeftButton, true},
+          {M, {30, 30}, Qt::NoButton, Qt::RightButton, false},
+          {M, {30, 30}, Qt::NoButton, Qt::MiddleButton, false},
+          {M, {0, 26}, Qt::NoButton, Qt::LeftButton, true}},
+         0, 2},
+        {"right press on the handle", true, onHandle,
+         {{P, {0, 0}, Qt::RightButton, Qt::RightButton, false},
+          {M, {30, 30}, Qt::NoButton, Qt::RightButton | Qt::LeftButton, false}},
+         1, 1},
+        {"press off the handle", true, offHandle,
+         {{P, {0, 0}, Qt::LeftButton, Qt::LeftButton, false}, {M, {30, 30}, Qt::NoButton, Qt::LeftButton, false}},
+         1, 1},
+        {"not movable", false, onHandle,
+         {{P, {0, 0}, Qt::LeftButton, Qt::LeftButton, false}, {M, {30, 30}, Qt::NoButton, Qt::LeftButton, false}},
+         1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        palette->setMovable(c.movable);
+        parent.presses = parent.moves = 0;
+        const QPoint at0 = palette->mapTo(&parent, QPoint(0, 0));
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            SCOPED_TRACE(i);
+            const Step& s = c.steps[i];
+            EXPECT_EQ(sendMouse(palette, s.type, c.press + s.at, s.button, s.buttons), s.used);
+        }
+        EXPECT_EQ(parent.presses, c.parentPresses);
+        EXPECT_EQ(parent.moves, c.parentMoves);
+        // Nothing moved or detached.
+        EXPECT_EQ(palette->parentWidget(), &parent);
+        EXPECT_EQ(palette->mapTo(&parent, QPoint(0, 0)), at0);
+        EXPECT_FALSE(palette->isWindow());
+        // End any press the case left.
+        sendMouse(palette, QEvent::MouseButtonRelease, c.press, Qt::LeftButton, Qt::NoButton);
+    }
 }

@@ -142,8 +142,14 @@ TEST_P(TiffDirectory, PhotometricInference)
             EXPECT_EQ(good(d).PhotometricInterpretation, uint32_t(c.expected)) << c.samples;
         }
     }
-    for (uint32_t v : {0u, 1u, 2u, 3u, 4u, 5u, 8u, 9u, 10u, 32803u, 32844u, 32845u})
-        EXPECT_EQ(good(gray().set(262, {v})).PhotometricInterpretation, v);
+    for (uint32_t v : {0u, 1u, 2u, 3u, 4u, 5u, 8u, 9u, 10u, 32803u, 32844u, 32845u}) {
+        Ifd d = gray().set(262, {v});
+        if (v == 3)
+            d.set(320, colorMap);  // a palette image needs its palette
+        EXPECT_EQ(good(d).PhotometricInterpretation, v);
+    }
+    refused(gray().set(262, {3}));
+    refused(gray().set(262, {3}).set(320, {1, 2}));  // too few values for one entry
     for (uint32_t v : {7u, 11u, 32846u})
         refused(gray().set(262, {v}));
     refused(gray().set(262, {6}).set(258, {16}));
@@ -373,7 +379,10 @@ TEST_P(TiffDirectory, ColorSpaceTable)
         {32844, 34676, 3, ColorSpace::RGB}, {9, 1, 3, ColorSpace::None}, {32803, 1, 1, ColorSpace::None},
     };
     for (const auto& c : cases) {
-        TiffFileStruct& t = good(Ifd::strips(4, 4, c.samples, 8).set(262, {c.photometric}).set(259, {c.compression}));
+        Ifd d = Ifd::strips(4, 4, c.samples, 8).set(262, {c.photometric}).set(259, {c.compression});
+        if (c.photometric == 3)
+            d.set(320, std::vector<uint32_t>(768, 7));
+        TiffFileStruct& t = good(d);
         EXPECT_EQ(t.DirectoryColorSpace(), c.space) << c.photometric << " " << c.compression;
     }
 }

@@ -504,7 +504,8 @@ TEST_P(TiffLowBitReader, DirectoriesThatDoNotCoverTheReadAreRefused)
         {"fewer samples than channels", [](TiffFileStruct& t) { (void)t; }, ColorSpace::CMYK},
         {"another depth", [](TiffFileStruct& t) { t.BitsPerSample = 5; }, ColorSpace::RGB},
         {"tiled", [](TiffFileStruct& t) { t.Tiled = true; }, ColorSpace::RGB},
-        {"palette", [](TiffFileStruct& t) { t.PhotometricInterpretation = 3; }, ColorSpace::RGB},
+        {"tiled with an empty tile", [](TiffFileStruct& t) { t.Tiled = true; t.TileWidth = 16; }, ColorSpace::RGB},
+        {"palette read as Gray", [](TiffFileStruct& t) { t.PhotometricInterpretation = 3; }, ColorSpace::Gray},
         {"huge rows", [](TiffFileStruct& t) { t.SamplesPerPixel = 0xFFFFFFFFu; }, ColorSpace::RGB},
     };
     for (const Case& c : cases) {
