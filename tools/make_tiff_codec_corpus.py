@@ -13,8 +13,8 @@ own JPEG encoder on the bytes as pixels), the flags (1 big-endian, 2 fill order
 2, 4 planar, 8 JPEG sampling 2 x 2), width - 1, rows - 1, samples - 1 and the
 bit depth index (1, 8, 16, 32 bits; for JPEG odd means 12 bits), then one
 strip. JPEG strips are written by the JPEG library's cjpeg from images made
-here (skipped when cjpeg is missing), or built by hand (DC-only blocks). Strips are valid ones made here (literal
-PackBits runs, zlib streams, LZW of byte codes with a clear code before the
+here (skipped when cjpeg is missing), or built by hand (DC-only blocks).
+Other strips are valid ones made here (literal PackBits runs, zlib streams, LZW of byte codes with a clear code before the
 table widens, in both code orders) and the hand-built and corrupt vectors of
 the codec tests. A first byte of 0x10 to 0x19 chooses a decode-only codec (see
 fuzz_tiff_codec.cpp): fax strips of every scheme made by a small encoder here

@@ -27,8 +27,11 @@ using JpegTables::kZigzag;
 
 // The separable DCT basis: entry [n][k] = C(k)/2 cos((2n + 1) k pi / 16), row n
 // a sample position, column k a frequency; computed in double, kept in float.
+// `t` is its transpose (row k a frequency), for loops that run along
+// positions.
 struct Basis {
     float m[8][8];
+    float t[8][8];
     Basis()
     {
         const double pi = 3.14159265358979323846;
@@ -37,6 +40,9 @@ struct Basis {
             for (int k = 1; k < 8; ++k)
                 m[n][k] = float(0.5 * std::cos((2 * n + 1) * k * pi / 16.0));
         }
+        for (int n = 0; n < 8; ++n)
+            for (int k = 0; k < 8; ++k)
+                t[k][n] = m[n][k];
     }
 };
 const Basis& basis()
@@ -457,6 +463,7 @@ void TiffJpegCodec::Reset()
     adobeTransform = 0;
     hasJfif = hasAdobe = rgbIds = cmyk = false;
     hasScan = false;
+    frameReady = false;
     dataEnded = false;
     failedDamaged = false;
     inputPos = inputEnd = 0;  // the reader has just positioned the stream
@@ -489,6 +496,7 @@ void TiffJpegCodec::Reset()
     } else if (samplesPerPixel == 4) {
         convert = hasAdobe && adobeTransform == 2 && !cmyk;
     }
+    frameReady = true;
 }
 
 void TiffJpegCodec::InitBuffer()
@@ -509,7 +517,7 @@ void TiffJpegCodec::InitBuffer()
 
 int64_t TiffJpegCodec::DecodeRow(unsigned char* dst, int count)
 {
-    if (rowBytes == 0)
+    if (rowBytes == 0 || !frameReady)  // no strip begun, or its frame was refused
         return 0;
     if (count <= 0)
         return count;
@@ -670,28 +678,55 @@ void TiffJpegCodec::ReadBlock(int16_t* coef, int component)
 
 void TiffJpegCodec::DecodeDCT(float8X8& out, const int16_t* coef, const std::vector<int16_t>& quant) const
 {
+    const auto& d = basis().m;
+    bool acZero = true;
+    for (int z = 1; z < 64 && acZero; ++z)
+        acZero = coef[z] == 0;
+    if (acZero) {
+        // A flat block: the same products as the full transform, without the
+        // zero terms.
+        const float dc = float(coef[0]) * float(uint16_t(quant[0]));
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                out.v[8 * y + x] = d[y][0] * (d[x][0] * dc);
+        return;
+    }
     float f[64];
     for (int z = 0; z < 64; ++z)
         f[kZigzag[z]] = float(coef[z]) * float(uint16_t(quant[size_t(z)]));
-    const auto& d = basis().m;
-    // Rows first: t[v][x] = sum_u D[x][u] F[v][u].
+    // Rows first: t[v][x] = sum_u D[x][u] F[v][u], summed from u = 0 up (the
+    // loops run along x so that they vectorise); a row of zero frequencies
+    // gives zeros.
+    const auto& dt = basis().t;
     float t[64];
     for (int v = 0; v < 8; ++v) {
         const float* fr = f + 8 * v;
-        for (int x = 0; x < 8; ++x) {
-            float sum = 0.0f;
-            for (int u = 0; u < 8; ++u)
-                sum += d[x][u] * fr[u];
-            t[8 * v + x] = sum;
+        float* tr = t + 8 * v;
+        bool zero = true;
+        for (int u = 0; u < 8 && zero; ++u)
+            zero = fr[u] == 0.0f;
+        for (int x = 0; x < 8; ++x)
+            tr[x] = 0.0f;
+        if (zero)
+            continue;
+        for (int u = 0; u < 8; ++u) {
+            const float fu = fr[u];
+            for (int x = 0; x < 8; ++x)
+                tr[x] += dt[u][x] * fu;
         }
     }
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) {
-            float sum = 0.0f;
-            for (int v = 0; v < 8; ++v)
-                sum += d[y][v] * t[8 * v + x];
-            out.v[8 * y + x] = sum;
+    // Then out[y][x] = sum_v D[y][v] t[v][x], from v = 0 up.
+    for (int y = 0; y < 8; ++y) {
+        float* o = out.v + 8 * y;
+        for (int x = 0; x < 8; ++x)
+            o[x] = 0.0f;
+        for (int v = 0; v < 8; ++v) {
+            const float dyv = d[y][v];
+            const float* tv = t + 8 * v;
+            for (int x = 0; x < 8; ++x)
+                o[x] += dyv * tv[x];
         }
+    }
 }
 
 void TiffJpegCodec::ReadMCU()
@@ -707,16 +742,77 @@ void TiffJpegCodec::ReadMCU()
     storeMCU();
 }
 
-void TiffJpegCodec::storeMCU()
+// The 8-bit store: the same values as the general store below, written
+// straight into the band.
+void TiffJpegCodec::storeMCU8()
 {
     const uint32_t n = samplesPerPixel;
     const float offset = chromaOffset;
     const float top = float(maxValue);
+    auto clamp = [offset, top](float v) -> unsigned char {
+        return static_cast<unsigned char>(int(std::min(top, std::max(0.0f, v + offset))));
+    };
+    uint32_t chromaColumn[32];
+    for (uint32_t i = 0; i < 8 * maxHSampling; ++i)
+        chromaColumn[i] = i / maxHSampling;
+    const float maxv = top;
+    for (uint32_t j = 0; j < 8 * maxVSampling; ++j) {
+        unsigned char* out = mcuCursors[j];
+        const float* cb = n >= 3 ? mcuBlocks[1][0].v + 8 * (j / maxVSampling) : nullptr;
+        const float* cr = n >= 3 ? mcuBlocks[2][0].v + 8 * (j / maxVSampling) : nullptr;
+        for (uint32_t k = 0; k < maxHSampling; ++k) {
+            const size_t block = (j / 8) * maxHSampling + k;
+            const float* y = mcuBlocks[0][block].v + 8 * (j % 8);
+            const uint32_t* cx = chromaColumn + 8 * k;
+            if (n == 1) {
+                for (int m = 0; m < 8; ++m)
+                    out[m] = clamp(y[m]);
+                out += 8;
+            } else if (n == 3 && convert) {
+                for (int m = 0; m < 8; ++m, out += 3) {
+                    const float Y = y[m], Cb = cb[cx[m]], Cr = cr[cx[m]];
+                    out[0] = clamp(Cr * 1.402f + Y);
+                    out[1] = clamp((Y - Cb * 0.34414f) - Cr * 0.71414f);
+                    out[2] = clamp(Cb * 1.772f + Y);
+                }
+            } else if (n == 3) {
+                for (int m = 0; m < 8; ++m, out += 3) {
+                    out[0] = clamp(y[m]);
+                    out[1] = clamp(cb[cx[m]]);
+                    out[2] = clamp(cr[cx[m]]);
+                }
+            } else {
+                const float* kb = mcuBlocks[3][block].v + 8 * (j % 8);
+                for (int m = 0; m < 8; ++m, out += 4) {
+                    const float Y = y[m], Cb = cb[cx[m]], Cr = cr[cx[m]];
+                    if (convert) {
+                        out[0] = static_cast<unsigned char>(int(maxv) - clamp(Cr * 1.402f + Y));
+                        out[1] = static_cast<unsigned char>(int(maxv) - clamp((Y - Cb * 0.34414f) - Cr * 0.71414f));
+                        out[2] = static_cast<unsigned char>(int(maxv) - clamp(Cb * 1.772f + Y));
+                    } else {
+                        out[0] = clamp(Y);
+                        out[1] = clamp(Cb);
+                        out[2] = clamp(Cr);
+                    }
+                    out[3] = clamp(kb[m]);
+                }
+            }
+        }
+    }
+}
+
+void TiffJpegCodec::storeMCU()
+{
+    if (bitsPerSample == 8) {
+        storeMCU8();
+        return;
+    }
+    const uint32_t n = samplesPerPixel;
+    const float offset = chromaOffset;
+    const float top = float(maxValue);
+    // min(top, trunc(max(v + offset, 0))); a NaN would give 0.
     auto clamp = [offset, top](float v) -> unsigned {
-        const float x = v + offset;
-        if (!(x > 0.0f))
-            return 0u;
-        return x >= top ? unsigned(top) : unsigned(x);
+        return unsigned(std::min(top, std::max(0.0f, v + offset)));
     };
     const bool twelve = bitsPerSample == 12;
     const uint32_t blockRowBytes = 8 * n * bitsPerSample / 8;
@@ -1101,23 +1197,31 @@ void TiffJpegCodec::WriteMCU(const unsigned char* const* cursors)
 
 void TiffJpegCodec::EncodeDCT(int16_t* coef, const float8X8& f, const std::vector<int16_t>& quant) const
 {
-    const auto& d = basis().m;  // d[n][k]: the forward transform reads it as [k][n] transposed
-    float t[64];                // t[u][y] = sum_x d[x][u] f[y][x]
-    for (int y = 0; y < 8; ++y)
-        for (int u = 0; u < 8; ++u) {
-            float sum = 0.0f;
-            for (int x = 0; x < 8; ++x)
-                sum += d[x][u] * f.v[8 * y + x];
-            t[8 * u + y] = sum;
+    const auto& d = basis().m;
+    // t[y][u] = sum_x D[x][u] f[y][x], then F[v][u] = sum_y D[y][v] t[y][u],
+    // each summed from 0 up, with the loops along u so that they vectorise.
+    float t[64];
+    for (int y = 0; y < 8; ++y) {
+        float* tr = t + 8 * y;
+        for (int u = 0; u < 8; ++u)
+            tr[u] = 0.0f;
+        for (int x = 0; x < 8; ++x) {
+            const float fx = f.v[8 * y + x];
+            for (int u = 0; u < 8; ++u)
+                tr[u] += d[x][u] * fx;
         }
+    }
     float F[64];
-    for (int v = 0; v < 8; ++v)
-        for (int u = 0; u < 8; ++u) {
-            float sum = 0.0f;
-            for (int y = 0; y < 8; ++y)
-                sum += d[y][v] * t[8 * u + y];
-            F[8 * v + u] = sum;
+    for (int v = 0; v < 8; ++v) {
+        float* Fr = F + 8 * v;
+        for (int u = 0; u < 8; ++u)
+            Fr[u] = 0.0f;
+        for (int y = 0; y < 8; ++y) {
+            const float dyv = d[y][v];
+            for (int u = 0; u < 8; ++u)
+                Fr[u] += dyv * t[8 * y + u];
         }
+    }
     for (int z = 0; z < 64; ++z)
         coef[z] = quantise(F[kZigzag[z]], quant[size_t(z)]);
 }

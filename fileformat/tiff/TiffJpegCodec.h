@@ -121,6 +121,7 @@ private:
     void ReadBlock(int16_t* coef, int component);
     void DecodeDCT(float8X8& out, const int16_t* coef, const std::vector<int16_t>& quant) const;
     void storeMCU();
+    void storeMCU8();
     unsigned fetchByte();
     unsigned GetBits(unsigned n);
     unsigned GetHufValue(const HuffmanTree& table);
@@ -154,6 +155,7 @@ private:
     bool dataEnded = false;     // a marker other than RSTn ended the entropy-coded data
     bool failedDamaged = false; // the last exception was a refusal, not an end of data
     bool hasScan = false;
+    bool frameReady = false;    // Reset accepted the strip's frame
     bool encoder = false;
     std::vector<uint8_t> hSampling;
     std::vector<uint8_t> vSampling;

@@ -170,19 +170,22 @@ TEST(TiffJpegDecode, OldStyleStripsWithTableOffsets)
 }
 
 // SetDirectory takes JPEGRestartInterval (515) from the directory and starts
-// every directory without it.
+// every directory without it (a thumbnail never takes the main image's).
 TEST(TiffJpegDecode, RestartIntervalTagIsReadPerDirectory)
 {
-    Ifd main = Ifd::strips(16, 16, 3);
-    main.set(259, {6}).set(262, {6}).set(515, {4});
-    Ifd second = Ifd::strips(16, 16, 3);
-    second.set(259, {6}).set(262, {6});
-    TiffFile f(buildTiff(false, {main}));
-    ASSERT_TRUE(f.read());
-    EXPECT_EQ(f.tiff->JPEGRestartInterval, 4u);
-    TiffFile g(buildTiff(true, {second}));
-    ASSERT_TRUE(g.read());
-    EXPECT_EQ(g.tiff->JPEGRestartInterval, 0u);
+    for (bool bigEndian : {false, true}) {
+        SCOPED_TRACE(bigEndian);
+        Ifd main = Ifd::strips(16, 16, 3);
+        main.setLong(254, {0}).set(259, {6}).set(262, {6}).set(515, {4});
+        Ifd thumb = Ifd::strips(4, 4, 3);
+        thumb.setLong(254, {1}).set(259, {6}).set(262, {6});
+        TiffFile f(buildTiff(bigEndian, {main, thumb}));
+        ASSERT_TRUE(f.read());
+        EXPECT_EQ(f.tiff->JPEGRestartInterval, 4u);
+        ASSERT_TRUE(f.tiff->SetDirectory(f.root.FindContainer("/TMP/IFD1"), 1));
+        EXPECT_EQ(f.tiff->ImageWidth, 4u);
+        EXPECT_EQ(f.tiff->JPEGRestartInterval, 0u);
+    }
 }
 
 // A 12-bit strip built by hand: three components kept as they are (Adobe
