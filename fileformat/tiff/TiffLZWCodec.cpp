@@ -19,16 +19,6 @@ namespace {
     FileFormatError::raise(QT_TRANSLATE_NOOP("FileFormat", "Read error!"));
 }
 
-int significantBits(uint32_t v)
-{
-    int n = 0;
-    while (v) {
-        ++n;
-        v >>= 1;
-    }
-    return n;
-}
-
 } // namespace
 
 TiffLZWCodec::TiffLZWCodec(TiffFileStruct* tiff) : TiffCodec(tiff) {}
@@ -37,14 +27,15 @@ TiffLZWCodec::~TiffLZWCodec() = default;
 
 void TiffLZWCodec::resetTable()
 {
-    if (decodeTable.empty()) {
-        // Room for every entry a strip may hold, so that entries never move.
-        decodeTable.reserve(kMaxEntries + 1);
-        for (int i = 0; i < 258; ++i)
-            decodeTable.push_back(Entry{-1, 1, static_cast<unsigned char>(i), static_cast<unsigned char>(i)});
-    } else {
-        decodeTable.resize(258);
+    if (tableSize == 0) {
+        for (int i = 0; i < 258; ++i) {
+            prefixOf[i] = 0;
+            lengthOf[i] = 1;
+            lastOf[i] = firstOf[i] = static_cast<unsigned char>(i);
+        }
     }
+    // Entries never move: later ones are simply overwritten.
+    tableSize = 258;
 }
 
 void TiffLZWCodec::Reset()
@@ -78,28 +69,45 @@ void TiffLZWCodec::refill()
     inputEnd = size_t(n);
 }
 
+void TiffLZWCodec::fillBits(uint32_t need)
+{
+    // Whole bytes while at least one more fits in 64 bits; a new block only
+    // when the bits needed are not there (the strip may end right after them).
+    for (;;) {
+        const unsigned char* in = input.data();
+        size_t at = inputAt;
+        const size_t end = inputEnd;
+        if (oldCodeOrder) {
+            while (bitCount <= 56 && at < end) {
+                bitBuffer |= uint64_t(in[at++]) << bitCount;
+                bitCount += 8;
+            }
+        } else {
+            while (bitCount <= 56 && at < end) {
+                bitBuffer = (bitBuffer << 8) | in[at++];
+                bitCount += 8;
+            }
+        }
+        inputAt = at;
+        if (bitCount >= need)
+            return;
+        refill();
+    }
+}
+
 unsigned TiffLZWCodec::NextCode()
 {
-    bitBuffer = (bitBuffer << 8) | nextByte();
-    bitCount += 8;
-    if (bitCount < uint32_t(codeWidth)) {
-        bitBuffer = (bitBuffer << 8) | nextByte();
-        bitCount += 8;
-    }
-    const unsigned code = (bitBuffer >> (bitCount - uint32_t(codeWidth))) & ((1u << codeWidth) - 1);
+    if (bitCount < uint32_t(codeWidth))
+        fillBits(uint32_t(codeWidth));
     bitCount -= uint32_t(codeWidth);
-    return code;
+    return unsigned(bitBuffer >> bitCount) & ((1u << codeWidth) - 1);
 }
 
 unsigned TiffLZWCodec::NextCodeOld()
 {
-    bitBuffer |= uint32_t(nextByte()) << bitCount;
-    bitCount += 8;
-    if (bitCount < uint32_t(codeWidth)) {
-        bitBuffer |= uint32_t(nextByte()) << bitCount;
-        bitCount += 8;
-    }
-    const unsigned code = bitBuffer & ((1u << codeWidth) - 1);
+    if (bitCount < uint32_t(codeWidth))
+        fillBits(uint32_t(codeWidth));
+    const unsigned code = unsigned(bitBuffer) & ((1u << codeWidth) - 1);
     bitBuffer >>= codeWidth;
     bitCount -= uint32_t(codeWidth);
     return code;
@@ -107,11 +115,12 @@ unsigned TiffLZWCodec::NextCodeOld()
 
 void TiffLZWCodec::writeString(int32_t e, unsigned char* dst) const
 {
-    for (int32_t i = decodeTable[size_t(e)].length - 1; i >= 0; --i) {
-        const Entry& entry = decodeTable[size_t(e)];
-        dst[i] = entry.last;
-        e = entry.prefix;
+    unsigned char* q = dst + lengthOf[e] - 1;
+    while (e >= 258) {
+        *q-- = lastOf[e];
+        e = prefixOf[e];
     }
+    *q = static_cast<unsigned char>(e);
 }
 
 int64_t TiffLZWCodec::DecodeRow(unsigned char* dst, int len)
@@ -121,7 +130,7 @@ int64_t TiffLZWCodec::DecodeRow(unsigned char* dst, int len)
     // Nothing follows the end code: a row asked for after it is a short read.
     if (endSeen)
         return 0;
-    if (decodeTable.empty())
+    if (tableSize == 0)
         resetTable();
     int p = 0;
     if (pendingDone > 0) {
@@ -136,12 +145,26 @@ int64_t TiffLZWCodec::DecodeRow(unsigned char* dst, int len)
         pendingDone = 0;
         pendingEntry = -1;
     }
+    const bool old = oldCodeOrder;
+    int32_t size = tableSize;
+    int32_t previous = previousEntry;
+    // A failed read leaves the table as far as it was built.
+    struct Keep {
+        TiffLZWCodec& c;
+        int32_t& size;
+        int32_t& previous;
+        ~Keep()
+        {
+            c.tableSize = size;
+            c.previousEntry = previous;
+        }
+    } keep{*this, size, previous};
     while (p < len) {
-        unsigned code = oldCodeOrder ? NextCodeOld() : NextCode();
+        unsigned code = old ? NextCodeOld() : NextCode();
         if (code == kClear) {
-            resetTable();
+            size = 258;
             codeWidth = 9;
-            code = oldCodeOrder ? NextCodeOld() : NextCode();
+            code = old ? NextCodeOld() : NextCode();
             if (code == kEnd) {
                 endSeen = true;
                 break;
@@ -149,47 +172,42 @@ int64_t TiffLZWCodec::DecodeRow(unsigned char* dst, int len)
             if (code > 255)
                 corrupt();
             dst[p++] = static_cast<unsigned char>(code);
-            previousEntry = int32_t(code);
+            previous = int32_t(code);
             continue;
         }
         if (code == kEnd) {
             endSeen = true;
             break;
         }
-        if (previousEntry < 0)
+        if (previous < 0 || int32_t(code) > size || size >= kMaxEntries)
             corrupt();
-        const size_t size = decodeTable.size();
-        if (code > size || size >= size_t(kMaxEntries))
-            corrupt();
-        const Entry& prev = decodeTable[size_t(previousEntry)];
-        int32_t current;
-        if (code < size) {
-            decodeTable.push_back(Entry{previousEntry, prev.length + 1, decodeTable[code].first, prev.first});
-            current = int32_t(code);
-        } else {
-            // The code being defined: the previous string and its own first byte.
-            decodeTable.push_back(Entry{previousEntry, prev.length + 1, prev.first, prev.first});
-            current = int32_t(size);
-        }
-        codeWidth = std::min(12, significantBits(uint32_t(decodeTable.size()) + uint32_t(earlyChange)));
+        // The new entry: the previous string and the first byte of the
+        // current one (its own first byte for the code being defined).
+        prefixOf[size] = uint16_t(previous);
+        lengthOf[size] = uint16_t(lengthOf[previous] + 1);
+        lastOf[size] = int32_t(code) < size ? firstOf[code] : firstOf[previous];
+        firstOf[size] = firstOf[previous];
+        ++size;
+        if (size + earlyChange >= (1 << codeWidth) && codeWidth < 12)
+            ++codeWidth;
         if (code < 256) {
             dst[p++] = static_cast<unsigned char>(code);
         } else {
-            const int length = decodeTable[size_t(current)].length;
+            const int length = lengthOf[code];
             if (length <= len - p) {
-                writeString(current, dst + p);
+                writeString(int32_t(code), dst + p);
                 p += length;
             } else {
                 pendingBytes.resize(size_t(length));
-                writeString(current, pendingBytes.data());
+                writeString(int32_t(code), pendingBytes.data());
                 const int n = len - p;
                 std::memcpy(dst + p, pendingBytes.data(), size_t(n));
-                pendingEntry = current;
+                pendingEntry = int32_t(code);
                 pendingDone = n;
                 p = len;
             }
         }
-        previousEntry = current;
+        previous = int32_t(code);
     }
     return p;
 }

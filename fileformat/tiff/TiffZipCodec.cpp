@@ -36,9 +36,15 @@ void TiffZipCodec::endStream()
 
 void TiffZipCodec::giveBackInput()
 {
-    // The stream then stands right behind the compressed data.
-    for (uInt i = m_zip.avail_in; i > 0; --i)
-        m_stream->ungetChar(m_zip.next_in[i - 1]);
+    // The stream then stands right behind the compressed data: a seek back
+    // where the device allows it, else the bytes pushed back one by one.
+    if (m_zip.avail_in == 0)
+        return;
+    const int64_t at = m_stream->Position();
+    if (at < int64_t(m_zip.avail_in) || !m_stream->Seek(uint64_t(at - int64_t(m_zip.avail_in)))) {
+        for (uInt i = m_zip.avail_in; i > 0; --i)
+            m_stream->ungetChar(m_zip.next_in[i - 1]);
+    }
     m_zip.avail_in = 0;
 }
 
@@ -54,7 +60,9 @@ int64_t TiffZipCodec::DecodeRow(unsigned char* row, int len)
     if (m_state != Inflating && m_state != InflatingData) {
         endStream();
         std::memset(&m_zip, 0, sizeof(m_zip));
-        m_zip.next_in = m_buffer;
+        if (m_buffer.size() < kInputBlock)
+            m_buffer.resize(kInputBlock);
+        m_zip.next_in = m_buffer.data();
         m_zip.avail_in = 0;
         if (inflateInit(&m_zip) != Z_OK)
             fail();
@@ -64,7 +72,10 @@ int64_t TiffZipCodec::DecodeRow(unsigned char* row, int len)
     m_zip.avail_out = uInt(len);
     for (;;) {
         if (m_zip.avail_in == 0) {
-            const int64_t got = m_stream->ReadBuffer(m_buffer, int64_t(sizeof(m_buffer)));
+            // A small first block: a strip of a few bytes does not read far
+            // past itself.
+            const int64_t block = m_state == InflatingData ? int64_t(kInputBlock) : int64_t(kOutputBlock);
+            const int64_t got = m_stream->ReadBuffer(m_buffer.data(), block);
             if (got < 0)
                 fail();
             if (m_state != InflatingData) {
@@ -72,7 +83,7 @@ int64_t TiffZipCodec::DecodeRow(unsigned char* row, int len)
                     return 0;
                 m_state = InflatingData;
             }
-            m_zip.next_in = m_buffer;
+            m_zip.next_in = m_buffer.data();
             m_zip.avail_in = uInt(got);
         }
         const int r = inflate(&m_zip, Z_SYNC_FLUSH);
@@ -97,6 +108,8 @@ int64_t TiffZipCodec::EncodeRow(const unsigned char* row, int len)
         std::memset(&m_zip, 0, sizeof(m_zip));
         if (deflateInit(&m_zip, Z_DEFAULT_COMPRESSION) != Z_OK)
             fail();
+        if (m_buffer.size() < kOutputBlock)
+            m_buffer.resize(kOutputBlock);
         m_state = Deflating;
     }
     if (len <= 0)
@@ -105,13 +118,13 @@ int64_t TiffZipCodec::EncodeRow(const unsigned char* row, int len)
     m_zip.avail_in = uInt(len);
     int64_t written = 0;
     for (;;) {
-        m_zip.next_out = m_buffer;
-        m_zip.avail_out = uInt(sizeof(m_buffer));
+        m_zip.next_out = m_buffer.data();
+        m_zip.avail_out = uInt(kOutputBlock);
         if (deflate(&m_zip, Z_NO_FLUSH) != Z_OK)
             fail();
-        const int64_t produced = int64_t(sizeof(m_buffer)) - int64_t(m_zip.avail_out);
+        const int64_t produced = int64_t(kOutputBlock) - int64_t(m_zip.avail_out);
         if (produced > 0)
-            written += m_stream->WriteBuffer(m_buffer, produced);
+            written += m_stream->WriteBuffer(m_buffer.data(), produced);
         if (m_zip.avail_out != 0) {
             m_state = DeflatingData;
             return written;
@@ -130,17 +143,17 @@ int64_t TiffZipCodec::FlushData()
         m_zip.avail_in = 0;
         int r = Z_OK;
         do {
-            m_zip.next_out = m_buffer;
-            m_zip.avail_out = uInt(sizeof(m_buffer));
+            m_zip.next_out = m_buffer.data();
+            m_zip.avail_out = uInt(kOutputBlock);
             r = deflate(&m_zip, Z_FINISH);
             if (r != Z_OK && r != Z_STREAM_END && r != Z_BUF_ERROR) {
                 deflateEnd(&m_zip);
                 m_state = Idle;
                 fail();
             }
-            const int64_t produced = int64_t(sizeof(m_buffer)) - int64_t(m_zip.avail_out);
+            const int64_t produced = int64_t(kOutputBlock) - int64_t(m_zip.avail_out);
             if (produced > 0)
-                written += m_stream->WriteBuffer(m_buffer, produced);
+                written += m_stream->WriteBuffer(m_buffer.data(), produced);
         } while (r != Z_STREAM_END);
         deflateEnd(&m_zip);
     }

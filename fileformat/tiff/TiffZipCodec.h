@@ -6,6 +6,8 @@
 
 #include <zlib.h>
 
+#include <vector>
+
 #include "fileformat/tiff/TiffCodec.h"
 
 namespace Ombri {
@@ -31,7 +33,11 @@ private:
     void giveBackInput();
     void endStream();
 
-    unsigned char m_buffer[4096] = {};
+    // Compressed input in large blocks: zlib's cost per call (window update,
+    // the slow path at a block's end) fell on every 4 KiB before.
+    static constexpr size_t kInputBlock = 65536;
+    static constexpr size_t kOutputBlock = 4096;
+    std::vector<unsigned char> m_buffer;
     z_stream m_zip;
     int m_state = Idle;
 };
