@@ -32,6 +32,7 @@ void TiffLZWCodec::resetTable()
             prefixOf[i] = 0;
             lengthOf[i] = 1;
             lastOf[i] = firstOf[i] = static_cast<unsigned char>(i);
+            headOf[i][0] = static_cast<unsigned char>(i);
         }
     }
     // Entries never move: later ones are simply overwritten.
@@ -145,32 +146,70 @@ int64_t TiffLZWCodec::DecodeRow(unsigned char* dst, int len)
         pendingDone = 0;
         pendingEntry = -1;
     }
+    // The decoder's state lives in locals through the loop (members only
+    // around the rare block reads and failures).
     const bool old = oldCodeOrder;
     int32_t size = tableSize;
     int32_t previous = previousEntry;
-    // A failed read leaves the table as far as it was built.
-    struct Keep {
-        TiffLZWCodec& c;
-        int32_t& size;
-        int32_t& previous;
-        ~Keep()
-        {
-            c.tableSize = size;
-            c.previousEntry = previous;
+    uint64_t buffer = bitBuffer;
+    uint32_t count = bitCount;
+    uint32_t width = uint32_t(codeWidth);
+    const uint32_t early = uint32_t(earlyChange);
+    auto save = [&] {
+        tableSize = size;
+        previousEntry = previous;
+        bitBuffer = buffer;
+        bitCount = count;
+        codeWidth = int32_t(width);
+    };
+    auto next = [&]() -> unsigned {
+        if (count < width) {
+            for (;;) {
+                const unsigned char* in = input.data();
+                size_t at = inputAt;
+                const size_t end = inputEnd;
+                if (old) {
+                    while (count <= 56 && at < end) {
+                        buffer |= uint64_t(in[at++]) << count;
+                        count += 8;
+                    }
+                } else {
+                    while (count <= 56 && at < end) {
+                        buffer = (buffer << 8) | in[at++];
+                        count += 8;
+                    }
+                }
+                inputAt = at;
+                if (count >= width)
+                    break;
+                save();
+                refill();
+            }
         }
-    } keep{*this, size, previous};
+        unsigned code;
+        if (old) {
+            code = unsigned(buffer) & ((1u << width) - 1);
+            buffer >>= width;
+        } else {
+            code = unsigned(buffer >> (count - width)) & ((1u << width) - 1);
+        }
+        count -= width;
+        return code;
+    };
     while (p < len) {
-        unsigned code = old ? NextCodeOld() : NextCode();
+        unsigned code = next();
         if (code == kClear) {
             size = 258;
-            codeWidth = 9;
-            code = old ? NextCodeOld() : NextCode();
+            width = 9;
+            code = next();
             if (code == kEnd) {
                 endSeen = true;
                 break;
             }
-            if (code > 255)
+            if (code > 255) {
+                save();
                 corrupt();
+            }
             dst[p++] = static_cast<unsigned char>(code);
             previous = int32_t(code);
             continue;
@@ -179,22 +218,37 @@ int64_t TiffLZWCodec::DecodeRow(unsigned char* dst, int len)
             endSeen = true;
             break;
         }
-        if (previous < 0 || int32_t(code) > size || size >= kMaxEntries)
+        if (previous < 0 || int32_t(code) > size || size >= kMaxEntries) {
+            save();
             corrupt();
+        }
         // The new entry: the previous string and the first byte of the
         // current one (its own first byte for the code being defined).
         prefixOf[size] = uint16_t(previous);
         lengthOf[size] = uint16_t(lengthOf[previous] + 1);
         lastOf[size] = int32_t(code) < size ? firstOf[code] : firstOf[previous];
         firstOf[size] = firstOf[previous];
+        std::memcpy(headOf[size], headOf[previous], 4);
+        if (lengthOf[previous] < 4)
+            headOf[size][lengthOf[previous]] = lastOf[size];
         ++size;
-        if (size + earlyChange >= (1 << codeWidth) && codeWidth < 12)
-            ++codeWidth;
+        if (uint32_t(size) + early >= (1u << width) && width < 12)
+            ++width;
         if (code < 256) {
             dst[p++] = static_cast<unsigned char>(code);
         } else {
             const int length = lengthOf[code];
-            if (length <= len - p) {
+            if (length <= len - p && len - p >= 4) {
+                // Bytes past a short string are written over by the next ones.
+                unsigned char* q = dst + p + length - 1;
+                unsigned e = code;
+                for (int n = length; n > 4; --n) {
+                    *q-- = lastOf[e];
+                    e = prefixOf[e];
+                }
+                std::memcpy(dst + p, headOf[code], 4);
+                p += length;
+            } else if (length <= len - p) {
                 writeString(int32_t(code), dst + p);
                 p += length;
             } else {
@@ -209,6 +263,7 @@ int64_t TiffLZWCodec::DecodeRow(unsigned char* dst, int len)
         }
         previous = int32_t(code);
     }
+    save();
     return p;
 }
 

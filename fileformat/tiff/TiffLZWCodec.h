@@ -74,6 +74,9 @@ private:
     uint16_t lengthOf[kMaxEntries] = {};
     unsigned char lastOf[kMaxEntries] = {};
     unsigned char firstOf[kMaxEntries] = {};
+    // The first four bytes of each string (fewer used when shorter): short
+    // strings are one 4-byte store, long ones walk only past their fourth.
+    unsigned char headOf[kMaxEntries][4] = {};
     std::vector<unsigned char> pendingBytes;  // the unfinished string, expanded
     // The strip's bytes, read ahead in blocks: one virtual character read per
     // byte cost most of the decoding time. Emptied by Reset.

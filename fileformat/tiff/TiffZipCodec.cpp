@@ -1,5 +1,6 @@
 #include "fileformat/tiff/TiffZipCodec.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "fileformat/BaseReadWrite.h"
@@ -32,6 +33,9 @@ void TiffZipCodec::endStream()
     else if (m_state <= DeflatingData)
         deflateEnd(&m_zip);
     m_state = Idle;
+    m_outAt = m_outEnd = 0;
+    m_tail = More;
+    m_failure.clear();
 }
 
 void TiffZipCodec::giveBackInput()
@@ -55,8 +59,35 @@ void TiffZipCodec::Reset()
 
 int64_t TiffZipCodec::DecodeRow(unsigned char* row, int len)
 {
-    if (len <= 0 || m_state == InflateEnd)
+    if (len <= 0)
         return 0;
+    int64_t done = 0;
+    for (;;) {
+        const size_t n = std::min(m_outEnd - m_outAt, size_t(len - done));
+        if (n > 0) {
+            std::memcpy(row + done, m_out.data() + m_outAt, n);
+            m_outAt += n;
+            done += int64_t(n);
+        }
+        if (done == len)
+            return len;
+        switch (m_tail) {
+        case Ended:
+            return done;
+        case Truncated:
+            // A stream cut short: the row in progress is not delivered.
+            return 0;
+        case Failed:
+            throw FileFormatError(QString::fromLatin1(m_failure.c_str()));
+        default:
+            break;
+        }
+        fill(size_t(len - done));
+    }
+}
+
+void TiffZipCodec::fill(size_t atLeast)
+{
     if (m_state != Inflating && m_state != InflatingData) {
         endStream();
         std::memset(&m_zip, 0, sizeof(m_zip));
@@ -68,37 +99,56 @@ int64_t TiffZipCodec::DecodeRow(unsigned char* row, int len)
             fail();
         m_state = Inflating;
     }
-    m_zip.next_out = row;
-    m_zip.avail_out = uInt(len);
+    const uint64_t strip = uint64_t(std::max<int64_t>(rowBytes, 1)) * std::max<uint32_t>(rowsPerBlock, 1);
+    const size_t size = std::max(atLeast, size_t(std::min<uint64_t>(strip, kMaxOutputBlock)));
+    if (m_out.size() < size)
+        m_out.resize(size);
+    m_outAt = m_outEnd = 0;
+    m_zip.next_out = m_out.data();
+    m_zip.avail_out = uInt(size);
+    auto failed = [&] {
+        m_failure = m_zip.msg ? m_zip.msg : "";
+        m_tail = Failed;
+    };
     for (;;) {
         if (m_zip.avail_in == 0) {
             // A small first block: a strip of a few bytes does not read far
             // past itself.
             const int64_t block = m_state == InflatingData ? int64_t(kInputBlock) : int64_t(kOutputBlock);
             const int64_t got = m_stream->ReadBuffer(m_buffer.data(), block);
-            if (got < 0)
-                fail();
+            if (got < 0) {
+                failed();
+                break;
+            }
             if (m_state != InflatingData) {
-                if (got == 0)
-                    return 0;
+                if (got == 0) {
+                    m_tail = Truncated;
+                    break;
+                }
                 m_state = InflatingData;
             }
             m_zip.next_in = m_buffer.data();
             m_zip.avail_in = uInt(got);
         }
         const int r = inflate(&m_zip, Z_SYNC_FLUSH);
-        if (r == Z_NEED_DICT || r == Z_MEM_ERROR || r == Z_DATA_ERROR || r == Z_STREAM_ERROR)
-            fail();
-        if (r == Z_BUF_ERROR)
-            return 0;
+        if (r == Z_NEED_DICT || r == Z_MEM_ERROR || r == Z_DATA_ERROR || r == Z_STREAM_ERROR) {
+            failed();
+            break;
+        }
+        if (r == Z_BUF_ERROR) {
+            m_tail = Truncated;
+            break;
+        }
         if (r == Z_STREAM_END) {
             m_state = InflateEnd;
+            m_tail = Ended;
             giveBackInput();
-            return int64_t(len) - int64_t(m_zip.avail_out);
+            break;
         }
         if (m_zip.avail_out == 0)
-            return len;
+            break;
     }
+    m_outEnd = size - m_zip.avail_out;
 }
 
 int64_t TiffZipCodec::EncodeRow(const unsigned char* row, int len)
@@ -158,6 +208,9 @@ int64_t TiffZipCodec::FlushData()
         deflateEnd(&m_zip);
     }
     m_state = Idle;
+    m_outAt = m_outEnd = 0;
+    m_tail = More;
+    m_failure.clear();
     return written;
 }
 
