@@ -31,7 +31,7 @@ void TiffLZWCodec::resetTable()
         for (int i = 0; i < 258; ++i) {
             prefixOf[i] = 0;
             lengthOf[i] = 1;
-            lastOf[i] = firstOf[i] = static_cast<unsigned char>(i);
+            lastOf[i] = static_cast<unsigned char>(i);
             headOf[i][0] = static_cast<unsigned char>(i);
         }
     }
@@ -226,8 +226,7 @@ int64_t TiffLZWCodec::DecodeRow(unsigned char* dst, int len)
         // current one (its own first byte for the code being defined).
         prefixOf[size] = uint16_t(previous);
         lengthOf[size] = uint16_t(lengthOf[previous] + 1);
-        lastOf[size] = int32_t(code) < size ? firstOf[code] : firstOf[previous];
-        firstOf[size] = firstOf[previous];
+        lastOf[size] = int32_t(code) < size ? headOf[code][0] : headOf[previous][0];
         std::memcpy(headOf[size], headOf[previous], 4);
         if (lengthOf[previous] < 4)
             headOf[size][lengthOf[previous]] = lastOf[size];

@@ -67,13 +67,12 @@ private:
     int32_t previousEntry = -1;
     int32_t pendingDone = 0;
     // The table as arrays: an entry's string is its prefix entry's string and
-    // its last byte; strings are written backwards straight into the output.
+    // its last byte (its first byte is headOf[e][0]); strings are written backwards straight into the output.
     // tableSize is the next free entry (0 before the first strip).
     int32_t tableSize = 0;
     uint16_t prefixOf[kMaxEntries] = {};
     uint16_t lengthOf[kMaxEntries] = {};
     unsigned char lastOf[kMaxEntries] = {};
-    unsigned char firstOf[kMaxEntries] = {};
     // The first four bytes of each string (fewer used when shorter): short
     // strings are one 4-byte store, long ones walk only past their fourth.
     unsigned char headOf[kMaxEntries][4] = {};
