@@ -70,50 +70,6 @@ void TiffLZWCodec::refill()
     inputEnd = size_t(n);
 }
 
-void TiffLZWCodec::fillBits(uint32_t need)
-{
-    // Whole bytes while at least one more fits in 64 bits; a new block only
-    // when the bits needed are not there (the strip may end right after them).
-    for (;;) {
-        const unsigned char* in = input.data();
-        size_t at = inputAt;
-        const size_t end = inputEnd;
-        if (oldCodeOrder) {
-            while (bitCount <= 56 && at < end) {
-                bitBuffer |= uint64_t(in[at++]) << bitCount;
-                bitCount += 8;
-            }
-        } else {
-            while (bitCount <= 56 && at < end) {
-                bitBuffer = (bitBuffer << 8) | in[at++];
-                bitCount += 8;
-            }
-        }
-        inputAt = at;
-        if (bitCount >= need)
-            return;
-        refill();
-    }
-}
-
-unsigned TiffLZWCodec::NextCode()
-{
-    if (bitCount < uint32_t(codeWidth))
-        fillBits(uint32_t(codeWidth));
-    bitCount -= uint32_t(codeWidth);
-    return unsigned(bitBuffer >> bitCount) & ((1u << codeWidth) - 1);
-}
-
-unsigned TiffLZWCodec::NextCodeOld()
-{
-    if (bitCount < uint32_t(codeWidth))
-        fillBits(uint32_t(codeWidth));
-    const unsigned code = unsigned(bitBuffer) & ((1u << codeWidth) - 1);
-    bitBuffer >>= codeWidth;
-    bitCount -= uint32_t(codeWidth);
-    return code;
-}
-
 void TiffLZWCodec::writeString(int32_t e, unsigned char* dst) const
 {
     unsigned char* q = dst + lengthOf[e] - 1;

@@ -49,14 +49,9 @@ private:
         uint16_t code;
     };
 
-    unsigned NextCode();
-    unsigned NextCodeOld();
     void resetTable();
     // Writes the string of entry `e` into dst[0, length) backwards.
     void writeString(int32_t e, unsigned char* dst) const;
-    // Tops the bit buffer up to at least `need` bits (the next block is read
-    // only when the current one cannot supply them).
-    void fillBits(uint32_t need);
 
     void putCode(unsigned code);
     void writeClear();
