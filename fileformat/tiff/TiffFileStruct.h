@@ -86,6 +86,11 @@ public:
     uint64_t BlockBytes() const;
     // Strips or tiles the image needs (per plane when planar, times the planes).
     uint64_t BlockCount() const;
+    // Bytes the uncompressed codec reads from the file for `rows` rows of
+    // `width` pixels at the start of a strip or tile, given their stored size
+    // `plainBytes`: that size, except for YCbCr, whose codec reads whole
+    // subsampled MCU rows (far fewer bytes than the RGB rows it delivers).
+    uint64_t UncompressedLoadBytes(uint64_t width, uint64_t rows, uint64_t plainBytes) const;
 
     // Full-size readers, one member per stored sample type: replace `image`
     // (W x H) and `preview` (reduced by the step PreviewStep chooses), read

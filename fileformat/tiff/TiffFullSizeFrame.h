@@ -144,9 +144,10 @@ void Read(TiffFileStruct& t, DataStorage::ColorSpace layout, DataStorage::PixelP
         const int64_t size = t.Size();
         const uint64_t fileSize = size > 0 ? uint64_t(size) : 0;
         const uint64_t chunks = chunksPerPass * passes;
+        const uint64_t firstLoad = t.UncompressedLoadBytes(cw, ch, chunkBytes);
         for (uint64_t k = 0; k < chunks; ++k) {
             const uint64_t at = t.StripOffsets[size_t(k)];
-            if (at > fileSize || fileSize - at < chunkBytes)
+            if (at > fileSize || fileSize - at < firstLoad)
                 readError();
         }
     }

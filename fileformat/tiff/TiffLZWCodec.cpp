@@ -19,16 +19,6 @@ namespace {
     FileFormatError::raise(QT_TRANSLATE_NOOP("FileFormat", "Read error!"));
 }
 
-int significantBits(uint32_t v)
-{
-    int n = 0;
-    while (v) {
-        ++n;
-        v >>= 1;
-    }
-    return n;
-}
-
 } // namespace
 
 TiffLZWCodec::TiffLZWCodec(TiffFileStruct* tiff) : TiffCodec(tiff) {}
@@ -37,14 +27,16 @@ TiffLZWCodec::~TiffLZWCodec() = default;
 
 void TiffLZWCodec::resetTable()
 {
-    if (decodeTable.empty()) {
-        // Room for every entry a strip may hold, so that entries never move.
-        decodeTable.reserve(kMaxEntries + 1);
-        for (int i = 0; i < 258; ++i)
-            decodeTable.push_back(Entry{-1, 1, static_cast<unsigned char>(i), static_cast<unsigned char>(i)});
-    } else {
-        decodeTable.resize(258);
+    if (tableSize == 0) {
+        for (int i = 0; i < 258; ++i) {
+            prefixOf[i] = 0;
+            lengthOf[i] = 1;
+            lastOf[i] = static_cast<unsigned char>(i);
+            headOf[i][0] = static_cast<unsigned char>(i);
+        }
     }
+    // Entries never move: later ones are simply overwritten.
+    tableSize = 258;
 }
 
 void TiffLZWCodec::Reset()
@@ -78,40 +70,14 @@ void TiffLZWCodec::refill()
     inputEnd = size_t(n);
 }
 
-unsigned TiffLZWCodec::NextCode()
-{
-    bitBuffer = (bitBuffer << 8) | nextByte();
-    bitCount += 8;
-    if (bitCount < uint32_t(codeWidth)) {
-        bitBuffer = (bitBuffer << 8) | nextByte();
-        bitCount += 8;
-    }
-    const unsigned code = (bitBuffer >> (bitCount - uint32_t(codeWidth))) & ((1u << codeWidth) - 1);
-    bitCount -= uint32_t(codeWidth);
-    return code;
-}
-
-unsigned TiffLZWCodec::NextCodeOld()
-{
-    bitBuffer |= uint32_t(nextByte()) << bitCount;
-    bitCount += 8;
-    if (bitCount < uint32_t(codeWidth)) {
-        bitBuffer |= uint32_t(nextByte()) << bitCount;
-        bitCount += 8;
-    }
-    const unsigned code = bitBuffer & ((1u << codeWidth) - 1);
-    bitBuffer >>= codeWidth;
-    bitCount -= uint32_t(codeWidth);
-    return code;
-}
-
 void TiffLZWCodec::writeString(int32_t e, unsigned char* dst) const
 {
-    for (int32_t i = decodeTable[size_t(e)].length - 1; i >= 0; --i) {
-        const Entry& entry = decodeTable[size_t(e)];
-        dst[i] = entry.last;
-        e = entry.prefix;
+    unsigned char* q = dst + lengthOf[e] - 1;
+    while (e >= 258) {
+        *q-- = lastOf[e];
+        e = prefixOf[e];
     }
+    *q = static_cast<unsigned char>(e);
 }
 
 int64_t TiffLZWCodec::DecodeRow(unsigned char* dst, int len)
@@ -121,7 +87,7 @@ int64_t TiffLZWCodec::DecodeRow(unsigned char* dst, int len)
     // Nothing follows the end code: a row asked for after it is a short read.
     if (endSeen)
         return 0;
-    if (decodeTable.empty())
+    if (tableSize == 0)
         resetTable();
     int p = 0;
     if (pendingDone > 0) {
@@ -136,61 +102,123 @@ int64_t TiffLZWCodec::DecodeRow(unsigned char* dst, int len)
         pendingDone = 0;
         pendingEntry = -1;
     }
+    // The decoder's state lives in locals through the loop (members only
+    // around the rare block reads and failures).
+    const bool old = oldCodeOrder;
+    int32_t size = tableSize;
+    int32_t previous = previousEntry;
+    uint64_t buffer = bitBuffer;
+    uint32_t count = bitCount;
+    uint32_t width = uint32_t(codeWidth);
+    const uint32_t early = uint32_t(earlyChange);
+    auto save = [&] {
+        tableSize = size;
+        previousEntry = previous;
+        bitBuffer = buffer;
+        bitCount = count;
+        codeWidth = int32_t(width);
+    };
+    auto next = [&]() -> unsigned {
+        if (count < width) {
+            for (;;) {
+                const unsigned char* in = input.data();
+                size_t at = inputAt;
+                const size_t end = inputEnd;
+                if (old) {
+                    while (count <= 56 && at < end) {
+                        buffer |= uint64_t(in[at++]) << count;
+                        count += 8;
+                    }
+                } else {
+                    while (count <= 56 && at < end) {
+                        buffer = (buffer << 8) | in[at++];
+                        count += 8;
+                    }
+                }
+                inputAt = at;
+                if (count >= width)
+                    break;
+                save();
+                refill();
+            }
+        }
+        unsigned code;
+        if (old) {
+            code = unsigned(buffer) & ((1u << width) - 1);
+            buffer >>= width;
+        } else {
+            code = unsigned(buffer >> (count - width)) & ((1u << width) - 1);
+        }
+        count -= width;
+        return code;
+    };
     while (p < len) {
-        unsigned code = oldCodeOrder ? NextCodeOld() : NextCode();
+        unsigned code = next();
         if (code == kClear) {
-            resetTable();
-            codeWidth = 9;
-            code = oldCodeOrder ? NextCodeOld() : NextCode();
+            size = 258;
+            width = 9;
+            code = next();
             if (code == kEnd) {
                 endSeen = true;
                 break;
             }
-            if (code > 255)
+            if (code > 255) {
+                save();
                 corrupt();
+            }
             dst[p++] = static_cast<unsigned char>(code);
-            previousEntry = int32_t(code);
+            previous = int32_t(code);
             continue;
         }
         if (code == kEnd) {
             endSeen = true;
             break;
         }
-        if (previousEntry < 0)
+        if (previous < 0 || int32_t(code) > size || size >= kMaxEntries) {
+            save();
             corrupt();
-        const size_t size = decodeTable.size();
-        if (code > size || size >= size_t(kMaxEntries))
-            corrupt();
-        const Entry& prev = decodeTable[size_t(previousEntry)];
-        int32_t current;
-        if (code < size) {
-            decodeTable.push_back(Entry{previousEntry, prev.length + 1, decodeTable[code].first, prev.first});
-            current = int32_t(code);
-        } else {
-            // The code being defined: the previous string and its own first byte.
-            decodeTable.push_back(Entry{previousEntry, prev.length + 1, prev.first, prev.first});
-            current = int32_t(size);
         }
-        codeWidth = std::min(12, significantBits(uint32_t(decodeTable.size()) + uint32_t(earlyChange)));
+        // The new entry: the previous string and the first byte of the
+        // current one (its own first byte for the code being defined).
+        prefixOf[size] = uint16_t(previous);
+        lengthOf[size] = uint16_t(lengthOf[previous] + 1);
+        lastOf[size] = int32_t(code) < size ? headOf[code][0] : headOf[previous][0];
+        std::memcpy(headOf[size], headOf[previous], 4);
+        if (lengthOf[previous] < 4)
+            headOf[size][lengthOf[previous]] = lastOf[size];
+        ++size;
+        if (uint32_t(size) + early >= (1u << width) && width < 12)
+            ++width;
         if (code < 256) {
             dst[p++] = static_cast<unsigned char>(code);
         } else {
-            const int length = decodeTable[size_t(current)].length;
-            if (length <= len - p) {
-                writeString(current, dst + p);
+            const int length = lengthOf[code];
+            if (length <= len - p && len - p >= 4) {
+                // Bytes past a short string are written over by the next ones.
+                unsigned char* q = dst + p + length - 1;
+                unsigned e = code;
+                for (int n = length; n > 4; --n) {
+                    *q-- = lastOf[e];
+                    e = prefixOf[e];
+                }
+                std::memcpy(dst + p, headOf[code], 4);
+                p += length;
+            } else if (length <= len - p) {
+                writeString(int32_t(code), dst + p);
                 p += length;
             } else {
                 pendingBytes.resize(size_t(length));
-                writeString(current, pendingBytes.data());
+                writeString(int32_t(code), pendingBytes.data());
                 const int n = len - p;
                 std::memcpy(dst + p, pendingBytes.data(), size_t(n));
-                pendingEntry = current;
+                pendingEntry = int32_t(code);
                 pendingDone = n;
                 p = len;
             }
         }
-        previousEntry = current;
+        previous = int32_t(code);
     }
+    save();
     return p;
 }
 

@@ -10,6 +10,7 @@
 // whose end code comes before the rows asked for yields a short count, and
 // nothing after it.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -43,19 +44,11 @@ private:
     static constexpr int kMaxEntries = 4096;
     static constexpr int kHashSize = 9001;
 
-    struct Entry {
-        int32_t prefix;  // index of the string without its last byte; -1 for single bytes
-        int32_t length;
-        unsigned char last;
-        unsigned char first;
-    };
     struct HashEntry {
         int32_t fcode;
         uint16_t code;
     };
 
-    unsigned NextCode();
-    unsigned NextCodeOld();
     void resetTable();
     // Writes the string of entry `e` into dst[0, length) backwards.
     void writeString(int32_t e, unsigned char* dst) const;
@@ -68,21 +61,25 @@ private:
     int32_t pendingEntry = -1;
     int32_t previousEntry = -1;
     int32_t pendingDone = 0;
-    std::vector<Entry> decodeTable;
+    // The table as arrays: an entry's string is its prefix entry's string and
+    // its last byte (its first byte is headOf[e][0]); strings are written backwards straight into the output.
+    // tableSize is the next free entry (0 before the first strip).
+    int32_t tableSize = 0;
+    uint16_t prefixOf[kMaxEntries] = {};
+    uint16_t lengthOf[kMaxEntries] = {};
+    unsigned char lastOf[kMaxEntries] = {};
+    // The first four bytes of each string (fewer used when shorter): short
+    // strings are one 4-byte store, long ones walk only past their fourth.
+    unsigned char headOf[kMaxEntries][4] = {};
     std::vector<unsigned char> pendingBytes;  // the unfinished string, expanded
     // The strip's bytes, read ahead in blocks: one virtual character read per
     // byte cost most of the decoding time. Emptied by Reset.
     std::vector<unsigned char> input;
     size_t inputAt = 0;
     size_t inputEnd = 0;
-    unsigned char nextByte()
-    {
-        if (inputAt == inputEnd)
-            refill();
-        return input[inputAt++];
-    }
     void refill();
-    uint32_t bitBuffer = 0;
+    // Decoding keeps up to 64 bits ahead (encoding uses the low 32).
+    uint64_t bitBuffer = 0;
     uint32_t bitCount = 0;
     int32_t codeWidth = 9;
     int32_t earlyChange = 1;

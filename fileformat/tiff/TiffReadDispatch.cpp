@@ -142,6 +142,17 @@ bool supportedDepth(uint32_t bits)
 
 } // namespace
 
+uint64_t TiffFileStruct::UncompressedLoadBytes(uint64_t width, uint64_t rows, uint64_t plainBytes) const
+{
+    // The same choice as SetCodec's: only then is the YCbCr codec reading.
+    if (Compression != 1 || PhotometricInterpretation != 6)
+        return plainBytes;
+    const uint64_t h = YCbCrSubSampling[0] ? YCbCrSubSampling[0] : 1;
+    const uint64_t v = YCbCrSubSampling[1] ? YCbCrSubSampling[1] : 1;
+    const uint64_t mcuRow = (width + h - 1) / h * (h * v + 2);
+    return mcuRow * ((rows + v - 1) / v);
+}
+
 void TiffFileStruct::SetCodec()
 {
     std::shared_ptr<Codecs::BaseCodec> codec;

@@ -305,9 +305,10 @@ void Read(TiffFileStruct& t, DataStorage::ColorSpace layout, DataStorage::PixelP
     if (t.Compression == 1) {
         const int64_t size = t.Size();
         const uint64_t fileSize = size > 0 ? uint64_t(size) : 0;
+        const uint64_t firstLoad = t.UncompressedLoadBytes(cw, ch, chunkBytes);
         auto inside = [&](uint64_t k) {
             const uint64_t at = t.StripOffsets[size_t(k)];
-            if (at > fileSize || fileSize - at < chunkBytes)
+            if (at > fileSize || fileSize - at < firstLoad)
                 readError();
         };
         for (uint64_t p = 0; p < passes; ++p) {

@@ -819,9 +819,24 @@ TEST(TiffReadDispatch, CodecsReachTheReaders)
              d.set(259, {1}).set(262, {6}).set(530, {2, 2});
              return d;
          },
-         // Six bytes of MCU, then other bytes of the file (the uncompressed
-         // readers check the full-size row data against the file's end).
-         QByteArray(6, char(128)) + QByteArray(32, '\x11'), ColorSpace::RGB, 128},
+         // One MCU of six bytes, the last bytes of the file.
+         QByteArray(6, char(128)), ColorSpace::RGB, 128},
+        // Two MCUs of 4 x 2 pixels (20 bytes) end the file, fewer than one RGB
+        // row of 24: the file must be checked for the bytes the codec reads.
+        {"uncompressed YCbCr 4 x 2, neutral, at the end of the file",
+         [] {
+             Ifd d = Ifd::strips(8, 2, 3, 8);
+             d.set(259, {1}).set(262, {6}).set(530, {4, 2});
+             return d;
+         },
+         QByteArray(20, char(128)), ColorSpace::RGB, 128},
+        {"uncompressed YCbCr 2 x 1, one row at the end of the file",
+         [] {
+             Ifd d = Ifd::strips(4, 1, 3, 8);
+             d.set(259, {1}).set(262, {6}).set(530, {2, 1});
+             return d;
+         },
+         QByteArray(8, char(128)), ColorSpace::RGB, 128},
         {"PackBits gray",
          [] {
              Ifd d = Ifd::strips(4, 2, 1, 8);
@@ -830,16 +845,19 @@ TEST(TiffReadDispatch, CodecsReachTheReaders)
          },
          QByteArray("\xFD\x2A\xFD\x2A", 4), ColorSpace::Gray, 0x2A},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const Loaded l = load(oneStrip(c.directory(), c.strip));
-        ASSERT_TRUE(l.ok) << l.error.toStdString();
-        const PixelFormat format(ChannelSet::standardChannels(c.space, false), ctUInt8);
-        const std::vector<uint8_t> bytes = planeBytes(l.plane, format);
-        ASSERT_FALSE(bytes.empty());
-        for (size_t i = 0; i < bytes.size(); ++i)
-            ASSERT_NEAR(int(bytes[i]), c.value, 1) << i;
-    }
+    for (const Case& c : cases)
+        // Without a preview the reduced reader (at scale 1) reads, with one
+        // the full-size reader.
+        for (bool preview : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (preview ? ", full-size reader" : ", reduced reader"));
+            const Loaded l = load(oneStrip(c.directory(), c.strip), preview);
+            ASSERT_TRUE(l.ok) << l.error.toStdString();
+            const PixelFormat format(ChannelSet::standardChannels(c.space, false), ctUInt8);
+            const std::vector<uint8_t> bytes = planeBytes(l.plane, format);
+            ASSERT_FALSE(bytes.empty());
+            for (size_t i = 0; i < bytes.size(); ++i)
+                ASSERT_NEAR(int(bytes[i]), c.value, 1) << i;
+        }
 }
 
 TEST(TiffReadDispatch, UnpackSamplesOfOddWidths)
