@@ -196,6 +196,10 @@ void RunTetrahedral(const cFastProcessing& self, const void* input, void* output
 // the fractions ordered pixel by pixel through a table in memory and the
 // 16-bit curves interpolated per pixel (about 60 instructions a pixel against
 // 85). Earlier, the prefetches took 8-bit to CMYKA from 21 to 29 Mpix/s.
+// Later, weighing the corners with signed multiply-adds on a grid copy held
+// less 0x8000 and narrowing pixels in pairs took 8-bit RGBA from 111 to 98
+// instructions a pixel (callgrind) and, best of ten on a quiet machine, 8-bit
+// to RGBA from 59 to 69 Mpix/s, to CMYKA 60 to 69, 16-bit RGB 47 to 50.
 template <class In, class Out>
 void RunTetrahedralVector(const cFastProcessing& self, const void* input, void* output, int count)
 {
@@ -386,8 +390,11 @@ SmartPtr<cProcessing> cFastProcessing::Create(const cXForm::ptr_t& x)
                 strides[c] = strides[c] / outputs * 4;
             std::copy_n(strides, 3, p->grid4Strides);
             p->grid4.assign(nodes * 4 + size_t(strides[0] + strides[1] + strides[2]), 0);
+            // Each entry less 0x8000 (the top bit flipped), as the
+            // interpolation's signed multiply-adds take them.
             for (size_t n = 0; n < nodes; ++n)
-                std::copy_n(&lut->gridTable[n * size_t(outputs)], outputs, &p->grid4[n * 4]);
+                for (int c = 0; c < outputs; ++c)
+                    p->grid4[n * 4 + size_t(c)] = uint16_t(lut->gridTable[n * size_t(outputs) + size_t(c)] ^ 0x8000);
             for (int code = 0; code < 8; ++code) {
                 const uint8_t* o = kOrder[code];
                 const uint32_t step1 = uint32_t(strides[o[0]]);

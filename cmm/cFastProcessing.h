@@ -58,8 +58,9 @@ public:
     const cLUT* lut = nullptr;
     bool inputCurves = false;
     std::vector<sAxisStep> axes[3];
-    // The vector tier: the grid again with four entries a node (a fourth
-    // output of 0 after three), so that one node is one 64-bit load, followed
+    // The vector tier: the grid again with four entries a node, each less
+    // 0x8000 (a fourth of 0 after three outputs, unused), so that one node is
+    // one 64-bit load, followed
     // by padding of one step along every axis; the steps along the axes in it;
     // per order code of the fractions (bit 0: x >= y, bit 1: y >= z, bit 2:
     // x >= z), the steps to the second and third corners (low and high 32 bits).

@@ -24,7 +24,8 @@ struct sTetraCells {
     uint32_t origins[kTetraBlock];
 };
 
-// The grid: `nodes` with four entries a node; `orderSteps[code]`, for the
+// The grid: `nodes` with four entries a node, each the grid's value less
+// 0x8000 (its top bit flipped); `orderSteps[code]`, for the
 // order code of a pixel's fractions (bit 0: x >= y, bit 1: y >= z, bit 2:
 // x >= z, with x, y, z the fractions along axes 0, 1, 2), the steps in
 // entries to the second corner of its tetrahedron (low 32 bits) and to the
@@ -40,7 +41,9 @@ struct sTetraGrid {
 // Interpolates `count` (at most kTetraBlock) pixels and writes their first
 // `outputs` (3 or 4) values as 8-bit (`outBytes` 1, the engine's rounding) or
 // 16-bit samples to `out`, one pixel every `outSamples` samples; other samples
-// are left alone. The caller keeps every buffer. SSE2.
+// are left alone, except that with 3 outputs and `outSamples` of 4 or more the
+// fourth sample of a pixel may be overwritten (the caller writes it after).
+// The caller keeps every buffer. SSE2.
 void TetrahedralBlock_SSE2(const sTetraGrid& grid, const sTetraCells& cells, int count, int outputs, int outBytes,
                            void* out, int outSamples);
 
