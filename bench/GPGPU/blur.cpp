@@ -162,6 +162,8 @@ void BM_MegatileMemcpy(benchmark::State& state)
     for (auto _ : state) {
         std::memcpy(b.data(), a.data(), bytes);
         std::memcpy(a.data(), b.data(), bytes);
+        benchmark::DoNotOptimize(a.data());
+        benchmark::DoNotOptimize(b.data());
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * 2 * int64_t(bytes));
