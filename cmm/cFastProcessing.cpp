@@ -185,21 +185,24 @@ void RunTetrahedral(const cFastProcessing& self, const void* input, void* output
     }
 }
 
-// The vector tier: a block of pixels is looked up (and the lines of its
-// corners prefetched), then ordered and interpolated together
-// (cmm/simd/TetrahedralBlock.h). A pixel's place along an axis is one 64-bit
-// value, the offset of the lower node in grid4 (low half) and the fraction
-// (high half): looked up for 8-bit input and for 16-bit input behind input
-// curves, worked out for 16-bit input on a bare grid. Measured on random RGBA
-// (bench_cmm_convert, CPU time on a busy machine, best of several): 8-bit to
-// CMYKA 36 Mpix/s, to RGBA 33, 16-bit RGB to RGB 22, against 26, 25 and 15 with
-// the fractions ordered pixel by pixel through a table in memory and the
-// 16-bit curves interpolated per pixel (about 60 instructions a pixel against
-// 85). Earlier, the prefetches took 8-bit to CMYKA from 21 to 29 Mpix/s.
-// Later, weighing the corners with signed multiply-adds on a grid copy held
-// less 0x8000 and narrowing pixels in pairs took 8-bit RGBA from 111 to 98
-// instructions a pixel (callgrind) and, best of ten on a quiet machine, 8-bit
-// to RGBA from 59 to 69 Mpix/s, to CMYKA 60 to 69, 16-bit RGB 47 to 50.
+// The vector tier: a block of pixels is looked up, then ordered and
+// interpolated together (cmm/simd/TetrahedralBlock.h). A pixel's place along
+// an axis is one 64-bit value, the offset of the lower node in grid4 (low
+// half) and the fraction (high half): looked up for 8-bit input and for 16-bit
+// input behind input curves, worked out for 16-bit input on a bare grid.
+// Measured on random RGBA (bench_cmm_convert, CPU time on a busy machine, best
+// of several): 8-bit to CMYKA 36 Mpix/s, to RGBA 33, 16-bit RGB to RGB 22,
+// against 26, 25 and 15 with the fractions ordered pixel by pixel through a
+// table in memory and the 16-bit curves interpolated per pixel (about 60
+// instructions a pixel against 85). Later, weighing the corners with signed
+// multiply-adds on a grid copy held less 0x8000 and narrowing pixels in pairs
+// took 8-bit RGBA from 111 to 98 instructions a pixel (callgrind) and, best of
+// ten on a quiet machine, 8-bit to RGBA from 59 to 69 Mpix/s, to CMYKA 60 to
+// 69, 16-bit RGB 47 to 50. Then the division finished two pixels at once in
+// 16-bit lanes, the kernel copied the alpha, and the prefetches of the corner
+// lines went (the grid copy stays in the second-level cache; on random pixels
+// they cost more than they saved): 74 instructions a pixel, 8-bit to RGBA
+// about 88 Mpix/s, to CMYKA 89, 16-bit RGB 54.
 template <class In, class Out>
 void RunTetrahedralVector(const cFastProcessing& self, const void* input, void* output, int count)
 {
@@ -214,7 +217,6 @@ void RunTetrahedralVector(const cFastProcessing& self, const void* input, void* 
     const bool curveCells = !self.cells16.empty();
     const int32_t* strides = self.grid4Strides;
     const Simd::sTetraGrid setup{self.grid4.data(), self.orderSteps, strides[0] + strides[1] + strides[2]};
-    const uint16_t* table = setup.nodes;
     Simd::sTetraCells block{};
     for (int start = 0; start < count; start += Simd::kTetraBlock) {
         const int n = std::min(Simd::kTetraBlock, count - start);
@@ -241,24 +243,23 @@ void RunTetrahedralVector(const cFastProcessing& self, const void* input, void* 
             block.cells[0][k] = a;
             block.cells[1][k] = b;
             block.cells[2][k] = c;
-            // The eight corners lie on four lines at most (the last axis
-            // steps by one node).
-            const uint32_t origin = uint32_t(a + b + c);
-            block.origins[k] = origin;
-            const uint16_t* p0 = table + origin;
-            __builtin_prefetch(p0);
-            __builtin_prefetch(p0 + strides[0]);
-            __builtin_prefetch(p0 + strides[1]);
-            __builtin_prefetch(p0 + strides[0] + strides[1]);
+            block.origins[k] = uint32_t(a + b + c);
         }
-        Simd::TetrahedralBlock_SSE2(setup, block, n, outputs, int(sizeof(Out)), d, outSamples);
+        // Alpha of the input's sample size is copied by the kernel itself.
+        if constexpr (sizeof(In) == sizeof(Out)) {
+            if (self.outputAlpha && self.inputAlpha) {
+                Simd::TetrahedralBlock_SSSE3(setup, block, n, outputs, int(sizeof(Out)), d, outSamples, s + 3,
+                                             inSamples);
+                s += n * inSamples;
+                d += n * outSamples;
+                continue;
+            }
+        }
+        Simd::TetrahedralBlock_SSSE3(setup, block, n, outputs, int(sizeof(Out)), d, outSamples, nullptr, 0);
         if (self.outputAlpha) {
             for (int k = 0; k < n; ++k) {
                 Out& alpha = d[k * outSamples + outputs];
-                if constexpr (sizeof(In) == sizeof(Out))
-                    alpha = self.inputAlpha ? s[k * inSamples + 3] : std::numeric_limits<Out>::max(); // an exact round trip
-                else
-                    alpha = FromWorking<Out>(self.inputAlpha ? ToWorking(s[k * inSamples + 3]) : uint16_t(0xFFFF));
+                alpha = FromWorking<Out>(self.inputAlpha ? ToWorking(s[k * inSamples + 3]) : uint16_t(0xFFFF));
             }
         }
         s += n * inSamples;

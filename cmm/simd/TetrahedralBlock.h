@@ -42,10 +42,12 @@ struct sTetraGrid {
 // `outputs` (3 or 4) values as 8-bit (`outBytes` 1, the engine's rounding) or
 // 16-bit samples to `out`, one pixel every `outSamples` samples; other samples
 // are left alone, except that with 3 outputs and `outSamples` of 4 or more the
-// fourth sample of a pixel may be overwritten (the caller writes it after).
-// The caller keeps every buffer. SSE2.
-void TetrahedralBlock_SSE2(const sTetraGrid& grid, const sTetraCells& cells, int count, int outputs, int outBytes,
-                           void* out, int outSamples);
+// fourth sample of a pixel may be overwritten. With `alpha` (samples of the
+// output's size, pixel k's at alpha[k * alphaStride]) the sample after the
+// outputs is copied from there; without, the caller writes it after. The
+// caller keeps every buffer. SSSE3.
+void TetrahedralBlock_SSSE3(const sTetraGrid& grid, const sTetraCells& cells, int count, int outputs, int outBytes,
+                            void* out, int outSamples, const void* alpha, int alphaStride);
 
 } // namespace Simd
 } // namespace CMM

@@ -170,6 +170,13 @@ TEST_F(CmmFastProcessingTest, EveryFastConverterMatchesTheGenericLoop)
                     std::vector<uint8_t> got(want.size(), 0x5A);
                     fast->DoTransform(input.data(), got.data(), count);
                     EXPECT_EQ(FirstDifference(got, want, out), "") << "tier " << tier;
+                    // In place, where the words have one size: the kernels
+                    // read a pixel's alpha before they write over it.
+                    if (W::pixelSize(in) == W::pixelSize(out)) {
+                        std::vector<uint8_t> inPlace = input;
+                        fast->DoTransform(inPlace.data(), inPlace.data(), count);
+                        EXPECT_EQ(FirstDifference(inPlace, want, out), "") << "in place, tier " << tier;
+                    }
                 }
             }
         }
