@@ -221,6 +221,7 @@ void RunTetrahedralVector(const cFastProcessing& self, const void* input, void* 
     for (int start = 0; start < count; start += Simd::kTetraBlock) {
         const int n = std::min(Simd::kTetraBlock, count - start);
         const In* ps = s;
+#pragma GCC unroll 4
         for (int k = 0; k < n; ++k, ps += inSamples) {
             uint64_t a, b, c;
             if constexpr (sizeof(In) == 1) {
