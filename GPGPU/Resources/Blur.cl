@@ -144,17 +144,6 @@ floatL loadLines(const int fromSamples, __global const CT_Type* samples, __globa
     return v;
 }
 
-void storeScratch(__global float* scratch, size_t at, floatL v, int valid)
-{
-    if (valid >= LANES) {
-        vstoreL(v, 0, scratch + at);
-        return;
-    }
-    const float* lane = (const float*)&v;
-    for (int j = 0; j < valid; ++j)
-        scratch[at + j] = lane[j];
-}
-
 // One result into the destination: a float of the intermediate, or a sample.
 void storeOut(const int toFloat, __global CT_Type* samples, __global float* values, size_t at, float v, int clamped)
 {
@@ -162,6 +151,24 @@ void storeOut(const int toFloat, __global CT_Type* samples, __global float* valu
         values[at] = v;
     else
         samples[at] = clamped ? CT_clamped(v) : (CT_Type)(v);
+}
+
+// Eight results of the destination at once: a row of eight floats, or eight
+// samples converted as storeOut converts one.
+#define XCAT3(a, b, c) a##b##c
+#define CAT3(a, b, c) XCAT3(a, b, c)
+#if CT_integralValue
+#define CLAMPED8(v) CAT3(convert_, CT_Type, 8_sat_rte)(v)
+#else
+#define CLAMPED8(v) clamp(v, 0.0f, 1.0f)
+#endif
+void storeOut8(const int toFloat, __global CT_Type* samples, __global float* values, size_t at, float8 v,
+               int clamped)
+{
+    if (toFloat)
+        vstore8(v, 0, values + at);
+    else
+        vstore8(clamped ? CLAMPED8(v) : CAT3(convert_, CT_Type, 8)(v), 0, samples + at);
 }
 
 void recursivePass(const int fromSamples, __global const CT_Type* srcSamples, __global const float* srcFloat,
@@ -172,9 +179,13 @@ void recursivePass(const int fromSamples, __global const CT_Type* srcSamples, __
     const int valid = min(lines - line, LANES);
     if (valid <= 0)
         return;
+    // The forward values of a group lie sample by sample, the items side by
+    // side: an item steps through them with a short stride, and the group's
+    // items touch neighbouring addresses at each step.
+    __global float* ws = scratch + ((size_t)get_group_id(0) * N * RECURSIVE_WG + get_local_id(0)) * LANES;
 #define SRC(n) loadLines(fromSamples, srcSamples, srcFloat, (size_t)(n) * srcPitch + line, valid)
-#define WSET(n, v) storeScratch(scratch, (size_t)(n) * srcPitch + line, v, valid)
-#define W(n) loadLines(0, 0, scratch, (size_t)(n) * srcPitch + line, valid)
+#define WSET(n, v) vstoreL(v, 0, ws + (size_t)(n) * (RECURSIVE_WG * LANES))
+#define W(n) vloadL(0, ws + (size_t)(n) * (RECURSIVE_WG * LANES))
     {
         floatL w0 = SRC(0), w1 = (floatL)(0.0f), w2 = (floatL)(0.0f);
         WSET(0, w0);
@@ -196,8 +207,14 @@ void recursivePass(const int fromSamples, __global const CT_Type* srcSamples, __
     }
     // Backward, from the last sample down to the first one the destination
     // holds; sample n goes to destination position n - first of the item's rows.
+    // The rows below `top` take the general step and are written; with all
+    // lanes present they go in blocks of eight, transposed in registers, so
+    // that each destination row receives eight neighbouring results at once.
+    const int top = min(last, N - 3);
+    const int blocks = (LANES == 8 && valid == LANES && top > first) ? (top - first) / 8 : 0;
+    const int stop = first + 8 * blocks;
     floatL y1 = (floatL)(0.0f), y2 = (floatL)(0.0f), y3 = (floatL)(0.0f); // y[n+1], y[n+2], y[n+3]
-    for (int n = N - 1; n >= 0 && n >= first; --n) {
+    for (int n = N - 1; n >= 0 && n >= stop; --n) {
         floatL y;
         if (n == N - 1)
             y = W(n);
@@ -218,6 +235,44 @@ void recursivePass(const int fromSamples, __global const CT_Type* srcSamples, __
                     storeOut(fromSamples, dstSamples, dstFloat, at, lane[j], clamped);
         }
     }
+#if LANES == 8
+    for (int b = blocks - 1; b >= 0; --b) {
+        const int n0 = first + 8 * b;
+        const float8 r7 = c.x * W(n0 + 7) + c.y * y1 + c.z * y2 + c.w * y3;
+        const float8 r6 = c.x * W(n0 + 6) + c.y * r7 + c.z * y1 + c.w * y2;
+        const float8 r5 = c.x * W(n0 + 5) + c.y * r6 + c.z * r7 + c.w * y1;
+        const float8 r4 = c.x * W(n0 + 4) + c.y * r5 + c.z * r6 + c.w * r7;
+        const float8 r3 = c.x * W(n0 + 3) + c.y * r4 + c.z * r5 + c.w * r6;
+        const float8 r2 = c.x * W(n0 + 2) + c.y * r3 + c.z * r4 + c.w * r5;
+        const float8 r1 = c.x * W(n0 + 1) + c.y * r2 + c.z * r3 + c.w * r4;
+        const float8 r0 = c.x * W(n0) + c.y * r1 + c.z * r2 + c.w * r3;
+        y1 = r0;
+        y2 = r1;
+        y3 = r2;
+        // r_k holds sample n0 + k of the eight lines; lane j of the result
+        // rows t_j is line j's samples n0 .. n0 + 7.
+        const uint8 lo = (uint8)(0, 8, 1, 9, 4, 12, 5, 13), hi = (uint8)(2, 10, 3, 11, 6, 14, 7, 15);
+        const float8 a0 = shuffle2(r0, r1, lo), a1 = shuffle2(r0, r1, hi);
+        const float8 a2 = shuffle2(r2, r3, lo), a3 = shuffle2(r2, r3, hi);
+        const float8 a4 = shuffle2(r4, r5, lo), a5 = shuffle2(r4, r5, hi);
+        const float8 a6 = shuffle2(r6, r7, lo), a7 = shuffle2(r6, r7, hi);
+        const uint8 pl = (uint8)(0, 1, 8, 9, 4, 5, 12, 13), ph = (uint8)(2, 3, 10, 11, 6, 7, 14, 15);
+        const float8 b0 = shuffle2(a0, a2, pl), b1 = shuffle2(a0, a2, ph);
+        const float8 b2 = shuffle2(a1, a3, pl), b3 = shuffle2(a1, a3, ph);
+        const float8 b4 = shuffle2(a4, a6, pl), b5 = shuffle2(a4, a6, ph);
+        const float8 b6 = shuffle2(a5, a7, pl), b7 = shuffle2(a5, a7, ph);
+        const uint8 ql = (uint8)(0, 1, 2, 3, 8, 9, 10, 11), qh = (uint8)(4, 5, 6, 7, 12, 13, 14, 15);
+        const size_t at = (size_t)line * dstPitch + (n0 - first);
+        storeOut8(fromSamples, dstSamples, dstFloat, at, shuffle2(b0, b4, ql), clamped);
+        storeOut8(fromSamples, dstSamples, dstFloat, at + (size_t)dstPitch, shuffle2(b1, b5, ql), clamped);
+        storeOut8(fromSamples, dstSamples, dstFloat, at + 2 * (size_t)dstPitch, shuffle2(b2, b6, ql), clamped);
+        storeOut8(fromSamples, dstSamples, dstFloat, at + 3 * (size_t)dstPitch, shuffle2(b3, b7, ql), clamped);
+        storeOut8(fromSamples, dstSamples, dstFloat, at + 4 * (size_t)dstPitch, shuffle2(b0, b4, qh), clamped);
+        storeOut8(fromSamples, dstSamples, dstFloat, at + 5 * (size_t)dstPitch, shuffle2(b1, b5, qh), clamped);
+        storeOut8(fromSamples, dstSamples, dstFloat, at + 6 * (size_t)dstPitch, shuffle2(b2, b6, qh), clamped);
+        storeOut8(fromSamples, dstSamples, dstFloat, at + 7 * (size_t)dstPitch, shuffle2(b3, b7, qh), clamped);
+    }
+#endif
 #undef SRC
 #undef WSET
 #undef W
