@@ -198,7 +198,7 @@ void recursivePass(const int fromSamples, __global const CT_Type* srcSamples, __
             WSET(2, w2);
         }
         for (int n = 3; n < N; ++n) {
-            const floatL w = c.x * SRC(n) + c.y * w2 + c.z * w1 + c.w * w0;
+            const floatL w = c.y * w2 + (c.z * w1 + (c.w * w0 + c.x * SRC(n)));
             WSET(n, w);
             w0 = w1;
             w1 = w2;
@@ -223,7 +223,7 @@ void recursivePass(const int fromSamples, __global const CT_Type* srcSamples, __
         else if (n == N - 3)
             y = c.x * W(n) + c.y * y1 + (c.z + c.w) * y2;
         else
-            y = c.x * W(n) + c.y * y1 + c.z * y2 + c.w * y3;
+            y = c.y * y1 + (c.z * y2 + (c.w * y3 + c.x * W(n)));
         y3 = y2;
         y2 = y1;
         y1 = y;
@@ -238,14 +238,14 @@ void recursivePass(const int fromSamples, __global const CT_Type* srcSamples, __
 #if LANES == 8
     for (int b = blocks - 1; b >= 0; --b) {
         const int n0 = first + 8 * b;
-        const float8 r7 = c.x * W(n0 + 7) + c.y * y1 + c.z * y2 + c.w * y3;
-        const float8 r6 = c.x * W(n0 + 6) + c.y * r7 + c.z * y1 + c.w * y2;
-        const float8 r5 = c.x * W(n0 + 5) + c.y * r6 + c.z * r7 + c.w * y1;
-        const float8 r4 = c.x * W(n0 + 4) + c.y * r5 + c.z * r6 + c.w * r7;
-        const float8 r3 = c.x * W(n0 + 3) + c.y * r4 + c.z * r5 + c.w * r6;
-        const float8 r2 = c.x * W(n0 + 2) + c.y * r3 + c.z * r4 + c.w * r5;
-        const float8 r1 = c.x * W(n0 + 1) + c.y * r2 + c.z * r3 + c.w * r4;
-        const float8 r0 = c.x * W(n0) + c.y * r1 + c.z * r2 + c.w * r3;
+        const float8 r7 = c.y * y1 + (c.z * y2 + (c.w * y3 + c.x * W(n0 + 7)));
+        const float8 r6 = c.y * r7 + (c.z * y1 + (c.w * y2 + c.x * W(n0 + 6)));
+        const float8 r5 = c.y * r6 + (c.z * r7 + (c.w * y1 + c.x * W(n0 + 5)));
+        const float8 r4 = c.y * r5 + (c.z * r6 + (c.w * r7 + c.x * W(n0 + 4)));
+        const float8 r3 = c.y * r4 + (c.z * r5 + (c.w * r6 + c.x * W(n0 + 3)));
+        const float8 r2 = c.y * r3 + (c.z * r4 + (c.w * r5 + c.x * W(n0 + 2)));
+        const float8 r1 = c.y * r2 + (c.z * r3 + (c.w * r4 + c.x * W(n0 + 1)));
+        const float8 r0 = c.y * r1 + (c.z * r2 + (c.w * r3 + c.x * W(n0)));
         y1 = r0;
         y2 = r1;
         y3 = r2;
