@@ -171,6 +171,35 @@ void storeOut8(const int toFloat, __global CT_Type* samples, __global float* val
         vstore8(clamped ? CLAMPED8(v) : CAT3(convert_, CT_Type, 8)(v), 0, samples + at);
 }
 
+// An 8 x 8 block of results into eight destination rows: r_k holds sample
+// n0 + k of eight lines; row j receives line j's samples n0 .. n0 + 7 as one
+// row of eight. The transpose is three rounds of pairwise shuffles.
+__attribute__((always_inline)) void storeBlock(const int toFloat, __global CT_Type* samples, __global float* values, size_t at, int pitch,
+                float8 r0, float8 r1, float8 r2, float8 r3, float8 r4, float8 r5, float8 r6, float8 r7,
+                int clamped)
+{
+    const uint8 lo = (uint8)(0, 8, 1, 9, 4, 12, 5, 13), hi = (uint8)(2, 10, 3, 11, 6, 14, 7, 15);
+    const float8 a0 = shuffle2(r0, r1, lo), a1 = shuffle2(r0, r1, hi);
+    const float8 a2 = shuffle2(r2, r3, lo), a3 = shuffle2(r2, r3, hi);
+    const float8 a4 = shuffle2(r4, r5, lo), a5 = shuffle2(r4, r5, hi);
+    const float8 a6 = shuffle2(r6, r7, lo), a7 = shuffle2(r6, r7, hi);
+    const uint8 pl = (uint8)(0, 1, 8, 9, 4, 5, 12, 13), ph = (uint8)(2, 3, 10, 11, 6, 7, 14, 15);
+    const float8 b0 = shuffle2(a0, a2, pl), b1 = shuffle2(a0, a2, ph);
+    const float8 b2 = shuffle2(a1, a3, pl), b3 = shuffle2(a1, a3, ph);
+    const float8 b4 = shuffle2(a4, a6, pl), b5 = shuffle2(a4, a6, ph);
+    const float8 b6 = shuffle2(a5, a7, pl), b7 = shuffle2(a5, a7, ph);
+    const uint8 ql = (uint8)(0, 1, 2, 3, 8, 9, 10, 11), qh = (uint8)(4, 5, 6, 7, 12, 13, 14, 15);
+    const size_t p = (size_t)pitch;
+    storeOut8(toFloat, samples, values, at, shuffle2(b0, b4, ql), clamped);
+    storeOut8(toFloat, samples, values, at + p, shuffle2(b1, b5, ql), clamped);
+    storeOut8(toFloat, samples, values, at + 2 * p, shuffle2(b2, b6, ql), clamped);
+    storeOut8(toFloat, samples, values, at + 3 * p, shuffle2(b3, b7, ql), clamped);
+    storeOut8(toFloat, samples, values, at + 4 * p, shuffle2(b0, b4, qh), clamped);
+    storeOut8(toFloat, samples, values, at + 5 * p, shuffle2(b1, b5, qh), clamped);
+    storeOut8(toFloat, samples, values, at + 6 * p, shuffle2(b2, b6, qh), clamped);
+    storeOut8(toFloat, samples, values, at + 7 * p, shuffle2(b3, b7, qh), clamped);
+}
+
 void recursivePass(const int fromSamples, __global const CT_Type* srcSamples, __global const float* srcFloat,
                    int srcPitch, int lines, int N, __global float* scratch, __global CT_Type* dstSamples,
                    __global float* dstFloat, int dstPitch, int first, int last, int clamped, float4 c)
@@ -197,7 +226,16 @@ void recursivePass(const int fromSamples, __global const CT_Type* srcSamples, __
             w2 = c.x * SRC(2) + c.y * w1 + (c.z + c.w) * w0;
             WSET(2, w2);
         }
-        for (int n = 3; n < N; ++n) {
+        // The backward pass stops at the destination's first sample: the
+        // forward values before it are only carried, not kept.
+        const int keep = max(3, min(first, N));
+        for (int n = 3; n < keep; ++n) {
+            const floatL w = c.y * w2 + (c.z * w1 + (c.w * w0 + c.x * SRC(n)));
+            w0 = w1;
+            w1 = w2;
+            w2 = w;
+        }
+        for (int n = keep; n < N; ++n) {
             const floatL w = c.y * w2 + (c.z * w1 + (c.w * w0 + c.x * SRC(n)));
             WSET(n, w);
             w0 = w1;
@@ -211,7 +249,7 @@ void recursivePass(const int fromSamples, __global const CT_Type* srcSamples, __
     // lanes present they go in blocks of eight, transposed in registers, so
     // that each destination row receives eight neighbouring results at once.
     const int top = min(last, N - 3);
-    const int blocks = (LANES == 8 && valid == LANES && top > first) ? (top - first) / 8 : 0;
+    const int blocks = ((LANES == 8 || LANES == 16) && valid == LANES && top > first) ? (top - first) / 8 : 0;
     const int stop = first + 8 * blocks;
     floatL y1 = (floatL)(0.0f), y2 = (floatL)(0.0f), y3 = (floatL)(0.0f); // y[n+1], y[n+2], y[n+3]
     for (int n = N - 1; n >= 0 && n >= stop; --n) {
@@ -235,42 +273,29 @@ void recursivePass(const int fromSamples, __global const CT_Type* srcSamples, __
                     storeOut(fromSamples, dstSamples, dstFloat, at, lane[j], clamped);
         }
     }
-#if LANES == 8
+#if LANES == 8 || LANES == 16
     for (int b = blocks - 1; b >= 0; --b) {
         const int n0 = first + 8 * b;
-        const float8 r7 = c.y * y1 + (c.z * y2 + (c.w * y3 + c.x * W(n0 + 7)));
-        const float8 r6 = c.y * r7 + (c.z * y1 + (c.w * y2 + c.x * W(n0 + 6)));
-        const float8 r5 = c.y * r6 + (c.z * r7 + (c.w * y1 + c.x * W(n0 + 5)));
-        const float8 r4 = c.y * r5 + (c.z * r6 + (c.w * r7 + c.x * W(n0 + 4)));
-        const float8 r3 = c.y * r4 + (c.z * r5 + (c.w * r6 + c.x * W(n0 + 3)));
-        const float8 r2 = c.y * r3 + (c.z * r4 + (c.w * r5 + c.x * W(n0 + 2)));
-        const float8 r1 = c.y * r2 + (c.z * r3 + (c.w * r4 + c.x * W(n0 + 1)));
-        const float8 r0 = c.y * r1 + (c.z * r2 + (c.w * r3 + c.x * W(n0)));
+        const floatL r7 = c.y * y1 + (c.z * y2 + (c.w * y3 + c.x * W(n0 + 7)));
+        const floatL r6 = c.y * r7 + (c.z * y1 + (c.w * y2 + c.x * W(n0 + 6)));
+        const floatL r5 = c.y * r6 + (c.z * r7 + (c.w * y1 + c.x * W(n0 + 5)));
+        const floatL r4 = c.y * r5 + (c.z * r6 + (c.w * r7 + c.x * W(n0 + 4)));
+        const floatL r3 = c.y * r4 + (c.z * r5 + (c.w * r6 + c.x * W(n0 + 3)));
+        const floatL r2 = c.y * r3 + (c.z * r4 + (c.w * r5 + c.x * W(n0 + 2)));
+        const floatL r1 = c.y * r2 + (c.z * r3 + (c.w * r4 + c.x * W(n0 + 1)));
+        const floatL r0 = c.y * r1 + (c.z * r2 + (c.w * r3 + c.x * W(n0)));
         y1 = r0;
         y2 = r1;
         y3 = r2;
-        // r_k holds sample n0 + k of the eight lines; lane j of the result
-        // rows t_j is line j's samples n0 .. n0 + 7.
-        const uint8 lo = (uint8)(0, 8, 1, 9, 4, 12, 5, 13), hi = (uint8)(2, 10, 3, 11, 6, 14, 7, 15);
-        const float8 a0 = shuffle2(r0, r1, lo), a1 = shuffle2(r0, r1, hi);
-        const float8 a2 = shuffle2(r2, r3, lo), a3 = shuffle2(r2, r3, hi);
-        const float8 a4 = shuffle2(r4, r5, lo), a5 = shuffle2(r4, r5, hi);
-        const float8 a6 = shuffle2(r6, r7, lo), a7 = shuffle2(r6, r7, hi);
-        const uint8 pl = (uint8)(0, 1, 8, 9, 4, 5, 12, 13), ph = (uint8)(2, 3, 10, 11, 6, 7, 14, 15);
-        const float8 b0 = shuffle2(a0, a2, pl), b1 = shuffle2(a0, a2, ph);
-        const float8 b2 = shuffle2(a1, a3, pl), b3 = shuffle2(a1, a3, ph);
-        const float8 b4 = shuffle2(a4, a6, pl), b5 = shuffle2(a4, a6, ph);
-        const float8 b6 = shuffle2(a5, a7, pl), b7 = shuffle2(a5, a7, ph);
-        const uint8 ql = (uint8)(0, 1, 2, 3, 8, 9, 10, 11), qh = (uint8)(4, 5, 6, 7, 12, 13, 14, 15);
         const size_t at = (size_t)line * dstPitch + (n0 - first);
-        storeOut8(fromSamples, dstSamples, dstFloat, at, shuffle2(b0, b4, ql), clamped);
-        storeOut8(fromSamples, dstSamples, dstFloat, at + (size_t)dstPitch, shuffle2(b1, b5, ql), clamped);
-        storeOut8(fromSamples, dstSamples, dstFloat, at + 2 * (size_t)dstPitch, shuffle2(b2, b6, ql), clamped);
-        storeOut8(fromSamples, dstSamples, dstFloat, at + 3 * (size_t)dstPitch, shuffle2(b3, b7, ql), clamped);
-        storeOut8(fromSamples, dstSamples, dstFloat, at + 4 * (size_t)dstPitch, shuffle2(b0, b4, qh), clamped);
-        storeOut8(fromSamples, dstSamples, dstFloat, at + 5 * (size_t)dstPitch, shuffle2(b1, b5, qh), clamped);
-        storeOut8(fromSamples, dstSamples, dstFloat, at + 6 * (size_t)dstPitch, shuffle2(b2, b6, qh), clamped);
-        storeOut8(fromSamples, dstSamples, dstFloat, at + 7 * (size_t)dstPitch, shuffle2(b3, b7, qh), clamped);
+#if LANES == 8
+        storeBlock(fromSamples, dstSamples, dstFloat, at, dstPitch, r0, r1, r2, r3, r4, r5, r6, r7, clamped);
+#else
+        storeBlock(fromSamples, dstSamples, dstFloat, at, dstPitch, r0.lo, r1.lo, r2.lo, r3.lo, r4.lo, r5.lo,
+                   r6.lo, r7.lo, clamped);
+        storeBlock(fromSamples, dstSamples, dstFloat, at + 8 * (size_t)dstPitch, dstPitch, r0.hi, r1.hi, r2.hi,
+                   r3.hi, r4.hi, r5.hi, r6.hi, r7.hi, clamped);
+#endif
     }
 #endif
 #undef SRC
