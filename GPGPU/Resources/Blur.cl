@@ -106,13 +106,27 @@ BlurClassicRow(__global const float* mid, int4 midDesc, int midPitch, __global C
 // samples are neighbours in memory. (A group-wide transpose through local
 // memory was measured slower: the barrier it needs inside the line loop makes
 // a CPU device save every item's state at each block.) Eight lanes and groups
-// of 128 lines: on PoCL sixteen lanes gained another 14 % but leave a GPU
-// with groups narrower than its SIMD width; the host launches with LANES as
-// the block width (kRecursiveLanes in BlurGPUFilter.cpp).
+// of 128 lines: on PoCL sixteen lanes gain another 14 % (measured again with
+// the layout below) but leave a GPU with groups narrower than its SIMD width;
+// the host launches with LANES as the block width (kRecursiveLanes in
+// BlurGPUFilter.cpp, which also allocates the scratch by groups of 128 lines).
 //
-// The forward values go to the scratch image, which has the pitch of the source
-// (the pass reads it at the source's positions). Lanes past the last line load
-// and store nothing.
+// What a sigma-50 megatile (754 x 754 in, 500 x 500 out) costs on PoCL, 6
+// cores, and what was kept:
+// - The forward values go to the scratch group by group: for each sample the
+//   group's 128 lines side by side, so an item steps 512 bytes, not a row of
+//   the image (3 KB, a page every step or two, which no prefetcher follows).
+//   With the transposed stores below this took a megatile's two passes from
+//   4.6 ms to 1.1 ms.
+// - The backward results go to the destination in blocks of 8 x 8, transposed
+//   in registers (storeBlock), one row of eight per destination row instead of
+//   eight single stores per sample; the last rows of a line, a partial block
+//   and lines past the last whole vector keep the single stores.
+// - Each step adds the previous result last (one dependent multiply-add per
+//   step instead of three): about a fifth less.
+// - Forward values before the destination's first sample are not stored.
+// What remains is mostly the driver's: on PoCL a launch costs 150 to 250 us
+// whatever its size, and a megatile launches two.
 #define LANES 8
 #define RECURSIVE_WG (128 / LANES)
 #if LANES == 16
