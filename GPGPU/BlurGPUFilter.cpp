@@ -13,8 +13,10 @@ namespace GPGPU {
 
 namespace {
 
-// Lines each work item of the recursive passes filters (LANES in Blur.cl).
+// Lines each work item of the recursive passes filters (LANES in Blur.cl), and
+// lines per work-group (LANES x RECURSIVE_WG).
 constexpr int kRecursiveLanes = 8;
+constexpr int kRecursiveGroupLines = 128;
 
 void fail(int line)
 {
@@ -165,11 +167,13 @@ void BlurGPUFilter::applyRecursive(gpuIOMemory& input, gpuIOMemory& output, int 
 {
     const RectT<int> in = input.rect(), out = output.rect();
     const RectT<int> midRect(out.top, in.left, out.bottom, in.right);
-    // The scratch is indexed with the pitch of the image the pass reads: it is
-    // allocated with exactly that pitch (alignment = that pitch), whatever the
-    // input's layout.
-    m_scratch.SetParams(m_layer->context, m_layer->queue, CL_MEM_READ_WRITE, 4, input.pitch(), 1);
-    if (!m_scratch.Create(in) || m_scratch.pitch() != input.pitch())
+    // A pass keeps the forward value of every sample of its lines in the
+    // scratch, work-group by work-group: a group's block holds its 128 lines
+    // for each sample of the line length. A row of the scratch rounded up to
+    // whole groups (alignment 128) and one row per sample hold every block of
+    // the launch, whatever the layout of the image the pass reads.
+    m_scratch.SetParams(m_layer->context, m_layer->queue, CL_MEM_READ_WRITE, 4, kRecursiveGroupLines, 1);
+    if (!m_scratch.Create(in))
         fail(123);
     if (!m_intermediate.Create(midRect))
         fail(124);
@@ -188,8 +192,7 @@ void BlurGPUFilter::applyRecursive(gpuIOMemory& input, gpuIOMemory& output, int 
         if (!k.NDRange(m_layer->queue, false, SizeT<int>(kRecursiveLanes, 1)))
             fail(132);
     }
-    m_scratch.SetParams(m_layer->context, m_layer->queue, CL_MEM_READ_WRITE, 4, m_intermediate.pitch(), 1);
-    if (!m_scratch.Create(midRect) || m_scratch.pitch() != m_intermediate.pitch())
+    if (!m_scratch.Create(midRect))
         fail(134);
     {
         gpuKernel k("BlurFastRow", sampleType);

@@ -106,13 +106,27 @@ BlurClassicRow(__global const float* mid, int4 midDesc, int midPitch, __global C
 // samples are neighbours in memory. (A group-wide transpose through local
 // memory was measured slower: the barrier it needs inside the line loop makes
 // a CPU device save every item's state at each block.) Eight lanes and groups
-// of 128 lines: on PoCL sixteen lanes gained another 14 % but leave a GPU
-// with groups narrower than its SIMD width; the host launches with LANES as
-// the block width (kRecursiveLanes in BlurGPUFilter.cpp).
+// of 128 lines: on PoCL sixteen lanes gain another 14 % (measured again with
+// the layout below) but leave a GPU with groups narrower than its SIMD width;
+// the host launches with LANES as the block width (kRecursiveLanes in
+// BlurGPUFilter.cpp, which also allocates the scratch by groups of 128 lines).
 //
-// The forward values go to the scratch image, which has the pitch of the source
-// (the pass reads it at the source's positions). Lanes past the last line load
-// and store nothing.
+// What a sigma-50 megatile (754 x 754 in, 500 x 500 out) costs on PoCL, 6
+// cores, and what was kept:
+// - The forward values go to the scratch group by group: for each sample the
+//   group's 128 lines side by side, so an item steps 512 bytes, not a row of
+//   the image (3 KB, a page every step or two, which no prefetcher follows).
+//   With the transposed stores below this took a megatile's two passes from
+//   4.6 ms to 1.1 ms.
+// - The backward results go to the destination in blocks of 8 x 8, transposed
+//   in registers (storeBlock), one row of eight per destination row instead of
+//   eight single stores per sample; the last rows of a line, a partial block
+//   and lines past the last whole vector keep the single stores.
+// - Each step adds the previous result last (one dependent multiply-add per
+//   step instead of three): about a fifth less.
+// - Forward values before the destination's first sample are not stored.
+// What remains is mostly the driver's: on PoCL a launch costs 150 to 250 us
+// whatever its size, and a megatile launches two.
 #define LANES 8
 #define RECURSIVE_WG (128 / LANES)
 #if LANES == 16
@@ -144,17 +158,6 @@ floatL loadLines(const int fromSamples, __global const CT_Type* samples, __globa
     return v;
 }
 
-void storeScratch(__global float* scratch, size_t at, floatL v, int valid)
-{
-    if (valid >= LANES) {
-        vstoreL(v, 0, scratch + at);
-        return;
-    }
-    const float* lane = (const float*)&v;
-    for (int j = 0; j < valid; ++j)
-        scratch[at + j] = lane[j];
-}
-
 // One result into the destination: a float of the intermediate, or a sample.
 void storeOut(const int toFloat, __global CT_Type* samples, __global float* values, size_t at, float v, int clamped)
 {
@@ -162,6 +165,53 @@ void storeOut(const int toFloat, __global CT_Type* samples, __global float* valu
         values[at] = v;
     else
         samples[at] = clamped ? CT_clamped(v) : (CT_Type)(v);
+}
+
+// Eight results of the destination at once: a row of eight floats, or eight
+// samples converted as storeOut converts one.
+#define XCAT3(a, b, c) a##b##c
+#define CAT3(a, b, c) XCAT3(a, b, c)
+#if CT_integralValue
+#define CLAMPED8(v) CAT3(convert_, CT_Type, 8_sat_rte)(v)
+#else
+#define CLAMPED8(v) clamp(v, 0.0f, 1.0f)
+#endif
+void storeOut8(const int toFloat, __global CT_Type* samples, __global float* values, size_t at, float8 v,
+               int clamped)
+{
+    if (toFloat)
+        vstore8(v, 0, values + at);
+    else
+        vstore8(clamped ? CLAMPED8(v) : CAT3(convert_, CT_Type, 8)(v), 0, samples + at);
+}
+
+// An 8 x 8 block of results into eight destination rows: r_k holds sample
+// n0 + k of eight lines; row j receives line j's samples n0 .. n0 + 7 as one
+// row of eight. The transpose is three rounds of pairwise shuffles.
+__attribute__((always_inline)) void storeBlock(const int toFloat, __global CT_Type* samples, __global float* values, size_t at, int pitch,
+                float8 r0, float8 r1, float8 r2, float8 r3, float8 r4, float8 r5, float8 r6, float8 r7,
+                int clamped)
+{
+    const uint8 lo = (uint8)(0, 8, 1, 9, 4, 12, 5, 13), hi = (uint8)(2, 10, 3, 11, 6, 14, 7, 15);
+    const float8 a0 = shuffle2(r0, r1, lo), a1 = shuffle2(r0, r1, hi);
+    const float8 a2 = shuffle2(r2, r3, lo), a3 = shuffle2(r2, r3, hi);
+    const float8 a4 = shuffle2(r4, r5, lo), a5 = shuffle2(r4, r5, hi);
+    const float8 a6 = shuffle2(r6, r7, lo), a7 = shuffle2(r6, r7, hi);
+    const uint8 pl = (uint8)(0, 1, 8, 9, 4, 5, 12, 13), ph = (uint8)(2, 3, 10, 11, 6, 7, 14, 15);
+    const float8 b0 = shuffle2(a0, a2, pl), b1 = shuffle2(a0, a2, ph);
+    const float8 b2 = shuffle2(a1, a3, pl), b3 = shuffle2(a1, a3, ph);
+    const float8 b4 = shuffle2(a4, a6, pl), b5 = shuffle2(a4, a6, ph);
+    const float8 b6 = shuffle2(a5, a7, pl), b7 = shuffle2(a5, a7, ph);
+    const uint8 ql = (uint8)(0, 1, 2, 3, 8, 9, 10, 11), qh = (uint8)(4, 5, 6, 7, 12, 13, 14, 15);
+    const size_t p = (size_t)pitch;
+    storeOut8(toFloat, samples, values, at, shuffle2(b0, b4, ql), clamped);
+    storeOut8(toFloat, samples, values, at + p, shuffle2(b1, b5, ql), clamped);
+    storeOut8(toFloat, samples, values, at + 2 * p, shuffle2(b2, b6, ql), clamped);
+    storeOut8(toFloat, samples, values, at + 3 * p, shuffle2(b3, b7, ql), clamped);
+    storeOut8(toFloat, samples, values, at + 4 * p, shuffle2(b0, b4, qh), clamped);
+    storeOut8(toFloat, samples, values, at + 5 * p, shuffle2(b1, b5, qh), clamped);
+    storeOut8(toFloat, samples, values, at + 6 * p, shuffle2(b2, b6, qh), clamped);
+    storeOut8(toFloat, samples, values, at + 7 * p, shuffle2(b3, b7, qh), clamped);
 }
 
 void recursivePass(const int fromSamples, __global const CT_Type* srcSamples, __global const float* srcFloat,
@@ -172,9 +222,13 @@ void recursivePass(const int fromSamples, __global const CT_Type* srcSamples, __
     const int valid = min(lines - line, LANES);
     if (valid <= 0)
         return;
+    // The forward values of a group lie sample by sample, the items side by
+    // side: an item steps through them with a short stride, and the group's
+    // items touch neighbouring addresses at each step.
+    __global float* ws = scratch + ((size_t)get_group_id(0) * N * RECURSIVE_WG + get_local_id(0)) * LANES;
 #define SRC(n) loadLines(fromSamples, srcSamples, srcFloat, (size_t)(n) * srcPitch + line, valid)
-#define WSET(n, v) storeScratch(scratch, (size_t)(n) * srcPitch + line, v, valid)
-#define W(n) loadLines(0, 0, scratch, (size_t)(n) * srcPitch + line, valid)
+#define WSET(n, v) vstoreL(v, 0, ws + (size_t)(n) * (RECURSIVE_WG * LANES))
+#define W(n) vloadL(0, ws + (size_t)(n) * (RECURSIVE_WG * LANES))
     {
         floatL w0 = SRC(0), w1 = (floatL)(0.0f), w2 = (floatL)(0.0f);
         WSET(0, w0);
@@ -186,8 +240,17 @@ void recursivePass(const int fromSamples, __global const CT_Type* srcSamples, __
             w2 = c.x * SRC(2) + c.y * w1 + (c.z + c.w) * w0;
             WSET(2, w2);
         }
-        for (int n = 3; n < N; ++n) {
-            const floatL w = c.x * SRC(n) + c.y * w2 + c.z * w1 + c.w * w0;
+        // The backward pass stops at the destination's first sample: the
+        // forward values before it are only carried, not kept.
+        const int keep = max(3, min(first, N));
+        for (int n = 3; n < keep; ++n) {
+            const floatL w = c.y * w2 + (c.z * w1 + (c.w * w0 + c.x * SRC(n)));
+            w0 = w1;
+            w1 = w2;
+            w2 = w;
+        }
+        for (int n = keep; n < N; ++n) {
+            const floatL w = c.y * w2 + (c.z * w1 + (c.w * w0 + c.x * SRC(n)));
             WSET(n, w);
             w0 = w1;
             w1 = w2;
@@ -196,8 +259,14 @@ void recursivePass(const int fromSamples, __global const CT_Type* srcSamples, __
     }
     // Backward, from the last sample down to the first one the destination
     // holds; sample n goes to destination position n - first of the item's rows.
+    // The rows below `top` take the general step and are written; with all
+    // lanes present they go in blocks of eight, transposed in registers, so
+    // that each destination row receives eight neighbouring results at once.
+    const int top = min(last, N - 3);
+    const int blocks = ((LANES == 8 || LANES == 16) && valid == LANES && top > first) ? (top - first) / 8 : 0;
+    const int stop = first + 8 * blocks;
     floatL y1 = (floatL)(0.0f), y2 = (floatL)(0.0f), y3 = (floatL)(0.0f); // y[n+1], y[n+2], y[n+3]
-    for (int n = N - 1; n >= 0 && n >= first; --n) {
+    for (int n = N - 1; n >= 0 && n >= stop; --n) {
         floatL y;
         if (n == N - 1)
             y = W(n);
@@ -206,7 +275,7 @@ void recursivePass(const int fromSamples, __global const CT_Type* srcSamples, __
         else if (n == N - 3)
             y = c.x * W(n) + c.y * y1 + (c.z + c.w) * y2;
         else
-            y = c.x * W(n) + c.y * y1 + c.z * y2 + c.w * y3;
+            y = c.y * y1 + (c.z * y2 + (c.w * y3 + c.x * W(n)));
         y3 = y2;
         y2 = y1;
         y1 = y;
@@ -218,6 +287,31 @@ void recursivePass(const int fromSamples, __global const CT_Type* srcSamples, __
                     storeOut(fromSamples, dstSamples, dstFloat, at, lane[j], clamped);
         }
     }
+#if LANES == 8 || LANES == 16
+    for (int b = blocks - 1; b >= 0; --b) {
+        const int n0 = first + 8 * b;
+        const floatL r7 = c.y * y1 + (c.z * y2 + (c.w * y3 + c.x * W(n0 + 7)));
+        const floatL r6 = c.y * r7 + (c.z * y1 + (c.w * y2 + c.x * W(n0 + 6)));
+        const floatL r5 = c.y * r6 + (c.z * r7 + (c.w * y1 + c.x * W(n0 + 5)));
+        const floatL r4 = c.y * r5 + (c.z * r6 + (c.w * r7 + c.x * W(n0 + 4)));
+        const floatL r3 = c.y * r4 + (c.z * r5 + (c.w * r6 + c.x * W(n0 + 3)));
+        const floatL r2 = c.y * r3 + (c.z * r4 + (c.w * r5 + c.x * W(n0 + 2)));
+        const floatL r1 = c.y * r2 + (c.z * r3 + (c.w * r4 + c.x * W(n0 + 1)));
+        const floatL r0 = c.y * r1 + (c.z * r2 + (c.w * r3 + c.x * W(n0)));
+        y1 = r0;
+        y2 = r1;
+        y3 = r2;
+        const size_t at = (size_t)line * dstPitch + (n0 - first);
+#if LANES == 8
+        storeBlock(fromSamples, dstSamples, dstFloat, at, dstPitch, r0, r1, r2, r3, r4, r5, r6, r7, clamped);
+#else
+        storeBlock(fromSamples, dstSamples, dstFloat, at, dstPitch, r0.lo, r1.lo, r2.lo, r3.lo, r4.lo, r5.lo,
+                   r6.lo, r7.lo, clamped);
+        storeBlock(fromSamples, dstSamples, dstFloat, at + 8 * (size_t)dstPitch, dstPitch, r0.hi, r1.hi, r2.hi,
+                   r3.hi, r4.hi, r5.hi, r6.hi, r7.hi, clamped);
+#endif
+    }
+#endif
 #undef SRC
 #undef WSET
 #undef W

@@ -14,7 +14,9 @@
 #include "GPGPU/BlurGPUFilter.h"
 #include "GPGPU/BoxGPUFilter.h"
 #include "GPGPU/CompileTask.h"
+#include "GPGPU/GpuMemory.h"
 #include "GPGPU/OCLlayout.h"
+#include "GPGPU/OclCalls_p.h"
 #include "GPGPU/ProgramCache.h"
 #include "datastorage/core/DataChannel.h"
 #include "datastorage/imaging/GaussBlur.h"
@@ -153,6 +155,38 @@ void BM_MegatileTransfers(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * 2 * int64_t(in.width()) * in.height() * 4);
 }
 BENCHMARK(BM_MegatileTransfers)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The driver's part of those transfers alone: a blocking write and a blocking
+// read of the megatile's plane from and to a host buffer, no channel copies.
+// On PoCL these already take longer than the aim leaves for the whole round.
+void BM_MegatileDriverCopies(benchmark::State& state)
+{
+    OpenCLlayout* l = layer();
+    if (!l) {
+        state.SkipWithError("no OpenCL device");
+        return;
+    }
+    const size_t bytes = size_t(768) * 766 * 4; // the plane with its 16-aligned pitch
+    std::vector<unsigned char, StagingAllocator<unsigned char>> host(bytes, 1);
+    cl_int err = CL_SUCCESS;
+    cl_mem buffer = OCL_CREATE(CreateBuffer, &err, l->context, cl_mem_flags(CL_MEM_READ_WRITE), bytes,
+                               static_cast<void*>(nullptr));
+    if (err != CL_SUCCESS) {
+        state.SkipWithError("no buffer");
+        return;
+    }
+    for (auto _ : state) {
+        OCL_CALL(EnqueueWriteBuffer, l->queue, buffer, cl_bool(CL_TRUE), size_t(0), bytes,
+                 static_cast<const void*>(host.data()), 0u, static_cast<const cl_event*>(nullptr),
+                 static_cast<cl_event*>(nullptr));
+        OCL_CALL(EnqueueReadBuffer, l->queue, buffer, cl_bool(CL_TRUE), size_t(0), bytes,
+                 static_cast<void*>(host.data()), 0u, static_cast<const cl_event*>(nullptr),
+                 static_cast<cl_event*>(nullptr));
+    }
+    OCL_CALL(ReleaseMemObject, buffer);
+    state.SetBytesProcessed(state.iterations() * 2 * int64_t(766) * 766 * 4);
+}
+BENCHMARK(BM_MegatileDriverCopies)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The same bytes through one-thread memcpy, for comparison.
 void BM_MegatileMemcpy(benchmark::State& state)

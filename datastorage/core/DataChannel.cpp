@@ -836,32 +836,91 @@ bool checkInside(const DataChannel& channel, const RectT<int>& rect, const char*
 
 } // namespace
 
+namespace {
+
+// One tile's part of a buffer row. A whole tile row of 1, 2 or 4-byte samples
+// goes with a size known here, as a few vector moves instead of a call that
+// first dispatches on the size.
+inline void copyPiece(unsigned char* to, const unsigned char* from, size_t bytes)
+{
+    switch (bytes) {
+    case kT * 4:
+        std::memcpy(to, from, kT * 4);
+        break;
+    case kT * 2:
+        std::memcpy(to, from, kT * 2);
+        break;
+    case kT:
+        std::memcpy(to, from, kT);
+        break;
+    default:
+        std::memcpy(to, from, bytes);
+        break;
+    }
+}
+
+// Where one tile column of a transfer lies: its byte offset in a buffer row,
+// its first byte in a tile row, and its byte count.
+struct TilePiece {
+    size_t bufferOffset;
+    size_t tileOffset;
+    size_t bytes;
+};
+
+// A transfer walks a band of tile columns (at most kBand) tile row by tile
+// row, and inside it buffer row by buffer row, left to right: each buffer row
+// is one pass along contiguous memory rather than a piece revisited once per
+// tile, which costs about a fifth of the time on rectangles many tiles wide.
+constexpr int kBand = 32;
+
+// The pieces of tile columns [tx, tx + count) for `rect`.
+void piecesOf(TilePiece* pieces, const RectT<int>& rect, int tx, int count, size_t es)
+{
+    for (int k = 0; k < count; ++k) {
+        const int x0 = std::max(rect.left, Grid::cellStart(tx + k));
+        const int x1 = std::min(rect.right, Grid::cellStop(tx + k));
+        pieces[k] = TilePiece{static_cast<size_t>(x0 - rect.left) * es, static_cast<size_t>(x0 & (kT - 1)) * es,
+                              static_cast<size_t>(x1 - x0) * es};
+    }
+}
+
+} // namespace
+
 void setData(DataChannel& channel, const RectT<int>& rect, const void* buffer, unsigned int rowStride)
 {
     if (!checkInside(channel, rect, "setData"))
         return;
     const size_t es = static_cast<size_t>(channel.elementSize());
     const unsigned char* in = static_cast<const unsigned char*>(buffer);
-    DataChannel::TileReadWrite w(&channel, -1, DataChannel::TileReadWrite::FullCheck);
     int tx0, tx1, ty0, ty1;
     tileRange(rect.left, rect.right, tx0, tx1);
     tileRange(rect.top, rect.bottom, ty0, ty1);
-    for (int ty = ty0; ty < ty1; ++ty) {
-        for (int tx = tx0; tx < tx1; ++tx) {
-            // Switching closes the previous tile, so a tile written uniform is
-            // checked and shared at once.
-            w.switchTo(channel.tileIndex(tx, ty));
-            const int x0 = std::max(rect.left, Grid::cellStart(tx));
-            const int x1 = std::min(rect.right, Grid::cellStop(tx));
+    TilePiece pieces[kBand];
+    std::vector<DataChannel::TileReadWrite> band;
+    band.reserve(static_cast<size_t>(std::min(kBand, tx1 - tx0)));
+    for (int k = 0; k < std::min(kBand, tx1 - tx0); ++k)
+        band.emplace_back(&channel, -1, DataChannel::TileReadWrite::FullCheck);
+    for (int bx = tx0; bx < tx1; bx += kBand) {
+        const int count = std::min(kBand, tx1 - bx);
+        piecesOf(pieces, rect, bx, count, es);
+        for (int ty = ty0; ty < ty1; ++ty) {
+            // Switching closes the band's previous tiles, so a tile written
+            // uniform is checked and shared at once.
+            for (int k = 0; k < count; ++k)
+                band[static_cast<size_t>(k)].switchTo(channel.tileIndex(bx + k, ty));
             const int y0 = std::max(rect.top, Grid::cellStart(ty));
             const int y1 = std::min(rect.bottom, Grid::cellStop(ty));
-            for (int y = y0; y < y1; ++y)
-                std::memcpy(w.data + (static_cast<size_t>(y & (kT - 1)) * kT + (x0 & (kT - 1))) * es,
-                            in + static_cast<size_t>(y - rect.top) * rowStride + static_cast<size_t>(x0 - rect.left) * es,
-                            static_cast<size_t>(x1 - x0) * es);
+            for (int y = y0; y < y1; ++y) {
+                const unsigned char* row = in + static_cast<size_t>(y - rect.top) * rowStride;
+                const size_t tileRow = static_cast<size_t>(y & (kT - 1)) * kT * es;
+                for (int k = 0; k < count; ++k)
+                    copyPiece(band[static_cast<size_t>(k)].data + tileRow + pieces[k].tileOffset,
+                              row + pieces[k].bufferOffset, pieces[k].bytes);
+            }
         }
+        for (DataChannel::TileReadWrite& w : band)
+            w.done();
     }
-    w.done();
 }
 
 void getData(const DataChannel& channel, const RectT<int>& rect, void* buffer, unsigned int rowStride)
@@ -870,21 +929,29 @@ void getData(const DataChannel& channel, const RectT<int>& rect, void* buffer, u
         return;
     const size_t es = static_cast<size_t>(channel.elementSize());
     unsigned char* out = static_cast<unsigned char*>(buffer);
-    DataChannel::TileReadOnly r(&channel, -1);
     int tx0, tx1, ty0, ty1;
     tileRange(rect.left, rect.right, tx0, tx1);
     tileRange(rect.top, rect.bottom, ty0, ty1);
-    for (int ty = ty0; ty < ty1; ++ty) {
-        for (int tx = tx0; tx < tx1; ++tx) {
-            r.switchTo(channel.tileIndex(tx, ty));
-            const int x0 = std::max(rect.left, Grid::cellStart(tx));
-            const int x1 = std::min(rect.right, Grid::cellStop(tx));
+    TilePiece pieces[kBand];
+    std::vector<DataChannel::TileReadOnly> band;
+    band.reserve(static_cast<size_t>(std::min(kBand, tx1 - tx0)));
+    for (int k = 0; k < std::min(kBand, tx1 - tx0); ++k)
+        band.emplace_back(&channel, -1);
+    for (int bx = tx0; bx < tx1; bx += kBand) {
+        const int count = std::min(kBand, tx1 - bx);
+        piecesOf(pieces, rect, bx, count, es);
+        for (int ty = ty0; ty < ty1; ++ty) {
+            for (int k = 0; k < count; ++k)
+                band[static_cast<size_t>(k)].switchTo(channel.tileIndex(bx + k, ty));
             const int y0 = std::max(rect.top, Grid::cellStart(ty));
             const int y1 = std::min(rect.bottom, Grid::cellStop(ty));
-            for (int y = y0; y < y1; ++y)
-                std::memcpy(out + static_cast<size_t>(y - rect.top) * rowStride + static_cast<size_t>(x0 - rect.left) * es,
-                            r.data + (static_cast<size_t>(y & (kT - 1)) * kT + (x0 & (kT - 1))) * es,
-                            static_cast<size_t>(x1 - x0) * es);
+            for (int y = y0; y < y1; ++y) {
+                unsigned char* row = out + static_cast<size_t>(y - rect.top) * rowStride;
+                const size_t tileRow = static_cast<size_t>(y & (kT - 1)) * kT * es;
+                for (int k = 0; k < count; ++k)
+                    copyPiece(row + pieces[k].bufferOffset,
+                              band[static_cast<size_t>(k)].data + tileRow + pieces[k].tileOffset, pieces[k].bytes);
+            }
         }
     }
 }

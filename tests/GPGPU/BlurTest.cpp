@@ -252,7 +252,14 @@ INSTANTIATE_TEST_SUITE_P(
                       // the buffer.
                       BlurCase{"recursive_many_lines_float", 4.0f, 2, 1, RectT<int>(14, 9, 139, 99), true, 150, 110},
                       BlurCase{"recursive_many_lines_8bit", 4.0f, 0, 1, RectT<int>(14, 9, 139, 99), true, 150, 110},
-                      BlurCase{"recursive_odd_lines_float", 3.0f, 2, 16, RectT<int>(20, 4, 127, 107), true, 150, 110}),
+                      BlurCase{"recursive_odd_lines_float", 3.0f, 2, 16, RectT<int>(20, 4, 127, 107), true, 150, 110},
+                      // Output and input both the whole picture: the written
+                      // rows reach the last samples of every line, where the
+                      // backward recursion starts with its special steps (lines
+                      // of 8k + 2 samples: whole blocks of eight would reach
+                      // the third-last sample if they were let).
+                      BlurCase{"recursive_edge_to_edge_float", 3.0f, 2, 16, RectT<int>(0, 0, 98, 106), true, 98, 106},
+                      BlurCase{"recursive_edge_to_edge_8bit", 6.0f, 0, 1, RectT<int>(0, 0, 97, 83), true, 97, 83}),
     [](const ::testing::TestParamInfo<BlurCase>& i) { return std::string(i.param.name); });
 
 TEST(BlurConstant, StaysConstantToTheBordersInBothVariants)

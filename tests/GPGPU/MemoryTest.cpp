@@ -1,6 +1,7 @@
 // GPU images and buffers: sizes, megatiles, transfers and their refusals.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -182,6 +183,18 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"negative_plane", {0, 0, 10, 10}, {0, 0}, -1, -3},
                       RefusalCase{"other_element_size", {0, 0, 10, 10}, {0, 0}, 0, -1}),
     [](const ::testing::TestParamInfo<RefusalCase>& i) { return std::string(i.param.name); });
+
+// The staging buffer starts on a cache line whatever its size (a large vector
+// of bytes otherwise gets the allocator's 16-byte alignment).
+TEST(GpuMemoryHelpers, StagingBytesStartOnACacheLine)
+{
+    for (std::size_t size : {std::size_t(1), std::size_t(4095), std::size_t(2353152), kStagingLimit}) {
+        std::vector<unsigned char, StagingAllocator<unsigned char>> bytes(size);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(bytes.data()) % 64, 0u) << size;
+        bytes.resize(size + 100);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(bytes.data()) % 64, 0u) << size << " grown";
+    }
+}
 
 TEST(GpuImage, RowsLongerThanTheStagingBufferAreRefused)
 {

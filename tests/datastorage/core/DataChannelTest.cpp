@@ -379,6 +379,69 @@ TEST(DataChannel, SetDataGetDataRoundTrip)
     }
 }
 
+// Transfers walk bands of tile columns row by row: rectangles that start and end
+// inside tiles, one row or one column wide, wider than a band, with a padded
+// buffer, against the plain model.
+TEST(DataChannel, TransfersAcrossTileBordersMatchTheModel)
+{
+    struct Row {
+        const char* name;
+        int type;
+        int width, height;  // of the channel
+        RectT<int> rect;
+        int padding;         // bytes after each buffer row
+    };
+    const Row rows[] = {
+        {"float_odd_offsets", ctFloat, 300, 200, {37, 61, 263, 190}, 12},
+        {"byte_one_row_many_tiles", ctUInt8, 300, 200, {1, 63, 299, 64}, 3},
+        {"ushort_one_column", ctUInt16, 300, 200, {127, 5, 128, 190}, 2},
+        {"three_byte_samples", 3, 300, 200, {63, 63, 129, 129}, 1},
+        {"inside_one_tile", ctFloat, 300, 200, {65, 65, 70, 127}, 0},
+        {"whole_tiles", ctUInt16, 300, 200, {64, 0, 256, 128}, 0},
+        {"float_wider_than_a_band", ctFloat, 2200, 70, {30, 3, 2190, 69}, 8},
+        {"byte_to_the_far_corner", ctUInt8, 2200, 70, {0, 0, 2200, 70}, 0},
+    };
+    for (const Row& r : rows) {
+        DataChannel ch({r.width, r.height}, r.type);
+        const int es = ch.elementSize();
+        Model m(r.width, r.height, es);
+        randomize(m.data, 21);
+        writeAll(ch, m);
+        const size_t rowBytes = static_cast<size_t>(r.rect.width()) * es;
+        const size_t stride = rowBytes + static_cast<size_t>(r.padding);
+        const int h = r.rect.height();
+
+        Bytes buf(stride * h, 0xAA);
+        getData(ch, r.rect, buf.data(), static_cast<unsigned>(stride));
+        for (int y = 0; y < h; ++y) {
+            ASSERT_EQ(std::memcmp(&buf[y * stride], m.at(r.rect.left, r.rect.top + y), rowBytes), 0)
+                << r.name << ": row " << y;
+            for (size_t i = rowBytes; i < stride; ++i)
+                ASSERT_EQ(buf[y * stride + i], 0xAA) << r.name << ": padding of row " << y;
+        }
+
+        Bytes block(stride * h);
+        randomize(block, 22);
+        setData(ch, r.rect, block.data(), static_cast<unsigned>(stride));
+        for (int y = 0; y < h; ++y)
+            std::memcpy(m.at(r.rect.left, r.rect.top + y), &block[y * stride], rowBytes);
+        EXPECT_TRUE(sameSamples(m, ch)) << r.name;
+    }
+}
+
+// Every tile of a band written uniform is checked and shared when the band is
+// done, the last band's too.
+TEST(DataChannel, SetDataOfUniformBandsCachesEveryTile)
+{
+    DataChannel ch({64 * 40, 128}, ctFloat);
+    std::vector<float> block(static_cast<size_t>(64) * 40 * 128, 0.25f);
+    setData(ch, ch.rect(), block.data(), 64 * 40 * 4);
+    float v = 0.25f;
+    const SmartPtr<TileDescriptor> shared = cached(4, &v);
+    for (int i = 0; i < ch.tileCount(); ++i)
+        ASSERT_EQ(ch.tileAt(i).get(), shared.get()) << "tile " << i;
+}
+
 TEST(DataChannel, SetDataAndGetDataRefuseRectanglesOutside)
 {
     struct Row {
