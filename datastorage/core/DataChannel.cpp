@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
+#include <type_traits>
+#include <vector>
 
 #include "utils/FillBySample.h"
 #include "datastorage/core/ConvertMemory.h"
@@ -886,20 +888,19 @@ void piecesOf(TilePiece* pieces, const RectT<int>& rect, int tx, int count, size
 
 } // namespace
 
-void setData(DataChannel& channel, const RectT<int>& rect, const void* buffer, unsigned int rowStride)
+namespace {
+
+// Walks `rect` band by band (the accessors of `band`, one per tile column of
+// a band, switched tile row by tile row) and hands each piece of a buffer row
+// to `copy` (row, the piece's first byte in its tile, the piece).
+template <class Access, class Copy>
+void walkBands(const DataChannel& channel, const RectT<int>& rect, std::vector<Access>& band, Copy copy)
 {
-    if (!checkInside(channel, rect, "setData"))
-        return;
     const size_t es = static_cast<size_t>(channel.elementSize());
-    const unsigned char* in = static_cast<const unsigned char*>(buffer);
     int tx0, tx1, ty0, ty1;
     tileRange(rect.left, rect.right, tx0, tx1);
     tileRange(rect.top, rect.bottom, ty0, ty1);
     TilePiece pieces[kBand];
-    std::vector<DataChannel::TileReadWrite> band;
-    band.reserve(static_cast<size_t>(std::min(kBand, tx1 - tx0)));
-    for (int k = 0; k < std::min(kBand, tx1 - tx0); ++k)
-        band.emplace_back(&channel, -1, DataChannel::TileReadWrite::FullCheck);
     for (int bx = tx0; bx < tx1; bx += kBand) {
         const int count = std::min(kBand, tx1 - bx);
         piecesOf(pieces, rect, bx, count, es);
@@ -911,49 +912,52 @@ void setData(DataChannel& channel, const RectT<int>& rect, const void* buffer, u
             const int y0 = std::max(rect.top, Grid::cellStart(ty));
             const int y1 = std::min(rect.bottom, Grid::cellStop(ty));
             for (int y = y0; y < y1; ++y) {
-                const unsigned char* row = in + static_cast<size_t>(y - rect.top) * rowStride;
                 const size_t tileRow = static_cast<size_t>(y & (kT - 1)) * kT * es;
                 for (int k = 0; k < count; ++k)
-                    copyPiece(band[static_cast<size_t>(k)].data + tileRow + pieces[k].tileOffset,
-                              row + pieces[k].bufferOffset, pieces[k].bytes);
+                    copy(y - rect.top, band[static_cast<size_t>(k)].data + tileRow + pieces[k].tileOffset, pieces[k]);
             }
         }
-        for (DataChannel::TileReadWrite& w : band)
-            w.done();
+        if constexpr (std::is_same_v<Access, DataChannel::TileReadWrite>)
+            for (DataChannel::TileReadWrite& w : band)
+                w.done();
     }
+}
+
+int bandWidth(const RectT<int>& rect)
+{
+    int tx0, tx1;
+    tileRange(rect.left, rect.right, tx0, tx1);
+    return std::min(kBand, tx1 - tx0);
+}
+
+} // namespace
+
+void setData(DataChannel& channel, const RectT<int>& rect, const void* buffer, unsigned int rowStride)
+{
+    if (!checkInside(channel, rect, "setData"))
+        return;
+    const unsigned char* in = static_cast<const unsigned char*>(buffer);
+    std::vector<DataChannel::TileReadWrite> band;
+    band.reserve(static_cast<size_t>(bandWidth(rect)));
+    for (int k = 0; k < bandWidth(rect); ++k)
+        band.emplace_back(&channel, -1, DataChannel::TileReadWrite::FullCheck);
+    walkBands(channel, rect, band, [&](int row, unsigned char* tile, const TilePiece& piece) {
+        copyPiece(tile, in + static_cast<size_t>(row) * rowStride + piece.bufferOffset, piece.bytes);
+    });
 }
 
 void getData(const DataChannel& channel, const RectT<int>& rect, void* buffer, unsigned int rowStride)
 {
     if (!checkInside(channel, rect, "getData"))
         return;
-    const size_t es = static_cast<size_t>(channel.elementSize());
     unsigned char* out = static_cast<unsigned char*>(buffer);
-    int tx0, tx1, ty0, ty1;
-    tileRange(rect.left, rect.right, tx0, tx1);
-    tileRange(rect.top, rect.bottom, ty0, ty1);
-    TilePiece pieces[kBand];
     std::vector<DataChannel::TileReadOnly> band;
-    band.reserve(static_cast<size_t>(std::min(kBand, tx1 - tx0)));
-    for (int k = 0; k < std::min(kBand, tx1 - tx0); ++k)
+    band.reserve(static_cast<size_t>(bandWidth(rect)));
+    for (int k = 0; k < bandWidth(rect); ++k)
         band.emplace_back(&channel, -1);
-    for (int bx = tx0; bx < tx1; bx += kBand) {
-        const int count = std::min(kBand, tx1 - bx);
-        piecesOf(pieces, rect, bx, count, es);
-        for (int ty = ty0; ty < ty1; ++ty) {
-            for (int k = 0; k < count; ++k)
-                band[static_cast<size_t>(k)].switchTo(channel.tileIndex(bx + k, ty));
-            const int y0 = std::max(rect.top, Grid::cellStart(ty));
-            const int y1 = std::min(rect.bottom, Grid::cellStop(ty));
-            for (int y = y0; y < y1; ++y) {
-                unsigned char* row = out + static_cast<size_t>(y - rect.top) * rowStride;
-                const size_t tileRow = static_cast<size_t>(y & (kT - 1)) * kT * es;
-                for (int k = 0; k < count; ++k)
-                    copyPiece(row + pieces[k].bufferOffset,
-                              band[static_cast<size_t>(k)].data + tileRow + pieces[k].tileOffset, pieces[k].bytes);
-            }
-        }
-    }
+    walkBands(channel, rect, band, [&](int row, const unsigned char* tile, const TilePiece& piece) {
+        copyPiece(out + static_cast<size_t>(row) * rowStride + piece.bufferOffset, tile, piece.bytes);
+    });
 }
 
 } // namespace DataStorage
