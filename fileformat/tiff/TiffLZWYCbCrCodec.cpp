@@ -42,26 +42,7 @@ bool TiffLZWYCbCrCodec::DecodeStrip()
 
 int64_t TiffLZWYCbCrCodec::DecodeRow(unsigned char* dst, int count)
 {
-    if (rowBytes <= 0 || count <= 0)
-        return 0;
-    const int64_t v = unpacker->McuHeight();
-    int64_t copied = 0;
-    try {
-        while (copied < count) {
-            if (currentRow > lastRow) {
-                if (!DecodeStrip())
-                    return copied;
-                lastRow += v;
-            }
-            const int64_t n = std::min<int64_t>(rowBytes, count - copied);
-            std::memcpy(dst + copied, unpacker->Row(uint32_t(currentRow + v - 1 - lastRow)), size_t(n));
-            copied += n;
-            ++currentRow;
-        }
-    } catch (...) {
-        return copied;
-    }
-    return count;
+    return CopyYCbCrRows(*unpacker, dst, count, rowBytes, currentRow, lastRow, [this] { return DecodeStrip(); });
 }
 
 } // namespace Codecs

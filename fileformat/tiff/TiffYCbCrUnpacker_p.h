@@ -4,7 +4,9 @@
 // Included only from inside this folder.
 
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace Ombri {
@@ -48,6 +50,36 @@ private:
     std::vector<unsigned char> rowBuffer;
     std::vector<unsigned char> mcuRowData;
 };
+
+// DecodeRow of the two YCbCr codecs: copies `count` bytes of RGB rows of
+// `rowBytes` into `dst`, row `currentRow` onwards, calling `decodeStrip` for
+// the next MCU row whenever the rows of the last one (up to `lastRow`) are used
+// up. Returns the bytes copied: short when a strip fails or throws.
+template <class DecodeStrip>
+int64_t CopyYCbCrRows(const YCbCrUnpacker& unpacker, unsigned char* dst, int count, int64_t rowBytes,
+                      int64_t& currentRow, int64_t& lastRow, DecodeStrip decodeStrip)
+{
+    if (rowBytes <= 0 || count <= 0)
+        return 0;
+    const int64_t v = unpacker.McuHeight();
+    int64_t copied = 0;
+    try {
+        while (copied < count) {
+            if (currentRow > lastRow) {
+                if (!decodeStrip())
+                    return copied;
+                lastRow += v;
+            }
+            const int64_t n = std::min<int64_t>(rowBytes, count - copied);
+            std::memcpy(dst + copied, unpacker.Row(uint32_t(currentRow + v - 1 - lastRow)), size_t(n));
+            copied += n;
+            ++currentRow;
+        }
+    } catch (...) {
+        return copied;
+    }
+    return count;
+}
 
 } // namespace Codecs
 } // namespace FileFormat
