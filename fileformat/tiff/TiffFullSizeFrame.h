@@ -18,6 +18,7 @@
 // and nothing is read. A chunk the codec delivers short fails the read.
 
 #include "fileformat/tiff/TiffFileStruct.h"
+#include "fileformat/tiff/TiffFrameLayout_p.h"
 #include "fileformat/tiff/TiffSampleRules.h"
 
 #include <QtGlobal>
@@ -44,23 +45,9 @@ namespace Document {
 namespace FileFormat {
 namespace FullSizeFrame {
 
-// A buffer larger than this is refused unless the whole image needs as much:
-// a hostile tile size or SamplesPerPixel could otherwise ask for gigabytes
-// before the first byte is read.
-constexpr uint64_t kMaxBufferBytes = uint64_t(256) << 20;
-
-[[noreturn]] inline void readError()
-{
-    FileFormatError::raise(QT_TRANSLATE_NOOP("FileFormat", "Read error!"));
-}
-
-// a * b, held at UINT64_MAX instead of wrapping.
-inline uint64_t mulSat(uint64_t a, uint64_t b)
-{
-    if (a != 0 && b > UINT64_MAX / a)
-        return UINT64_MAX;
-    return a * b;
-}
+using FrameLayout::kMaxBufferBytes;
+using FrameLayout::mulSat;
+using FrameLayout::readError;
 
 // How one channel's stored value becomes a plane sample.
 enum class Conversion : unsigned char { Plain, Signed, Lab };
@@ -74,63 +61,21 @@ void Read(TiffFileStruct& t, DataStorage::ColorSpace layout, DataStorage::PixelP
     using Value = typename R::Value;
     using Sample = typename R::Sample;
 
-    const uint32_t W = t.ImageWidth;
-    const uint32_t H = t.ImageLength;
-    if (W == 0 || H == 0 || !WithinImageLimits(W, H) || !t.Codec())
-        readError();
-    if (layout != ColorSpace::Gray && layout != ColorSpace::RGB && layout != ColorSpace::CMYK &&
-        layout != ColorSpace::Lab)
-        readError();
-    const bool palette = t.PhotometricInterpretation == 3;
-    if (palette && layout != ColorSpace::RGB)
-        readError();
-    // LogL and LogLuv codecs deliver 16-bit samples whatever the directory's
-    // depth records; every other directory must have the member's depth.
-    const bool logCodec = t.Compression == 34676 || t.Compression == 34677;
-    if (t.BitsPerSample != R::kBits && !(logCodec && std::is_same<R, TiffRules::Int16Rule>::value))
-        readError();
-    if (t.Predictor == 3 && !R::IsFloat)
+    // What the read takes of the directory, checked before anything is made.
+    const FrameLayout::Layout L = FrameLayout::Check<R>(t, layout);
+    const uint32_t W = L.W, H = L.H, N = L.N;
+    const bool palette = L.palette, alpha = L.alpha, contiguous = L.contiguous, tiled = L.tiled;
+    const bool logCodec = L.logCodec;
+    const uint64_t S = L.S, s1 = L.s1, passes = L.passes, cw = L.cw, ch = L.ch, across = L.across;
+    const uint64_t chunksPerPass = L.chunksPerPass, rowsPerStrip = L.rowsPerStrip;
+    const uint64_t rowBytes = L.rowBytes, chunkBytes = L.chunkBytes, rowWords = L.rowWords;
+    const uint64_t chunkWords = L.chunkWords, imageBytes = L.imageBytes;
+    if (uint64_t(t.StripOffsets.size()) < chunksPerPass * passes)
         readError();
 
     const unsigned step = TiffFileStruct::PreviewStep(W, H, previewSize);
     const uint32_t pw = uint32_t((uint64_t(W) + step - 1) / step);
     const uint32_t ph = uint32_t((uint64_t(H) + step - 1) / step);
-    const bool alpha = !t.ExtraSamples.empty();
-    const bool contiguous = t.PlanarConfiguration != 2;
-    const bool tiled = t.Tiled;
-
-    // What the read takes of the directory, checked before anything is made.
-    const uint32_t colours = layout == ColorSpace::Gray ? 1u : layout == ColorSpace::CMYK ? 4u : 3u;
-    const uint32_t N = colours + (alpha ? 1u : 0u);
-    const uint64_t S = t.SamplesPerPixel;
-    const uint64_t taken = palette ? 1u + (alpha ? 1u : 0u) : N;
-    if (S < taken)
-        readError();
-    uint64_t cw, ch, chunksPerPass, across = 1;
-    uint64_t rowsPerStrip = H;
-    if (tiled) {
-        if (t.TileWidth == 0 || t.TileLength == 0 || t.TileDepth == 0 ||
-            !WithinImageLimits(t.TileWidth, t.TileLength))
-            readError();
-        cw = t.TileWidth;
-        ch = t.TileLength;
-        across = (uint64_t(W) + cw - 1) / cw;
-        chunksPerPass = across * ((uint64_t(H) + ch - 1) / ch);
-    } else {
-        rowsPerStrip = (t.RowsPerStrip == 0 || t.RowsPerStrip > H) ? H : t.RowsPerStrip;
-        cw = W;
-        ch = 1;
-        chunksPerPass = (uint64_t(H) + rowsPerStrip - 1) / rowsPerStrip;
-    }
-    const uint64_t passes = palette ? (contiguous ? 1u : 1u + (alpha ? 1u : 0u)) : (contiguous ? 1u : N);
-    if (uint64_t(t.StripOffsets.size()) < chunksPerPass * passes)
-        readError();
-    const uint64_t s1 = contiguous ? S : 1;
-    const uint64_t rowBytes = (mulSat(cw * R::kBits, s1) + 7) / 8;
-    const uint64_t chunkBytes = mulSat(rowBytes, ch);
-    const uint64_t rowWords = R::RowWords(rowBytes);
-    const uint64_t chunkWords = rowWords * ch;
-    const uint64_t imageBytes = mulSat((mulSat(uint64_t(W) * R::kBits, S) + 7) / 8, H);
     const uint64_t pixelBytes = mulSat(cw * ch, uint64_t(N) * sizeof(Sample));
     const uint64_t planeBytes = uint64_t(W) * H * N * sizeof(Sample);
     if ((chunkBytes > kMaxBufferBytes && chunkBytes > imageBytes) || chunkBytes > uint64_t(INT_MAX) - 16 ||

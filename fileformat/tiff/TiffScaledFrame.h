@@ -21,6 +21,7 @@
 // codec delivers short fails the read.
 
 #include "fileformat/tiff/TiffFileStruct.h"
+#include "fileformat/tiff/TiffFrameLayout_p.h"
 #include "fileformat/tiff/TiffSampleRules.h"
 
 #include <QtGlobal>
@@ -47,20 +48,9 @@ namespace Document {
 namespace FileFormat {
 namespace ScaledFrame {
 
-// A buffer larger than this is refused unless the whole image needs as much.
-constexpr uint64_t kMaxBufferBytes = uint64_t(256) << 20;
-
-[[noreturn]] inline void readError()
-{
-    FileFormatError::raise(QT_TRANSLATE_NOOP("FileFormat", "Read error!"));
-}
-
-inline uint64_t mulSat(uint64_t a, uint64_t b)
-{
-    if (a != 0 && b > UINT64_MAX / a)
-        return UINT64_MAX;
-    return a * b;
-}
+using FrameLayout::kMaxBufferBytes;
+using FrameLayout::mulSat;
+using FrameLayout::readError;
 
 // The output indices X with X * step in [lo, hi).
 inline void picksIn(uint64_t lo, uint64_t hi, uint64_t step, uint64_t& first, uint64_t& end)
@@ -213,58 +203,31 @@ void Read(TiffFileStruct& t, DataStorage::ColorSpace layout, DataStorage::PixelP
     using Word = typename R::Word;
     using Sample = typename R::Sample;
 
-    const uint32_t W = t.ImageWidth;
-    const uint32_t H = t.ImageLength;
-    if (step == 0 || W == 0 || H == 0 || !WithinImageLimits(W, H) || !t.Codec())
+    if (step == 0)
         readError();
-    if (layout != ColorSpace::Gray && layout != ColorSpace::RGB && layout != ColorSpace::CMYK &&
-        layout != ColorSpace::Lab)
-        readError();
-    const bool palette = t.PhotometricInterpretation == 3;
-    if (palette && layout != ColorSpace::RGB)
-        readError();
-    // LogL and LogLuv codecs deliver 16-bit samples whatever the directory's
-    // depth records; every other directory must have the member's depth.
-    const bool logCodec = t.Compression == 34676 || t.Compression == 34677;
-    if (t.BitsPerSample != R::kBits && !(logCodec && std::is_same<R, TiffRules::Int16Rule>::value))
-        readError();
-    if (t.Predictor == 3 && !R::IsFloat)
-        readError();
-
+    // What the read takes of the directory, checked before anything is made.
+    const FrameLayout::Layout L = FrameLayout::Check<R>(t, layout);
+    const uint32_t W = L.W, H = L.H, N = L.N;
+    const bool palette = L.palette, alpha = L.alpha, contiguous = L.contiguous, tiled = L.tiled;
+    const bool logCodec = L.logCodec;
+    const uint64_t S = L.S, s1 = L.s1, passes = L.passes, cw = L.cw, ch = L.ch, across = L.across;
+    const uint64_t chunksPerPass = L.chunksPerPass, rowsPerStrip = L.rowsPerStrip;
+    const uint64_t rowBytes = L.rowBytes, chunkBytes = L.chunkBytes, rowWords = L.rowWords;
+    const uint64_t chunkWords = L.chunkWords, imageBytes = L.imageBytes;
     const uint64_t outW = (uint64_t(W) + step - 1) / step;
     const uint64_t outH = (uint64_t(H) + step - 1) / step;
-    const bool alpha = !t.ExtraSamples.empty();
-    const bool contiguous = t.PlanarConfiguration != 2;
-    const bool tiled = t.Tiled;
 
-    // What the read takes of the directory, checked before anything is made.
-    const uint32_t colourCount = layout == ColorSpace::Gray ? 1u : layout == ColorSpace::CMYK ? 4u : 3u;
-    const uint32_t N = colourCount + (alpha ? 1u : 0u);
-    const uint64_t S = t.SamplesPerPixel;
-    const uint64_t taken = palette ? 1u + (alpha ? 1u : 0u) : N;
-    if (S < taken)
-        readError();
-    const uint64_t passes = palette ? (contiguous ? 1u : taken) : (contiguous ? 1u : N);
-    const uint64_t s1 = contiguous ? S : 1;
-
-    uint64_t cw, ch, across = 1, chunksPerPass, rowsPerStrip = H;
     // The strips or tile rows and columns this read opens.
     std::vector<uint64_t> tileCols, tileRows;
     uint64_t lastStrip = 0;
     if (tiled) {
-        if (t.TileWidth == 0 || t.TileLength == 0 || t.TileDepth == 0 || !WithinImageLimits(t.TileWidth, t.TileLength))
-            readError();
-        cw = t.TileWidth;
-        ch = t.TileLength;
-        across = (uint64_t(W) + cw - 1) / cw;
-        const uint64_t down = (uint64_t(H) + ch - 1) / ch;
-        chunksPerPass = across * down;
         for (uint64_t i = 0; i < across; ++i) {
             uint64_t a, b;
             picksIn(i * cw, std::min<uint64_t>(W, (i + 1) * cw), step, a, b);
             if (b > a)
                 tileCols.push_back(i);
         }
+        const uint64_t down = (uint64_t(H) + ch - 1) / ch;
         for (uint64_t j = 0; j < down; ++j) {
             uint64_t a, b;
             picksIn(j * ch, std::min<uint64_t>(H, (j + 1) * ch), step, a, b);
@@ -272,20 +235,11 @@ void Read(TiffFileStruct& t, DataStorage::ColorSpace layout, DataStorage::PixelP
                 tileRows.push_back(j);
         }
     } else {
-        rowsPerStrip = (t.RowsPerStrip == 0 || t.RowsPerStrip > H) ? H : t.RowsPerStrip;
-        cw = W;
-        ch = 1;
-        chunksPerPass = (uint64_t(H) + rowsPerStrip - 1) / rowsPerStrip;
         lastStrip = (outH - 1) * step / rowsPerStrip;
     }
     const uint64_t lastChunk = tiled ? tileRows.back() * across + tileCols.back() : lastStrip;
     if (uint64_t(t.StripOffsets.size()) <= (passes - 1) * chunksPerPass + lastChunk)
         readError();
-    const uint64_t rowBytes = (mulSat(cw * R::kBits, s1) + 7) / 8;
-    const uint64_t chunkBytes = mulSat(rowBytes, ch);
-    const uint64_t rowWords = R::RowWords(rowBytes);
-    const uint64_t chunkWords = rowWords * ch;
-    const uint64_t imageBytes = mulSat((mulSat(uint64_t(W) * R::kBits, S) + 7) / 8, H);
     // Strips hand the plane up to 64 output rows (and at most 8 MiB) at a
     // time: a row at a time, the plane's tile locking cost as much as the
     // conversion.
