@@ -301,6 +301,11 @@ private:
     template <typename Sample, int Kind>
     void writePieces(const DataStorage::PixelPlane& plane, bool alpha, TIFFPlanarConfiguration planar,
                      unsigned rowsPerStrip, const SizeT<int>& tileSize, bool tiled, DataStorage::ProgressData* progress);
+    // The frame of both WriteImage forms: the directory with `pieces`
+    // placeholder offsets and counts, the pieces (`writePieces`), the patch.
+    template <class WritePieces>
+    void writeImageFrame(const PContainerNode& directory, const char* offsetsName, const char* countsName,
+                         uint64_t pieces, unsigned& nextPosition, WritePieces writePieces);
     void checkOffset();
 };
 

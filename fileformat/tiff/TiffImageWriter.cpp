@@ -279,15 +279,12 @@ void addPlaceholders(const PContainerNode& directory, const char* offsetsName, c
 
 } // namespace
 
-void TiffFileStruct::WriteImage(const PContainerNode& directory, const PixelPlane& plane, bool alpha,
-                                TIFFPlanarConfiguration planar, unsigned rowsPerStrip, unsigned& nextPosition,
-                                ProgressData* progress)
+template <class WritePieces>
+void TiffFileStruct::writeImageFrame(const PContainerNode& directory, const char* offsetsName,
+                                     const char* countsName, uint64_t pieces, unsigned& nextPosition,
+                                     WritePieces writePieces)
 {
-    const uint64_t spp = uint64_t(plane.channelSet(cfColor).size()) + (alpha ? 1 : 0);
-    const unsigned rps = std::max(1u, rowsPerStrip);
-    const uint64_t pieces =
-        (uint64_t(plane.size.height) + rps - 1) / rps * (planar == TiffPlanarSeparate ? spp : 1);
-    addPlaceholders(directory, "StripOffsets", "StripByteCounts", pieces);
+    addPlaceholders(directory, offsetsName, countsName, pieces);
     unsigned offsetsAt = 0, countsAt = 0;
     checkOffset();
     std::vector<unsigned int> relocated;
@@ -296,13 +293,7 @@ void TiffFileStruct::WriteImage(const PContainerNode& directory, const PixelPlan
     Seek(uint64_t(Size()));
     StripOffsets.clear();
     StripByteCounts.clear();
-    switch (chooseWriter(plane)) {
-    case Writer::Float: WriteStrips32BitFloat(plane, alpha, planar, rps, progress); break;
-    case Writer::U16Lab: WriteStrips16BitLab(plane, alpha, planar, rps, progress); break;
-    case Writer::U16: WriteStrips16Bit(plane, alpha, planar, rps, progress); break;
-    case Writer::U8Lab: WriteStrips8BitLab(plane, alpha, planar, rps, progress); break;
-    case Writer::U8: WriteStrips8Bit(plane, alpha, planar, rps, progress); break;
-    }
+    writePieces();
     Seek(offsetsAt);
     for (uint32_t v : StripOffsets)
         WriteLong(v);
@@ -310,6 +301,25 @@ void TiffFileStruct::WriteImage(const PContainerNode& directory, const PixelPlan
     for (uint32_t v : StripByteCounts)
         WriteLong(v);
     Seek(uint64_t(Size()));
+}
+
+void TiffFileStruct::WriteImage(const PContainerNode& directory, const PixelPlane& plane, bool alpha,
+                                TIFFPlanarConfiguration planar, unsigned rowsPerStrip, unsigned& nextPosition,
+                                ProgressData* progress)
+{
+    const uint64_t spp = uint64_t(plane.channelSet(cfColor).size()) + (alpha ? 1 : 0);
+    const unsigned rps = std::max(1u, rowsPerStrip);
+    const uint64_t pieces =
+        (uint64_t(plane.size.height) + rps - 1) / rps * (planar == TiffPlanarSeparate ? spp : 1);
+    writeImageFrame(directory, "StripOffsets", "StripByteCounts", pieces, nextPosition, [&] {
+        switch (chooseWriter(plane)) {
+        case Writer::Float: WriteStrips32BitFloat(plane, alpha, planar, rps, progress); break;
+        case Writer::U16Lab: WriteStrips16BitLab(plane, alpha, planar, rps, progress); break;
+        case Writer::U16: WriteStrips16Bit(plane, alpha, planar, rps, progress); break;
+        case Writer::U8Lab: WriteStrips8BitLab(plane, alpha, planar, rps, progress); break;
+        case Writer::U8: WriteStrips8Bit(plane, alpha, planar, rps, progress); break;
+        }
+    });
 }
 
 void TiffFileStruct::WriteImage(const PContainerNode& directory, const PixelPlane& plane, bool alpha,
@@ -321,29 +331,15 @@ void TiffFileStruct::WriteImage(const PContainerNode& directory, const PixelPlan
     const uint64_t th = uint64_t(std::max(1, tileSize.height));
     const uint64_t pieces = (uint64_t(plane.size.width) + tw - 1) / tw * ((uint64_t(plane.size.height) + th - 1) / th) *
                             (planar == TiffPlanarSeparate ? spp : 1);
-    addPlaceholders(directory, "TileOffsets", "TileByteCounts", pieces);
-    unsigned offsetsAt = 0, countsAt = 0;
-    checkOffset();
-    std::vector<unsigned int> relocated;
-    if (SaveTiffIfd(directory, *this, relocated, nextPosition, offsetsAt, countsAt) == 0)
-        FileFormatError::raise(QT_TRANSLATE_NOOP("FileFormat", "Write error!"));
-    Seek(uint64_t(Size()));
-    StripOffsets.clear();
-    StripByteCounts.clear();
-    switch (chooseWriter(plane)) {
-    case Writer::Float: WriteTiles32BitFloat(plane, alpha, planar, tileSize, progress); break;
-    case Writer::U16Lab: WriteTiles16BitLab(plane, alpha, planar, tileSize, progress); break;
-    case Writer::U16: WriteTiles16Bit(plane, alpha, planar, tileSize, progress); break;
-    case Writer::U8Lab: WriteTiles8BitLab(plane, alpha, planar, tileSize, progress); break;
-    case Writer::U8: WriteTiles8Bit(plane, alpha, planar, tileSize, progress); break;
-    }
-    Seek(offsetsAt);
-    for (uint32_t v : StripOffsets)
-        WriteLong(v);
-    Seek(countsAt);
-    for (uint32_t v : StripByteCounts)
-        WriteLong(v);
-    Seek(uint64_t(Size()));
+    writeImageFrame(directory, "TileOffsets", "TileByteCounts", pieces, nextPosition, [&] {
+        switch (chooseWriter(plane)) {
+        case Writer::Float: WriteTiles32BitFloat(plane, alpha, planar, tileSize, progress); break;
+        case Writer::U16Lab: WriteTiles16BitLab(plane, alpha, planar, tileSize, progress); break;
+        case Writer::U16: WriteTiles16Bit(plane, alpha, planar, tileSize, progress); break;
+        case Writer::U8Lab: WriteTiles8BitLab(plane, alpha, planar, tileSize, progress); break;
+        case Writer::U8: WriteTiles8Bit(plane, alpha, planar, tileSize, progress); break;
+        }
+    });
 }
 
 } // namespace FileFormat
