@@ -10,12 +10,16 @@
 #include "document/LayerGroup.h"
 #include <QtGlobal>
 #include "workspace/ImageView.h"
+#include "workspace/SceneGraphGeometry_p.h"
 
 namespace Ombri {
 namespace Document {
 namespace Detail {
 
 using DataStorage::Channel;
+using SceneGeometry::movedBy;
+using SceneGeometry::onTileGrid;
+using SceneGeometry::outsideOf;
 
 namespace {
 
@@ -24,28 +28,6 @@ constexpr int kMinTop = 512;
 RectT<int> levelRect(const PyramidPP& p, int level)
 {
     return RectT<int>(p.levels[static_cast<size_t>(level)].plane.size);
-}
-
-RectT<int> movedBy(const RectT<int>& r, const PointT<int>& d)
-{
-    return RectT<int>(r.left + d.x, r.top + d.y, r.right + d.x, r.bottom + d.y);
-}
-
-// The part of a that b does not cover.
-Region outsideOf(const RectT<int>& a, const RectT<int>& b)
-{
-    Region r;
-    if (a.isEmpty())
-        return r;
-    r.add(a);
-    if (!b.isEmpty())
-        r.subtract(b);
-    return r;
-}
-
-bool onTileGrid(const PointT<int>& p)
-{
-    return (p.x & 63) == 0 && (p.y & 63) == 0;
 }
 
 const DataStorage::DataChannel* rasterOf(const Selection* s)

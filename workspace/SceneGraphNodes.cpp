@@ -11,6 +11,7 @@
 #include "document/RasterLayer.h"
 #include "document/ShapesLayer.h"
 #include "document/TextLayer.h"
+#include "workspace/SceneGraphGeometry_p.h"
 
 namespace Ombri {
 namespace Document {
@@ -21,38 +22,19 @@ using DataStorage::DataChannel;
 using DataStorage::DataProcessing;
 using DataStorage::DataProcessingArgument;
 using DataStorage::DataProcessingResult;
+using SceneGeometry::movedBy;
+using SceneGeometry::onTileGrid;
+using SceneGeometry::outsideOf;
 
 namespace {
 
 constexpr int kMinTop = 512;
-
-RectT<int> moved(const RectT<int>& r, const PointT<int>& d)
-{
-    return RectT<int>(r.left + d.x, r.top + d.y, r.right + d.x, r.bottom + d.y);
-}
 
 Region movedRegion(Region r, const PointT<int>& d)
 {
     if (d.x != 0 || d.y != 0)
         r.adjust(d.x, d.y, d.x, d.y);
     return r;
-}
-
-// The part of a that b does not cover.
-Region outside(const RectT<int>& a, const RectT<int>& b)
-{
-    Region r;
-    if (a.isEmpty())
-        return r;
-    r.add(a);
-    if (!b.isEmpty())
-        r.subtract(b);
-    return r;
-}
-
-bool onGrid(const PointT<int>& p)
-{
-    return (p.x & 63) == 0 && (p.y & 63) == 0;
 }
 
 ChannelSet colorOf(const ChannelSet& s)
@@ -344,14 +326,14 @@ void cBaseNodeSG::SyncSourceData(const PixelPlane& plane, ChannelsDirty& out)
 
     // A plane without Alpha is opaque over its whole rectangle.
     RectT<int> newBounds = plane.hasChannel(Channel::Alpha) ? layer->OpacityBounds() : RectT<int>(plane.size);
-    newBounds = moved(newBounds, layer->offset());
+    newBounds = movedBy(newBounds, layer->offset());
     if (!newBounds.isEmpty())
         newBounds = newBounds.intersected(srcRect);
     const RectT<int> prev = m_sourceBounds;
     m_sourceBounds = newBounds;
 
     ChannelsDirty record = m_localDirty;
-    const Region gone = outside(prev, newBounds);
+    const Region gone = outsideOf(prev, newBounds);
     if (!gone.isEmpty() && hasAlpha) {
         record.AddChannelRegion(Channel::Alpha, gone);
         // Colours too: under a zero alpha they still feed the 2:1 reductions of the
@@ -360,7 +342,7 @@ void cBaseNodeSG::SyncSourceData(const PixelPlane& plane, ChannelsDirty& out)
         m_localDirty.SubtractChannelRegion(Channel::Alpha, gone);
     }
     if (!m_localDirty.channels.isEmpty()) {
-        if (onGrid(layer->offset()))
+        if (onTileGrid(layer->offset()))
             m_localDirty.AlignToGrid(64, false);
         ChannelsDirty copyPart = m_localDirty;
         ChannelSet keep = plane.channelSet();
@@ -374,14 +356,14 @@ void cBaseNodeSG::SyncSourceData(const PixelPlane& plane, ChannelsDirty& out)
         // colours too, as in a cache built afresh; the coarser levels' reductions
         // read the colours under a zero alpha.
         Region beyond = m_localDirty.UnionRegion();
-        beyond.subtract(moved(RectT<int>(plane.size), layer->offset()));
+        beyond.subtract(movedBy(RectT<int>(plane.size), layer->offset()));
         beyond.intersect(srcRect);
         if (!beyond.isEmpty())
             DataStorage::fill(src0, beyond, nullptr, src0.pixelFormat());
         if (hasAlpha && !plane.hasChannel(Channel::Alpha) && !m_localDirty[Channel::Alpha].isEmpty()) {
             // The layer covers its plane fully; outside it the bounds fill left zeros.
             Region opaque = m_localDirty[Channel::Alpha];
-            opaque.intersect(moved(RectT<int>(plane.size), layer->offset()));
+            opaque.intersect(movedBy(RectT<int>(plane.size), layer->offset()));
             const uint8_t full[2] = {255, 255};
             DataStorage::fill(src0, opaque, full, PixelFormat({Channel::Alpha}, DataStorage::ctUInt8));
         }
@@ -423,7 +405,7 @@ void cBaseNodeSG::SyncSourceMask(ChannelsDirty& out)
     }
     PixelPlane& m0 = m_maskCache.levels[0].plane;
     const RectT<int> prev = m_maskBounds;
-    const RectT<int> newRect = moved(layer->MaskOpacityBounds(), layer->maskOffset());
+    const RectT<int> newRect = movedBy(layer->MaskOpacityBounds(), layer->maskOffset());
     if (!newRect.isEmpty())
         m_maskBounds = newRect.intersected(RectT<int>(m0.size));
     if (m_maskBounds.isEmpty())
@@ -431,7 +413,7 @@ void cBaseNodeSG::SyncSourceMask(ChannelsDirty& out)
 
     Region work = m_localDirty[Channel::Mask];
     if (!prev.isEmpty()) {
-        const Region gone = outside(prev, newRect);
+        const Region gone = outsideOf(prev, newRect);
         if (!gone.isEmpty()) {
             for (const RectT<int>& r : gone)
                 work.add(r);
@@ -446,7 +428,7 @@ void cBaseNodeSG::SyncSourceMask(ChannelsDirty& out)
         clip.Clip(m_maskBounds);
         Region region = clip[Channel::Mask];
         if (!newRect.isEmpty() && !region.isEmpty()) {
-            if (onGrid(layer->maskOffset()))
+            if (onTileGrid(layer->maskOffset()))
                 region.AlignToGrid(64, false);
             DataStorage::copy(m0, region, mask, Channel::Mask, layer->maskOffset());
         }
