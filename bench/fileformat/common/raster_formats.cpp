@@ -22,6 +22,7 @@
 
 #include "datastorage/planes/PixelFormat.h"
 #include "datastorage/planes/PlaneTransfers.h"
+#include "bench/fileformat/PhotoPlane.h"
 #include "fileformat/common/FileFormatBMP.h"
 #include "fileformat/common/FileFormatJpeg.h"
 #include "fileformat/common/FileFormatPNG.h"
@@ -34,32 +35,9 @@ using namespace Ombri::DataStorage;
 using namespace Ombri::Document;
 using namespace Ombri::Document::FileFormat;
 
-constexpr int kWidth = 6000, kHeight = 4000;
+constexpr int kWidth = OmbriBench::kPhotoWidth, kHeight = OmbriBench::kPhotoHeight;
 
-// Smooth gradients, a few edges and mild noise: compresses like a photograph.
-const PixelPlane& photo()
-{
-    static PixelPlane plane = [] {
-        PixelPlane p(ChannelSet::standardChannels(ColorSpace::RGB, false), ctUInt8, SizeT<int>(kWidth, kHeight));
-        std::mt19937 rng(7);
-        std::vector<uint8_t> row(size_t(kWidth) * 3);
-        const PixelFormat f = p.pixelFormat(cfAll);
-        for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) {
-                const double u = x / double(kWidth), v = y / double(kHeight);
-                const double base = 0.5 + 0.3 * std::sin(6 * u + 3 * v) * std::cos(4 * v - 2 * u);
-                const int noise = int(rng() % 9) - 4;
-                const int edge = ((x / 600 + y / 500) & 1) ? 30 : 0;
-                for (int c = 0; c < 3; ++c)
-                    row[size_t(x) * 3 + c] =
-                        uint8_t(std::clamp(int(255 * base * (0.8 + 0.1 * c)) + edge + noise, 0, 255));
-            }
-            setData(p, RectT<int>(0, y, kWidth, y + 1), row.data(), unsigned(row.size()), f);
-        }
-        return p;
-    }();
-    return plane;
-}
+using OmbriBench::photo;
 
 template <class Record>
 QByteArray save(const FileFormatBase& format, const std::function<void(Record&)>& adjust = {})
