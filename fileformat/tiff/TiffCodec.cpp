@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "fileformat/BaseReadWrite.h"
+#include "fileformat/FileFormatError.h"
 #include "fileformat/tiff/TiffFileStruct.h"
 
 namespace Ombri {
@@ -131,6 +132,18 @@ int64_t TiffCodec::EncodeRow(const double* row, int count)
 
 void TiffCodec::PreEncodeStrip(unsigned) {}
 void TiffCodec::PreEncodeTile(unsigned, unsigned) {}
+
+void TiffCodec::refillInput(std::vector<unsigned char>& input, size_t& at, size_t& end)
+{
+    const size_t block = end == 0 ? 4096 : 65536;
+    if (input.size() < block)
+        input.resize(block);
+    const int64_t n = m_stream->ReadBuffer(input.data(), int64_t(block));
+    if (n <= 0)
+        FileFormatError::raise(QT_TRANSLATE_NOOP("FileFormat", "Read error!"));
+    at = 0;
+    end = size_t(n);
+}
 
 } // namespace Codecs
 } // namespace FileFormat

@@ -57,6 +57,11 @@ public:
 
 protected:
     template <typename T> int64_t decodeSwapped(T* row, int count);
+    // Reads the next block of the stream into `input` from its start, setting
+    // `at` to 0 and `end` to the bytes read: 4 KiB while `end` is 0 (the first
+    // block, so that a short strip does not read far past itself), 64 KiB
+    // after. "Read error!" when no byte is left.
+    void refillInput(std::vector<unsigned char>& input, size_t& at, size_t& end);
     template <typename T> int64_t encodeSwapped(const T* row, int count, std::vector<T>& scratch);
 
     const unsigned char* byteMap;

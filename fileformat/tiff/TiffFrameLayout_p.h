@@ -9,6 +9,7 @@
 
 #include <QtGlobal>
 
+#include <climits>
 #include <cstdint>
 #include <type_traits>
 
@@ -49,6 +50,7 @@ struct Layout {
     uint64_t s1 = 0;       // samples of a stored pixel in one plane
     uint64_t cw = 0, ch = 0, across = 1, chunksPerPass = 0, rowsPerStrip = 0;
     uint64_t rowBytes = 0, chunkBytes = 0, rowWords = 0, chunkWords = 0, imageBytes = 0;
+    uint64_t depthSurplus = 0;  // words a tile of depth above 1 holds past its first slice
 };
 
 // The checks and sizes for reading the directory into `layout` with sample
@@ -106,6 +108,9 @@ Layout Check(TiffFileStruct& t, DataStorage::ColorSpace layout)
     l.rowWords = R::RowWords(l.rowBytes);
     l.chunkWords = l.rowWords * l.ch;
     l.imageBytes = mulSat((mulSat(uint64_t(l.W) * R::kBits, l.S) + 7) / 8, l.H);
+    if ((l.chunkBytes > kMaxBufferBytes && l.chunkBytes > l.imageBytes) || l.chunkBytes > uint64_t(INT_MAX) - 16)
+        readError();
+    l.depthSurplus = l.tiled ? mulSat(l.chunkWords, uint64_t(t.TileDepth) - 1) : 0;
     return l;
 }
 

@@ -69,7 +69,7 @@ void Read(TiffFileStruct& t, DataStorage::ColorSpace layout, DataStorage::PixelP
     const uint64_t S = L.S, s1 = L.s1, passes = L.passes, cw = L.cw, ch = L.ch, across = L.across;
     const uint64_t chunksPerPass = L.chunksPerPass, rowsPerStrip = L.rowsPerStrip;
     const uint64_t rowBytes = L.rowBytes, chunkBytes = L.chunkBytes, rowWords = L.rowWords;
-    const uint64_t chunkWords = L.chunkWords, imageBytes = L.imageBytes;
+    const uint64_t chunkWords = L.chunkWords, depthSurplus = L.depthSurplus;
     if (uint64_t(t.StripOffsets.size()) < chunksPerPass * passes)
         readError();
 
@@ -78,10 +78,8 @@ void Read(TiffFileStruct& t, DataStorage::ColorSpace layout, DataStorage::PixelP
     const uint32_t ph = uint32_t((uint64_t(H) + step - 1) / step);
     const uint64_t pixelBytes = mulSat(cw * ch, uint64_t(N) * sizeof(Sample));
     const uint64_t planeBytes = uint64_t(W) * H * N * sizeof(Sample);
-    if ((chunkBytes > kMaxBufferBytes && chunkBytes > imageBytes) || chunkBytes > uint64_t(INT_MAX) - 16 ||
-        (pixelBytes > kMaxBufferBytes && pixelBytes > planeBytes))
+    if (pixelBytes > kMaxBufferBytes && pixelBytes > planeBytes)
         readError();
-    const uint64_t depthSurplus = tiled ? mulSat(chunkWords, uint64_t(t.TileDepth) - 1) : 0;
     // Uncompressed data: the first load of every chunk (a strip's first row, a
     // whole tile) must lie inside the file, so no buffer is ever sized beyond
     // what the file can fill. A strip cut short later fails at its short row.

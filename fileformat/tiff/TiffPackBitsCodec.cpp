@@ -18,15 +18,7 @@ void TiffPackBitsCodec::Reset()
 
 void TiffPackBitsCodec::refill()
 {
-    // A small first block: a short strip does not read far past itself.
-    const size_t block = inputEnd == 0 ? 4096 : 65536;
-    if (input.size() < block)
-        input.resize(block);
-    const int64_t n = m_stream->ReadBuffer(input.data(), int64_t(block));
-    if (n <= 0)
-        FileFormatError::raise(QT_TRANSLATE_NOOP("FileFormat", "Read error!"));
-    inputAt = 0;
-    inputEnd = size_t(n);
+    refillInput(input, inputAt, inputEnd);
 }
 
 int64_t TiffPackBitsCodec::DecodeRow(unsigned char* row, int count)

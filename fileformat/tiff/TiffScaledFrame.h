@@ -213,7 +213,7 @@ void Read(TiffFileStruct& t, DataStorage::ColorSpace layout, DataStorage::PixelP
     const uint64_t S = L.S, s1 = L.s1, passes = L.passes, cw = L.cw, ch = L.ch, across = L.across;
     const uint64_t chunksPerPass = L.chunksPerPass, rowsPerStrip = L.rowsPerStrip;
     const uint64_t rowBytes = L.rowBytes, chunkBytes = L.chunkBytes, rowWords = L.rowWords;
-    const uint64_t chunkWords = L.chunkWords, imageBytes = L.imageBytes;
+    const uint64_t chunkWords = L.chunkWords, depthSurplus = L.depthSurplus;
     const uint64_t outW = (uint64_t(W) + step - 1) / step;
     const uint64_t outH = (uint64_t(H) + step - 1) / step;
 
@@ -249,10 +249,8 @@ void Read(TiffFileStruct& t, DataStorage::ColorSpace layout, DataStorage::PixelP
     const uint64_t blockH = tiled ? (ch + step - 1) / step : std::min(outH, batchRows);
     const uint64_t blockBytes = mulSat(blockW * blockH, uint64_t(N) * sizeof(Sample));
     const uint64_t planeBytes = outW * outH * N * sizeof(Sample);
-    if ((chunkBytes > kMaxBufferBytes && chunkBytes > imageBytes) || chunkBytes > uint64_t(INT_MAX) - 16 ||
-        (blockBytes > kMaxBufferBytes && blockBytes > planeBytes))
+    if (blockBytes > kMaxBufferBytes && blockBytes > planeBytes)
         readError();
-    const uint64_t depthSurplus = tiled ? mulSat(chunkWords, uint64_t(t.TileDepth) - 1) : 0;
     // Uncompressed data: the first load of every chunk opened (a strip's first
     // row, a whole tile) must lie inside the file, so no buffer is sized beyond
     // what the file can fill. A strip cut short later fails at its short row.
