@@ -201,7 +201,7 @@ bool FileFormatBMP::Save(const OptionsPtr& options, ProgressData* progress) cons
             compress = bmpRecord->compress;
             flipped = bmpRecord->flipped;
         } else {
-            depth = space == ColorSpace::Gray ? 8 : (plane.hasChannel(Channel::Alpha) ? 32 : 24);
+            depth = plane.hasChannel(Channel::Alpha) ? 32 : (space == ColorSpace::Gray ? 8 : 24);
         }
         // Run-length coding exists for 8-bit rows only.
         compress = compress && depth == 8;
@@ -238,9 +238,13 @@ bool FileFormatBMP::Save(const OptionsPtr& options, ProgressData* progress) cons
         const int height = plane.size.height, width = plane.size.width;
         bmp.info.biHeight = flipped ? -height : height;
 
+        // Gray with alpha is written as 32-bit B = G = R = gray, the colour its
+        // palette entry would give: readers that show the alpha show the
+        // picture as it is, and the opaque pixels as an 8-bit file shows them.
+        const bool grayWithAlpha = space == ColorSpace::Gray && depth == 32;
         unsigned paletteSize;
         if (space == ColorSpace::Gray) {
-            paletteSize = 1024;
+            paletteSize = grayWithAlpha ? 0 : 1024;
         } else if (space == ColorSpace::RGB) {
             paletteSize = 0;
         } else {
@@ -281,11 +285,24 @@ bool FileFormatBMP::Save(const OptionsPtr& options, ProgressData* progress) cons
             SetLastError(QCoreApplication::translate("FileFormat", "Unsupported bit depth!"));
             return false;
         }
+        if (grayWithAlpha) {
+            const Channel grayAlpha[] = {Channel::Gray, Channel::Alpha, kChannelListEnd};
+            layout = PixelFormat(grayAlpha, ctUInt8);
+        }
         std::vector<unsigned char> row(rowLength, 0);
         uint64_t total = 0;
         for (int i = 0; i < height; ++i) {
             const int y = flipped ? i : height - 1 - i;
             getData(plane, RectT<int>(0, y, width, y + 1), row.data(), rowLength, layout);
+            if (grayWithAlpha) {
+                // Gray and alpha fill the first half of the row: spread from the end.
+                for (int x = width - 1; x >= 0; --x) {
+                    const unsigned char gray = row[size_t(2 * x)], alpha = row[size_t(2 * x + 1)];
+                    unsigned char* pixel = row.data() + size_t(4 * x);
+                    pixel[0] = pixel[1] = pixel[2] = gray;
+                    pixel[3] = alpha;
+                }
+            }
             // RLE rows code exactly the pixels: padding coded as pixels made
             // other readers show shifted rows.
             total += uint64_t(bmp.WriteEncoded(row.data(), compress ? unsigned(width) : rowLength));

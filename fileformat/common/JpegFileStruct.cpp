@@ -53,7 +53,6 @@ boolean fillInputBuffer(j_decompress_ptr cinfo)
         src->buffer[0] = 0xFF;
         src->buffer[1] = JPEG_EOI;
         src->bytes_in_buffer = 2;
-        src->insertedEOI = true;
     } else {
         src->bytes_in_buffer = size_t(got);
     }
@@ -410,7 +409,6 @@ int JpegFileStruct::ReadHeader(bool image, bool metadata)
 {
     return Run([&] {
         installProcessors(image, metadata);
-        m_source->insertedEOI = false;
         m_err.hitMarker = false;
         return jpeg_read_header(m_dec.get(), image ? TRUE : FALSE);
     });
@@ -541,9 +539,13 @@ bool JpegFileStruct::LoadExifICCProfile(PContainerNode root, SmartPtr<CMM::cProf
 
 void JpegFileStruct::checkDataEnded() const
 {
-    // The source had to stand in an EOI while the entropy decoder still needed
-    // bits: the rest of the image would be filler.
-    if (m_source->insertedEOI && m_err.hitMarker)
+    // The entropy decoder needed bits past a marker: the file's own EOI, a
+    // marker made by damage, or the EOI the source stands in at the end of the
+    // data. Whichever it was, the library fills the rest of the scan and every
+    // row from there on would be filler. Called after the start of decompression
+    // (a progressive or multi-scan file has read all its scans by then) and
+    // after every row up to the last one.
+    if (m_err.hitMarker)
         FileFormatError::raise(QT_TRANSLATE_NOOP("FileFormat", "JPEG data ends before the last row!"));
 }
 

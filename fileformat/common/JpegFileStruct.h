@@ -48,8 +48,6 @@ public:
     std::vector<QString> comments;
     QByteArray iptc;
     QByteArray xmp;
-    // The data ran out and the source supplied an EOI marker of its own.
-    bool insertedEOI = false;
 };
 
 class JpegFileStruct : public BaseReadWrite {

@@ -50,8 +50,9 @@ FileSaveOptionsBMP::FileSaveOptionsBMP(const FileFormatBase* format, ColorSpace 
     LoadOptions();
     switch (space) {
     case ColorSpace::Gray:
-        bitsPerPixel = 8;
-        compressAllowed = true;
+        // Palette data has no alpha: gray with alpha goes out as 32-bit like RGB.
+        bitsPerPixel = hasAlpha(this->caps, used) ? 32 : 8;
+        compressAllowed = bitsPerPixel == 8;
         break;
     case ColorSpace::RGB:
     case ColorSpace::CMYK:

@@ -1,5 +1,6 @@
 #include "fileformat/registry/AtomicFile_p.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -54,9 +55,20 @@ bool AtomicFile::create()
     mode_t mode = 0666;
     bool keepMode = false;
     struct stat st;
-    if (::stat(QFile::encodeName(m_target).constData(), &st) == 0) {
+    const QByteArray target = QFile::encodeName(m_target);
+    if (::stat(target.constData(), &st) == 0) {
         mode = st.st_mode & 07777;
         keepMode = true;
+        // The rename needs only the folder's permission, so a file the user made
+        // read-only would be replaced all the same. A file whose owner may not
+        // write it counts as protected even for a user who may write anything
+        // (root): that is how a photographer locks a picture. A file this user
+        // may not write otherwise (another owner, a read-only mount) is refused too.
+        if (S_ISREG(st.st_mode) &&
+            (!(st.st_mode & S_IWUSR) || (::access(target.constData(), W_OK) != 0 && errno != ENOENT))) {
+            m_error = QCoreApplication::translate("FileFormat", "The file %1 is read-only.").arg(m_target);
+            return false;
+        }
     }
     for (int i = 0; i <= kTemporaryNames; ++i) {
         const QString name = i == 0 ? m_target + QStringLiteral(".tmp") : m_target + QStringLiteral(".tmp%1").arg(i);

@@ -3,7 +3,8 @@
 // resolved) target with the target's permission bits, then committed by fsync,
 // rename over the target and fsync of the folder. A file that is neither
 // committed nor kept is removed when the object goes, so a failed save leaves
-// the target untouched and no temporary behind.
+// the target untouched and no temporary behind. A target that is read-only is
+// never replaced.
 
 #include <QFile>
 #include <QString>
@@ -19,7 +20,8 @@ public:
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
-    // Creates the temporary file; false with errorString() set.
+    // Creates the temporary file; false with errorString() set. A read-only
+    // target is refused here, before anything is created.
     bool create();
     QFile& device() { return m_file; }
     // Flushes, syncs and renames over the target, then syncs the folder; false

@@ -420,6 +420,53 @@ TEST(BmpWriting, AlphaGoesWithBitFieldsOfTheVersion4Header)
     EXPECT_EQ(qAlpha(qt.pixel(0, 0)), 13);
 }
 
+TEST(BmpWriting, GrayWithAlphaKeepsItsAlphaIn32Bits)
+{
+    // Transparent pixels hold a stored gray of their own (200): a file without
+    // the alpha would show them.
+    PixelPlane plane(ChannelSet::standardChannels(ColorSpace::Gray, true), ctUInt8, SizeT<int>(5, 3));
+    const std::vector<uint8_t> grayAlpha = {10, 255, 200, 0,  90, 128, 200, 0,   255, 1,
+                                            0,  0,   30, 255, 200, 0,  140, 77,  60, 255,
+                                            7,  254, 200, 0, 128, 128, 33, 200, 200, 0};
+    const Channel list[] = {Channel::Gray, Channel::Alpha, kChannelListEnd};
+    fillPlane(plane, grayAlpha, PixelFormat(list, ctUInt8));
+    std::vector<uint8_t> expected;  // R = G = B = gray, then alpha
+    for (size_t i = 0; i < grayAlpha.size(); i += 2)
+        expected.insert(expected.end(), {grayAlpha[i], grayAlpha[i], grayAlpha[i], grayAlpha[i + 1]});
+    FileFormatBMP format;
+    for (bool flipped : {false, true}) {
+        SCOPED_TRACE(flipped ? "top-down" : "bottom-up");
+        // A stored run-length choice is for 8-bit rows: it does not take the alpha away.
+        const QByteArray file = saveTo<FileSaveOptionsBMP>(format, plane, nullptr, [&](FileSaveOptionsBMP& r) {
+            EXPECT_EQ(r.bitsPerPixel, 32);
+            EXPECT_FALSE(r.compressAllowed);
+            r.compress = true;
+            r.flipped = flipped;
+        });
+        ASSERT_EQ(file.size(), 14 + 108 + 5 * 3 * 4);
+        EXPECT_EQ(file.mid(28, 2), le16(32));
+        EXPECT_EQ(file.mid(30, 4), le32(3));
+        const Loaded l = loadFrom(format, file);
+        ASSERT_TRUE(l.ok) << l.error.toStdString();
+        EXPECT_EQ(rgba(l.plane), expected);
+        QImage qt;
+        ASSERT_TRUE(qt.loadFromData(file, "BMP"));
+        ASSERT_TRUE(qt.hasAlphaChannel());
+        const QImage argb = qt.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 5; ++x) {
+                const QRgb p = argb.pixel(x, y);
+                const size_t i = size_t(4 * (y * 5 + x));
+                EXPECT_EQ((std::vector<int>{qRed(p), qGreen(p), qBlue(p), qAlpha(p)}),
+                          (std::vector<int>{expected[i], expected[i + 1], expected[i + 2], expected[i + 3]}))
+                    << x << "," << y;
+            }
+    }
+    // Opaque gray stays 8-bit palette data.
+    EXPECT_EQ(FileSaveOptionsBMP(&format, ColorSpace::Gray, ctUInt8, 0, 0, false).bitsPerPixel, 8);
+    QSettings().clear();  // the run-length choice stays with this test
+}
+
 TEST(BmpWriting, Rle8CodesTheWidthEndsRowsAndTheBitmapAndStaysBottomUp)
 {
     FileFormatBMP format;

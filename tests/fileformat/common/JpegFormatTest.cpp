@@ -9,6 +9,7 @@
 #include <jpeglib.h>
 
 #include "datastorage/core/DataChannel.h"
+#include "fileformat/FileFormatError.h"
 #include "fileformat/common/FileFormatJpeg.h"
 #include "fileformat/common/JpegExif.h"
 #include "fileformat/common/JpegFileStruct.h"
@@ -319,6 +320,60 @@ TEST(JpegReading, TruncatedAndDamagedData)
     QBuffer buffer(&png);
     EXPECT_FALSE(format.CanLoadFile(&buffer));
     EXPECT_EQ(format.LastError(), QString("Bad File Format"));
+}
+
+// The frame says twice the rows its scans hold: the entropy data meets the
+// file's own EOI (or, progressive, the next scan's markers) half-way down.
+TEST(JpegReading, ScansEndingBeforeTheFrameHeightFail)
+{
+    JpegCase baseline;
+    baseline.width = 64;
+    baseline.height = 48;
+    JpegCase progressive = baseline;
+    progressive.progressive = true;
+    JpegCase rgbCoded = baseline;
+    rgbCoded.stored = JCS_RGB;
+    rgbCoded.adobe = true;
+    const struct {
+        const char* name;
+        JpegCase make;
+        char sof;
+    } cases[] = {
+        {"baseline", baseline, char(0xC0)},
+        {"progressive", progressive, char(0xC2)},
+        {"RGB-coded", rgbCoded, char(0xC0)},
+    };
+    FileFormatJpeg format;
+    for (const auto& c : cases) {
+        const QByteArray whole = makeJpeg(c.make);
+        const int sof = whole.indexOf(QByteArray("\xff", 1) + c.sof);
+        ASSERT_GT(sof, 0) << c.name;
+        ASSERT_EQ((uint8_t(whole[sof + 5]) << 8) | uint8_t(whole[sof + 6]), 48) << c.name;
+        QByteArray doubled = whole;
+        doubled[sof + 6] = char(96);
+        // The intact file loads on every path, so a failure below is the height's doing.
+        Loaded l = loadFrom(format, whole, true, true);
+        ASSERT_TRUE(l.ok) << c.name << ": " << l.error.toStdString();
+
+        l = loadFrom(format, doubled);
+        EXPECT_FALSE(l.ok) << c.name;
+        EXPECT_EQ(l.error, QString("JPEG data ends before the last row!")) << c.name;
+        // The reduced-size reads of thumbnails and previews decode the same scans.
+        QBuffer buffer(&doubled);
+        buffer.open(QIODevice::ReadOnly);
+        QImage thumb;
+        EXPECT_FALSE(format.LoadThumbnail(&buffer, thumb, 16, nullptr)) << c.name;
+        EXPECT_EQ(format.LastError(), QString("JPEG data ends before the last row!")) << c.name;
+        buffer.close();
+        std::unique_ptr<JpegFileStruct> jpeg = headerOf(buffer);
+        PixelPlane plane;
+        try {
+            jpeg->ReadScaledImage(plane, 8, false, 1, nullptr);
+            ADD_FAILURE() << c.name << ": the 1/8 read succeeded";
+        } catch (const FileFormatError& e) {
+            EXPECT_EQ(e.message(), QString("JPEG data ends before the last row!")) << c.name;
+        }
+    }
 }
 
 TEST(JpegReading, ScaledDecodingPreviewAndThumbnail)

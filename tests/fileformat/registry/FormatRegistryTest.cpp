@@ -293,6 +293,90 @@ TEST(FormatRegistry, SavingReplacesAtomically)
     EXPECT_TRUE(warnings().empty());
 }
 
+// Sets the process umask for its lifetime and puts the previous one back.
+struct UmaskScope {
+    explicit UmaskScope(mode_t mask) : previous(::umask(mask)) {}
+    ~UmaskScope() { ::umask(previous); }
+    mode_t previous;
+};
+
+TEST(FormatRegistry, SavingKeepsTheTargetsModeWhateverTheUmask)
+{
+    // Each umask would strip bits of the replaced file's mode if the temporary
+    // file kept only what open(2) gave it; a new file gets what the umask allows.
+    const struct {
+        const char* name;
+        mode_t umask;
+        int existing;  // -1: no file yet
+        mode_t expected;
+    } cases[] = {
+        {"0644 replaced under umask 077", 077, 0644, 0644},
+        {"0664 replaced under umask 022", 022, 0664, 0664},
+        {"0600 replaced under umask 022", 022, 0600, 0600},
+        {"new file under umask 022", 022, -1, 0644},
+        {"new file under umask 077", 077, -1, 0600},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        Registry r;
+        const QString target = dir.filePath("photo.png");
+        const QByteArray path = QFile::encodeName(target);
+        if (c.existing >= 0) {
+            writeFile(target, "old");
+            ASSERT_EQ(::chmod(path.constData(), mode_t(c.existing)), 0);
+        }
+        {
+            UmaskScope mask(c.umask);
+            FileFormatBase::OptionsPtr options = r->GetNativeSaveOptions(target, smallPlane(), shared_ptr<MetaData>());
+            ASSERT_TRUE(r->Save(options, nullptr)) << r->lastError().toStdString();
+        }
+        EXPECT_EQ(readFile(target), QByteArray("PNG\nxxxxxx"));
+        struct stat st;
+        ASSERT_EQ(::stat(path.constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.expected);
+    }
+}
+
+TEST(FormatRegistry, ReadOnlyTargetsAreNeverReplaced)
+{
+    // The owner's write bit is what the user clears to protect a file, so the
+    // refusal holds for root too, who may write anything.
+    for (const mode_t mode : {mode_t(0444), mode_t(0400), mode_t(0466)}) {
+        SCOPED_TRACE(QString::number(mode, 8).toStdString());
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        WarningCapture capture;
+        Registry r;
+        const QString target = dir.filePath("photo.png");
+        const QByteArray path = QFile::encodeName(target);
+        writeFile(target, "old");
+        ASSERT_EQ(::chmod(path.constData(), mode), 0);
+        FileFormatBase::OptionsPtr options = r->GetNativeSaveOptions(target, smallPlane(), shared_ptr<MetaData>());
+        ASSERT_FALSE(options.isNull());
+        EXPECT_FALSE(r->Save(options, nullptr));
+        const QString message = QString("The file %1 is read-only.").arg(target);
+        EXPECT_EQ(r->lastError(), message);
+        EXPECT_EQ(warnings(), (std::vector<QString>{"Error: " + message}));
+        EXPECT_TRUE(r.png->savedChannels.isEmpty()) << "the format never wrote";
+        EXPECT_EQ(readFile(target), QByteArray("old"));
+        EXPECT_EQ(listFolder(dir.path()), (QStringList{"photo.png"})) << "no temporary file either";
+        struct stat st;
+        ASSERT_EQ(::stat(path.constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+        // Through a symbolic link the file it names is the one protected.
+        const QString link = dir.filePath("link.png");
+        ASSERT_EQ(::symlink(path.constData(), QFile::encodeName(link).constData()), 0);
+        options = r->GetNativeSaveOptions(link, smallPlane(), shared_ptr<MetaData>());
+        EXPECT_FALSE(r->Save(options, nullptr));
+        EXPECT_EQ(r->lastError(), message);
+        EXPECT_EQ(readFile(target), QByteArray("old"));
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        ::chmod(path.constData(), 0600);
+    }
+}
+
 TEST(FormatRegistry, SavingThroughASymbolicLinkKeepsTheLink)
 {
     QTemporaryDir dir;
