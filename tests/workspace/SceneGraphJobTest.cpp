@@ -3,7 +3,10 @@
 #include <QSemaphore>
 #include <QTimer>
 
+#include <string>
+
 #include "SceneGraphTestSupport.h"
+#include "tests/workspace/HangWatchdog.h"
 
 using namespace OmbriTest;
 using Ombri::Document::Detail::cSceneGraph;
@@ -98,7 +101,23 @@ void prepare(WatchedSceneGraph& sg, FakeView& view, const shared_ptr<DocumentDat
 
 } // namespace
 
-TEST(SceneGraphJobs, QuarterViewGivesTwoReportsVisiblePartFirst)
+// Every job test runs under a watchdog: a broken hand-over between the GUI thread
+// and the worker (a wait for a job that never ends, a lock taken twice) ends the
+// run with the test's name instead of stalling it. The deadline lies well beyond
+// the tests' own bounded waits, which fail first when the jobs are merely slow.
+class SceneGraphJobs : public ::testing::Test {
+protected:
+    static std::string currentTestName()
+    {
+        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        return info ? std::string(info->test_suite_name()) + "." + info->name() : std::string("a job test");
+    }
+
+private:
+    HangWatchdog m_watchdog{currentTestName(), 60000};
+};
+
+TEST_F(SceneGraphJobs, QuarterViewGivesTwoReportsVisiblePartFirst)
 {
     struct Case {
         double zoom;
@@ -132,7 +151,7 @@ TEST(SceneGraphJobs, QuarterViewGivesTwoReportsVisiblePartFirst)
     }
 }
 
-TEST(SceneGraphJobs, PanDuringSecondPassRestarts)
+TEST_F(SceneGraphJobs, PanDuringSecondPassRestarts)
 {
     shared_ptr<DocumentData> d = picture();
     WatchedSceneGraph sg;
@@ -157,7 +176,7 @@ TEST(SceneGraphJobs, PanDuringSecondPassRestarts)
     EXPECT_TRUE(sg.composite().levels[0].dirty.channels.isEmpty());
 }
 
-TEST(SceneGraphJobs, ZoomOutStartsNoJobZoomInExactlyOne)
+TEST_F(SceneGraphJobs, ZoomOutStartsNoJobZoomInExactlyOne)
 {
     shared_ptr<DocumentData> d = picture();
     WatchedSceneGraph sg;
@@ -187,7 +206,7 @@ TEST(SceneGraphJobs, ZoomOutStartsNoJobZoomInExactlyOne)
     EXPECT_EQ(sg.displayPyramid().baseLevelIndex(), 0);
 }
 
-TEST(SceneGraphJobs, SyncValidateDuringJobCancelsIt)
+TEST_F(SceneGraphJobs, SyncValidateDuringJobCancelsIt)
 {
     shared_ptr<DocumentData> d = picture();
     WatchedSceneGraph sg;
@@ -207,7 +226,7 @@ TEST(SceneGraphJobs, SyncValidateDuringJobCancelsIt)
         EXPECT_EQ(r.level, 0) << "the cancelled level-1 job reported nothing";
 }
 
-TEST(SceneGraphJobs, DeletedJobDocumentGivesValidatedNull)
+TEST_F(SceneGraphJobs, DeletedJobDocumentGivesValidatedNull)
 {
     WatchedSceneGraph sg;
     FakeView view;
