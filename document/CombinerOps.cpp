@@ -45,8 +45,7 @@ SmartPtr<BaseDataProcessing> makeBlend(int mode, bool cmyk, int r, int x1, int a
     SmartPtr<BaseDataProcessing> op = factory(r, x1, a1, x2, a2);
     if (!op)
         return op;
-    if (auto* separable = dynamic_cast<DataProcessing_combiner*>(op.get()))
-        separable->inverted = invertible && cmyk;
+    op->inverted = invertible && cmyk;
     op->setParameter(opacity);
     return op;
 }

@@ -181,7 +181,10 @@ bool Run(Job<T>& job, const tAffineTransform<double>& toSource, ProgressData* pr
             return true;
         }
         T v;
-        if (srcArea.contains(needed) && uniformOver(*job.srcColour[0], needed, v)) {
+        // Across the horizon the needed rectangle is clipped: part of the target
+        // may still map outside the source and take the fill.
+        if (srcArea.contains(needed) && (!IsProjective(toSource) || cornersInside(toSource, rect, needed)) &&
+            uniformOver(*job.srcColour[0], needed, v)) {
             job.dstColour[0]->fillRect(rect, &v);
             if (progress) {
                 progress->setTotal(1);

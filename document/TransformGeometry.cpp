@@ -126,6 +126,15 @@ RectT<int> GetTransformSourceRect(const RectT<int>& target, const RectT<int>& so
         const RectT<double> t(target.left, target.top, target.right, target.bottom);
         const RectT<double> c(sourceClip.left, sourceClip.top, sourceClip.right, sourceClip.bottom);
         TransformProjectedAABB(toSource, toTarget, t, c, box);
+        // The box is built from points carried back from target space, where a
+        // point near the horizon lands far out: only the clip's samples can be
+        // read. Nothing left means no source sample is needed.
+        box.left = std::max(box.left, c.left);
+        box.top = std::max(box.top, c.top);
+        box.right = std::min(box.right, c.right);
+        box.bottom = std::min(box.bottom, c.bottom);
+        if (!(box.left < box.right && box.top < box.bottom))
+            return RectT<int>();
     } else {
         box.left = std::min(p[0].x, p[2].x);
         box.top = std::min(p[0].y, p[2].y);

@@ -35,7 +35,9 @@ bool GetTransformScale(const tAffineTransform<double>& t, double& sx, double& sy
 // The source samples that the target rectangle needs: the bounding box of its
 // mapped corners, with the far corners widened by 1e-5, floored and ceiled; where
 // a projective image is not convex (the rectangle crosses the horizon), the
-// projected bounds clipped by `sourceClip`. Non-finite results give an empty rectangle.
+// projected bounds clipped by `sourceClip`, so within it (bounds that run to
+// infinity at the horizon end at the clip), and empty when the rectangle needs
+// no sample of it. Other non-finite results give an empty rectangle.
 RectT<int> GetTransformSourceRect(const RectT<int>& target, const RectT<int>& sourceClip,
                                   const tAffineTransform<double>& toSource,
                                   const tAffineTransform<double>& toTarget);

@@ -66,11 +66,25 @@ void cSceneGraph::SetEnableJobContext(bool enable)
 {
     m_stop.store(enable ? 0 : 1, std::memory_order_release);
     WorkJobContext::SetEnableJobContext(enable);
+    // A disabled worker takes nothing: a request handed over but not taken is
+    // dropped here, with the requests that waited for it, as a cancelled job drops
+    // them. Every enable comes with a fresh request, so none is lost; a dropped
+    // one left standing would count as busy and hold back every later request.
+    if (!enable && m_fillReady.exchange(false))
+        m_pendingRequests.store(0);
 }
 
 bool cSceneGraph::jobRunning() const
 {
     return JobInProcessing() && m_passCount.load(std::memory_order_acquire) != -1;
+}
+
+bool cSceneGraph::jobBusy() const
+{
+    // The hand-over flag first, the pass count after: the worker stores them in
+    // the other order (PrepareJobData), so a request is seen at every moment
+    // between its hand-over and the end of its job.
+    return m_fillReady.load() || jobRunning();
 }
 
 void cSceneGraph::Clear()
@@ -92,7 +106,7 @@ void cSceneGraph::RequestValidation()
 {
     if (m_posted || m_pendingRequests.load() > 0 || m_state <= 2)
         return;
-    if (m_async && jobRunning()) {
+    if (m_async && jobBusy()) {
         if (m_secondPass.load())
             m_stop.fetch_or(2);
         m_pendingRequests.fetch_add(1);
@@ -716,7 +730,7 @@ void cSceneGraph::Validate(int mode)
         if (!async && JobInProcessing()) {
             SetEnableJobContext(false);
             m_pendingRequests.store(0);
-        } else if (async && jobRunning()) {
+        } else if (async && jobBusy()) {
             if (m_secondPass.load())
                 m_stop.fetch_or(2);
             m_pendingRequests.fetch_add(1);

@@ -126,6 +126,9 @@ private:
     bool compositeMatchesDisplay() const;
     // A job with passes to run is in the worker's hands.
     bool jobRunning() const;
+    // As jobRunning, or a request is handed over and the worker has not taken it
+    // yet: a new request then waits for that job instead of starting another.
+    bool jobBusy() const;
     RectT<int> PriorityRect(int level) const;
     void InvalidateComposite();
     int InitSelection(const SizeT<int>& size, const Selection* previous);

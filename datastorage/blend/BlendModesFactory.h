@@ -5,7 +5,7 @@
 // new operation of exactly those types (parameter and opacity 1.0, `inverted`
 // false), to be run by the four-argument tile driver with the operands in that
 // order; set its opacity with setParameter and its colour inversion through
-// DataProcessing_combiner::inverted.
+// BaseDataProcessing::inverted.
 //
 // x1 != a1 ends the program with the fatal message "Assert x1 channelType same
 // as a1 channelType\n", whatever the other codes; any other unsupported code

@@ -1,10 +1,10 @@
 #pragma once
 // What every separable blend-mode operation shares, whatever its mode and
-// sample types: the opacity, the colour-inversion flag and the uniform-tile
-// decisions. The operations are DataProcessing_combiner_fn instances
-// (DataProcessing_combiner_fn_p.h), made only by the factories of
-// BlendModesFactory.h; a caller that holds one as a BaseDataProcessing reaches
-// `inverted` through this class.
+// sample types: the opacity and the uniform-tile decisions. The operations are
+// DataProcessing_combiner_fn instances (DataProcessing_combiner_fn_p.h), made
+// only by the factories of BlendModesFactory.h. They read the colour inversion
+// from BaseDataProcessing::inverted, so a caller that holds one as a
+// BaseDataProcessing sets it there.
 //
 // Operands, in driver order: 0 the result, 1 the bottom colour x1, 2 the bottom
 // alpha a1, 3 the top colour x2, 4 the top alpha a2. The operation composites
@@ -28,9 +28,6 @@ public:
     // True exactly at an opacity of 0: the result is the bottom colour everywhere.
     bool isTrivial() const override;
 
-    // Composite the complements of the colours and store the complement of the
-    // result (alphas are never complemented). Set by the caller before a run.
-    bool inverted = false;
     // The opacity in [0, 1] that weakens the top alpha.
     float opacity = 1.0f;
 

@@ -83,8 +83,11 @@ public:
     // The value last given to setParameter; its initial value is the factory's.
     // As a rule an opacity.
     float parameter = 0.0f;
-    // Set by the caller before a run; only the five-operand blend modes read it.
-    bool invertColors = false;
+    // Set by the caller before a run: the operation works on the complements of
+    // the colours and stores the complement of its result (alphas are never
+    // complemented). The one inversion flag of every operation; those that do
+    // not invert ignore it.
+    bool inverted = false;
 };
 
 } // namespace DataStorage

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -163,6 +164,57 @@ TEST(TransformGeometry, SourceRectTable)
     EXPECT_FALSE(r.isEmpty());
     EXPECT_GE(r.left, 0);
     EXPECT_LE(r.right, 301);
+}
+
+// A target rectangle across the horizon of w = 1 - x / 100 (target x = 100): the
+// fallback box is limited by the source clip, and still holds every sample of
+// the clip that a point of the target maps to (checked on a fine grid of target
+// points). Clips that straddle the source's own horizon (source x = -100) are
+// answered with the whole clip where their image cannot be bounded.
+TEST(TransformGeometry, SourceRectAcrossTheHorizonStaysInTheClip)
+{
+    tAffineTransform<double> p;
+    p.m[2] = -0.01;
+    tAffineTransform<double> inv;
+    ASSERT_TRUE(InvertTransform(p, inv));
+    struct Row {
+        const char* name;
+        RectT<int> target;
+        RectT<int> clip;
+        RectT<int> expected;
+    } rows[] = {
+        // Source x from 177.8 (target x 64) to the clip's right edge.
+        {"clip on the near side", {64, 0, 128, 64}, {0, 0, 256, 256}, {177, 0, 256, 228}},
+        {"clip straddling, needed on the near side", {64, 0, 128, 64}, {-150, -128, 200, 128}, {-150, -128, 200, 128}},
+        {"clip straddling, needed on the far side", {64, 0, 320, 64}, {-150, -128, 50, 128}, {-150, -128, 50, 128}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const RectT<int> got = GetTransformSourceRect(r.target, r.clip, p, inv);
+        EXPECT_EQ(got, r.expected);
+        EXPECT_TRUE(r.clip.contains(got));
+        bool any = false;
+        RectT<double> seen(1e300, 1e300, -1e300, -1e300);
+        for (double y = r.target.top; y <= r.target.bottom; y += 0.5) {
+            for (double x = r.target.left; x <= r.target.right; x += 0.5) {
+                if (1 - x / 100 == 0)
+                    continue;
+                const PointT<double> s = MapPoint(p, x, y);
+                if (s.x < r.clip.left || s.x > r.clip.right || s.y < r.clip.top || s.y > r.clip.bottom)
+                    continue;
+                any = true;
+                seen.left = std::min(seen.left, s.x);
+                seen.top = std::min(seen.top, s.y);
+                seen.right = std::max(seen.right, s.x);
+                seen.bottom = std::max(seen.bottom, s.y);
+            }
+        }
+        ASSERT_TRUE(any) << "each row needs some of its clip";
+        EXPECT_LE(got.left, std::floor(seen.left));
+        EXPECT_LE(got.top, std::floor(seen.top));
+        EXPECT_GE(got.right, std::ceil(seen.right));
+        EXPECT_GE(got.bottom, std::ceil(seen.bottom));
+    }
 }
 
 TEST(TransformGeometry, AlignToGrid)

@@ -220,14 +220,19 @@ TEST(TransformKernels, SingularTransformWritesNothing)
 
 TEST(TransformKernels, ProjectiveAcrossTheHorizon)
 {
-    SharedPtr<DataChannel> src(OmbriTest::makeChannel<unsigned char>(200, 200, [](int x, int y) { return static_cast<unsigned char>(1 + (x + 3 * y) % 250); }));
+    // A uniform source too: the source rectangle of a target that crosses the
+    // horizon lies inside the source, yet the pixels past the horizon keep the fill.
+    SharedPtr<DataChannel> varied(OmbriTest::makeChannel<unsigned char>(200, 200, [](int x, int y) { return static_cast<unsigned char>(1 + (x + 3 * y) % 250); }));
+    SharedPtr<DataChannel> uniform(OmbriTest::makeChannel<unsigned char>(200, 200, [](int, int) { return 9; }));
     tAffineTransform<double> t;
     t.m[2] = -0.01;  // w = 1 - 0.01 x: target pixels beyond x = 100 lie past the horizon
-    for (int method = 0; method < 3; ++method) {
-        DataChannel dst(SizeT<int>(192, 128), -1);
-        ASSERT_TRUE(runChannel<unsigned char>(method, *src.constData(), dst, dst.rect(), t));
-        EXPECT_EQ(OmbriTest::sampleAt<unsigned char>(dst, 150, 20), 0) << method;
-        EXPECT_NE(OmbriTest::sampleAt<unsigned char>(dst, 20, 20), 0) << method;
+    for (const SharedPtr<DataChannel>* src : {&varied, &uniform}) {
+        for (int method = 0; method < 3; ++method) {
+            DataChannel dst(SizeT<int>(192, 128), -1);
+            ASSERT_TRUE(runChannel<unsigned char>(method, *src->constData(), dst, dst.rect(), t));
+            EXPECT_EQ(OmbriTest::sampleAt<unsigned char>(dst, 150, 20), 0) << method;
+            EXPECT_NE(OmbriTest::sampleAt<unsigned char>(dst, 20, 20), 0) << method;
+        }
     }
 }
 

@@ -6,19 +6,18 @@
 #include <QDeadlineTimer>
 #include <QMetaType>
 #include <QSemaphore>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <thread>
 
+#include "tests/workspace/HangWatchdog.h"
 #include "tests/workspace/JobTestOwner.h"
 
+using OmbriTest::HangWatchdog;
 using OmbriTest::JobTestOwner;
 
 namespace {
@@ -43,26 +42,6 @@ bool acquire(QSemaphore& s)
 {
     return s.tryAcquire(1, kDeadlineMs);
 }
-
-// A call that would wait forever for a worker held inside the running report:
-// fail the test and end the process rather than hang CI. The timer runs in the
-// nested event loop of the waiting call.
-class HangWatchdog {
-public:
-    explicit HangWatchdog(const char* what)
-    {
-        m_timer.setSingleShot(true);
-        QObject::connect(&m_timer, &QTimer::timeout, [what] {
-            std::fprintf(stderr, "hang: %s did not return\n", what);
-            std::fflush(stderr);
-            std::_Exit(3);
-        });
-        m_timer.start(kDeadlineMs);
-    }
-
-private:
-    QTimer m_timer;
-};
 
 } // namespace
 
@@ -150,7 +129,7 @@ TEST(JobContextTest, DisableAndWaitFromInsideTheReportReturnWithoutWaiting)
     JobTestOwner owner;
     bool returnedInside = false;
     owner.onReport = [&](int) {
-        HangWatchdog watchdog("disable or wait inside the report");
+        HangWatchdog watchdog("disable or wait inside the report", kDeadlineMs);
         owner.WaitEndProcessing(false);
         owner.SetEnableJobContext(false);  // what a cancel button reached from the nested loop does
         owner.WaitEndProcessing(true);
@@ -177,7 +156,7 @@ TEST(JobContextTest, StopFromInsideTheReportReturnsAndTheWorkerEndsAfterIt)
     JobTestOwner owner;
     bool returnedInside = false;
     owner.onReport = [&](int) {
-        HangWatchdog watchdog("stop inside the report");
+        HangWatchdog watchdog("stop inside the report", kDeadlineMs);
         owner.StopJobContext();
         returnedInside = true;
     };

@@ -3,7 +3,11 @@
 #include <QSemaphore>
 #include <QTimer>
 
+#include <atomic>
+#include <string>
+
 #include "SceneGraphTestSupport.h"
+#include "tests/workspace/HangWatchdog.h"
 
 using namespace OmbriTest;
 using Ombri::Document::Detail::cSceneGraph;
@@ -17,7 +21,11 @@ constexpr int W = 1024, H = 640;
 class WatchedSceneGraph : public cSceneGraph {
 public:
     // The worker calls this class's overrides: it stops before they go.
-    ~WatchedSceneGraph() override { StopJobContext(); }
+    ~WatchedSceneGraph() override
+    {
+        releaseStanding();
+        StopJobContext();
+    }
     struct Report {
         int pass;
         RectT<int> area;
@@ -45,9 +53,27 @@ public:
         // The release runs inside the disable's wait, after the stop word is set.
         if (!enable && held)
             QTimer::singleShot(0, [this] { gate.release(); });
+        if (!enable && standing.load()) {
+            ++disablesWhileStanding;
+            QTimer::singleShot(0, this, [this] { releaseStanding(); });
+        }
         cSceneGraph::SetEnableJobContext(enable);
     }
     bool held = false;
+
+    // When set, the worker stands still after its next job has returned (its
+    // reports handled), outside the worker's lock, until releaseStanding or a
+    // disable: a request handed over meanwhile stays untaken as long as the test
+    // wants.
+    std::atomic<bool> holdAfterJob{false};
+    std::atomic<bool> standing{false};
+    QSemaphore stood;
+    int disablesWhileStanding = 0;
+    void releaseStanding()
+    {
+        if (standing.exchange(false))
+            gate.release();
+    }
 
 protected:
     void EvalJob() override
@@ -58,6 +84,11 @@ protected:
             gate.acquire();
         }
         cSceneGraph::EvalJob();
+        if (holdAfterJob.exchange(false)) {
+            standing.store(true);
+            stood.release();
+            gate.acquire();
+        }
     }
 };
 
@@ -98,7 +129,23 @@ void prepare(WatchedSceneGraph& sg, FakeView& view, const shared_ptr<DocumentDat
 
 } // namespace
 
-TEST(SceneGraphJobs, QuarterViewGivesTwoReportsVisiblePartFirst)
+// Every job test runs under a watchdog: a broken hand-over between the GUI thread
+// and the worker (a wait for a job that never ends, a lock taken twice) ends the
+// run with the test's name instead of stalling it. The deadline lies well beyond
+// the tests' own bounded waits, which fail first when the jobs are merely slow.
+class SceneGraphJobs : public ::testing::Test {
+protected:
+    static std::string currentTestName()
+    {
+        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        return info ? std::string(info->test_suite_name()) + "." + info->name() : std::string("a job test");
+    }
+
+private:
+    HangWatchdog m_watchdog{currentTestName(), 60000};
+};
+
+TEST_F(SceneGraphJobs, QuarterViewGivesTwoReportsVisiblePartFirst)
 {
     struct Case {
         double zoom;
@@ -132,7 +179,7 @@ TEST(SceneGraphJobs, QuarterViewGivesTwoReportsVisiblePartFirst)
     }
 }
 
-TEST(SceneGraphJobs, PanDuringSecondPassRestarts)
+TEST_F(SceneGraphJobs, PanDuringSecondPassRestarts)
 {
     shared_ptr<DocumentData> d = picture();
     WatchedSceneGraph sg;
@@ -157,7 +204,7 @@ TEST(SceneGraphJobs, PanDuringSecondPassRestarts)
     EXPECT_TRUE(sg.composite().levels[0].dirty.channels.isEmpty());
 }
 
-TEST(SceneGraphJobs, ZoomOutStartsNoJobZoomInExactlyOne)
+TEST_F(SceneGraphJobs, ZoomOutStartsNoJobZoomInExactlyOne)
 {
     shared_ptr<DocumentData> d = picture();
     WatchedSceneGraph sg;
@@ -187,7 +234,7 @@ TEST(SceneGraphJobs, ZoomOutStartsNoJobZoomInExactlyOne)
     EXPECT_EQ(sg.displayPyramid().baseLevelIndex(), 0);
 }
 
-TEST(SceneGraphJobs, SyncValidateDuringJobCancelsIt)
+TEST_F(SceneGraphJobs, SyncValidateDuringJobCancelsIt)
 {
     shared_ptr<DocumentData> d = picture();
     WatchedSceneGraph sg;
@@ -207,7 +254,7 @@ TEST(SceneGraphJobs, SyncValidateDuringJobCancelsIt)
         EXPECT_EQ(r.level, 0) << "the cancelled level-1 job reported nothing";
 }
 
-TEST(SceneGraphJobs, DeletedJobDocumentGivesValidatedNull)
+TEST_F(SceneGraphJobs, DeletedJobDocumentGivesValidatedNull)
 {
     WatchedSceneGraph sg;
     FakeView view;
@@ -224,4 +271,111 @@ TEST(SceneGraphJobs, DeletedJobDocumentGivesValidatedNull)
     sg.gate.release();
     ASSERT_TRUE(waitUntil([&] { return !validated.empty(); }));
     EXPECT_EQ(validated[0], nullptr);
+}
+
+namespace {
+
+// Counts the compositor's Validated and DeferredValidate signals.
+struct SignalCount {
+    int validated = 0;
+    int deferred = 0;
+    void watch(cSceneGraph& sg)
+    {
+        QObject::connect(&sg, &cSceneGraph::Validated, [this](const DocumentData*) { ++validated; });
+        QObject::connect(&sg, &cSceneGraph::DeferredValidate, [this] { ++deferred; });
+    }
+};
+
+// Built, validated at level 1 (zoom 0.5) and the worker standing after that job:
+// the display shows level 1, level 0 is still dirty from the change of prepare.
+void validatedAtLevelOneWorkerStanding(WatchedSceneGraph& sg, FakeView& view, const shared_ptr<DocumentData>& d,
+                                       SignalCount& count)
+{
+    view.rect = RectT<double>(0, 0, W, H);
+    view.zoom = 0.5;
+    prepare(sg, view, d);
+    sg.holdAfterJob = true;
+    count.watch(sg);
+    ASSERT_TRUE(waitUntil([&] { return count.validated == 1 && sg.stood.available() > 0; }));
+    ASSERT_TRUE(sg.stood.tryAcquire());
+    ASSERT_EQ(sg.displayPyramid().baseLevelIndex(), 1);
+    count.validated = 0;
+    count.deferred = 0;
+}
+
+} // namespace
+
+// A request handed over that the worker has not taken yet is a job under way: a
+// change or a queued validation in that window waits for it (a second job on the
+// level the first one cleaned would report Validated twice), and the handed-over
+// request is neither cancelled nor made again. The zoom-in hands the request over
+// while the worker stands still after its previous job.
+TEST_F(SceneGraphJobs, ChangeWhileARequestIsHandedOverGivesOneValidated)
+{
+    struct Case {
+        const char* name;
+        bool changeFirst;  // the change's validation is queued before the hand-over
+        int deferred;      // validation rounds posted after the change
+    };
+    const Case cases[] = {
+        // The change waits for the zoom-in's job, whose end starts one round.
+        {"change after the hand-over", false, 1},
+        // The change's own round finds the request handed over and waits; the
+        // job's end starts the round again.
+        {"validation queued before the hand-over", true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shared_ptr<DocumentData> d = picture();
+        WatchedSceneGraph sg;
+        FakeView view;
+        SignalCount count;
+        validatedAtLevelOneWorkerStanding(sg, view, d, count);
+        if (HasFatalFailure())
+            return;
+        Region part;
+        part.add(RectT<int>(64, 64, 128, 128));
+        if (c.changeFirst)
+            sg.InvalidateLayer(1, rgba(), part);
+        view.zoom = 1.0;
+        sg.ViewportZoomed(1.0);
+        if (!c.changeFirst)
+            sg.InvalidateLayer(1, rgba(), part);
+        // Whatever the change queued runs now, while the request is still untaken.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(sg.disablesWhileStanding, 0) << "the handed-over request was cancelled";
+        sg.releaseStanding();
+        ASSERT_TRUE(waitUntil([&] { return count.validated > 0 && sg.state() == 4 && !sg.JobInProcessing(); }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(count.validated, 1) << describe(sg.reports);
+        EXPECT_EQ(count.deferred, c.deferred);
+        EXPECT_EQ(sg.displayPyramid().baseLevelIndex(), 0);
+        EXPECT_TRUE(sg.composite().levels[0].dirty.channels.isEmpty());
+    }
+}
+
+// A disable drops a request that the worker has not taken: it must not stay
+// counted as busy, or every later request would wait for a job that never runs.
+// Here the tree is rebuilt while the zoom-in's request is handed over.
+TEST_F(SceneGraphJobs, RebuildWhileARequestIsHandedOverStillValidates)
+{
+    shared_ptr<DocumentData> d = picture();
+    WatchedSceneGraph sg;
+    FakeView view;
+    SignalCount count;
+    validatedAtLevelOneWorkerStanding(sg, view, d, count);
+    if (HasFatalFailure())
+        return;
+    view.zoom = 1.0;
+    sg.ViewportZoomed(1.0);
+    sg.BuildTree(d, 0, d->activeLayers(), Ombri::Document::sgbmRebuild | Ombri::Document::sgbmForgetRoot);
+    Region part;
+    part.add(RectT<int>(64, 64, 128, 128));
+    sg.InvalidateLayer(1, rgba(), part);
+    ASSERT_TRUE(waitUntil([&] { return count.validated > 0 && sg.state() == 4 && !sg.JobInProcessing(); }))
+        << "state " << sg.state() << " " << describe(sg.reports);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(count.validated, 1) << describe(sg.reports);
+    EXPECT_EQ(sg.displayPyramid().baseLevelIndex(), 0);
+    EXPECT_TRUE(sg.composite().levels[0].dirty.channels.isEmpty());
 }

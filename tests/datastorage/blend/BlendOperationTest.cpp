@@ -56,7 +56,7 @@ TEST(NormalBlendFactory, MakesEveryCombinationWithItsDefaults)
         const BlendState s = stateOf(*op, c);
         ASSERT_TRUE(s.found()) << nameOf(c) << " is not the class of its codes";
         EXPECT_EQ(op->parameter, 1.0f);
-        EXPECT_FALSE(op->invertColors);
+        EXPECT_FALSE(op->inverted);
         EXPECT_EQ(*s.evalCase, 0);
         const int t = opacityType(c);
         EXPECT_EQ(typedOpacityOf(*op, c), t == -1 ? 255u : t == -2 ? 65535u : bitsOf(1.0f)) << nameOf(c);

@@ -64,6 +64,29 @@ TEST(CombinerFrame, NaNOpacityKeepsTheBottom)
     EXPECT_EQ(evalOne(*op, -2, u16(12345), u16(0), u16(50000), u16(0)), 12345u);
 }
 
+// The inversion is one flag of the operation interface: a caller that holds a
+// separable mode as a BaseDataProcessing and sets it there gets the complement
+// of the composite over the complemented colours (exact in 8 bits), not the
+// plain one. Overlay and hard light are their own complements, so only the
+// other twelve modes can show the difference.
+TEST(CombinerFrame, InversionSetThroughTheOperationInterface)
+{
+    int shown = 0;
+    for (const Mode& mode : allModes()) {
+        SCOPED_TRACE(mode.name);
+        SmartPtr<BaseDataProcessing> op = mode.make(-1, -1, -1, -1, -1);
+        SmartPtr<BaseDataProcessing> plain = mode.make(-1, -1, -1, -1, -1);
+        BaseDataProcessing& base = *op;
+        base.inverted = true;
+        const Bits got = evalOne(*op, -1, u8(200), u8(128), u8(100), u8(128));
+        const Bits notInverted = evalOne(*plain, -1, u8(200), u8(128), u8(100), u8(128));
+        const Bits want = 255u - evalOne(*plain, -1, u8(55), u8(128), u8(155), u8(128));
+        EXPECT_EQ(got, want);
+        shown += want != notInverted;
+    }
+    EXPECT_EQ(shown, 12);
+}
+
 TEST(CombinerFrame, ArgumentTypes)
 {
     SmartPtr<BaseDataProcessing> op = Ombri::DataStorage::GetDataProcessing_lighten(-3, -2, -2, -1, -3);

@@ -61,7 +61,7 @@ TEST(AlphaUnionFactory, EveryCombinationHasItsClass)
         EXPECT_EQ(op->argumentType(3), 0);
         EXPECT_EQ(op->parameter, 1.0f);
         EXPECT_TRUE(op->isTrivial());
-        EXPECT_FALSE(op->invertColors);
+        EXPECT_FALSE(op->inverted);
     }
 }
 

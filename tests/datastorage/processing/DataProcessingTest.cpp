@@ -38,7 +38,7 @@ TEST(DataProcessingBase, Defaults)
 {
     PlainOp op;
     EXPECT_EQ(op.parameter, 0.0f);
-    EXPECT_FALSE(op.invertColors);
+    EXPECT_FALSE(op.inverted);
     EXPECT_FALSE(op.isTrivial());
     op.setParameter(1.75f);
     EXPECT_EQ(op.parameter, 1.75f);
@@ -153,7 +153,7 @@ TEST(DataProcessingFactory, EveryCombinationOfThreeCodes)
                     EXPECT_EQ(op->argumentType(3), 0);
                     EXPECT_EQ(op->argumentType(-1), 0);
                     EXPECT_EQ(op->parameter, f.parameter);
-                    EXPECT_FALSE(op->invertColors);
+                    EXPECT_FALSE(op->inverted);
                 }
     }
 }
@@ -252,7 +252,7 @@ TEST(DataProcessingFactory, Ipol5EveryCombinationOfFourCodes)
                     EXPECT_EQ(op->argumentType(6), 0);
                     EXPECT_EQ(op->argumentType(-1), 0);
                     EXPECT_EQ(op->parameter, 1.0f);
-                    EXPECT_FALSE(op->invertColors);
+                    EXPECT_FALSE(op->inverted);
                     op->setParameter(1.5f);
                     EXPECT_EQ(op->parameter, 1.5f) << "stored unchanged";
                 }
