@@ -13,7 +13,9 @@
 // over wall time.
 //
 // Build: one RGBA to CMYK transform with the default flags (precalculated),
-// the cost a first request pays in the transform cache.
+// the cost a first request pays in the transform cache; and the routes whose
+// grid stands behind input curves (linear RGB to sRGB, to Lab and to CMYK,
+// sRGB to a log profile).
 
 #include "cmm/cGammaTable.h"
 #include "cmm/cProfile.h"
@@ -26,6 +28,8 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -173,6 +177,53 @@ void BM_BuildLinearToSRGB(benchmark::State& state)
     state.SetLabel(std::string(gray ? "linear gray" : "linear RGB") + (state.range(1) == 1 ? ", bare grid" : ", default"));
 }
 BENCHMARK(BM_BuildLinearToSRGB)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// Build: the routes whose grid needs input curves to follow the dark tones or
+// a white below full code, 16-bit, default flags: a linear RGB profile (sRGB
+// primaries, gamma 1.0) to Lab and to the built-in CMYK profile, a gamma 2.2
+// profile to CMYK for comparison, and sRGB to a log profile whose white sits at
+// two thirds of full code.
+void BM_BuildCurvedRoutes(benchmark::State& state)
+{
+    Setup& s = setup();
+    const CMM::sCIExyY d50(0.3457f, 0.3585f, 1.0f);
+    const CMM::sCIExyYTriple primaries{{0.64f, 0.33f, 1.0f}, {0.30f, 0.60f, 1.0f}, {0.15f, 0.06f, 1.0f}};
+    auto rgbWith = [&](const CMM::cGammaTable& curve) {
+        const CMM::cGammaTable curves[3] = {curve, curve, curve};
+        return cProfile::CreateRGB(&d50, &primaries, curves);
+    };
+    CMM::cGammaTable linearCurve, gammaCurve, logCurve;
+    const float one = 1.0f, twoPointTwo = 2.2f;
+    linearCurve.Build(1024, 1, &one);
+    gammaCurve.Build(1024, 1, &twoPointTwo);
+    logCurve.table.resize(4096);
+    for (int i = 0; i < 4096; ++i) {
+        const double y = std::min(1.0, i / 4095.0 / 0.67);
+        logCurve.table[size_t(i)] = uint16_t(std::lround((std::pow(10.0, 3.0 * y) - 1.0) / 999.0 * 65535.0));
+    }
+    const cProfile::ptr_t linear = rgbWith(linearCurve);
+    const cProfile::ptr_t gamma22 = rgbWith(gammaCurve);
+    const cProfile::ptr_t log = rgbWith(logCurve);
+    const cProfile::ptr_t lab = cProfile::CreateLab(&d50);
+    constexpr unsigned kLab16 = 0x4001A;
+    constexpr unsigned kCMYK16 = 0x80022;
+    const cProfile* in = s.sRGB.get();
+    const cProfile* out = log.get();
+    unsigned outWord = kRGB16;
+    const char* label = "sRGB to log RGB";
+    switch (state.range(0)) {
+    case 0: in = linear.get(), out = lab.get(), outWord = kLab16, label = "linear RGB to Lab"; break;
+    case 1: in = linear.get(), out = s.cmyk.get(), outWord = kCMYK16, label = "linear RGB to CMYK"; break;
+    case 2: in = gamma22.get(), out = s.cmyk.get(), outWord = kCMYK16, label = "gamma 2.2 RGB to CMYK"; break;
+    default: break;
+    }
+    for (auto _ : state) {
+        CMM::cXForm x(in, kRGB16, out, outWord, CMM::icRenderingIntent(0), CMM::XFormFlags());
+        benchmark::DoNotOptimize(x.routine);
+    }
+    state.SetLabel(label);
+}
+BENCHMARK(BM_BuildCurvedRoutes)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -122,9 +122,12 @@ public:
     // when there is no input profile.
     void ComputeGamutWithInput(const cProfile* input, const cProfile* gamut, icRenderingIntent intent,
                                const cProfile* labProfile);
-    // Input curves in front of the grid when the chain of converters is a
-    // well-behaved gray or RGB mapping, or the Lab prelinearisation for a chain
-    // that starts in Lab; otherwise the LUT is left unchanged.
+    // Input curves in front of the grid for a chain of converters that starts in
+    // gray or RGB: toward gray or RGB the chain's own answer to a gray ramp,
+    // toward any other space the ramp's lightness through the input profile (the
+    // same curve on every channel); each kept when it rises, stretched to span
+    // 0 to 0xFFFF, and not close to a straight line. A chain that starts in Lab
+    // gets the Lab prelinearisation. Otherwise the LUT is left unchanged.
     void ComputePrelinearizationTables(cProcessing* const* converters, int count);
 
     // Tag reading and writing ('mft1', 'mft2', 'mAB ', 'mBA '); implemented with the tag types.

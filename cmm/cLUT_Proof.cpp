@@ -153,15 +153,31 @@ const cXForm* TransformOf(const cProcessing* p)
     return p->transform ? p->transform : p->transformRef.get();
 }
 
-// Whether the curve runs from black to white up to rounding; if so its end
-// points are set to 0 and 0xFFFF exactly, so that the grid spans the whole range.
-bool SnapEndpoints(cGammaTable& curve)
+// Makes a rising curve run from 0 to 0xFFFF, so that the grid spans the whole
+// range. An end within rounding of its limit is set to it (the fixed-point
+// matrix-shapers bring white back 1 to 7 steps short); a curve that still stops
+// short (a log encoding whose white sits below full code, with headroom above
+// it) is stretched to the limits, as left there it would leave the top of the
+// grid unused. False when the curve falls anywhere or its white is not above
+// its black.
+bool SpanFullRange(cGammaTable& curve)
 {
-    if (curve.table.empty() || curve.table.front() > kEndpointTolerance
-        || curve.table.back() < 0xFFFF - kEndpointTolerance)
+    if (curve.table.empty())
         return false;
-    curve.table.front() = 0;
-    curve.table.back() = 0xFFFF;
+    uint16_t& black = curve.table.front();
+    uint16_t& white = curve.table.back();
+    if (black <= kEndpointTolerance)
+        black = 0;
+    if (white >= 0xFFFF - kEndpointTolerance)
+        white = 0xFFFF;
+    if (white <= black || !curve.IsMonotonic())
+        return false;
+    if (black == 0 && white == 0xFFFF)
+        return true;
+    const double low = black;
+    const double scale = 65535.0 / (white - low);
+    for (uint16_t& v : curve.table)
+        v = RoundToWord((v - low) * scale);
     return true;
 }
 
@@ -180,6 +196,73 @@ bool IsMostlyLinear(const cGammaTable& curve)
         const double line = RoundHalfAway(static_cast<double>(k) * 65535.0 / (n - 1));
         if (std::fabs(static_cast<double>(curve.table[k]) - line) > kLinearTolerance)
             return false;
+    }
+    return true;
+}
+
+// Entry i of a prelinearisation curve is the response to this input.
+uint16_t RampValue(int i)
+{
+    return RoundToWord(static_cast<float>(i) * 65535.0f / static_cast<float>(kPrelinearizationEntries - 1));
+}
+
+// The chain's response to a gray ramp on every input channel: input curve t
+// follows output t (a gray end has one output, which every curve follows).
+bool ChainResponse(cProcessing* const* converters, int count, int inputCount, cGammaTable* curves)
+{
+    // The chain is run on 16-bit samples; other words cannot carry the ramp.
+    for (int k = 0; k < count; ++k) {
+        const cXForm* x = TransformOf(converters[k]);
+        if ((x->inputFormat & 7) != 2 || (x->outputFormat & 7) != 2)
+            return false;
+    }
+    const int exitChannels = ColorChannelsOf(TransformOf(converters[count - 1])->outputFormat);
+    for (int t = 0; t < inputCount; ++t)
+        curves[t].table.resize(kPrelinearizationEntries);
+    for (int i = 0; i < kPrelinearizationEntries; ++i) {
+        const uint16_t v = RampValue(i);
+        uint16_t a[kWorkingSize * 2] = {0};
+        uint16_t b[kWorkingSize * 2] = {0};
+        for (int t = 0; t < inputCount; ++t)
+            a[t] = v;
+        converters[0]->DoTransform(a, b, 1);
+        for (int k = 1; k < count; ++k) {
+            std::fill(std::begin(a), std::end(a), uint16_t(0));
+            converters[k]->DoTransform(b, a, 1);
+            std::swap_ranges(std::begin(a), std::end(a), std::begin(b));
+        }
+        for (int t = 0; t < inputCount; ++t)
+            curves[t].table[i] = b[t < exitChannels ? t : 0];
+    }
+    return true;
+}
+
+// The lightness of a gray ramp through the input side of `x` (its profile to
+// the connection space), L* 0 to 100 on 0 to 0xFFFF. False when the transform
+// has no such side.
+bool RampLightness(const cXForm& x, cGammaTable& curve)
+{
+    if (!x.inputStage || (x.inputPCS != cConversion::XYZ && x.inputPCS != cConversion::Lab))
+        return false;
+    curve.table.resize(kPrelinearizationEntries);
+    for (int i = 0; i < kPrelinearizationEntries; ++i) {
+        const uint16_t v = RampValue(i);
+        uint16_t device[kWorkingSize] = {0};
+        uint16_t pcs[kWorkingSize] = {0};
+        // Gray or RGB: the unpacker spreads a gray value over the first three
+        // working positions, as the input stage expects.
+        device[0] = device[1] = device[2] = v;
+        (x.*x.inputStage)(device, pcs);
+        double lightness;
+        if (x.inputPCS == cConversion::Lab) {
+            // Version 2 or 4 encoding alike: the curve is stretched to the full range later.
+            lightness = pcs[0] * (100.0 / 65535.0);
+        } else {
+            const double y = pcs[1] / 32768.0; // 1.15
+            const double f = y > 216.0 / 24389.0 ? std::cbrt(y) : (24389.0 / 27.0 * y + 16.0) / 116.0;
+            lightness = 116.0 * f - 16.0;
+        }
+        curve.table[i] = RoundToWord(lightness * 655.35);
     }
     return true;
 }
@@ -300,44 +383,28 @@ void cLUT::ComputePrelinearizationTables(cProcessing* const* converters, int cou
         if (!TransformOf(converters[k]) || !TransformOf(converters[k])->IsValid())
             return;
     const cXForm* first = TransformOf(converters[0]);
-    const cXForm* last = TransformOf(converters[count - 1]);
     const icColorSpaceSignature entrySpace = first->inputSpace;
-    const icColorSpaceSignature exitSpace = last->outputSpace;
+    const icColorSpaceSignature exitSpace = TransformOf(converters[count - 1])->outputSpace;
 
-    if (IsGrayOrRGB(entrySpace) && IsGrayOrRGB(exitSpace)) {
+    if (IsGrayOrRGB(entrySpace)) {
         if (inputCount < 1 || inputCount > kMaxChannels)
             return;
-        // The chain is run on 16-bit samples; other words cannot carry the ramp.
-        for (int k = 0; k < count; ++k) {
-            const cXForm* x = TransformOf(converters[k]);
-            if ((x->inputFormat & 7) != 2 || (x->outputFormat & 7) != 2)
-                return;
-        }
-        // A gray end has one output; every curve then follows it.
-        const int exitChannels = ColorChannelsOf(last->outputFormat);
-
         cGammaTable curves[kCurveSlots];
-        for (int t = 0; t < inputCount; ++t)
-            curves[t].table.resize(kPrelinearizationEntries);
-        for (int i = 0; i < kPrelinearizationEntries; ++i) {
-            const float ramp = static_cast<float>(i) * 65535.0f / static_cast<float>(kPrelinearizationEntries - 1);
-            const uint16_t v = RoundToWord(ramp);
-            uint16_t a[kWorkingSize * 2] = {0};
-            uint16_t b[kWorkingSize * 2] = {0};
-            for (int t = 0; t < inputCount; ++t)
-                a[t] = v;
-            converters[0]->DoTransform(a, b, 1);
-            for (int k = 1; k < count; ++k) {
-                std::fill(std::begin(a), std::end(a), uint16_t(0));
-                converters[k]->DoTransform(b, a, 1);
-                std::swap_ranges(std::begin(a), std::end(a), std::begin(b));
-            }
-            for (int t = 0; t < inputCount; ++t)
-                curves[t].table[i] = b[t < exitChannels ? t : 0];
+        if (IsGrayOrRGB(exitSpace)) {
+            if (!ChainResponse(converters, count, inputCount, curves))
+                return;
+        } else {
+            // Toward Lab, CMYK and the like the ramp's own outputs make no curve
+            // (a and b stay neutral, inks fall as the ramp rises): its lightness
+            // does, the same on every channel.
+            if (!RampLightness(*first, curves[0]))
+                return;
+            for (int t = 1; t < inputCount; ++t)
+                curves[t] = curves[0];
         }
         for (int t = 0; t < inputCount; ++t) {
             cGammaTable& c = curves[t];
-            if (c.Entries() < 6 || !SnapEndpoints(c) || IsMostlyLinear(c) || !c.IsMonotonic())
+            if (c.Entries() < 6 || !SpanFullRange(c) || IsMostlyLinear(c))
                 return;
         }
         for (int t = 0; t < inputCount; ++t)

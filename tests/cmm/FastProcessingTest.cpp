@@ -136,9 +136,12 @@ TEST_F(CmmFastProcessingTest, EveryFastConverterMatchesTheGenericLoop)
         bool inputCurves;
     };
     const Row rows[] = {
-        // The benchmark's pairs: a grid behind prelinearisation curves, a bare grid.
+        // The benchmark's pairs: grids behind prelinearisation curves.
         {"sRGB to wide RGB", wide.get(), icPerceptual, XFormFlags(), &cXForm::DoPrecalc, true},
-        {"sRGB to CMYK", cmyk.get(), icPerceptual, XFormFlags(), &cXForm::DoPrecalcTetra16, false},
+        {"sRGB to CMYK", cmyk.get(), icPerceptual, XFormFlags(), &cXForm::DoPrecalc, true},
+        // Bare grids.
+        {"sRGB to CMYK, bare grid", cmyk.get(), icPerceptual, XFormFlags(NoPrelinearization),
+         &cXForm::DoPrecalcTetra16, false},
         {"sRGB to wide RGB, bare grid", wide.get(), icRelativeColorimetric, XFormFlags(NoPrelinearization),
          &cXForm::DoPrecalcTetra16, false},
         // Without precalculation, RGB to RGB is the fused matrix-shaper.

@@ -1,7 +1,9 @@
 // The default, precalculated route against the exact chain (NoPrecalculation)
 // for the profile shapes whose dark tones a bare grid gets wrong: gray of gamma
 // 1.0 and 2.2, linear RGB and a log curve, in both directions against sRGB;
-// XYZ input; and the route a transform takes for each kind of input.
+// linear RGB to Lab and to CMYK, and sRGB to a log profile whose white sits
+// below full code; XYZ input; and the route a transform takes for each kind of
+// input.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,6 +40,21 @@ cGammaTable LogCurve()
     c.table.resize(4096);
     for (int i = 0; i < 4096; ++i) {
         const double y = i / 4095.0;
+        c.table[size_t(i)] = uint16_t(std::lround((std::pow(10.0, 3.0 * y) - 1.0) / 999.0 * 65535.0));
+    }
+    return c;
+}
+
+// The same three decades with the reference white at two thirds of full code,
+// as film-scan encodings leave headroom for highlights: above white the curve
+// stays at full light.
+cGammaTable LogCurveWithHeadroom()
+{
+    const double white = 0.67;
+    cGammaTable c;
+    c.table.resize(4096);
+    for (int i = 0; i < 4096; ++i) {
+        const double y = std::min(1.0, i / 4095.0 / white);
         c.table[size_t(i)] = uint16_t(std::lround((std::pow(10.0, 3.0 * y) - 1.0) / 999.0 * 65535.0));
     }
     return c;
@@ -240,4 +257,120 @@ TEST(CmmPrecalculatedAccuracy, LabAndXYZInputTakeTheExactChainOthersAGrid)
         EXPECT_EQ(x.deviceLink.IsComplete(), r.precalculated) << r.name;
         EXPECT_EQ(x.routine == &cXForm::DoNormal, !r.precalculated) << r.name;
     }
+}
+
+namespace {
+
+struct RouteError {
+    double worst = 0;
+    double mean = 0;
+    std::string at; // the input of the worst sample
+};
+
+// Delta E between the default route and the exact chain from `in` to `out`,
+// both outputs seen as Lab through `measure` (output profile to Lab, exact);
+// with no `measure` the route's output is Lab itself.
+template <class In>
+RouteError CompareRoutes(const cProfile* in, unsigned inWord, const cProfile* out, unsigned outWord,
+                         const cXForm* measure, const std::vector<In>& px)
+{
+    const cXForm precalculated(in, inWord, out, outWord, icPerceptual, XFormFlags());
+    const cXForm exact(in, inWord, out, outWord, icPerceptual, XFormFlags(NoPrecalculation));
+    EXPECT_TRUE(precalculated.IsValid() && exact.IsValid());
+    if (!precalculated.IsValid() || !exact.IsValid())
+        return {1e9, 1e9, "no transform"};
+    std::vector<float> labA, labB;
+    if (measure) {
+        labA = Convert<uint16_t, float>(*measure, Convert<In, uint16_t>(precalculated, px));
+        labB = Convert<uint16_t, float>(*measure, Convert<In, uint16_t>(exact, px));
+    } else {
+        labA = Convert<In, float>(precalculated, px);
+        labB = Convert<In, float>(exact, px);
+    }
+    RouteError r;
+    const size_t n = labA.size() / 3;
+    for (size_t i = 0; i < n; ++i) {
+        const double e = DeltaE(&labA[3 * i], &labB[3 * i]);
+        r.mean += e / double(n);
+        if (e > r.worst) {
+            r.worst = e;
+            r.at = std::to_string(px[3 * i]) + " " + std::to_string(px[3 * i + 1]) + " "
+                   + std::to_string(px[3 * i + 2]);
+        }
+    }
+    return r;
+}
+
+// Lab samples with the dark tones dense, a and b across the range.
+std::vector<float> LabPixels()
+{
+    std::vector<float> px;
+    for (float l : {0.0f, 0.5f, 1.0f, 2.0f, 4.0f, 8.0f, 12.0f, 16.0f, 25.0f, 35.0f, 50.0f, 65.0f, 80.0f, 90.0f, 100.0f})
+        for (float a : {-60.0f, -30.0f, -10.0f, -2.0f, 0.0f, 3.0f, 12.0f, 40.0f, 70.0f})
+            for (float b : {-70.0f, -35.0f, -8.0f, 0.0f, 5.0f, 20.0f, 60.0f}) {
+                px.push_back(l);
+                px.push_back(a);
+                px.push_back(b);
+            }
+    return px;
+}
+
+void Record(const std::string& what, const RouteError& r)
+{
+    ::testing::Test::RecordProperty(what, std::to_string(r.worst) + " max, " + std::to_string(r.mean) + " mean");
+}
+
+} // namespace
+
+// A grid laid in linear device values, or one left below a log profile's white
+// at two thirds of full code, puts its nodes where the colour changes least.
+TEST(CmmPrecalculatedAccuracy, LinearAndLogProfilesFollowTheExactChainToLabCMYKAndLog)
+{
+    const cProfile::ptr_t sRGB = cProfile::Create_sRGB();
+    const cProfile::ptr_t lab = cProfile::CreateLab(&kD50);
+    const cProfile::ptr_t cmyk = cProfile::Create_CMYK();
+    const cProfile::ptr_t linear = RGBWith(GammaCurve(1.0f));
+    const cProfile::ptr_t gamma22 = RGBWith(GammaCurve(2.2f));
+    const cProfile::ptr_t log = RGBWith(LogCurveWithHeadroom());
+    ASSERT_TRUE(sRGB && lab && cmyk && linear && gamma22 && log);
+    constexpr unsigned kCMYK16 = W::make(CMM_CMYK, 4, 0, 2);
+
+    // The dark tones dense, and the top cell of the grid, where white lands.
+    std::vector<uint16_t> levels = Levels();
+    levels.insert(levels.end(), {52000, 62000, 64000, 64800, 65200});
+    std::vector<uint16_t> px;
+    for (uint16_t r : levels)
+        for (uint16_t g : levels)
+            for (uint16_t b : {0, 16, 834, 4096, 28672, 64000, 65535}) {
+                px.push_back(r);
+                px.push_back(g);
+                px.push_back(b);
+            }
+    // A deep blue of the linear profile that a bare grid puts about 6 delta E off.
+    for (uint16_t v : {191, 818, 5823})
+        px.push_back(v);
+
+    // Linear RGB to Lab and back.
+    const RouteError toLab = CompareRoutes(linear.get(), kRGB16, lab.get(), kLabFloat, nullptr, px);
+    Record("linear RGB to Lab", toLab);
+    EXPECT_LT(toLab.worst, 1.0) << "linear RGB to Lab, input " << toLab.at;
+
+    const cXForm linearToLab(linear.get(), kRGB16, lab.get(), kLabFloat, icPerceptual, XFormFlags(NoPrecalculation));
+    const RouteError fromLab = CompareRoutes(lab.get(), kLabFloat, linear.get(), kRGB16, &linearToLab, LabPixels());
+    Record("Lab to linear RGB", fromLab);
+    EXPECT_LT(fromLab.worst, 1.0) << "Lab to linear RGB, input " << fromLab.at;
+
+    // To CMYK the 17-point grid allows what it allows an ordinary gamma 2.2 profile.
+    const cXForm cmykToLab(cmyk.get(), kCMYK16, lab.get(), kLabFloat, icPerceptual, XFormFlags(NoPrecalculation));
+    const RouteError reference = CompareRoutes(gamma22.get(), kRGB16, cmyk.get(), kCMYK16, &cmykToLab, px);
+    const RouteError toCMYK = CompareRoutes(linear.get(), kRGB16, cmyk.get(), kCMYK16, &cmykToLab, px);
+    Record("gamma 2.2 RGB to CMYK", reference);
+    Record("linear RGB to CMYK", toCMYK);
+    EXPECT_LT(toCMYK.worst, reference.worst + 0.5) << "linear RGB to CMYK, input " << toCMYK.at;
+
+    // sRGB to the log profile: white lands at two thirds of full code.
+    const cXForm logToLab(log.get(), kRGB16, lab.get(), kLabFloat, icPerceptual, XFormFlags(NoPrecalculation));
+    const RouteError toLog = CompareRoutes(sRGB.get(), kRGB16, log.get(), kRGB16, &logToLab, px);
+    Record("sRGB to log RGB", toLog);
+    EXPECT_LT(toLog.worst, 1.0) << "sRGB to log RGB, input " << toLog.at;
 }

@@ -472,13 +472,13 @@ TEST_F(Prelinearization, ChainOfConvertersIsRunInTurn)
 
 TEST_F(Prelinearization, CurvesThatAreNotProperChangeNothing)
 {
-    // A chain that stops well short of full scale (1 % short), and one that falls.
-    cGammaTable shortOfWhite = Gamma(2.2f);
-    for (auto& v : shortOfWhite.table)
-        v = static_cast<uint16_t>(v * 0.99);
+    // A chain that falls somewhere, and one whose white is no lighter than its black.
     cGammaTable falling = Gamma(2.2f);
     falling.table[2000] = 0;
-    for (const cGammaTable* curve : {&shortOfWhite, &falling}) {
+    cGammaTable flat = Gamma(2.2f);
+    for (auto& v : flat.table)
+        v = 0x8000;
+    for (const cGammaTable* curve : {&falling, &flat}) {
         const sCurveTransform t(*curve);
         ASSERT_TRUE(t.Usable());
         const cLUT lut = Chain({t.processing.get()}, 1, 1);
@@ -486,33 +486,47 @@ TEST_F(Prelinearization, CurvesThatAreNotProperChangeNothing)
     }
 }
 
-TEST_F(Prelinearization, EndPointsAFewStepsOffAreRoundingAndSnapped)
+TEST_F(Prelinearization, EndPointsAFewStepsOffAreSnappedOthersStretched)
 {
     // Fixed-point shapers bring white back a few steps short, black a step or two
-    // high: the curves are kept, their ends set to 0 and 0xFFFF.
+    // high: those ends are set to 0 and 0xFFFF, the rest of the curve left as it
+    // is. A chain that stops further off (a log profile's white at two thirds of
+    // full code) is stretched to span the whole range.
     const struct {
         const char* name;
         uint16_t black;
         uint16_t white;
-        bool kept;
+        bool stretched;
     } rows[] = {
-        {"white 1 short", 0, 0xFFFE, true},
-        {"white 7 short", 0, 0xFFF8, true},
-        {"white 16 short, black 16 high", 16, 0xFFEF, true},
-        {"white 17 short", 0, 0xFFEE, false},
-        {"black 17 high", 17, 0xFFFF, false},
+        {"white 1 short", 0, 0xFFFE, false},
+        {"white 7 short", 0, 0xFFF8, false},
+        {"white 16 short, black 16 high", 16, 0xFFEF, false},
+        {"white 17 short", 0, 0xFFEE, true},
+        {"white 1 % short", 0, 0xFD70, true},
+        {"white at two thirds", 0, 0xAB6E, true},
+        {"black 17 high", 17, 0xFFFF, true},
+        {"black 17 high, white at two thirds", 17, 0xAB6E, true},
     };
     for (const auto& r : rows) {
+        // Gamma 2.2 scaled to run from black to white.
         cGammaTable curve = Gamma(2.2f);
-        curve.table.front() = r.black;
-        curve.table.back() = r.white;
+        for (auto& v : curve.table)
+            v = static_cast<uint16_t>(std::lround(r.black + v * ((r.white - r.black) / 65535.0)));
         const sCurveTransform t(curve);
         ASSERT_TRUE(t.Usable()) << r.name;
         const cLUT lut = Chain({t.processing.get()}, 1, 1);
-        EXPECT_EQ((lut.flags & LutInputCurves) != 0, r.kept) << r.name;
-        if (r.kept) {
-            EXPECT_EQ(lut.inCurves[0].table.front(), 0) << r.name;
-            EXPECT_EQ(lut.inCurves[0].table.back(), 0xFFFF) << r.name;
+        ASSERT_TRUE(lut.flags & LutInputCurves) << r.name;
+        const cGammaTable& c = lut.inCurves[0];
+        ASSERT_EQ(c.Entries(), 4096) << r.name;
+        EXPECT_EQ(c.table.front(), 0) << r.name;
+        EXPECT_EQ(c.table.back(), 0xFFFF) << r.name;
+        // Past the slope-limited start, each entry is the chain's answer for the
+        // ramp, stretched when the ends were further off than rounding.
+        for (int i = 81; i < 4095; i += 13) {
+            const uint16_t v = static_cast<uint16_t>(std::lround(i * 65535.0 / 4095.0));
+            const double answer = curve.Eval(v);
+            const double want = r.stretched ? (answer - r.black) * 65535.0 / (r.white - r.black) : answer;
+            EXPECT_NEAR(c.table[i], want, 0.5) << r.name << ", entry " << i;
         }
     }
 }
@@ -558,13 +572,53 @@ TEST_F(Prelinearization, LabChains)
         EXPECT_EQ(curves.inCurves[t].table, expected[t].table) << "curve " << t;
 }
 
-TEST_F(Prelinearization, OtherChainsAndBadArgumentsChangeNothing)
+// Toward Lab or CMYK the chain's own answer to a gray ramp is no curve (a and b
+// stay at neutral, inks fall): every input channel gets the ramp's lightness.
+TEST_F(Prelinearization, RGBAndGrayToLabOrCMYKFollowTheLightnessOfTheRamp)
 {
     const SmartPtr<cProfile> cmyk = cProfile::Create_CMYK();
     ASSERT_TRUE(cmyk);
     const sConverter rgbToCMYK(srgb.get(), kRGBWord, cmyk.get(), kCMYKWord, icRenderingIntent(0));
-    ASSERT_TRUE(rgbToCMYK.Usable());
-    EXPECT_FALSE(Chain({rgbToCMYK.processing.get()}, 3, 4).flags & LutInputCurves) << "RGB to CMYK";
+    const sConverter rgbToLab(srgb.get(), kRGBWord, lab.get(), kLabWord, icRenderingIntent(0));
+    const sConverter grayToCMYK(gray22.get(), kGrayWord, cmyk.get(), kCMYKWord, icRenderingIntent(0));
+    ASSERT_TRUE(rgbToCMYK.Usable() && rgbToLab.Usable() && grayToCMYK.Usable());
+    const struct {
+        const char* name;
+        cLUT lut;
+        int inputs;
+        bool sRGB; // else gamma 2.2
+    } rows[] = {
+        {"sRGB to CMYK", Chain({rgbToCMYK.processing.get()}, 3, 4), 3, true},
+        {"sRGB to Lab", Chain({rgbToLab.processing.get()}, 3, 3), 3, true},
+        {"gray 2.2 to CMYK", Chain({grayToCMYK.processing.get()}, 1, 4), 1, false},
+    };
+    for (const auto& r : rows) {
+        ASSERT_TRUE(r.lut.flags & LutInputCurves) << r.name;
+        for (int t = 0; t < r.inputs; ++t) {
+            const cGammaTable& c = r.lut.inCurves[t];
+            ASSERT_EQ(c.Entries(), 4096) << r.name << ", curve " << t;
+            EXPECT_EQ(c.table.front(), 0) << r.name;
+            EXPECT_EQ(c.table.back(), 0xFFFF) << r.name;
+            // L* of the gray, 0 to 100 on the full range (within the shaper's
+            // fixed-point rounding).
+            for (int i = 81; i < 4096; i += 11) {
+                const double x = i / 4095.0;
+                const double y = r.sRGB ? (x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4))
+                                        : std::pow(x, 2.2);
+                const double l = y > 216.0 / 24389.0 ? 116.0 * std::cbrt(y) - 16.0 : 24389.0 / 27.0 * y;
+                EXPECT_NEAR(c.table[i], l * 655.35, 40.0) << r.name << ", curve " << t << ", entry " << i;
+            }
+        }
+    }
+}
+
+TEST_F(Prelinearization, OtherChainsAndBadArgumentsChangeNothing)
+{
+    const SmartPtr<cProfile> cmyk = cProfile::Create_CMYK();
+    ASSERT_TRUE(cmyk);
+    const sConverter cmykToRGB(cmyk.get(), kCMYKWord, srgb.get(), kRGBWord, icRenderingIntent(0));
+    ASSERT_TRUE(cmykToRGB.Usable());
+    EXPECT_FALSE(Chain({cmykToRGB.processing.get()}, 4, 3).flags & LutInputCurves) << "CMYK to RGB";
 
     cLUT lut(17, 1, 1, false);
     const cLUT before = lut;
