@@ -285,7 +285,7 @@ TEST(NewsViewTest, LargeTablesGoInAsPlainText)
         {"span between spaces", column(1, QStringLiteral("COLSPAN = \"&ensp; 30000&nbsp;\"")), false},
         {"'>' in a quoted attribute", column(1, QStringLiteral("title=\">\" colspan=30000")), false},
         {"self-closed cell", QStringLiteral("<table><tr><td colspan=30000/></tr></table>"), false},
-        {"space after '<'", QStringLiteral("< td colspan=30000>x"), false},
+        {"space after '<'", QStringLiteral("<table><tr>< td colspan=30000>x</table>"), false},
         {"last of two colspans", column(1, QStringLiteral("colspan=30000 colspan=1")), true},
         {"nested table dropped by Qt", dropped, false},
         {"cells outside a table", stray, false},
