@@ -3,7 +3,6 @@
 // descriptions (which go in as plain text) and of the largest tables that go in
 // as HTML against an ordinary feed.
 // Run with QT_QPA_PLATFORM=offscreen.
-#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QLocale>
 #include <QTextDocument>
@@ -74,9 +73,18 @@ QByteArray oneItem(const QString& description)
 // Tables of 1,024 cells, the most the view takes as HTML, in the shapes that
 // cost Qt most: 0 a 32 x 32 grid, 1 one row of 1,024 cells, 2 32 rows of one
 // cell 32 columns wide, 3 a staircase of 32 cells spanning down to the last of
-// 32 rows (each row one column further right).
+// 32 rows (each row one column further right); nested tables, which Qt lays
+// out more than once: 4 a row of 16 cells each holding a row of 63, 5 one cell
+// holding a row of 1,023.
 QString largestTable(int shape)
 {
+    if (shape >= 4) {
+        const int outer = shape == 4 ? 16 : 1;
+        const QString inner = QStringLiteral("<table><tr>") + QStringLiteral("<td>x").repeated(1024 / outer - 1) +
+                              QStringLiteral("</table>");
+        return QStringLiteral("<table><tr>") + (QStringLiteral("<td>") + inner).repeated(outer) +
+               QStringLiteral("</table>");
+    }
     QString html = QStringLiteral("<table>");
     for (int r = 0; r < (shape == 1 ? 1 : 32); ++r) {
         html += QStringLiteral("<tr>");
@@ -93,7 +101,7 @@ QString largestTable(int shape)
 }
 
 // state.range(0): 0 an ordinary feed of 20 items, 1 22 nested tables, 2 20,000
-// nested list items, 3 to 6 the tables of largestTable (which go in as HTML).
+// nested list items, 3 to 8 the tables of largestTable (which go in as HTML).
 void BM_ViewImportAndLayout(benchmark::State& state)
 {
     QByteArray feed;
@@ -124,10 +132,13 @@ void BM_ViewImportAndLayout(benchmark::State& state)
         Ombri::GUI::NewsWidget view(store, nullptr);
         view.resize(300, 400);
         view.updateView();
-        benchmark::DoNotOptimize(view.document()->documentLayout()->documentSize());
+        // The layout is lazy and a hidden view never asks for it: a text width
+        // and the size make the document lay itself out as showing it would.
+        view.document()->setTextWidth(view.viewport()->width());
+        benchmark::DoNotOptimize(view.document()->size());
     }
 }
-BENCHMARK(BM_ViewImportAndLayout)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewImportAndLayout)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
