@@ -36,37 +36,16 @@ bool isBlockElement(const QString& name)
     return false;
 }
 
-// The tag starting at html[pos] == '<': its lower-case name, whether it closes,
-// whether it closes itself, and the index after it (html.size() when open).
-struct Tag {
-    QString name;
-    bool closing = false;
-    bool selfClosing = false;
-    int end = 0;
-};
-
-Tag readTag(const QString& html, int pos)
+// The index after the tag (or comment) starting at html[pos] == '<', for the
+// plain-text conversion: the first '>' ends it, html.size() when there is none.
+int tagEnd(const QString& html, int pos)
 {
-    Tag tag;
     if (html.midRef(pos, 4) == QLatin1String("<!--")) {
         const int close = html.indexOf(QLatin1String("-->"), pos + 4);
-        tag.end = close < 0 ? html.size() : close + 3;
-        tag.selfClosing = true;
-        return tag;
+        return close < 0 ? html.size() : close + 3;
     }
-    int i = pos + 1;
-    if (i < html.size() && html[i] == QLatin1Char('/')) {
-        tag.closing = true;
-        ++i;
-    }
-    const int nameStart = i;
-    while (i < html.size() && (html[i].isLetterOrNumber() || html[i] == QLatin1Char('-')))
-        ++i;
-    tag.name = html.mid(nameStart, i - nameStart).toLower();
-    const int close = html.indexOf(QLatin1Char('>'), i);
-    tag.end = close < 0 ? html.size() : close + 1;
-    tag.selfClosing = close > 0 && html[close - 1] == QLatin1Char('/');
-    return tag;
+    const int close = html.indexOf(QLatin1Char('>'), pos + 1);
+    return close < 0 ? html.size() : close + 1;
 }
 
 QString decodeEntity(const QString& entity)
@@ -181,7 +160,7 @@ qint64 spanValue(const QStringRef& raw)
 }
 
 // A tag as the bounds scan reads it; attributes are only read for table cells.
-struct MarkupTag {
+struct Tag {
     QString name;
     bool closing = false;
     bool selfClosing = false;
@@ -190,9 +169,9 @@ struct MarkupTag {
     int end = 0;
 };
 
-MarkupTag readMarkupTag(const QString& html, int pos)
+Tag readTag(const QString& html, int pos)
 {
-    MarkupTag tag;
+    Tag tag;
     const int n = html.size();
     if (html.midRef(pos, 4) == QLatin1String("<!--")) {
         const int close = html.indexOf(QLatin1String("-->"), pos + 4);
@@ -309,7 +288,7 @@ public:
         int tags = 0;
         for (int pos = html.indexOf(QLatin1Char('<')); pos >= 0 && pos < html.size();
              pos = html.indexOf(QLatin1Char('<'), pos)) {
-            const MarkupTag tag = readMarkupTag(html, pos);
+            const Tag tag = readTag(html, pos);
             if (++tags > HtmlBounds::kMaxTags)
                 return false;
             if (tag.closing)
@@ -379,7 +358,7 @@ private:
         return isOneOf(name, {"table", "td", "th", "caption"});
     }
 
-    bool startTag(const MarkupTag& tag)
+    bool startTag(const Tag& tag)
     {
         const QString& name = tag.name;
         if (name == QLatin1String("col"))
@@ -452,7 +431,7 @@ private:
         return push(QStringLiteral("tr"));
     }
 
-    bool startCell(const MarkupTag& tag)
+    bool startCell(const Tag& tag)
     {
         int table = innermostTable(top() + 1);
         if (table < 0) {
@@ -521,7 +500,7 @@ QString htmlToPlainText(const QString& html)
     while (i < html.size()) {
         const QChar c = html[i];
         if (c == QLatin1Char('<')) {
-            i = readTag(html, i).end;
+            i = tagEnd(html, i);
         } else if (c == QLatin1Char('&')) {
             const int semi = html.indexOf(QLatin1Char(';'), i + 1);
             const QString decoded = semi > i + 1 && semi - i <= 12 ? decodeEntity(html.mid(i + 1, semi - i - 1))
