@@ -96,11 +96,6 @@ bool closesParagraph(const QString& name)
                           "hr", "li", "main", "nav", "ol", "p", "pre", "section", "table", "ul"});
 }
 
-bool isTableSection(const QString& name)
-{
-    return isOneOf(name, {"caption", "colgroup", "tbody", "tfoot", "thead"});
-}
-
 // An attribute value with its character references decoded. A named reference
 // this reader does not know may be one of the spaces Qt trims from a number, so
 // it reads as a space.
@@ -266,7 +261,6 @@ public:
             spanning += colspan;
         }
     }
-    bool hasRows() const { return rows > 0; }
     qint64 cells() const { return qMax(rows, spannedRows) * widest; }
 
 private:
@@ -361,8 +355,11 @@ private:
     bool startTag(const Tag& tag)
     {
         const QString& name = tag.name;
-        if (name == QLatin1String("col"))
-            return true; // no end tag, no content
+        // Columns have no end tag. Row groups and captions make Qt nest a
+        // table in some places and not in others; taken as nothing, their rows
+        // and cells count in the table around them, which is never less.
+        if (isOneOf(name, {"col", "colgroup", "caption", "tbody", "thead", "tfoot"}))
+            return true;
         if (name == QLatin1String("td") || name == QLatin1String("th"))
             return startCell(tag);
         if (name == QLatin1String("tr"))
@@ -371,13 +368,6 @@ private:
             // Qt builds the table for "<table/>" too.
             closeParagraph();
             return openTable();
-        }
-        if (isTableSection(name)) {
-            const int table = innermostTable(top() + 1);
-            if (table >= 0) {
-                popTo(table + 1);
-                return push(name);
-            }
         }
         if (!isBlockElement(name) || tag.selfClosing)
             return true;
@@ -420,60 +410,45 @@ private:
                 return false;
             table = top();
         }
-        int parent = table;
-        for (int i = top(); i > table; --i)
-            if (isOneOf(stack[i].name, {"tbody", "thead", "tfoot"})) {
-                parent = i;
-                break;
-            }
-        popTo(parent + 1);
+        popTo(table + 1);
         gridOf(table).startRow();
         return push(QStringLiteral("tr"));
     }
 
+    // A cell goes into the innermost open row, wherever it is: Qt looks past
+    // the tables nested in the cells of that row (so a nested table whose
+    // first cell comes before any row of its own is dropped, and its cells go
+    // on in the outer row). With no open row, the innermost table (or a new
+    // one, as Qt makes for a cell outside any table) starts one.
     bool startCell(const Tag& tag)
     {
-        int table = innermostTable(top() + 1);
-        if (table < 0) {
-            if (!openTable())
-                return false;
-            table = top();
-        }
-        for (;;) {
-            const int row = find(QStringLiteral("tr"), [](const QString& n) { return n == QLatin1String("table"); });
-            if (row > table) {
-                popTo(row + 1);
-                break;
-            }
-            // Qt drops a table nested in a cell whose first cell comes before
-            // any row: its cells go on in the enclosing table's row.
-            const int outer = innermostTable(table);
-            if (!gridOf(table).hasRows() && outer >= 0) {
-                popTo(table);
-                table = outer;
-                continue;
+        int table = -1;
+        const int row = find(QStringLiteral("tr"), [](const QString&) { return false; });
+        if (row >= 0) {
+            table = innermostTable(row);
+            popTo(row + 1);
+        } else {
+            table = innermostTable(top() + 1);
+            if (table < 0) {
+                if (!openTable())
+                    return false;
+                table = top();
             }
             popTo(table + 1);
             gridOf(table).startRow();
             if (!push(QStringLiteral("tr")))
                 return false;
-            break;
         }
         gridOf(table).addCell(tag.colspan, tag.rowspan);
         return push(tag.name);
     }
 
+    // An end tag closes the innermost open element of its name, with all
+    // that is inside it, tables included, as Qt does; one with no open
+    // element of its name closes nothing.
     void endTag(const QString& name)
     {
-        int index = -1;
-        if (name == QLatin1String("table"))
-            index = find(name, [](const QString&) { return false; });
-        else if (isOneOf(name, {"td", "th", "tr", "tbody", "thead", "tfoot", "caption", "colgroup"}))
-            index = find(name, [](const QString& n) { return n == QLatin1String("table"); });
-        else if (name == QLatin1String("li"))
-            index = find(name, [](const QString& n) { return isScopeEdge(n) || isOneOf(n, {"ul", "ol"}); });
-        else if (isBlockElement(name))
-            index = find(name, isScopeEdge);
+        const int index = find(name, [](const QString&) { return false; });
         if (index >= 0)
             popTo(index);
     }

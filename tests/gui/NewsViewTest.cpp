@@ -255,6 +255,13 @@ TEST(NewsViewTest, LargeTablesGoInAsPlainText)
     // cells go on in the outer table's row, 33 rows of 33 columns.
     const QString dropped = QStringLiteral("<table><tr><td colspan=32><table><td>x") +
                             QStringLiteral("<tr><td>x").repeated(32) + QStringLiteral("</table></table>");
+    // A cell after the last row of a nested table goes on in the outer row,
+    // and an end tag closes the outer row through the nested table: either
+    // way the rows that follow are the outer table's (33 columns or 33 rows).
+    const QString cellAfterNested = QStringLiteral("<table><tr><td colspan=32><table><tr><td>x</td></tr><td>x") +
+                                    QStringLiteral("<tr><td>x").repeated(31) + QStringLiteral("</table>");
+    const QString endTagThroughNested = QStringLiteral("<table><tr><td colspan=32><table><tr><td>x</tr></tr>") +
+                                        QStringLiteral("<tr><td>x").repeated(32) + QStringLiteral("</table>");
     // Cells outside any table make one.
     const QString stray = QStringLiteral("<td>x").repeated(33) + QStringLiteral("<tr><td>x").repeated(31);
     struct Case {
@@ -289,6 +296,8 @@ TEST(NewsViewTest, LargeTablesGoInAsPlainText)
         {"last of two colspans", column(1, QStringLiteral("colspan=30000 colspan=1")), true},
         {"nested table dropped by Qt", dropped, false},
         {"cells outside a table", stray, false},
+        {"a cell after a nested table's rows", cellAfterNested, false},
+        {"an end tag through a nested table", endTagThroughNested, false},
         {"a comment hides no cell", QStringLiteral("<!-- <td colspan=30000> -->") + grid(32, 32), true},
     };
     for (const Case& c : cases) {
