@@ -96,6 +96,11 @@ bool closesParagraph(const QString& name)
                           "hr", "li", "main", "nav", "ol", "p", "pre", "section", "table", "ul"});
 }
 
+bool isTableSection(const QString& name)
+{
+    return isOneOf(name, {"caption", "tbody", "tfoot", "thead"});
+}
+
 // An attribute value with its character references decoded. A named reference
 // this reader does not know may be one of the spaces Qt trims from a number, so
 // it reads as a space.
@@ -261,10 +266,15 @@ public:
             spanning += colspan;
         }
     }
-    qint64 cells() const { return qMax(rows, spannedRows) * widest; }
+    // A row that Qt may move here from a nested table without cells.
+    void addMovedRow() { ++movedRows; }
+    bool hasRows() const { return rows > 0; }
+    bool hasCells() const { return widest > 0; }
+    qint64 cells() const { return (qMax(rows, spannedRows) + movedRows) * widest; }
 
 private:
     qint64 rows = 0;
+    qint64 movedRows = 0;
     qint64 spannedRows = 0;
     qint64 widest = 0;
     qint64 own = 0;      // columns of the cells that start in the current row
@@ -355,11 +365,12 @@ private:
     bool startTag(const Tag& tag)
     {
         const QString& name = tag.name;
-        // Columns have no end tag. Row groups and captions make Qt nest a
-        // table in some places and not in others; taken as nothing, their rows
-        // and cells count in the table around them, which is never less.
-        if (isOneOf(name, {"col", "colgroup", "caption", "tbody", "thead", "tfoot"}))
+        // Columns have no end tag, and Qt takes neither them nor their groups
+        // for a block.
+        if (isOneOf(name, {"col", "colgroup"}))
             return true;
+        if (isTableSection(name))
+            return push(name); // "<tbody/>" too: a cell after it still nests a table
         if (name == QLatin1String("td") || name == QLatin1String("th"))
             return startCell(tag);
         if (name == QLatin1String("tr"))
@@ -412,23 +423,52 @@ private:
         }
         popTo(table + 1);
         gridOf(table).startRow();
+        // Qt drops a nested table while it has no cells, and its rows may end
+        // up in the table around it: count them there too.
+        const int outer = innermostTable(table);
+        if (outer >= 0 && !gridOf(table).hasCells())
+            gridOf(outer).addMovedRow();
         return push(QStringLiteral("tr"));
     }
 
-    // A cell goes into the innermost open row, wherever it is: Qt looks past
-    // the tables nested in the cells of that row (so a nested table whose
-    // first cell comes before any row of its own is dropped, and its cells go
-    // on in the outer row). With no open row, the innermost table (or a new
-    // one, as Qt makes for a cell outside any table) starts one.
+    // Where Qt puts a cell:
+    // - in the open row of the innermost table;
+    // - in a new table nested in a row group or caption that is not directly
+    //   in a table (in a cell, say);
+    // - when the innermost table's rows have all closed, in a new table nested
+    //   in its last cell ("<td>a</tr><td>b</tr><td>c" is three deep);
+    // - when the innermost table has no rows yet, in the open row of a table
+    //   around it, if there is one: Qt drops the nested table and its cells go
+    //   on in the outer row; or else in a first row of its own;
+    // - outside any table, in a new one.
     bool startCell(const Tag& tag)
     {
-        int table = -1;
-        const int row = find(QStringLiteral("tr"), [](const QString&) { return false; });
+        int table = innermostTable(top() + 1);
+        int row = -1;
+        int section = -1;
+        for (int i = top(); i > table && row < 0 && section < 0; --i) {
+            if (stack[i].name == QLatin1String("tr"))
+                row = i;
+            else if (isTableSection(stack[i].name) && (i == 0 || stack[i - 1].grid < 0))
+                section = i;
+        }
+        if (row < 0 && section < 0 && table >= 0 && !gridOf(table).hasRows())
+            row = find(QStringLiteral("tr"), [](const QString&) { return false; });
         if (row >= 0) {
             table = innermostTable(row);
             popTo(row + 1);
         } else {
-            table = innermostTable(top() + 1);
+            if (section >= 0) {
+                popTo(section + 1);
+                table = -1;
+            } else if (table >= 0 && gridOf(table).hasRows()) {
+                // The last cell's row and the cell count as nesting, as they
+                // would written out.
+                popTo(table + 1);
+                if (!push(QString()) || !push(QString()))
+                    return false;
+                table = -1;
+            }
             if (table < 0) {
                 if (!openTable())
                     return false;

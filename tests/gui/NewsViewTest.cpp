@@ -262,6 +262,10 @@ TEST(NewsViewTest, LargeTablesGoInAsPlainText)
                                     QStringLiteral("<tr><td>x").repeated(31) + QStringLiteral("</table>");
     const QString endTagThroughNested = QStringLiteral("<table><tr><td colspan=32><table><tr><td>x</tr></tr>") +
                                         QStringLiteral("<tr><td>x").repeated(32) + QStringLiteral("</table>");
+    // Qt drops a nested table without cells, and its rows go to the outer
+    // table: 33 rows of 32 columns.
+    const QString emptyNested = QStringLiteral("<table><tr><td colspan=32><table/>") + QStringLiteral("<tr>").repeated(32) +
+                                QStringLiteral("</table>");
     // Cells outside any table make one.
     const QString stray = QStringLiteral("<td>x").repeated(33) + QStringLiteral("<tr><td>x").repeated(31);
     struct Case {
@@ -298,6 +302,7 @@ TEST(NewsViewTest, LargeTablesGoInAsPlainText)
         {"cells outside a table", stray, false},
         {"a cell after a nested table's rows", cellAfterNested, false},
         {"an end tag through a nested table", endTagThroughNested, false},
+        {"rows of a nested table without cells", emptyNested, false},
         {"a comment hides no cell", QStringLiteral("<!-- <td colspan=30000> -->") + grid(32, 32), true},
     };
     for (const Case& c : cases) {
@@ -346,6 +351,11 @@ TEST(NewsViewTest, UnclosedElementsEndWhereHtmlEndsThem)
         // Nesting that is real still counts.
         {"nested lists in list items", QStringLiteral("<ul><li>").repeated(5), false},
         {"three tables nested in unclosed cells", QStringLiteral("<table><tr><td>").repeated(3) + QStringLiteral("x"), false},
+        {"tables nested by cells after closed rows", QStringLiteral("<td>x</tr>").repeated(3), false},
+        {"two tables nested by a cell after closed rows", QStringLiteral("<td>x</tr>").repeated(2), true},
+        {"a cell in a row group outside any table", QStringLiteral("<tbody><td>x"), true},
+        {"tables nested by row groups in cells", QStringLiteral("<table><tr><td>") + QStringLiteral("<tbody><td>").repeated(3) + QStringLiteral("x"), false},
+        {"tables nested by captions in cells", QStringLiteral("<td>") + QStringLiteral("<caption/><td>").repeated(3) + QStringLiteral("x"), false},
         {"a stray end tag closes nothing", QStringLiteral("<div></p>").repeated(9), false},
     };
     for (const Case& c : cases) {
