@@ -488,6 +488,8 @@ private:
     // element of its name closes nothing.
     void endTag(const QString& name)
     {
+        if (name.isEmpty())
+            return; // "</>" or "</ p>": no end tag to Qt
         const int index = find(name, [](const QString&) { return false; });
         if (index >= 0)
             popTo(index);

@@ -352,6 +352,7 @@ TEST(NewsViewTest, UnclosedElementsEndWhereHtmlEndsThem)
         {"nested lists in list items", QStringLiteral("<ul><li>").repeated(5), false},
         {"three tables nested in unclosed cells", QStringLiteral("<table><tr><td>").repeated(3) + QStringLiteral("x"), false},
         {"tables nested by cells after closed rows", QStringLiteral("<td>x</tr>").repeated(3), false},
+        {"an empty end tag closes no nesting", QStringLiteral("<td>x</tr></>").repeated(3), false},
         {"two tables nested by a cell after closed rows", QStringLiteral("<td>x</tr>").repeated(2), true},
         {"a cell in a row group outside any table", QStringLiteral("<tbody><td>x"), true},
         {"tables nested by row groups in cells", QStringLiteral("<table><tr><td>") + QStringLiteral("<tbody><td>").repeated(3) + QStringLiteral("x"), false},
