@@ -266,15 +266,11 @@ public:
             spanning += colspan;
         }
     }
-    // A row that Qt may move here from a nested table without cells.
-    void addMovedRow() { ++movedRows; }
     bool hasRows() const { return rows > 0; }
-    bool hasCells() const { return widest > 0; }
-    qint64 cells() const { return (qMax(rows, spannedRows) + movedRows) * widest; }
+    qint64 cells() const { return qMax(rows, spannedRows) * widest; }
 
 private:
     qint64 rows = 0;
-    qint64 movedRows = 0;
     qint64 spannedRows = 0;
     qint64 widest = 0;
     qint64 own = 0;      // columns of the cells that start in the current row
@@ -376,9 +372,10 @@ private:
         if (name == QLatin1String("tr"))
             return startRow();
         if (name == QLatin1String("table")) {
-            // Qt builds the table for "<table/>" too.
             closeParagraph();
-            return openTable();
+            // "<table/>" is an empty table to Qt, which it drops: the rows
+            // and cells that follow go where they would without it.
+            return tag.selfClosing || openTable();
         }
         if (!isBlockElement(name) || tag.selfClosing)
             return true;
@@ -423,11 +420,6 @@ private:
         }
         popTo(table + 1);
         gridOf(table).startRow();
-        // Qt drops a nested table while it has no cells, and its rows may end
-        // up in the table around it: count them there too.
-        const int outer = innermostTable(table);
-        if (outer >= 0 && !gridOf(table).hasCells())
-            gridOf(outer).addMovedRow();
         return push(QStringLiteral("tr"));
     }
 

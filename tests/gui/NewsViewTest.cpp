@@ -262,8 +262,8 @@ TEST(NewsViewTest, LargeTablesGoInAsPlainText)
                                     QStringLiteral("<tr><td>x").repeated(31) + QStringLiteral("</table>");
     const QString endTagThroughNested = QStringLiteral("<table><tr><td colspan=32><table><tr><td>x</tr></tr>") +
                                         QStringLiteral("<tr><td>x").repeated(32) + QStringLiteral("</table>");
-    // Qt drops a nested table without cells, and its rows go to the outer
-    // table: 33 rows of 32 columns.
+    // "<table/>" is an empty table to Qt: the rows after it are the outer
+    // table's, 33 rows of 32 columns.
     const QString emptyNested = QStringLiteral("<table><tr><td colspan=32><table/>") + QStringLiteral("<tr>").repeated(32) +
                                 QStringLiteral("</table>");
     // Cells outside any table make one.
@@ -302,7 +302,7 @@ TEST(NewsViewTest, LargeTablesGoInAsPlainText)
         {"cells outside a table", stray, false},
         {"a cell after a nested table's rows", cellAfterNested, false},
         {"an end tag through a nested table", endTagThroughNested, false},
-        {"rows of a nested table without cells", emptyNested, false},
+        {"rows after a self-closed table", emptyNested, false},
         {"a comment hides no cell", QStringLiteral("<!-- <td colspan=30000> -->") + grid(32, 32), true},
     };
     for (const Case& c : cases) {
