@@ -74,11 +74,13 @@ QString decodeEntity(const QString& entity)
 }
 
 // --- The bounds scan --------------------------------------------------------
-// It follows Qt's import closely enough that what it counts is never less than
-// what the import builds: tags are read the way Qt reads them (a '>' inside a
-// quoted attribute value does not end the tag, entities in values are decoded,
-// "< td" is a tag), and where Qt's choice is not known the scan takes the
-// costlier reading.
+// It follows Qt's import so that what it counts is not less than what the
+// import builds: tags are read the way Qt reads them (a '>' inside a quoted
+// attribute value does not end the tag, entities in values are decoded, "< td"
+// is a tag), cells and rows go where Qt puts them, and where Qt's choice is not
+// known the scan takes the costlier reading. Checked against Qt on random
+// table soup; badly formed row groups and captions can still make Qt build a
+// little more (a third more at most, in those checks) than is counted.
 
 bool isOneOf(const QString& name, std::initializer_list<const char*> names)
 {

@@ -255,9 +255,11 @@ TEST(NewsViewTest, LargeTablesGoInAsPlainText)
     // cells go on in the outer table's row, 33 rows of 33 columns.
     const QString dropped = QStringLiteral("<table><tr><td colspan=32><table><td>x") +
                             QStringLiteral("<tr><td>x").repeated(32) + QStringLiteral("</table></table>");
-    // A cell after the last row of a nested table goes on in the outer row,
-    // and an end tag closes the outer row through the nested table: either
-    // way the rows that follow are the outer table's (33 columns or 33 rows).
+    // Qt puts a cell that follows the closed rows of a nested table in the
+    // outer row (32 rows of 33 columns), which the scan counts as one more
+    // nested table, past the nesting bound. An end tag closes the outer row
+    // through the nested table: the rows after it are the outer table's (33
+    // rows of 32 columns).
     const QString cellAfterNested = QStringLiteral("<table><tr><td colspan=32><table><tr><td>x</td></tr><td>x") +
                                     QStringLiteral("<tr><td>x").repeated(31) + QStringLiteral("</table>");
     const QString endTagThroughNested = QStringLiteral("<table><tr><td colspan=32><table><tr><td>x</tr></tr>") +
