@@ -2,7 +2,8 @@
 // remembers some keys as read. Reading and merging must never crash; the merge
 // keeps its promises: a remembered key that the document delivers comes back
 // read, everything new arrives unread, and a document that is not a feed
-// changes nothing.
+// changes nothing. Every description also goes through the view's bounds
+// scan and its plain-text conversion, which read it as untrusted HTML.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <QStringList>
 
 #include "gui/News.h"
+#include "gui/NewsWidget.h"
 #include "utils/Settings.h"
 
 namespace {
@@ -65,6 +67,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<int>(size));
     Ombri::GUI::FeedKind kind = Ombri::GUI::FeedKind::Feed;
     const Ombri::GUI::NewsMap fresh = Ombri::GUI::parseXml(bytes, &kind);
+
+    for (const auto& entry : fresh) {
+        if (!entry.second)
+            continue;
+        const QString& description = entry.second->description;
+        if (Ombri::GUI::isSimpleHtml(description) && description.toUtf8().size() > Ombri::GUI::HtmlBounds::kMaxBytes)
+            std::abort();
+        if (Ombri::GUI::htmlToPlainText(description).size() > description.size())
+            std::abort();
+    }
 
     MemorySettings settings;
     // Remember the first two delivered keys and one the document never names.

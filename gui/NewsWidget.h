@@ -19,14 +19,21 @@ namespace Ombri {
 namespace GUI {
 
 // Bounds on a description that goes in as HTML; past any of them it goes in
-// as plain text. Qt's import and layout cost grows steeply with nesting.
+// as plain text. Qt's import and layout cost grows steeply with nesting, and
+// with the size of a table's grid: every row is as wide as the widest, so a
+// few short tags with large spans make a huge table (64 x 64 cells lay out in
+// about a quarter of a second).
 struct HtmlBounds {
     static constexpr int kMaxBytes = 64 * 1024;
     static constexpr int kMaxBlockDepth = 8;
     static constexpr int kMaxTags = 2000;
+    // All tables together: per table its rows (rowspans included) times its
+    // widest row (colspans summed).
+    static constexpr int kMaxTableCells = 1024;
 };
 
-// True when html stays inside HtmlBounds (a plain scan, no parsing).
+// True when html stays inside HtmlBounds (one scan over the tags, which ends
+// unclosed paragraphs, list items, rows and cells where HTML ends them).
 bool isSimpleHtml(const QString& html);
 // The text of html with its tags stripped and its entities decoded.
 QString htmlToPlainText(const QString& html);

@@ -1,8 +1,8 @@
 // The news feed: reading and merging a large feed against a bare pass of the
 // XML reader over the same bytes, and the view's import and layout of hostile
-// descriptions (which go in as plain text) against an ordinary feed.
+// descriptions (which go in as plain text) and of the largest tables that go in
+// as HTML against an ordinary feed.
 // Run with QT_QPA_PLATFORM=offscreen.
-#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QLocale>
 #include <QTextDocument>
@@ -70,12 +70,49 @@ QByteArray oneItem(const QString& description)
            description.toUtf8() + "]]></description></item></channel></rss>";
 }
 
+// Tables of 1,024 cells, the most the view takes as HTML, in the shapes that
+// cost Qt most: 0 a 32 x 32 grid, 1 one row of 1,024 cells, 2 32 rows of one
+// cell 32 columns wide, 3 a staircase of 32 cells spanning down to the last of
+// 32 rows (each row one column further right); nested tables, which Qt lays
+// out more than once: 4 a row of 16 cells each holding a row of 63, 5 one cell
+// holding a row of 1,023.
+QString largestTable(int shape)
+{
+    if (shape >= 4) {
+        const int outer = shape == 4 ? 16 : 1;
+        const QString inner = QStringLiteral("<table><tr>") + QStringLiteral("<td>x").repeated(1024 / outer - 1) +
+                              QStringLiteral("</table>");
+        return QStringLiteral("<table><tr>") + (QStringLiteral("<td>") + inner).repeated(outer) +
+               QStringLiteral("</table>");
+    }
+    QString html = QStringLiteral("<table>");
+    for (int r = 0; r < (shape == 1 ? 1 : 32); ++r) {
+        html += QStringLiteral("<tr>");
+        if (shape == 0)
+            html += QStringLiteral("<td>x").repeated(32);
+        else if (shape == 1)
+            html += QStringLiteral("<td>x").repeated(1024);
+        else if (shape == 2)
+            html += QStringLiteral("<td colspan=32>x");
+        else
+            html += QStringLiteral("<td rowspan=%1>x").arg(32 - r);
+    }
+    return html + QStringLiteral("</table>");
+}
+
 // state.range(0): 0 an ordinary feed of 20 items, 1 22 nested tables, 2 20,000
-// nested list items.
+// nested list items, 3 to 8 the tables of largestTable (which go in as HTML).
 void BM_ViewImportAndLayout(benchmark::State& state)
 {
     QByteArray feed;
-    if (state.range(0) == 0) {
+    if (state.range(0) >= 3) {
+        const QString table = largestTable(int(state.range(0)) - 3);
+        if (!Ombri::GUI::isSimpleHtml(table)) {
+            state.SkipWithError("the table goes in as plain text");
+            return;
+        }
+        feed = oneItem(table);
+    } else if (state.range(0) == 0) {
         feed = "<rss><channel>";
         for (int i = 1; i <= 20; ++i)
             feed += "<item><title>T</title><pubDate>Tue, " + QByteArray::number(i) +
@@ -95,10 +132,13 @@ void BM_ViewImportAndLayout(benchmark::State& state)
         Ombri::GUI::NewsWidget view(store, nullptr);
         view.resize(300, 400);
         view.updateView();
-        benchmark::DoNotOptimize(view.document()->documentLayout()->documentSize());
+        // The layout is lazy and a hidden view never asks for it: a text width
+        // and the size make the document lay itself out as showing it would.
+        view.document()->setTextWidth(view.viewport()->width());
+        benchmark::DoNotOptimize(view.document()->size());
     }
 }
-BENCHMARK(BM_ViewImportAndLayout)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewImportAndLayout)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
