@@ -9,6 +9,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <initializer_list>
 #include <map>
 #include <vector>
@@ -513,9 +514,17 @@ QString htmlToPlainText(const QString& html)
         if (c == QLatin1Char('<')) {
             i = tagEnd(html, i);
         } else if (c == QLatin1Char('&')) {
-            const int semi = html.indexOf(QLatin1Char(';'), i + 1);
-            const QString decoded = semi > i + 1 && semi - i <= 12 ? decodeEntity(html.mid(i + 1, semi - i - 1))
-                                                                   : QString();
+            // An entity name is short: looking for its ';' further on would make
+            // a text full of bare '&' quadratic.
+            const int end = std::min(html.size(), i + 13);
+            int semi = -1;
+            for (int j = i + 1; j < end; ++j) {
+                if (html[j] == QLatin1Char(';')) {
+                    semi = j;
+                    break;
+                }
+            }
+            const QString decoded = semi > i + 1 ? decodeEntity(html.mid(i + 1, semi - i - 1)) : QString();
             if (decoded.isEmpty()) {
                 text += c;
                 ++i;

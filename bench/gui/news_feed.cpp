@@ -140,6 +140,17 @@ void BM_ViewImportAndLayout(benchmark::State& state)
 }
 BENCHMARK(BM_ViewImportAndLayout)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
 
+// A description past the bounds goes in as plain text; one made of bare '&'
+// (no entity ever ends) is the worst case of that conversion.
+void BM_PlainTextOfBareAmpersands(benchmark::State& state)
+{
+    const QString html = QStringLiteral("&a").repeated(int(state.range(0)) / 2);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Ombri::GUI::htmlToPlainText(html).size());
+    state.SetBytesProcessed(state.iterations() * html.size());
+}
+BENCHMARK(BM_PlainTextOfBareAmpersands)->Arg(64 << 10)->Arg(256 << 10)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)

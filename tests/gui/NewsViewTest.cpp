@@ -199,6 +199,9 @@ TEST(NewsViewTest, CostlyHtmlGoesInAsPlainText)
     }
     EXPECT_EQ(htmlToPlainText(tables), QStringLiteral("deep & nested"));
     EXPECT_EQ(htmlToPlainText(QStringLiteral("a&lt;b&#62;&#x41;&bogus;<!-- c -->d")), QStringLiteral("a<b>A&bogus;d"));
+    // The longest reference taken has twelve characters between '&' and ';'.
+    EXPECT_EQ(htmlToPlainText(QStringLiteral("&#x000000041;&#x0000000041;& a & b;")),
+              QStringLiteral("A&#x0000000041;& a & b;"));
 
     // Through the view: the text is there, with no table in the document.
     NewsSetup s;
