@@ -29,10 +29,26 @@ if(OMBRI_SANITIZE)
   add_compile_options(-O1 -fsanitize=address,undefined -fno-sanitize-recover=undefined
                       -fno-sanitize=pointer-overflow -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
+  # Line tables are all the sanitizers' reports use (file, line and inlined
+  # frames); the full debug information of a Debug build costs a tenth of the
+  # compile time and half the size of the objects every link reads. Turn it back
+  # on to debug this build in a debugger.
+  option(OMBRI_SANITIZE_FULL_DEBUG_INFO "Full debug information in the sanitizer build" OFF)
+  if(NOT OMBRI_SANITIZE_FULL_DEBUG_INFO AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    add_compile_options(-gline-tables-only)
+  endif()
 endif()
 if(OMBRI_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
+endif()
+
+# lld links the large sanitizer programs (the test executables and the fuzz
+# replays, each with every library it tests) several times faster than GNU ld.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld OMBRI_HAVE_LLD)
+if(OMBRI_HAVE_LLD)
+  add_link_options(-fuse-ld=lld)
 endif()
 
 # The vector kernels are compiled for SSSE3 through target attributes in their own

@@ -19,7 +19,11 @@ function(ombri_add_library target)
 endfunction()
 
 # Precompiled Qt headers, one set per target (reusing one target's set would
-# tie every target to identical compile options).
+# tie every target to identical compile options). Measured in the sanitizer
+# build, a library file compiles in the same time with this set precompiled as
+# without it (the Qt Core headers are a small part of a file that is optimised
+# and instrumented), so building the set is mostly a loss: only a library whose
+# files are measured to gain more than the set costs asks for it.
 function(ombri_qt_pch target)
   target_precompile_headers(${target} PRIVATE
     <QtCore/QString> <QtCore/QStringList> <QtCore/QVariant> <QtCore/QMutex>

@@ -1,5 +1,7 @@
 #include "style/DarkStyle.h"
 
+#include <QVariant>
+
 namespace Ombri {
 namespace Style {
 

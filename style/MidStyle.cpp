@@ -1,5 +1,7 @@
 #include "style/MidStyle.h"
 
+#include <QVariant>
+
 namespace Ombri {
 namespace Style {
 

@@ -1,6 +1,7 @@
 #include "datastorage/planes/PixelFormat.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace Ombri {
 namespace DataStorage {
