@@ -16,6 +16,8 @@
 
 #include <atomic>
 #include <cstdio>
+#include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -151,11 +153,18 @@ OMBRI_CHILD_MAIN(gpgpuStartupCancel)
     if (!layer.isReady())
         return 0;
     OpenCLlayout::SetInitOK(false);
-    const QString src = GpgpuTest::writeFile(QDir::homePath() + QStringLiteral("/probe.cl"),
-                                             "__kernel void sK(__global int* a) { a[0] = CT_maxValue; }\n");
-    Ombri::GPGPU::CompileTask task(src.toStdString(), "StartProbe");
-    task.AddKernel("sK", 7);
-    task.Enqueue();
+    // Many programs, so that the compilation is still running when the cancel
+    // arrives however fast the device compiles one (the thread stops between
+    // programs).
+    std::vector<std::unique_ptr<Ombri::GPGPU::CompileTask>> tasks;
+    for (int i = 0; i < 16; ++i) {
+        const QString src = GpgpuTest::writeFile(
+            QDir::homePath() + QStringLiteral("/probe%1.cl").arg(i),
+            QStringLiteral("__kernel void sK%1(__global int* a) { a[0] = CT_maxValue - %1; }\n").arg(i).toUtf8());
+        tasks.push_back(std::make_unique<Ombri::GPGPU::CompileTask>(src.toStdString(), "StartProbe"));
+        tasks.back()->AddKernel("sK" + std::to_string(i), 7);
+        tasks.back()->Enqueue();
+    }
     QTimer timer;
     int stage = 0;
     QObject::connect(&timer, &QTimer::timeout, [&] {
