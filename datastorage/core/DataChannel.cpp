@@ -643,14 +643,14 @@ void DataChannel::TileReadOnly::getMonotoneValue(void* out) const
 // ---------------------------------------------------------------------------
 // Write accessor
 
-DataChannel::TileReadWrite::TileReadWrite(DataChannel* ch, int idx, MonotoneStrategy s)
-    : channel(ch), index(idx), data(nullptr), tile(nullptr), strategy(s)
+DataChannel::TileReadWrite::TileReadWrite(DataChannel* ch, int idx, MonotoneStrategy s, Coverage c)
+    : channel(ch), index(idx), data(nullptr), tile(nullptr), strategy(s), coverage(c)
 {
     open();
 }
 
 DataChannel::TileReadWrite::TileReadWrite(const TileReadWrite& o)
-    : channel(o.channel), index(o.index), data(o.data), tile(o.tile), strategy(o.strategy)
+    : channel(o.channel), index(o.index), data(o.data), tile(o.tile), strategy(o.strategy), coverage(o.coverage)
 {
     if (tile)
         tile->lock(TileDescriptor::LockWrite);
@@ -670,6 +670,7 @@ DataChannel::TileReadWrite& DataChannel::TileReadWrite::operator=(const TileRead
     data = o.data;
     tile = o.tile;
     strategy = o.strategy;
+    coverage = o.coverage;
     return *this;
 }
 
@@ -704,8 +705,21 @@ void DataChannel::TileReadWrite::prepareForWrite()
         SmartPtr<TileDescriptor> fresh(new TileDescriptor(channel->m_elementSize));
         slot = fresh;
         fresh->lock(TileDescriptor::LockWrite);
-        std::memcpy(fresh->data(), old->data(),
-                    static_cast<size_t>(channel->m_elementSize) * TileDescriptor::kTileSamples);
+        const size_t es = static_cast<size_t>(channel->m_elementSize);
+        if (coverage == Partial) {
+            std::memcpy(fresh->data(), old->data(), es * TileDescriptor::kTileSamples);
+        } else if (channel->isEdgeTile(index)) {
+            // The writer fills the part inside the channel; the samples beyond
+            // the edge keep the old tile's values, as a copy would have left them.
+            const RectT<int> inside = channel->tileRect(index);
+            const size_t inRow = static_cast<size_t>(inside.width()) * es;
+            const size_t row = static_cast<size_t>(kT) * es;
+            const size_t rows = static_cast<size_t>(inside.height());
+            if (inRow < row)
+                for (size_t y = 0; y < rows; ++y)
+                    std::memcpy(fresh->data() + y * row + inRow, old->data() + y * row + inRow, row - inRow);
+            std::memcpy(fresh->data() + rows * row, old->data() + rows * row, (kT - rows) * row);
+        }
         old->unlock(TileDescriptor::LockWrite);
     }
     slot->setMonotone(false);
@@ -713,10 +727,11 @@ void DataChannel::TileReadWrite::prepareForWrite()
     data = tile->data();
 }
 
-void DataChannel::TileReadWrite::switchTo(int idx)
+void DataChannel::TileReadWrite::switchTo(int idx, Coverage c)
 {
     if (idx == index)
         return;
+    coverage = c;
     done();
     index = (channel && static_cast<unsigned>(idx) < static_cast<unsigned>(channel->tileCount())) ? idx : -1;
     open();
@@ -905,12 +920,25 @@ void walkBands(const DataChannel& channel, const RectT<int>& rect, std::vector<A
         const int count = std::min(kBand, tx1 - bx);
         piecesOf(pieces, rect, bx, count, es);
         for (int ty = ty0; ty < ty1; ++ty) {
-            // Switching closes the band's previous tiles, so a tile written
-            // uniform is checked and shared at once.
-            for (int k = 0; k < count; ++k)
-                band[static_cast<size_t>(k)].switchTo(channel.tileIndex(bx + k, ty));
             const int y0 = std::max(rect.top, Grid::cellStart(ty));
             const int y1 = std::min(rect.bottom, Grid::cellStop(ty));
+            // Switching closes the band's previous tiles, so a tile written
+            // uniform is checked and shared at once.
+            for (int k = 0; k < count; ++k) {
+                const int index = channel.tileIndex(bx + k, ty);
+                if constexpr (std::is_same_v<Access, DataChannel::TileReadWrite>) {
+                    // A piece that covers the tile's part of the channel overwrites
+                    // it all: its old samples need no copy.
+                    const RectT<int> inside = channel.tileRect(index);
+                    const bool whole = y0 == inside.top && y1 == inside.bottom &&
+                                       pieces[k].tileOffset == 0 &&
+                                       pieces[k].bytes == static_cast<size_t>(inside.width()) * es;
+                    band[static_cast<size_t>(k)].switchTo(
+                        index, whole ? DataChannel::TileReadWrite::WholeTile : DataChannel::TileReadWrite::Partial);
+                } else {
+                    band[static_cast<size_t>(k)].switchTo(index);
+                }
+            }
             for (int y = y0; y < y1; ++y) {
                 const size_t tileRow = static_cast<size_t>(y & (kT - 1)) * kT * es;
                 for (int k = 0; k < count; ++k)

@@ -50,8 +50,8 @@ public:
         void close();
     };
 
-    // Write access to one tile: opening it copies a shared tile first, so `data`
-    // points to samples that only this channel holds.
+    // Write access to one tile: opening it makes a shared tile private first, so
+    // `data` points to samples that only this channel holds.
     class TileReadWrite {
     public:
         // How the closing writer re-detects a constant tile.
@@ -60,12 +60,26 @@ public:
             FullCheck = 1,   // scan the whole tile at once and cache it when constant
         };
 
-        TileReadWrite(DataChannel* channel, int index, MonotoneStrategy strategy = QuickProbe);
+        // What the writer will write between open and close.
+        enum Coverage {
+            // Any part: a shared tile is copied, so unwritten samples keep their values.
+            Partial = 0,
+            // Every sample of the tile that lies inside the channel. A shared tile
+            // is replaced by a fresh one without copying; only the samples of an
+            // edge tile beyond the channel's edge, which no writer of the channel
+            // writes, are carried over from it. The writer must write them all:
+            // the rest of a fresh tile is uninitialised.
+            WholeTile = 1,
+        };
+
+        TileReadWrite(DataChannel* channel, int index, MonotoneStrategy strategy = QuickProbe,
+                      Coverage coverage = Partial);
         TileReadWrite(const TileReadWrite& o);
         TileReadWrite& operator=(const TileReadWrite& o);
         ~TileReadWrite();
 
-        void switchTo(int index);
+        // Closes the accessor and opens slot `index` for a write of `coverage`.
+        void switchTo(int index, Coverage coverage = Partial);
         // Closes the accessor: re-detects a constant tile when this is its last
         // writer and releases the write lock.
         void done();
@@ -76,6 +90,7 @@ public:
         unsigned char* data;  // the tile's 4096 samples, row pitch 64; null without a tile
         TileDescriptor* tile; // holds a write lock while valid
         MonotoneStrategy strategy;
+        Coverage coverage;
 
     private:
         void open();

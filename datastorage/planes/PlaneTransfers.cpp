@@ -495,7 +495,12 @@ void setData(PixelPlane& plane, const RectT<int>& rect, const void* buffer, unsi
             const Rect p = piece.intersected(ch.rect());
             if (p.isEmpty())
                 continue;
-            DataChannel::TileReadWrite tile(&ch, ch.tileIndex(tx, ty), DataChannel::TileReadWrite::FullCheck);
+            const int index = ch.tileIndex(tx, ty);
+            // A piece that covers the tile's part of the channel (the loaders'
+            // bands of 64 rows) overwrites it all: its old samples need no copy.
+            const DataChannel::TileReadWrite::Coverage coverage =
+                p == ch.tileRect(index) ? DataChannel::TileReadWrite::WholeTile : DataChannel::TileReadWrite::Partial;
+            DataChannel::TileReadWrite tile(&ch, index, DataChannel::TileReadWrite::FullCheck, coverage);
             if (!tile.data)
                 continue;
             const int es = ch.elementSize();

@@ -230,7 +230,6 @@ void BmpFileStruct::readRows(PixelPlane& target, PixelPlane* preview, unsigned s
     std::vector<unsigned char> row(size_t(length) + 1, 0);
     const PixelFormat layout = target.pixelFormat(alpha ? (cfColor | cfAuxiliary) : cfColor);
     const int n = layout.count;  // samples per written pixel
-    std::vector<unsigned char> out(size_t(outWidth) * n + 4, 0);
     std::vector<unsigned char> small;
     if (preview)
         small.assign(size_t(preview->size.width) * n + 4, 0);
@@ -278,30 +277,59 @@ void BmpFileStruct::readRows(PixelPlane& target, PixelPlane* preview, unsigned s
 
     const uint64_t planeRows = uint64_t(target.size.height);
     const uint64_t previewRows = preview ? uint64_t(preview->size.height) : 0;
-    for (uint64_t r = 0; r < outRows; ++r) {
-        if (reduced && step > 1 && r > 0) {
-            // Rows between two kept ones still go through the codec, which keeps
-            // run-length data in step.
-            for (unsigned k = 1; k < step; ++k)
-                ReadDecoded(row.data(), unsigned(length));
+    // Rows go into the plane a tile row (64 rows) at a time, whichever way the
+    // file runs: far fewer tile look-ups than one transfer per row, and the
+    // band's tiles are written whole.
+    constexpr uint64_t kBand = 64;
+    const size_t stride = size_t(outWidth) * n + 4;
+    std::vector<unsigned char> band(stride * kBand, 0);
+    uint64_t bandLow = 0, bandHigh = 0;  // plane rows [low, high) held in the band
+    auto flush = [&] {
+        if (bandHigh > bandLow)
+            setData(target, RectT<int>(0, int(bandLow), int(outWidth), int(bandHigh)),
+                    band.data() + (bandLow % kBand) * stride, unsigned(stride), layout);
+        bandLow = bandHigh = 0;
+    };
+    try {
+        for (uint64_t r = 0; r < outRows; ++r) {
+            if (reduced && step > 1 && r > 0) {
+                // Rows between two kept ones still go through the codec, which keeps
+                // run-length data in step.
+                for (unsigned k = 1; k < step; ++k)
+                    ReadDecoded(row.data(), unsigned(length));
+            }
+            if (ReadDecoded(row.data(), unsigned(length)) != int64_t(length))
+                readError();  // a short row, the last one too, is data that ended early
+            const uint64_t y = topDown ? r : planeRows - 1 - r;
+            if (bandHigh > bandLow && y / kBand != bandLow / kBand)
+                flush();
+            if (bandHigh == bandLow) {
+                bandLow = y;
+                bandHigh = y + 1;
+            } else {
+                bandLow = std::min(bandLow, y);
+                bandHigh = std::max(bandHigh, y + 1);
+            }
+            unsigned char* line = band.data() + (y % kBand) * stride;
+            const uint64_t srcStep = reduced ? step : 1;
+            for (uint64_t x = 0, o = 0; o < outWidth && x < w; x += srcStep, ++o)
+                convert(x, line + o * n);
+            if (preview && r % step == 0) {
+                const uint64_t pw = uint64_t(preview->size.width);
+                for (uint64_t o = 0; o < pw; ++o)
+                    std::memcpy(small.data() + o * n, line + o * step * n, size_t(n));
+                const uint64_t py = topDown ? r / step : previewRows - 1 - r / step;
+                setData(*preview, RectT<int>(0, int(py), int(pw), int(py + 1)), small.data(), unsigned(small.size()),
+                        layout);
+            }
+            steps.NextStep();
         }
-        if (ReadDecoded(row.data(), unsigned(length)) != int64_t(length))
-            readError();  // a short row, the last one too, is data that ended early
-        const uint64_t srcStep = reduced ? step : 1;
-        for (uint64_t x = 0, o = 0; o < outWidth && x < w; x += srcStep, ++o)
-            convert(x, out.data() + o * n);
-        const uint64_t y = topDown ? r : planeRows - 1 - r;
-        setData(target, RectT<int>(0, int(y), int(outWidth), int(y + 1)), out.data(), unsigned(out.size()), layout);
-        if (preview && r % step == 0) {
-            const uint64_t pw = uint64_t(preview->size.width);
-            for (uint64_t o = 0; o < pw; ++o)
-                std::memcpy(small.data() + o * n, out.data() + o * step * n, size_t(n));
-            const uint64_t py = topDown ? r / step : previewRows - 1 - r / step;
-            setData(*preview, RectT<int>(0, int(py), int(pw), int(py + 1)), small.data(), unsigned(small.size()),
-                    layout);
-        }
-        steps.NextStep();
+    } catch (...) {
+        // The rows read before the failure stay in the plane.
+        flush();
+        throw;
     }
+    flush();
     const unsigned char opaque = 255;
     if (!alpha) {
         target.channelWriteOnly(Channel::Alpha)->fillRect(RectT<int>(target.size), &opaque);
