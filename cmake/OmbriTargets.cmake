@@ -1,10 +1,14 @@
 # Helpers that give every folder the same shape of target.
 
-# ombri_add_library(<target> [DIRS <subdir>...] [LIBS <lib>...] [PCH])
+# ombri_add_library(<target> [DIRS <subdir>...] [LIBS <lib>...] [PCH] [UNITY [NO_UNITY <file>...]])
 # Builds one static library from the sources of the calling folder (and the
 # listed subfolders). Includes resolve from the repository root ("datastorage/X.h").
+# UNITY compiles the files in batches (OMBRI_UNITY_BUILD), which spares parsing
+# the same headers file after file; the vector kernels (simd/, compiled with
+# their own flags and heavy on templates) and the files named by NO_UNITY (whose
+# file-local names clash with a neighbour's) stay on their own.
 function(ombri_add_library target)
-  cmake_parse_arguments(ARG "PCH" "" "DIRS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "PCH;UNITY" "" "DIRS;LIBS;NO_UNITY" ${ARGN})
   set(globs ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   foreach(d ${ARG_DIRS})
     list(APPEND globs ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.h)
@@ -15,6 +19,15 @@ function(ombri_add_library target)
   target_link_libraries(${target} PUBLIC ${ARG_LIBS})
   if(ARG_PCH AND OMBRI_USE_PCH)
     ombri_qt_pch(${target})
+  endif()
+  if(ARG_UNITY AND OMBRI_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+    foreach(src ${sources})
+      get_filename_component(base ${src} NAME)
+      if(src MATCHES "/simd/" OR base IN_LIST ARG_NO_UNITY)
+        set_source_files_properties(${src} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endforeach()
   endif()
 endfunction()
 

@@ -20,7 +20,7 @@ public:
 };
 
 Syslog g_syslog;
-std::atomic<SystemLog*> g_installed{nullptr};
+std::atomic<SystemLog*> g_installedLog{nullptr};
 
 } // namespace
 
@@ -28,13 +28,13 @@ SystemLog::~SystemLog() = default;
 
 SystemLog& systemLog()
 {
-    SystemLog* installed = g_installed.load(std::memory_order_acquire);
+    SystemLog* installed = g_installedLog.load(std::memory_order_acquire);
     return installed ? *installed : g_syslog;
 }
 
 SystemLog* setSystemLog(SystemLog* log)
 {
-    return g_installed.exchange(log, std::memory_order_acq_rel);
+    return g_installedLog.exchange(log, std::memory_order_acq_rel);
 }
 
 } // namespace Platform

@@ -21,9 +21,9 @@ using SceneGeometry::movedBy;
 using SceneGeometry::onTileGrid;
 using SceneGeometry::outsideOf;
 
-namespace {
+using SceneGeometry::kMinTop;
 
-constexpr int kMinTop = 512;
+namespace {
 
 RectT<int> levelRect(const PyramidPP& p, int level)
 {

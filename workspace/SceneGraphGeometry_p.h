@@ -9,6 +9,9 @@ namespace Document {
 namespace Detail {
 namespace SceneGeometry {
 
+// The smallest pyramid level the graph's caches keep.
+constexpr int kMinTop = 512;
+
 inline RectT<int> movedBy(const RectT<int>& r, const PointT<int>& d)
 {
     return RectT<int>(r.left + d.x, r.top + d.y, r.right + d.x, r.bottom + d.y);

@@ -26,9 +26,9 @@ using SceneGeometry::movedBy;
 using SceneGeometry::onTileGrid;
 using SceneGeometry::outsideOf;
 
-namespace {
+using SceneGeometry::kMinTop;
 
-constexpr int kMinTop = 512;
+namespace {
 
 Region movedRegion(Region r, const PointT<int>& d)
 {
