@@ -416,6 +416,12 @@ private:
     bool startRow()
     {
         int table = innermostTable(top() + 1);
+        return openRowIn(table);
+    }
+
+    // Opens a row in `table`, or in a new table (then `table`) when it is -1.
+    bool openRowIn(int& table)
+    {
         if (table < 0) {
             if (!openTable())
                 return false;
@@ -464,14 +470,7 @@ private:
                     return false;
                 table = -1;
             }
-            if (table < 0) {
-                if (!openTable())
-                    return false;
-                table = top();
-            }
-            popTo(table + 1);
-            gridOf(table).startRow();
-            if (!push(QStringLiteral("tr")))
+            if (!openRowIn(table))
                 return false;
         }
         gridOf(table).addCell(tag.colspan, tag.rowspan);
