@@ -10,6 +10,8 @@
 #include "datastorage/core/ConvertMemory.h"
 #include "datastorage/planes/StridedBlocks_p.h"
 #include "datastorage/core/TileDescriptor.h"
+#include "datastorage/core/simd/InstructionTraits.h"
+#include "datastorage/planes/simd/SplitPixels.h"
 
 namespace Ombri {
 namespace DataStorage {
@@ -221,6 +223,93 @@ inline size_t bufferOffset(const Rect& rect, int x, int y, size_t rowStride, int
 inline size_t tileOffset(int x, int y, int elementSize)
 {
     return (size_t(y & (kT - 1)) * kT + size_t(x & (kT - 1))) * size_t(elementSize);
+}
+
+// One entry of the buffer's pixel and the channel setData writes it into.
+struct WriteLane {
+    int offset;
+    ChannelType type;
+    DataChannel* channel;
+};
+
+// Whether setData can split the buffer's pixels into all the lanes' tiles in one
+// pass: 8-bit samples into 8-bit channels, pixels of 3 or 4 bytes, each lane at
+// its own byte, and channels of the plane's size (so that a piece lies in the
+// same tile slot of each). One lane goes the per-lane way: the single gather
+// does the same work.
+bool splitsInOnePass(const PixelPlane& plane, const std::vector<WriteLane>& lanes, int pixelSize)
+{
+    if ((pixelSize != 3 && pixelSize != 4) || lanes.size() < 2)
+        return false;
+    bool taken[4] = {false, false, false, false};
+    for (const WriteLane& lane : lanes) {
+        if (lane.type != ctUInt8 || lane.channel->type() != ctUInt8 || lane.channel->size() != plane.size)
+            return false;
+        if (lane.offset < 0 || lane.offset >= pixelSize || taken[lane.offset])
+            return false;
+        taken[lane.offset] = true;
+    }
+    return true;
+}
+
+// The rows of one piece, pixels [from, width) of each, split into the lanes' tile
+// rows (dst[k]: the tile row of the lane at byte k, null for none).
+void splitPixelsScalar(unsigned char* const dst[4], const unsigned char* src, size_t srcRow, int from, int width,
+                       int height, int pixelSize)
+{
+    int used[4];
+    int count = 0;
+    for (int k = 0; k < pixelSize; ++k)
+        if (dst[k])
+            used[count++] = k;
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* s = src + size_t(y) * srcRow;
+        const size_t row = size_t(y) * kT;
+        for (int x = from; x < width; ++x) {
+            const unsigned char* pixel = s + size_t(x) * size_t(pixelSize);
+            for (int i = 0; i < count; ++i)
+                dst[used[i]][row + size_t(x)] = pixel[used[i]];
+        }
+    }
+}
+
+// setData's walk when splitsInOnePass holds: each piece opens the tile of every
+// lane, and its rows are read once for all of them (the vector kernel for the
+// leading multiple of 16 pixels on the vector tier).
+void splitPixels(const Rect& clip, const Rect& rect, const unsigned char* in, size_t rowStride, int pixelSize,
+                 const std::vector<WriteLane>& lanes)
+{
+    std::vector<DataChannel::TileReadWrite> tiles;
+    tiles.reserve(lanes.size());
+    for (const WriteLane& lane : lanes)
+        tiles.emplace_back(lane.channel, -1, DataChannel::TileReadWrite::FullCheck);
+    const bool vector = Simd::InstructionTraits::Current() >= Simd::isSSE2;
+    forEachPiece(clip, [&](const Rect& p, int tx, int ty) {
+        unsigned char* dst[4] = {nullptr, nullptr, nullptr, nullptr};
+        int span = 0;
+        for (size_t i = 0; i < lanes.size(); ++i) {
+            const DataChannel& ch = *lanes[i].channel;
+            const int index = ch.tileIndex(tx, ty);
+            // A piece that covers the tile's part of the channel (the loaders'
+            // bands of 64 rows) overwrites it all: its old samples need no copy.
+            tiles[i].switchTo(index, p == ch.tileRect(index) ? DataChannel::TileReadWrite::WholeTile
+                                                             : DataChannel::TileReadWrite::Partial);
+            if (!tiles[i].data)
+                continue;
+            dst[lanes[i].offset] = tiles[i].data + tileOffset(p.left, p.top, 1);
+            span = std::max(span, lanes[i].offset + 1);
+        }
+        if (span > 0) {
+            const unsigned char* s = in + bufferOffset(rect, p.left, p.top, rowStride, pixelSize);
+            const int done = vector ? Simd::splitPixelBytes(dst, kT, s, rowStride, p.width(), p.height(), pixelSize,
+                                                            span)
+                                    : 0;
+            splitPixelsScalar(dst, s, rowStride, done, p.width(), p.height(), pixelSize);
+        }
+        // Closing re-detects a constant tile at once, as the per-lane walk does.
+        for (DataChannel::TileReadWrite& tile : tiles)
+            tile.done();
+    });
 }
 
 } // namespace
@@ -461,11 +550,6 @@ void setData(PixelPlane& plane, const RectT<int>& rect, const void* buffer, unsi
     // the walk is the whole plane (the plane fits one tile and the rectangle covers it).
     const bool onePieceIsWholePlane = clip == Rect(plane.size) && plane.tileGrid.width <= 1 &&
                                       plane.tileGrid.height <= 1;
-    struct WriteLane {
-        int offset;
-        ChannelType type;
-        DataChannel* channel;
-    };
     std::vector<WriteLane> lanes;
     for (int i = 0; i < format.count; ++i) {
         const ChannelDescriptor& e = format.entries[i];
@@ -489,6 +573,10 @@ void setData(PixelPlane& plane, const RectT<int>& rect, const void* buffer, unsi
 
     const unsigned char* const in = static_cast<const unsigned char*>(buffer);
     const int pixelSize = format.pixelSize;
+    if (splitsInOnePass(plane, lanes, pixelSize)) {
+        splitPixels(clip, rect, in, rowStride, pixelSize, lanes);
+        return;
+    }
     forEachPiece(clip, [&](const Rect& piece, int tx, int ty) {
         for (const WriteLane& lane : lanes) {
             DataChannel& ch = *lane.channel;
