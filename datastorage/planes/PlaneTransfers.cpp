@@ -225,6 +225,13 @@ inline size_t tileOffset(int x, int y, int elementSize)
     return (size_t(y & (kT - 1)) * kT + size_t(x & (kT - 1))) * size_t(elementSize);
 }
 
+// A piece that covers the tile's part of the channel (the loaders' bands of 64
+// rows) overwrites it all: its old samples need no copy.
+DataChannel::TileReadWrite::Coverage coverageOf(const DataChannel& ch, int index, const Rect& piece)
+{
+    return piece == ch.tileRect(index) ? DataChannel::TileReadWrite::WholeTile : DataChannel::TileReadWrite::Partial;
+}
+
 // One entry of the buffer's pixel and the channel setData writes it into.
 struct WriteLane {
     int offset;
@@ -290,10 +297,7 @@ void splitPixels(const Rect& clip, const Rect& rect, const unsigned char* in, si
         for (size_t i = 0; i < lanes.size(); ++i) {
             const DataChannel& ch = *lanes[i].channel;
             const int index = ch.tileIndex(tx, ty);
-            // A piece that covers the tile's part of the channel (the loaders'
-            // bands of 64 rows) overwrites it all: its old samples need no copy.
-            tiles[i].switchTo(index, p == ch.tileRect(index) ? DataChannel::TileReadWrite::WholeTile
-                                                             : DataChannel::TileReadWrite::Partial);
+            tiles[i].switchTo(index, coverageOf(ch, index, p));
             if (!tiles[i].data)
                 continue;
             dst[lanes[i].offset] = tiles[i].data + tileOffset(p.left, p.top, 1);
@@ -584,11 +588,7 @@ void setData(PixelPlane& plane, const RectT<int>& rect, const void* buffer, unsi
             if (p.isEmpty())
                 continue;
             const int index = ch.tileIndex(tx, ty);
-            // A piece that covers the tile's part of the channel (the loaders'
-            // bands of 64 rows) overwrites it all: its old samples need no copy.
-            const DataChannel::TileReadWrite::Coverage coverage =
-                p == ch.tileRect(index) ? DataChannel::TileReadWrite::WholeTile : DataChannel::TileReadWrite::Partial;
-            DataChannel::TileReadWrite tile(&ch, index, DataChannel::TileReadWrite::FullCheck, coverage);
+            DataChannel::TileReadWrite tile(&ch, index, DataChannel::TileReadWrite::FullCheck, coverageOf(ch, index, p));
             if (!tile.data)
                 continue;
             const int es = ch.elementSize();
