@@ -14,7 +14,7 @@ namespace DataStorage {
 namespace Simd {
 
 // Samples per run: the fraction buffers of one run live on the stack.
-constexpr int kCombinerRun = 64;
+constexpr int kCombinerRun = 256;
 
 // ao[i] and co[i] for i < n from the fractions ab, cb, as, cs.
 using CombinerComposite = void (*)(int n, const float* ab, const float* cb, const float* as, const float* cs,
