@@ -300,6 +300,8 @@ const Row kRows[] = {
     {"multiply", "transparent float -0.002 into 16 bits", -0.002f, 0.0f, 0.5f, 0.0f, 1.0f, false, u16(0)},
     {"multiply", "transparent float 1.5 into 8 bits", 1.5f, 0.0f, 0.5f, 0.0f, 1.0f, false, u8(255)},
     {"multiply", "transparent float -0.25 into 8 bits", -0.25f, 0.0f, 0.5f, 0.0f, 1.0f, false, u8(0)},
+    {"multiply", "transparent float 1.5 into 16 bits", 1.5f, 0.0f, 0.5f, 0.0f, 1.0f, false, u16(65535)},
+    {"multiply", "transparent float -0.25 into 16 bits", -0.25f, 0.0f, 0.5f, 0.0f, 1.0f, false, u16(0)},
     {"multiply", "transparent float one step above 1 into 16 bits", 1.0000076f, 0.0f, 0.5f, 0.0f, 1.0f, false,
      u16(65535)},
     {"multiply", "transparent float 1e5 into 16 bits", 1e5f, 0.0f, 0.5f, 0.0f, 1.0f, false, u16(65535)},
@@ -411,6 +413,8 @@ TEST(BlendModeValues, WorkedValuesInAGroupOnBothTiers)
         }
         lane = (lane + 5) % 16;
     }
+    if (tiers().size() == 1)
+        GTEST_SKIP() << "the vector tier is not granted (no SSSE3, or OMBRI_SIMD=0): only the scalar tier ran";
 }
 
 // Groups whose lanes take different paths: transparent lanes among blended
@@ -457,6 +461,8 @@ TEST(BlendModeValues, GroupsOfMixedLanes)
                     << tierName(t) << ", lane " << i;
         }
     }
+    if (tiers().size() == 1)
+        GTEST_SKIP() << "the vector tier is not granted (no SSSE3, or OMBRI_SIMD=0): only the scalar tier ran";
 }
 
 } // namespace
