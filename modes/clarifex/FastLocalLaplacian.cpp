@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "datastorage/core/ProgressStage.h"
-#include "modes/WorkerPool.h"
 #include "modes/clarifex/FlfRows_p.h"
+#include "modes/clarifex/StripRun_p.h"
 #include "modes/clarifex/simd/FlfKernels.h"
 
 namespace Ombri {
@@ -20,6 +20,7 @@ using DataStorage::ProgressData;
 using DataStorage::ProgressStage;
 using FlfDetail::RowReader;
 using FlfDetail::RowWriter;
+using FlfDetail::runStrips;
 using Kernels = Modes::Simd::FlfKernels;
 
 // ---------------------------------------------------------------------------
@@ -233,31 +234,6 @@ void expandStrip(const Kernels& k, const DataChannel& in, int ow, int oh, int ty
         k.combineRows(row.data(), rows.data(), weights.data(), used, ws, ow);
         consume(y, row.data());
     }
-}
-
-bool cancelled(const ProgressData* p)
-{
-    return p && p->cancel.load();
-}
-
-// Runs `count` strips on the pool as one nested progress stage over a step of
-// `width`; a strip starts only while nobody cancelled. False when cancelled.
-template <class F>
-bool runStrips(ProgressData* progress, double width, int count, int threads, F&& strip)
-{
-    if (progress)
-        progress->nextStep(width);
-    if (cancelled(progress))
-        return false;
-    ProgressStage stage(progress);
-    stage.setTotal(std::max(1, count));
-    Modes::WorkerPool::instance().run(count, threads, [&](int i) {
-        if (cancelled(progress))
-            return;
-        strip(i);
-        stage.step();
-    });
-    return !cancelled(progress);
 }
 
 // The strips of several levels of a pyramid as one job: (level, tile row).

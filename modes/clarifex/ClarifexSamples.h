@@ -1,0 +1,94 @@
+#pragma once
+// The per-sample rules of the Clarifex core: how a source sample is read, how
+// a result is stored, and how one colour sample is recombined from the
+// luminance. Shared by the core's passes and its tests.
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <type_traits>
+
+namespace Ombri {
+namespace Document {
+namespace Filters {
+namespace ClarifexSamples {
+
+// The per-type constants: e the full scale, the luminance factor 1/e and the
+// CMYK divisor 3e.
+template <class T>
+struct Scale;
+template <>
+struct Scale<uint8_t> {
+    static constexpr float e = 255.0f;
+    static constexpr float factor = 1.0f / 255.0f;
+    static constexpr float cmykDivisor = 765.0f;
+};
+template <>
+struct Scale<uint16_t> {
+    static constexpr float e = 65535.0f;
+    static constexpr float factor = 1.0f / 65535.0f;
+    static constexpr float cmykDivisor = 196605.0f;
+};
+template <>
+struct Scale<float> {
+    static constexpr float e = 1.0f;
+    static constexpr float factor = 1.0f;
+    static constexpr float cmykDivisor = 3.0f;
+};
+
+// A source sample as a float. A float sample that is not finite reads as 0
+// (NaN, -inf) or 1 (+inf): one infinite sample would otherwise turn most of the
+// image into NaN through the pyramid sums.
+template <class T>
+inline float readSample(T v)
+{
+    if constexpr (std::is_floating_point<T>::value) {
+        if (std::isnan(v) || v == -std::numeric_limits<float>::infinity())
+            return 0.0f;
+        if (v == std::numeric_limits<float>::infinity())
+            return 1.0f;
+        return v;
+    } else {
+        return static_cast<float>(v);
+    }
+}
+
+// A result stored: nearest with ties to even and saturating for integer
+// samples, clamped to 0..1 for float; NaN gives 0.
+template <class T>
+inline T storeSample(float d)
+{
+    constexpr float e = Scale<T>::e;
+    if (!(d > 0.0f))
+        return T(0);
+    if (d >= e)
+        return T(e);
+    if constexpr (std::is_floating_point<T>::value)
+        return d;
+    else
+        return static_cast<T>(std::nearbyint(d));
+}
+
+// One recombined sample: the stretched luminance f times the sample's ratio to
+// the luminance raised to s (the ratio itself for s = 1), in sample units.
+template <class T>
+inline T recombine(float v, bool complement, float y, float f, float s)
+{
+    constexpr float e = Scale<T>::e;
+    if (complement)
+        v = e - v;
+    float ratio = v / e / y;
+    if (s != 1.0f)
+        ratio = std::pow(ratio, s);
+    const float d = ratio * f * e;
+    const T q = storeSample<T>(d);
+    if (complement)
+        return static_cast<T>(T(e) - q);
+    return q;
+}
+
+
+} // namespace ClarifexSamples
+} // namespace Filters
+} // namespace Document
+} // namespace Ombri
