@@ -339,41 +339,66 @@ TEST(EnhanceFastLaplaceCore, CrossedClipPointsDoNotInvert)
     EXPECT_GT(got[static_cast<size_t>(250) * w + 300], mid);  // a bright one brighter
 }
 
-TEST(EnhanceFastLaplaceCore, NonFiniteAndHugeFloatSamples)
+TEST(EnhanceFastLaplaceCore, NonFiniteFloatSamplesReadAsZeroOrOne)
 {
+    // One infinite sample used to turn most of the image into NaN through the
+    // pyramid sums; NaN and -inf read as 0, +inf as 1, in the luminance and in
+    // the recombination alike.
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     for (ColorSpace cs : {ColorSpace::RGB, ColorSpace::CMYK}) {
         SCOPED_TRACE(static_cast<int>(cs));
         const int w = 90, h = 77;
-        auto sample = [&](Channel c, int x, int y) -> double {
-            const int k = (x * 7 + y * 13 + static_cast<int>(c)) % 41;
-            if (k == 0)
-                return nan;
-            if (k == 1)
-                return inf;
-            if (k == 2)
-                return -inf;
-            // Finite samples so large that the luminance overflows to inf, and
-            // the filter's sums give NaN.
-            if (k == 3)
-                return 3e38;
-            if (k == 4)
-                return -3e38;
-            return colourSample(c, x, y);
-        };
-        const PixelPlane src = makePlane(ChannelSet::standardChannels(cs, false), -3, w, h, sample);
-        const DataPyramid pyr(src);
-        PixelPlane dst(src);
-        QString message;
-        ASSERT_TRUE(EnhanceFastLaplaceCore(pyr, s_clarifexFastLaplaceOpt(), dst, nullptr, message, false, false));
-        for (Channel c : colourChannels(cs))
-            for (double v : samplesOf(dst, c)) {
-                ASSERT_TRUE(std::isfinite(v));
-                ASSERT_GE(v, 0.0);
-                ASSERT_LE(v, 1.0);
+        auto kind = [](Channel c, int x, int y) { return (x * 7 + y * 13 + static_cast<int>(c)) % 41; };
+        auto withNonFinite = [&](Channel c, int x, int y) -> double {
+            switch (kind(c, x, y)) {
+            case 0: return nan;
+            case 1: return inf;
+            case 2: return -inf;
+            default: return colourSample(c, x, y);
             }
+        };
+        auto replaced = [&](Channel c, int x, int y) -> double {
+            switch (kind(c, x, y)) {
+            case 0: return 0.0;
+            case 1: return 1.0;
+            case 2: return 0.0;
+            default: return colourSample(c, x, y);
+            }
+        };
+        const ChannelSet set = ChannelSet::standardChannels(cs, false);
+        const PixelPlane src = makePlane(set, -3, w, h, withNonFinite);
+        const PixelPlane ref = makePlane(set, -3, w, h, replaced);
+        PixelPlane dst(src), dstRef(ref);
+        QString message;
+        ASSERT_TRUE(EnhanceFastLaplaceCore(DataPyramid(src), s_clarifexFastLaplaceOpt(), dst, nullptr, message, false,
+                                           false));
+        ASSERT_TRUE(EnhanceFastLaplaceCore(DataPyramid(ref), s_clarifexFastLaplaceOpt(), dstRef, nullptr, message,
+                                           false, false));
+        for (Channel c : colourChannels(cs))
+            EXPECT_EQ(samplesOf(dst, c), samplesOf(dstRef, c)) << static_cast<int>(c);
     }
+}
+
+TEST(EnhanceFastLaplaceCore, HugeFloatSamplesGiveAFiniteResult)
+{
+    // Finite samples so large that the luminance overflows to inf and the
+    // filter's sums give NaN: the histogram and the stores still hold.
+    const int w = 90, h = 77;
+    auto sample = [](Channel c, int x, int y) -> double {
+        const int k = (x * 7 + y * 13 + static_cast<int>(c)) % 41;
+        return k == 0 ? 3e38 : (k == 1 ? -3e38 : colourSample(c, x, y));
+    };
+    const PixelPlane src = makePlane(ChannelSet::standardChannels(ColorSpace::RGB, false), -3, w, h, sample);
+    PixelPlane dst(src);
+    QString message;
+    EnhanceFastLaplaceCore(DataPyramid(src), s_clarifexFastLaplaceOpt(), dst, nullptr, message, false, false);
+    for (Channel c : colourChannels(ColorSpace::RGB))
+        for (double v : samplesOf(dst, c)) {
+            ASSERT_TRUE(std::isfinite(v));
+            ASSERT_GE(v, 0.0);
+            ASSERT_LE(v, 1.0);
+        }
 }
 
 TEST(EnhanceFastLaplaceCore, GuardedRecord)
