@@ -63,10 +63,15 @@ inline T storeSample(float d)
         return T(0);
     if (d >= e)
         return T(e);
-    if constexpr (std::is_floating_point<T>::value)
+    if constexpr (std::is_floating_point<T>::value) {
         return d;
-    else
-        return static_cast<T>(std::nearbyint(d));
+    } else {
+        // Nearest, ties to even: adding and taking away 2^23 leaves no fraction
+        // bits for 0 < d < 2^23 in the default rounding mode (std::nearbyint
+        // without SSE4.1 is a library call per sample).
+        const float big = 8388608.0f;
+        return static_cast<T>((d + big) - big);
+    }
 }
 
 // One recombined sample: the stretched luminance f times the sample's ratio to

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "datastorage/core/ProgressStage.h"
@@ -14,7 +15,6 @@ namespace Document {
 namespace Filters {
 
 using DataStorage::ctFloat;
-using DataStorage::ctUInt16;
 using DataStorage::DataChannel;
 using DataStorage::ProgressData;
 using DataStorage::ProgressStage;
@@ -134,19 +134,19 @@ struct ChannelSource {
     void operator()(int y, float* line) { reader.gather(y, line); }
 };
 
-// Row y of the remapped image T[index], never stored.
+// Row y of the remapped image T[index(G[0])], never stored.
 struct RemapSource {
     RowReader reader;
     const float* table;
-    RemapSource(const DataChannel& index, const float* t) : reader(index), table(t) {}
+    RemapSource(const DataChannel& input, const float* t) : reader(input), table(t) {}
     void operator()(int y, float* line)
     {
         for (int tx = 0; tx < reader.across(); ++tx) {
-            const uint16_t* idx = reader.segment<uint16_t>(y, tx);
+            const float* in = reader.segment<float>(y, tx);
             float* out = line + tx * 64;
             const int n = reader.count(tx);
             for (int x = 0; x < n; ++x)
-                out[x] = table[idx[x]];
+                out[x] = table[FastLaplacianIndex(in[x])];
         }
     }
 };
@@ -193,10 +193,17 @@ void shrinkStrip(const Kernels& k, Source& source, int w, int h, DataChannel& ds
     }
 }
 
+// Every part of every row is wanted.
+struct EveryPart {
+    bool operator()(int, int) const { return true; }
+};
+
 // Computes the rows of strip ty of `in` expanded to (ow, oh) and hands each to
-// consume(y, row), the row holding ow samples.
-template <class Consume>
-void expandStrip(const Kernels& k, const DataChannel& in, int ow, int oh, int ty, const Phases& ph,
+// consume(y, row, wanted): the row holds ow samples, of which only the tile
+// columns tx with need(y, tx) are computed (wanted[tx] non-zero); a row with
+// none is skipped, and so are the source rows only it would use.
+template <class Need, class Consume>
+void expandStrip(const Kernels& k, const DataChannel& in, int ow, int oh, int ty, const Phases& ph, Need&& need,
                  Consume&& consume)
 {
     const int iw = in.size().width;
@@ -205,14 +212,25 @@ void expandStrip(const Kernels& k, const DataChannel& in, int ow, int oh, int ty
     const int taps = 2 * a + 1;
     const int y0 = ty * 64;
     const int y1 = std::min(oh, y0 + 64);
+    const int across = (ow + 63) / 64;
     RowReader reader(in);
     std::vector<float> line(static_cast<size_t>(iw));
     std::vector<float> ring(static_cast<size_t>(taps) * static_cast<size_t>(ow));
     std::vector<int> ringRow(static_cast<size_t>(taps), -1);
     std::vector<float> row(static_cast<size_t>(ow));
-    std::vector<const float*> rows(static_cast<size_t>(taps));
+    std::vector<const float*> rows(static_cast<size_t>(taps)), parts(static_cast<size_t>(taps));
     std::vector<float> weights(static_cast<size_t>(taps));
+    std::vector<char> wanted(static_cast<size_t>(across));
     for (int y = y0; y < y1; ++y) {
+        bool any = false, all = true;
+        for (int tx = 0; tx < across; ++tx) {
+            const bool w = need(y, tx);
+            wanted[static_cast<size_t>(tx)] = w;
+            any = any || w;
+            all = all && w;
+        }
+        if (!any)
+            continue;
         const int l = y >> 1;
         const std::vector<float>& phase = (y & 1) ? ph.odd : ph.even;
         const int m0 = std::max(0, l - a);
@@ -231,10 +249,60 @@ void expandStrip(const Kernels& k, const DataChannel& in, int ow, int oh, int ty
             weights[static_cast<size_t>(used)] = phase[static_cast<size_t>(m - l + a)];
             ws = used == 0 ? weights[0] : ws + weights[static_cast<size_t>(used)];
         }
-        k.combineRows(row.data(), rows.data(), weights.data(), used, ws, ow);
-        consume(y, row.data());
+        if (all) {
+            k.combineRows(row.data(), rows.data(), weights.data(), used, ws, ow);
+        } else {
+            for (int tx = 0; tx < across; ++tx) {
+                if (!wanted[static_cast<size_t>(tx)])
+                    continue;
+                for (int i = 0; i < used; ++i)
+                    parts[static_cast<size_t>(i)] = rows[static_cast<size_t>(i)] + tx * 64;
+                k.combineRows(row.data() + tx * 64, parts.data(), weights.data(), used, ws,
+                              std::min(64, ow - tx * 64));
+            }
+        }
+        consume(y, row.data(), wanted.data());
     }
 }
+
+template <class Consume>
+void expandStrip(const Kernels& k, const DataChannel& in, int ow, int oh, int ty, const Phases& ph,
+                 Consume&& consume)
+{
+    expandStrip(k, in, ow, oh, ty, ph, EveryPart(), [&](int y, const float* e, const char*) { consume(y, e); });
+}
+
+// The least and the greatest sample of every row part of a level that lies in
+// one tile column (NaN left out; lo > hi when there is none), so that the
+// accumulation can skip the parts that no sample of the hat reaches.
+struct RowPartRanges {
+    int across = 0;
+    std::vector<float> lo, hi;
+
+    void init(const DataChannel& c)
+    {
+        across = c.tileGrid().width;
+        const size_t n = static_cast<size_t>(across) * static_cast<size_t>(c.size().height);
+        lo.assign(n, std::numeric_limits<float>::infinity());
+        hi.assign(n, -std::numeric_limits<float>::infinity());
+    }
+
+    // Whether any sample g of the part may have |g - level| < step. A part on
+    // one side of the level is reached only through its sample nearest to the
+    // level: float subtraction is monotone.
+    bool reaches(int y, int tx, float level, float step) const
+    {
+        const size_t i = static_cast<size_t>(y) * static_cast<size_t>(across) + static_cast<size_t>(tx);
+        const float l = lo[i], h = hi[i];
+        if (l > h)
+            return false;
+        if (h < level)
+            return std::fabs(h - level) < step;
+        if (l > level)
+            return std::fabs(l - level) < step;
+        return true;
+    }
+};
 
 // The strips of several levels of a pyramid as one job: (level, tile row).
 std::vector<std::pair<int, int>> stripsOf(const std::vector<DataChannel>& levels, int first, int last)
@@ -363,7 +431,7 @@ void Fast_Local_Laplacian_Filter(const DataChannel& in, DataChannel& out, float 
     std::vector<DataChannel> g(static_cast<size_t>(levels));
     std::vector<DataChannel> lout(static_cast<size_t>(levels));
     std::vector<DataChannel> w(static_cast<size_t>(levels));
-    DataChannel index;
+    std::vector<RowPartRanges> ranges(last);
 
     // Input pyramids: Gaussian G and Laplacian Lout.
     stage.nextStep(u);
@@ -380,37 +448,31 @@ void Fast_Local_Laplacian_Filter(const DataChannel& in, DataChannel& out, float 
         lout[last] = g[last];
         for (size_t j = 0; j < last; ++j)
             lout[j] = DataChannel(g[j].size(), ctFloat);
+        for (size_t j = 0; j < last; ++j)
+            ranges[j].init(g[j]);
         const auto strips = stripsOf(g, 0, levels - 2);
         const bool done = runStrips(progress, 0.7, static_cast<int>(strips.size()), threads, [&](int s) {
             const size_t j = static_cast<size_t>(strips[static_cast<size_t>(s)].first);
             const int ty = strips[static_cast<size_t>(s)].second;
             RowWriter out(lout[j], ty, true);
             RowReader gr(g[j]);
+            RowPartRanges& r = ranges[j];
             expandStrip(k, g[j + 1], g[j].size().width, g[j].size().height, ty, ph, [&](int y, const float* e) {
-                for (int tx = 0; tx < out.across(); ++tx)
-                    k.subtractRow(out.segment(y, tx), gr.segment<float>(y, tx), e + tx * 64, out.count(tx));
+                for (int tx = 0; tx < out.across(); ++tx) {
+                    const float* gs = gr.segment<float>(y, tx);
+                    const int cnt = out.count(tx);
+                    k.subtractRow(out.segment(y, tx), gs, e + tx * 64, cnt);
+                    const size_t i = static_cast<size_t>(y) * static_cast<size_t>(r.across) + static_cast<size_t>(tx);
+                    for (int x = 0; x < cnt; ++x) {
+                        r.lo[i] = std::min(r.lo[i], gs[x]);
+                        r.hi[i] = std::max(r.hi[i], gs[x]);
+                    }
+                }
             });
         });
         if (!done)
             return;
     }
-
-    // The index channel: the input quantised to the table.
-    index = DataChannel(size, ctUInt16);
-    if (!runStrips(progress, u, index.tileGrid().height, threads, [&](int ty) {
-            RowWriter out(index, ty, true);
-            RowReader gr(g[0]);
-            const int y1 = std::min(size.height, ty * 64 + 64);
-            for (int y = ty * 64; y < y1; ++y)
-                for (int tx = 0; tx < out.across(); ++tx) {
-                    uint16_t* d = out.segment<uint16_t>(y, tx);
-                    const float* s = gr.segment<float>(y, tx);
-                    const int cnt = out.count(tx);
-                    for (int x = 0; x < cnt; ++x)
-                        d[x] = static_cast<uint16_t>(FastLaplacianIndex(s[x]));
-                }
-        }))
-        return;
 
     for (size_t j = 1; j <= last; ++j)
         w[j] = DataChannel(g[j].size(), ctFloat);
@@ -432,7 +494,7 @@ void Fast_Local_Laplacian_Filter(const DataChannel& in, DataChannel& out, float 
         {
             ProgressStage gauss(progress);
             if (!runStrips(progress, 0.3 * q[1], w[1].tileGrid().height, threads, [&](int ty) {
-                    RemapSource source(index, table.data());
+                    RemapSource source(g[0], table.data());
                     shrinkStrip(k, source, size.width, size.height, w[1], ty, kernel);
                 }))
                 return;
@@ -454,22 +516,26 @@ void Fast_Local_Laplacian_Filter(const DataChannel& in, DataChannel& out, float 
                 const float c = j < 2 ? detailFine : detailCoarse;
                 RowWriter out(lout[j], ty, false);
                 RowReader gr(g[j]);
-                RowReader wr(j == 0 ? index : w[j]);
+                RowReader wr(w[j]);
                 float remapped[64];
-                expandStrip(k, w[j + 1], g[j].size().width, g[j].size().height, ty, ph, [&](int y, const float* e) {
+                const RowPartRanges& r = ranges[j];
+                auto reached = [&](int y, int tx) { return r.reaches(y, tx, level, step); };
+                expandStrip(k, w[j + 1], g[j].size().width, g[j].size().height, ty, ph, reached,
+                            [&](int y, const float* e, const char* wanted) {
                     for (int tx = 0; tx < out.across(); ++tx) {
+                        if (!wanted[tx])
+                            continue;
                         const int cnt = out.count(tx);
+                        const float* gs = gr.segment<float>(y, tx);
                         const float* ws;
                         if (j == 0) {
-                            const uint16_t* idx = wr.segment<uint16_t>(y, tx);
                             for (int x = 0; x < cnt; ++x)
-                                remapped[x] = table[idx[x]];
+                                remapped[x] = table[FastLaplacianIndex(gs[x])];
                             ws = remapped;
                         } else {
                             ws = wr.segment<float>(y, tx);
                         }
-                        k.accumulateRow(out.segment(y, tx), ws, e + tx * 64, gr.segment<float>(y, tx), cnt, level,
-                                        step, c);
+                        k.accumulateRow(out.segment(y, tx), ws, e + tx * 64, gs, cnt, level, step, c);
                     }
                 });
             });
@@ -479,13 +545,14 @@ void Fast_Local_Laplacian_Filter(const DataChannel& in, DataChannel& out, float 
     }
 
     // Collapse Lout in place (W[k] = Lout[k] + expand(W[k+1])); the other
-    // structures go first.
-    stage.nextStep(u);
+    // structures go first. The table index is taken per sample in the remap
+    // and the accumulation (no index channel), so the collapse takes its share
+    // of the progress too.
+    stage.nextStep(2 * u);
     if (stage.cancelled())
         return;
     g.clear();
     w.clear();
-    index = DataChannel();
     {
         ProgressStage collapse(progress);
         for (int j = levels - 2; j >= 0; --j) {

@@ -18,20 +18,25 @@ namespace FlfDetail {
 
 using DataStorage::DataChannel;
 
-// Reads rows of a channel; tiles of one tile row open at a time. One thread.
+// Reads rows of a channel. Tiles open when a part of a row in them is first
+// asked for, and stay open while rows of the same tile row are read. One thread.
 class RowReader {
 public:
     explicit RowReader(const DataChannel& channel)
         : m_channel(&channel), m_width(channel.size().width), m_across(channel.tileGrid().width)
     {
+        m_tiles.reserve(static_cast<size_t>(m_across));
+        for (int tx = 0; tx < m_across; ++tx)
+            m_tiles.emplace_back(m_channel, -1);
     }
 
     // Row y's samples inside tile column tx (pitch 64 between rows of a tile).
     template <class T>
     const T* segment(int y, int tx)
     {
-        open(y >> 6);
-        return reinterpret_cast<const T*>(m_tiles[static_cast<size_t>(tx)].data) + (y & 63) * 64;
+        DataChannel::TileReadOnly& t = m_tiles[static_cast<size_t>(tx)];
+        t.switchTo((y >> 6) * m_across + tx);
+        return reinterpret_cast<const T*>(t.data) + (y & 63) * 64;
     }
 
     // Copies row y (the whole width) into `line` (float channels).
@@ -46,55 +51,43 @@ public:
     int across() const { return m_across; }
 
 private:
-    void open(int ty)
-    {
-        if (ty == m_ty)
-            return;
-        m_ty = ty;
-        const int first = ty * m_across;
-        if (m_tiles.empty()) {
-            m_tiles.reserve(static_cast<size_t>(m_across));
-            for (int tx = 0; tx < m_across; ++tx)
-                m_tiles.emplace_back(m_channel, first + tx);
-        } else {
-            for (int tx = 0; tx < m_across; ++tx)
-                m_tiles[static_cast<size_t>(tx)].switchTo(first + tx);
-        }
-    }
-
     const DataChannel* m_channel;
     int m_width;
     int m_across;
-    int m_ty = -1;
     std::vector<DataChannel::TileReadOnly> m_tiles;
 };
 
 // Writes rows of one tile row of a channel. `whole`: the strip writes every
-// sample of its tiles that lies in the channel, so shared tiles are replaced
-// without copying their samples. One thread; the tiles close with the object.
+// sample of the tiles it opens that lies in the channel, so shared tiles are
+// replaced without copying their samples. A tile opens when a part of a row in
+// it is first asked for. One thread; the tiles close with the object.
 class RowWriter {
 public:
     RowWriter(DataChannel& channel, int ty, bool whole)
-        : m_width(channel.size().width)
+        : m_width(channel.size().width), m_first(ty * channel.tileGrid().width),
+          m_coverage(whole ? DataChannel::TileReadWrite::WholeTile : DataChannel::TileReadWrite::Partial)
     {
         const int across = channel.tileGrid().width;
         m_tiles.reserve(static_cast<size_t>(across));
-        const auto coverage = whole ? DataChannel::TileReadWrite::WholeTile : DataChannel::TileReadWrite::Partial;
         for (int tx = 0; tx < across; ++tx)
-            m_tiles.emplace_back(&channel, ty * across + tx, DataChannel::TileReadWrite::QuickProbe, coverage);
+            m_tiles.emplace_back(&channel, -1, DataChannel::TileReadWrite::QuickProbe, m_coverage);
     }
 
     // Row y (inside this tile row) within tile column tx.
     template <class T = float>
     T* segment(int y, int tx)
     {
-        return reinterpret_cast<T*>(m_tiles[static_cast<size_t>(tx)].data) + (y & 63) * 64;
+        DataChannel::TileReadWrite& t = m_tiles[static_cast<size_t>(tx)];
+        t.switchTo(m_first + tx, m_coverage);
+        return reinterpret_cast<T*>(t.data) + (y & 63) * 64;
     }
     int count(int tx) const { return std::min(64, m_width - tx * 64); }
     int across() const { return static_cast<int>(m_tiles.size()); }
 
 private:
     int m_width;
+    int m_first;
+    DataChannel::TileReadWrite::Coverage m_coverage;
     std::vector<DataChannel::TileReadWrite> m_tiles;
 };
 
