@@ -474,3 +474,35 @@ TEST(EnhanceFastLaplaceCore, RefusesWhatItCannotProcess)
 }
 
 } // namespace
+
+namespace {
+
+TEST(EnhanceFastLaplaceCore, ThreeCallersAtOnceGetTheirOwnResults)
+{
+    // The job thread, the preset thumbnails and the batch run may use the core
+    // (and its pool) at the same time.
+    const int w = 150, h = 90;
+    std::vector<PixelPlane> sources;
+    for (int k = 0; k < 3; ++k)
+        sources.push_back(makePlane(ChannelSet::standardChannels(ColorSpace::RGB, false), -1, w, h,
+                                    [k](Channel c, int x, int y) { return colourSample(c, x + 17 * k, y); }));
+    auto run = [&](int k) {
+        PixelPlane dst(sources[static_cast<size_t>(k)]);
+        QString message;
+        EXPECT_TRUE(EnhanceFastLaplaceCore(DataPyramid(sources[static_cast<size_t>(k)]), s_clarifexFastLaplaceOpt(),
+                                           dst, nullptr, message, true, false));
+        return samplesOf(dst, Channel::Blue);
+    };
+    std::vector<std::vector<double>> alone, together(3);
+    for (int k = 0; k < 3; ++k)
+        alone.push_back(run(k));
+    std::vector<std::thread> callers;
+    for (int k = 0; k < 3; ++k)
+        callers.emplace_back([&, k] { together[static_cast<size_t>(k)] = run(k); });
+    for (std::thread& t : callers)
+        t.join();
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(together[static_cast<size_t>(k)], alone[static_cast<size_t>(k)]) << k;
+}
+
+} // namespace
