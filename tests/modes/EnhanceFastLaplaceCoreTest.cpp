@@ -288,6 +288,24 @@ TEST(EnhanceFastLaplaceCore, MonotoneResult)
     }
 }
 
+TEST(EnhanceFastLaplaceCore, CmykWhiteHasLuminanceOne)
+{
+    // White (no ink) on the left, black (full K) on the right, 8-bit. White
+    // has luminance 1, the maximum, so its stretched luminance is 1 and each
+    // ink stores 255 - round(255 / 1.01) = 3; black stores full ink.
+    const int w = 80, h = 66;
+    const PixelPlane src = makePlane(ChannelSet::standardChannels(ColorSpace::CMYK, false), -1, w, h,
+                                     [](Channel c, int x, int) { return x < 40 || c != Channel::Black ? 0.0 : 1.0; });
+    PixelPlane dst(src);
+    QString message;
+    ASSERT_TRUE(EnhanceFastLaplaceCore(DataPyramid(src), plainOptions(1.0f, 0.0f), dst, nullptr, message, false, false));
+    for (Channel c : colourChannels(ColorSpace::CMYK)) {
+        const std::vector<double> got = samplesOf(dst, c);
+        EXPECT_EQ(got[static_cast<size_t>(30) * w + 5], 3.0) << static_cast<int>(c);
+        EXPECT_EQ(got[static_cast<size_t>(30) * w + 75], 255.0) << static_cast<int>(c);
+    }
+}
+
 TEST(EnhanceFastLaplaceCore, ConstantAboveOneIsStretched)
 {
     const PixelPlane src = grayPlane(-3, 80, 70, 1.2);
@@ -321,9 +339,10 @@ TEST(EnhanceFastLaplaceCore, CrossedClipPointsDoNotInvert)
     // Nearly every pixel in one bin: the clip search puts the lower point above
     // the upper one. The image is stretched between its extremes instead.
     const int w = 500, h = 500;
+    // Ten pixels at 0 on row 200, ten at 1 on row 300, the rest at 0.5.
     auto sample = [](Channel, int x, int y) {
-        if (y == 250 && x % 50 == 0)
-            return x < 250 ? 0.0 : 1.0;
+        if ((y == 200 || y == 300) && x % 50 == 25)
+            return y == 200 ? 0.0 : 1.0;
         return 0.5;
     };
     const PixelPlane src = makePlane(ChannelSet::standardChannels(ColorSpace::Gray, false), -3, w, h, sample);
@@ -335,8 +354,8 @@ TEST(EnhanceFastLaplaceCore, CrossedClipPointsDoNotInvert)
     const double mid = got[static_cast<size_t>(20) * w + 20];
     EXPECT_GT(mid, 0.3);
     EXPECT_LT(mid, 0.7);
-    EXPECT_LT(got[static_cast<size_t>(250) * w + 0], mid);    // a dark pixel stays darker
-    EXPECT_GT(got[static_cast<size_t>(250) * w + 300], mid);  // a bright one brighter
+    EXPECT_LT(got[static_cast<size_t>(200) * w + 225], mid);  // a dark pixel stays darker
+    EXPECT_GT(got[static_cast<size_t>(300) * w + 225], mid);  // a bright one brighter
 }
 
 TEST(EnhanceFastLaplaceCore, NonFiniteFloatSamplesReadAsZeroOrOne)
