@@ -46,7 +46,10 @@ int FastLaplacianLevels(int width, int height)
     return std::max(2, levels);
 }
 
-int FastLaplacianIndex(float x)
+namespace {
+
+// The table index of a luminance; inlined into the per-sample loops.
+inline int tableIndex(float x)
 {
     const float f = 1000.0f * x;
     // Below zero (possible in float images) and NaN take the first entry.
@@ -55,6 +58,13 @@ int FastLaplacianIndex(float x)
     if (f >= 1000.0f)
         return 1000;
     return static_cast<int>(f);
+}
+
+} // namespace
+
+int FastLaplacianIndex(float x)
+{
+    return tableIndex(x);
 }
 
 namespace {
@@ -146,7 +156,7 @@ struct RemapSource {
             float* out = line + tx * 64;
             const int n = reader.count(tx);
             for (int x = 0; x < n; ++x)
-                out[x] = table[FastLaplacianIndex(in[x])];
+                out[x] = table[tableIndex(in[x])];
         }
     }
 };
@@ -530,7 +540,7 @@ void Fast_Local_Laplacian_Filter(const DataChannel& in, DataChannel& out, float 
                         const float* ws;
                         if (j == 0) {
                             for (int x = 0; x < cnt; ++x)
-                                remapped[x] = table[FastLaplacianIndex(gs[x])];
+                                remapped[x] = table[tableIndex(gs[x])];
                             ws = remapped;
                         } else {
                             ws = wr.segment<float>(y, tx);
