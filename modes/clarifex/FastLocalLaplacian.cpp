@@ -324,11 +324,22 @@ std::vector<std::pair<int, int>> stripsOf(const std::vector<DataChannel>& levels
     return strips;
 }
 
+// The threads for a pass that writes `level`: the calling thread alone below
+// 512 x 512 samples. Waking the pool for each of the coarse levels cost more
+// than their work: the 1280 x 1024 preview on 6 threads of a busy machine (load
+// about 8; three runs, each the median of 5) took 105, 98 and 58 ms with every
+// pass on the pool, 85, 80 and 60 ms with this rule.
+int threadsFor(const DataChannel& level, int threads)
+{
+    const long long area = static_cast<long long>(level.size().width) * level.size().height;
+    return area < 512LL * 512LL ? 1 : threads;
+}
+
 // Level `dst` = shrink(level `src`) for a float channel.
 bool shrinkPass(const Kernels& k, const DataChannel& src, DataChannel& dst, const std::vector<float>& kernel,
                 ProgressData* progress, double width, int threads)
 {
-    return runStrips(progress, width, dst.tileGrid().height, threads, [&](int ty) {
+    return runStrips(progress, width, dst.tileGrid().height, threadsFor(dst, threads), [&](int ty) {
         ChannelSource source(src);
         shrinkStrip(k, source, src.size().width, src.size().height, dst, ty, kernel);
     });
@@ -339,7 +350,7 @@ bool laplacianPass(const Kernels& k, std::vector<DataChannel>& pyr, int j, const
                    double width, int threads)
 {
     DataChannel& level = pyr[static_cast<size_t>(j)];
-    return runStrips(progress, width, level.tileGrid().height, threads, [&](int ty) {
+    return runStrips(progress, width, level.tileGrid().height, threadsFor(level, threads), [&](int ty) {
         RowWriter out(level, ty, false);
         expandStrip(k, pyr[static_cast<size_t>(j + 1)], level.size().width, level.size().height, ty, ph,
                     [&](int y, const float* e) {
@@ -568,7 +579,8 @@ void Fast_Local_Laplacian_Filter(const DataChannel& in, DataChannel& out, float 
         for (int j = levels - 2; j >= 0; --j) {
             DataChannel& dst = lout[static_cast<size_t>(j)];
             const DataChannel& coarser = lout[static_cast<size_t>(j + 1)];
-            if (!runStrips(progress, 1.0 / (levels - 1), dst.tileGrid().height, threads, [&](int ty) {
+            if (!runStrips(progress, 1.0 / (levels - 1), dst.tileGrid().height, threadsFor(dst, threads),
+                           [&](int ty) {
                     RowWriter o(dst, ty, false);
                     expandStrip(k, coarser, dst.size().width, dst.size().height, ty, ph, [&](int y, const float* e) {
                         for (int tx = 0; tx < o.across(); ++tx) {
