@@ -252,7 +252,9 @@ bool runCore(const DataStorage::DataPyramid& source, const s_clarifexFastLaplace
         Extremes ex;
         if (!extremesPass(flt, ex, progress, 0.1, threads))
             return false;
-        if (ex.min == ex.max) {
+        // Equal extremes; or none at all (every sample NaN, as when every
+        // luminance overflowed), which leaves them at their starting values.
+        if (!(ex.min < ex.max)) {
             if (progress && !progress->cancel.load())
                 message = QString::fromLatin1(kMonotoneMessage);
             return false;

@@ -418,6 +418,18 @@ TEST(EnhanceFastLaplaceCore, HugeFloatSamplesGiveAFiniteResult)
             ASSERT_GE(v, 0.0);
             ASSERT_LE(v, 1.0);
         }
+    // Every CMYK sample hugely negative: every luminance overflows to inf and
+    // no filtered luminance is a number, which counts as monotone; the
+    // destination stays as it was.
+    const PixelPlane all = makePlane(ChannelSet::standardChannels(ColorSpace::CMYK, false), -3, w, h,
+                                     [](Channel, int, int) { return -3e38; });
+    PixelPlane allDst(all);
+    const auto before = tilesOf(allDst);
+    ProgressData progress;
+    EXPECT_FALSE(EnhanceFastLaplaceCore(DataPyramid(all), s_clarifexFastLaplaceOpt(), allDst, &progress, message,
+                                        false, false));
+    EXPECT_EQ(message, QString("Monotone color image"));
+    EXPECT_EQ(tilesOf(allDst), before);
 }
 
 TEST(EnhanceFastLaplaceCore, GuardedRecord)
