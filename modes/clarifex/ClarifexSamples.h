@@ -75,23 +75,32 @@ inline T storeSample(float d)
 }
 
 // One recombined sample: the stretched luminance f times the sample's ratio to
-// the luminance raised to s (the ratio itself for s = 1), in sample units.
-template <class T>
-inline T recombine(float v, bool complement, float y, float f, float s)
+// the luminance (y = lum + 0.01) raised to s, in sample units; the ratio itself
+// when s is 1. CMYK inks are processed as their complements.
+template <class T, bool Complement, bool UnitPower>
+inline T recombine(float v, float y, float f, float s)
 {
     constexpr float e = Scale<T>::e;
-    if (complement)
+    if (Complement)
         v = e - v;
     float ratio = v / e / y;
-    if (s != 1.0f)
+    if (!UnitPower)
         ratio = std::pow(ratio, s);
     const float d = ratio * f * e;
     const T q = storeSample<T>(d);
-    if (complement)
+    if (Complement)
         return static_cast<T>(T(e) - q);
     return q;
 }
 
+// The same with the complement and the power chosen at run time.
+template <class T>
+inline T recombine(float v, bool complement, float y, float f, float s)
+{
+    if (s == 1.0f)
+        return complement ? recombine<T, true, true>(v, y, f, s) : recombine<T, false, true>(v, y, f, s);
+    return complement ? recombine<T, true, false>(v, y, f, s) : recombine<T, false, false>(v, y, f, s);
+}
 
 } // namespace ClarifexSamples
 } // namespace Filters

@@ -90,30 +90,52 @@ struct Extremes {
     float max = 0.0f;
 };
 
+// The luminance of the tile rows of one strip. The colour space is a template
+// argument so that the per-pixel loop holds no switch.
+template <class T, ColorSpace CS>
+void luminanceStrip(const std::vector<const DataChannel*>& src, DataChannel& lum, int ty)
+{
+    const int across = lum.tileGrid().width;
+    for (int tx = 0; tx < across; ++tx) {
+        const int index = lum.tileIndex(tx, ty);
+        const Ombri::RectT<int> r = lum.tileRect(index);
+        std::vector<DataChannel::TileReadOnly> in;
+        in.reserve(src.size());
+        for (const DataChannel* c : src)
+            in.emplace_back(c, index);
+        DataChannel::TileReadWrite out(&lum, index, DataChannel::TileReadWrite::QuickProbe,
+                                       DataChannel::TileReadWrite::WholeTile);
+        float* l = reinterpret_cast<float*>(out.data);
+        const T* s[4] = {nullptr, nullptr, nullptr, nullptr};
+        for (size_t c = 0; c < in.size() && c < 4; ++c)
+            s[c] = reinterpret_cast<const T*>(in[c].data);
+        for (int y = 0; y < r.bottom - r.top; ++y)
+            for (int x = 0; x < r.right - r.left; ++x) {
+                const int i = y * 64 + x;
+                float v[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+                if (CS == ColorSpace::None) {
+                    l[i] = 0.0f;
+                    continue;
+                }
+                const int n = CS == ColorSpace::RGB ? 3 : (CS == ColorSpace::CMYK ? 4 : 1);
+                for (int c = 0; c < n; ++c)
+                    v[c] = readSample(s[c][i]);
+                l[i] = luminance<T>(CS, v);
+            }
+    }
+}
+
 template <class T>
 bool luminancePass(const Space& sp, const std::vector<const DataChannel*>& src, DataChannel& lum,
                    ProgressData* progress, double width, int threads)
 {
-    const int across = lum.tileGrid().width;
     return runStrips(progress, width, lum.tileGrid().height, threads, [&](int ty) {
-        for (int tx = 0; tx < across; ++tx) {
-            const int index = lum.tileIndex(tx, ty);
-            const Ombri::RectT<int> r = lum.tileRect(index);
-            std::vector<DataChannel::TileReadOnly> in;
-            in.reserve(src.size());
-            for (const DataChannel* c : src)
-                in.emplace_back(c, index);
-            DataChannel::TileReadWrite out(&lum, index, DataChannel::TileReadWrite::QuickProbe,
-                                           DataChannel::TileReadWrite::WholeTile);
-            float* l = reinterpret_cast<float*>(out.data);
-            float v[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-            for (int y = 0; y < r.bottom - r.top; ++y)
-                for (int x = 0; x < r.right - r.left; ++x) {
-                    const int i = y * 64 + x;
-                    for (size_t c = 0; c < in.size(); ++c)
-                        v[c] = readSample(reinterpret_cast<const T*>(in[c].data)[i]);
-                    l[i] = in.empty() ? 0.0f : luminance<T>(sp.space, v);
-                }
+        switch (sp.space) {
+        case ColorSpace::Gray: luminanceStrip<T, ColorSpace::Gray>(src, lum, ty); break;
+        case ColorSpace::RGB: luminanceStrip<T, ColorSpace::RGB>(src, lum, ty); break;
+        case ColorSpace::CMYK: luminanceStrip<T, ColorSpace::CMYK>(src, lum, ty); break;
+        case ColorSpace::Lab: luminanceStrip<T, ColorSpace::Lab>(src, lum, ty); break;
+        default: luminanceStrip<T, ColorSpace::None>(src, lum, ty); break;
         }
     });
 }
@@ -172,35 +194,63 @@ bool histogramPass(const DataChannel& flt, float mn, float range, std::vector<in
     });
 }
 
-// Writes every colour channel into `out` (tile-sharing copies of the
-// destination's channels), stretching flt on the way.
+// Writes every colour channel of the tiles of one strip into `out`. Per pixel
+// the divisor y = lum + 0.01 and the stretched luminance f are computed once
+// for all channels; the CMYK complement and the unit power are template
+// arguments, so that the per-sample loop has no branch on them.
+template <class T, bool Complement, bool UnitPower>
+void recombinationStrip(const std::vector<const DataChannel*>& src, std::vector<DataChannel>& out,
+                        const DataChannel& lum, const DataChannel& flt, const Stretch& stretch, float s, int ty)
+{
+    const int across = lum.tileGrid().width;
+    alignas(16) float ys[64 * 64];
+    alignas(16) float fs[64 * 64];
+    for (int tx = 0; tx < across; ++tx) {
+        const int index = lum.tileIndex(tx, ty);
+        const Ombri::RectT<int> r = lum.tileRect(index);
+        const int w = r.right - r.left, h = r.bottom - r.top;
+        {
+            DataChannel::TileReadOnly tl(&lum, index), tf(&flt, index);
+            const float* l = reinterpret_cast<const float*>(tl.data);
+            const float* f = reinterpret_cast<const float*>(tf.data);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const int i = y * 64 + x;
+                    ys[i] = l[i] + 0.01f;
+                    fs[i] = stretch(f[i]);
+                }
+        }
+        for (size_t c = 0; c < src.size(); ++c) {
+            DataChannel::TileReadOnly in(src[c], index);
+            DataChannel::TileReadWrite o(&out[c], index, DataChannel::TileReadWrite::QuickProbe,
+                                         DataChannel::TileReadWrite::WholeTile);
+            const T* v = reinterpret_cast<const T*>(in.data);
+            T* d = reinterpret_cast<T*>(o.data);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const int i = y * 64 + x;
+                    d[i] = recombine<T, Complement, UnitPower>(readSample(v[i]), ys[i], fs[i], s);
+                }
+        }
+    }
+}
+
 template <class T>
 bool recombinationPass(const Space& sp, const std::vector<const DataChannel*>& src, std::vector<DataChannel>& out,
                        const DataChannel& lum, const DataChannel& flt, const Stretch& stretch, float s,
                        ProgressData* progress, double width, int threads)
 {
-    const int across = lum.tileGrid().width;
     const bool complement = sp.space == ColorSpace::CMYK;
+    const bool unit = s == 1.0f;
     return runStrips(progress, width, lum.tileGrid().height, threads, [&](int ty) {
-        for (int tx = 0; tx < across; ++tx) {
-            const int index = lum.tileIndex(tx, ty);
-            const Ombri::RectT<int> r = lum.tileRect(index);
-            DataChannel::TileReadOnly tl(&lum, index), tf(&flt, index);
-            const float* l = reinterpret_cast<const float*>(tl.data);
-            const float* f = reinterpret_cast<const float*>(tf.data);
-            for (size_t c = 0; c < src.size(); ++c) {
-                DataChannel::TileReadOnly in(src[c], index);
-                DataChannel::TileReadWrite o(&out[c], index, DataChannel::TileReadWrite::QuickProbe,
-                                             DataChannel::TileReadWrite::WholeTile);
-                const T* v = reinterpret_cast<const T*>(in.data);
-                T* d = reinterpret_cast<T*>(o.data);
-                for (int y = 0; y < r.bottom - r.top; ++y)
-                    for (int x = 0; x < r.right - r.left; ++x) {
-                        const int i = y * 64 + x;
-                        d[i] = recombine<T>(readSample(v[i]), complement, l[i] + 0.01f, stretch(f[i]), s);
-                    }
-            }
-        }
+        if (complement && unit)
+            recombinationStrip<T, true, true>(src, out, lum, flt, stretch, s, ty);
+        else if (complement)
+            recombinationStrip<T, true, false>(src, out, lum, flt, stretch, s, ty);
+        else if (unit)
+            recombinationStrip<T, false, true>(src, out, lum, flt, stretch, s, ty);
+        else
+            recombinationStrip<T, false, false>(src, out, lum, flt, stretch, s, ty);
     });
 }
 

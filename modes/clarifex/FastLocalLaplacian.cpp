@@ -9,6 +9,7 @@
 #include "modes/clarifex/FlfRows_p.h"
 #include "modes/clarifex/StripRun_p.h"
 #include "modes/clarifex/simd/FlfKernels.h"
+#include "modes/clarifex/simd/FlfKernels_p.h"
 
 namespace Ombri {
 namespace Document {
@@ -48,23 +49,12 @@ int FastLaplacianLevels(int width, int height)
 
 namespace {
 
-// The table index of a luminance; inlined into the per-sample loops.
-inline int tableIndex(float x)
-{
-    const float f = 1000.0f * x;
-    // Below zero (possible in float images) and NaN take the first entry.
-    if (!(f > 0.0f))
-        return 0;
-    if (f >= 1000.0f)
-        return 1000;
-    return static_cast<int>(f);
-}
-
 } // namespace
 
 int FastLaplacianIndex(float x)
 {
-    return tableIndex(x);
+    // Below zero (possible in float images) and NaN take the first entry.
+    return Modes::Simd::remapIndex(x);
 }
 
 namespace {
@@ -146,18 +136,17 @@ struct ChannelSource {
 
 // Row y of the remapped image T[index(G[0])], never stored.
 struct RemapSource {
+    const Kernels& k;
     RowReader reader;
     const float* table;
-    RemapSource(const DataChannel& input, const float* t) : reader(input), table(t) {}
+    RemapSource(const Kernels& kernels, const DataChannel& input, const float* t)
+        : k(kernels), reader(input), table(t)
+    {
+    }
     void operator()(int y, float* line)
     {
-        for (int tx = 0; tx < reader.across(); ++tx) {
-            const float* in = reader.segment<float>(y, tx);
-            float* out = line + tx * 64;
-            const int n = reader.count(tx);
-            for (int x = 0; x < n; ++x)
-                out[x] = table[tableIndex(in[x])];
-        }
+        for (int tx = 0; tx < reader.across(); ++tx)
+            k.remapRow(line + tx * 64, reader.segment<float>(y, tx), table, reader.count(tx));
     }
 };
 
@@ -515,7 +504,7 @@ void Fast_Local_Laplacian_Filter(const DataChannel& in, DataChannel& out, float 
         {
             ProgressStage gauss(progress);
             if (!runStrips(progress, 0.3 * q[1], w[1].tileGrid().height, threads, [&](int ty) {
-                    RemapSource source(g[0], table.data());
+                    RemapSource source(k, g[0], table.data());
                     shrinkStrip(k, source, size.width, size.height, w[1], ty, kernel);
                 }))
                 return;
@@ -550,8 +539,7 @@ void Fast_Local_Laplacian_Filter(const DataChannel& in, DataChannel& out, float 
                         const float* gs = gr.segment<float>(y, tx);
                         const float* ws;
                         if (j == 0) {
-                            for (int x = 0; x < cnt; ++x)
-                                remapped[x] = table[tableIndex(gs[x])];
+                            k.remapRow(remapped, gs, table.data(), cnt);
                             ws = remapped;
                         } else {
                             ws = wr.segment<float>(y, tx);

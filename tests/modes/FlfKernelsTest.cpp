@@ -90,6 +90,15 @@ TEST(FlfKernels, VectorTierMatchesScalarBitForBit)
             EXPECT_TRUE(sameBits(rs, rv)) << "accumulate at " << level;
         }
         {
+            std::vector<float> table(1001);
+            for (int i = 0; i <= 1000; ++i)
+                table[static_cast<size_t>(i)] = static_cast<float>(i);
+            std::vector<float> rs(n), rv(n);
+            s.remapRow(rs.data(), a.data(), table.data(), n);
+            v.remapRow(rv.data(), a.data(), table.data(), n);
+            EXPECT_TRUE(sameBits(rs, rv)) << "remap";
+        }
+        {
             std::vector<float> rs(n), rv(n);
             s.subtractRow(rs.data(), a.data(), b.data(), n);
             v.subtractRow(rv.data(), a.data(), b.data(), n);
@@ -126,6 +135,29 @@ TEST(FlfKernels, HatIsStrictAtOneStep)
         EXPECT_GT(lout[3], 0.0f);
         EXPECT_LT(lout[3], 1e-5f);
         EXPECT_EQ(lout[6], 2.0f);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(FlfKernels, RemapIndicesOnBothTiers)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<float> in = {-0.5f, 1.0f, 1.7f, std::numeric_limits<float>::quiet_NaN(),
+                                   inf,   -inf, 0.0015f, -0.0f, 0.999f, 0.5f, 1e-45f, 3e38f};
+    const std::vector<float> want = {0, 1000, 1000, 0, 1000, 0, 1, 0, 999, 500, 0, 1000};
+    std::vector<float> table(1001);
+    for (int i = 0; i <= 1000; ++i)
+        table[static_cast<size_t>(i)] = static_cast<float>(i);
+    for (int tier : {Tier::isScalar, Tier::isSSE2}) {
+        if (tier == Tier::isSSE2 && !haveVectorTier())
+            continue;
+        SCOPED_TRACE(tier);
+        std::vector<float> out(in.size());
+        Simd::flfKernels(tier).remapRow(out.data(), in.data(), table.data(), static_cast<int>(in.size()));
+        EXPECT_EQ(out, want);
     }
 }
 

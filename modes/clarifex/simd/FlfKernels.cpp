@@ -100,8 +100,14 @@ void addRowScalar(float* out, const float* a, const float* b, int n)
         out[x] = a[x] + b[x];
 }
 
-const FlfKernels kScalar = {shrinkRowScalar,     expandRowScalar,   combineRowsScalar,
-                            accumulateRowScalar, subtractRowScalar, addRowScalar};
+void remapRowScalar(float* out, const float* in, const float* table, int n)
+{
+    for (int x = 0; x < n; ++x)
+        out[x] = table[remapIndex(in[x])];
+}
+
+const FlfKernels kScalar = {shrinkRowScalar,   expandRowScalar, combineRowsScalar, accumulateRowScalar,
+                            subtractRowScalar, addRowScalar,    remapRowScalar};
 
 } // namespace
 

@@ -31,6 +31,9 @@ struct FlfKernels {
     void (*subtractRow)(float* out, const float* a, const float* b, int n);
     // out[x] = a[x] + b[x]; out may be a.
     void (*addRow)(float* out, const float* a, const float* b, int n);
+    // out[x] = table[index(in[x])], index(v) = trunc(1000 v) clamped to 0..1000,
+    // NaN giving 0 (the remapping table has 1001 entries).
+    void (*remapRow)(float* out, const float* in, const float* table, int n);
 };
 
 // The kernels of a tier (DataStorage::Simd::isScalar or isSSE2); the caller makes

@@ -146,8 +146,29 @@ OMBRI_FLF_SSE void addRowSse2(float* out, const float* a, const float* b, int n)
         out[x] = a[x] + b[x];
 }
 
-const FlfKernels kSse2 = {shrinkRowSse2,     expandRowSse2,   combineRowsSse2,
-                          accumulateRowSse2, subtractRowSse2, addRowSse2};
+// The index of four samples at once: min(1000, f) keeps a NaN f (MINPS gives
+// its second operand when one is NaN), max(., 0) turns it and every f <= 0
+// into 0, and the truncating conversion does the rest: the scalar rule.
+OMBRI_FLF_SSE void remapRowSse2(float* out, const float* in, const float* table, int n)
+{
+    const __m128 k1000 = _mm_set1_ps(1000.0f), zero = _mm_setzero_ps();
+    int x = 0;
+    alignas(16) int idx[4];
+    for (; x + 4 <= n; x += 4) {
+        const __m128 f = _mm_mul_ps(k1000, _mm_loadu_ps(in + x));
+        const __m128 clamped = _mm_max_ps(_mm_min_ps(k1000, f), zero);
+        _mm_store_si128(reinterpret_cast<__m128i*>(idx), _mm_cvttps_epi32(clamped));
+        out[x] = table[idx[0]];
+        out[x + 1] = table[idx[1]];
+        out[x + 2] = table[idx[2]];
+        out[x + 3] = table[idx[3]];
+    }
+    for (; x < n; ++x)
+        out[x] = table[remapIndex(in[x])];
+}
+
+const FlfKernels kSse2 = {shrinkRowSse2,   expandRowSse2, combineRowsSse2, accumulateRowSse2,
+                          subtractRowSse2, addRowSse2,    remapRowSse2};
 
 } // namespace
 
