@@ -85,10 +85,35 @@ OMBRI_FLF_SSE void expandRowSse2(const float* in, int inW, float* out, int outW,
     expandRowScalarRange(in, inW, out, outW, pe, po, a, l, inW);
 }
 
+// The weighted sum of a fixed number of rows, unrolled (the shrink's five
+// rows and the expansion's three inside the image).
+template <int Taps>
+OMBRI_FLF_SSE inline int combineFixed(float* out, const float* const* rows, const float* w, __m128 vws, int n)
+{
+    const float* r[Taps];
+    __m128 k[Taps];
+    for (int t = 0; t < Taps; ++t) {
+        r[t] = rows[t];
+        k[t] = _mm_set1_ps(w[t]);
+    }
+    int x = 0;
+    for (; x + 4 <= n; x += 4) {
+        __m128 acc = _mm_mul_ps(_mm_loadu_ps(r[0] + x), k[0]);
+        for (int t = 1; t < Taps; ++t)
+            acc = _mm_add_ps(acc, _mm_mul_ps(_mm_loadu_ps(r[t] + x), k[t]));
+        _mm_storeu_ps(out + x, _mm_div_ps(acc, vws));
+    }
+    return x;
+}
+
 OMBRI_FLF_SSE void combineRowsSse2(float* out, const float* const* rows, const float* w, int taps, float wsum, int n)
 {
     const __m128 vws = _mm_set1_ps(wsum);
     int x = 0;
+    if (taps == 5)
+        x = combineFixed<5>(out, rows, w, vws, n);
+    else if (taps == 3)
+        x = combineFixed<3>(out, rows, w, vws, n);
     for (; x + 4 <= n; x += 4) {
         __m128 acc = _mm_mul_ps(_mm_loadu_ps(rows[0] + x), _mm_set1_ps(w[0]));
         for (int t = 1; t < taps; ++t)
