@@ -181,15 +181,14 @@ OMBRI_FLF_SSE void remapRowSse2(float* out, const float* in, const float* table,
 {
     const __m128 k1000 = _mm_set1_ps(1000.0f), zero = _mm_setzero_ps();
     int x = 0;
-    alignas(16) int idx[4];
     for (; x + 4 <= n; x += 4) {
         const __m128 f = _mm_mul_ps(k1000, _mm_loadu_ps(in + x));
-        const __m128 clamped = _mm_max_ps(_mm_min_ps(k1000, f), zero);
-        _mm_store_si128(reinterpret_cast<__m128i*>(idx), _mm_cvttps_epi32(clamped));
-        out[x] = table[idx[0]];
-        out[x + 1] = table[idx[1]];
-        out[x + 2] = table[idx[2]];
-        out[x + 3] = table[idx[3]];
+        const __m128i i = _mm_cvttps_epi32(_mm_max_ps(_mm_min_ps(k1000, f), zero));
+        const int i0 = _mm_cvtsi128_si32(i);
+        const int i1 = _mm_cvtsi128_si32(_mm_shuffle_epi32(i, 1));
+        const int i2 = _mm_cvtsi128_si32(_mm_shuffle_epi32(i, 2));
+        const int i3 = _mm_cvtsi128_si32(_mm_shuffle_epi32(i, 3));
+        _mm_storeu_ps(out + x, _mm_setr_ps(table[i0], table[i1], table[i2], table[i3]));
     }
     for (; x < n; ++x)
         out[x] = table[remapIndex(in[x])];
