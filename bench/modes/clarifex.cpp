@@ -1,0 +1,210 @@
+// The Clarifex core on a generated 6000 x 4000 photo-like 8-bit RGB image with
+// the default options, on 1 and 8 threads, beside its reference: one plain
+// Laplacian pyramid build and collapse of the image's luminance with the same
+// routines. The filter does 13 remapped builds, one input build and one
+// collapse, so it should stay within about 20 times the reference. Also the
+// 1280 x 1024 preview, and the peak memory a run adds beyond the source and
+// the destination (sampled from the resident set every millisecond).
+//
+// Run with `taskset -c <cores>` on a quiet machine; the pool takes one thread
+// per processor the process may use, so 8 threads need 8 processors.
+
+#include <benchmark/benchmark.h>
+
+#include <QString>
+
+#include <malloc.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+#include "datastorage/planes/DataPyramid.h"
+#include "datastorage/planes/PixelPlane.h"
+#include "modes/WorkerPool.h"
+#include "modes/clarifex/EnhanceFastLaplaceCore.h"
+#include "modes/clarifex/FastLocalLaplacian.h"
+
+using namespace Ombri;
+using namespace Ombri::DataStorage;
+using namespace Ombri::Document::Filters;
+
+namespace {
+
+const ChannelSet kRGB{Channel::Red, Channel::Green, Channel::Blue};
+
+// Smooth shading, edges, texture and noise: what the filter meets in a photo.
+PixelPlane makePhoto(int w, int h)
+{
+    PixelPlane plane(kRGB, ctUInt8, SizeT<int>(w, h));
+    std::vector<uint8_t> block(static_cast<size_t>(w) * 64);
+    uint32_t seed = 12345;
+    int c = 0;
+    for (Channel ch : kRGB) {
+        DataChannel* dst = plane.channelWriteOnly(ch);
+        for (int y0 = 0; y0 < h; y0 += 64) {
+            const int rows = std::min(64, h - y0);
+            for (int y = 0; y < rows; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const float fx = static_cast<float>(x) / w, fy = static_cast<float>(y0 + y) / h;
+                    float v = 0.35f + 0.3f * fx * (1.0f - fy) + 0.15f * std::sin(9.0f * fx + 5.0f * fy + c);
+                    if ((x / 700 + (y0 + y) / 500) % 3 == 0)
+                        v *= 0.45f;  // hard-edged darker regions
+                    v += 0.06f * std::sin(0.9f * x) * std::sin(0.7f * (y0 + y));  // fine texture
+                    seed = seed * 1664525u + 1013904223u;
+                    v += (static_cast<float>(seed >> 24) - 128.0f) / 128.0f * 0.03f;  // noise
+                    block[static_cast<size_t>(y) * w + x] =
+                        static_cast<uint8_t>(std::lround(std::min(1.0f, std::max(0.0f, v)) * 255.0f));
+                }
+            setData(*dst, RectT<int>(0, y0, w, y0 + rows), block.data(), static_cast<unsigned>(w));
+        }
+        ++c;
+    }
+    return plane;
+}
+
+struct Image {
+    PixelPlane plane;
+    DataPyramid pyramid;
+    DataChannel luminance;
+    explicit Image(int w, int h) : plane(makePhoto(w, h)), pyramid(plane)
+    {
+        // The luminance the core would filter, for the reference.
+        luminance = DataChannel(SizeT<int>(w, h), ctFloat);
+        std::vector<uint8_t> r(static_cast<size_t>(w) * 64), g(r.size()), b(r.size());
+        std::vector<float> l(r.size());
+        for (int y0 = 0; y0 < h; y0 += 64) {
+            const RectT<int> rect(0, y0, w, std::min(h, y0 + 64));
+            getData(*plane.channelReadOnly(Channel::Red), rect, r.data(), static_cast<unsigned>(w));
+            getData(*plane.channelReadOnly(Channel::Green), rect, g.data(), static_cast<unsigned>(w));
+            getData(*plane.channelReadOnly(Channel::Blue), rect, b.data(), static_cast<unsigned>(w));
+            for (size_t i = 0; i < l.size(); ++i)
+                l[i] = (0.299f * r[i] + 0.587f * g[i] + 0.114f * b[i]) * (1.0f / 255.0f);
+            setData(luminance, rect, l.data(), static_cast<unsigned>(w * sizeof(float)));
+        }
+    }
+};
+
+Image& photo()
+{
+    static Image image(6000, 4000);
+    return image;
+}
+
+Image& preview()
+{
+    static Image image(1280, 1024);
+    return image;
+}
+
+void runCore(Image& img, int threads)
+{
+    PixelPlane dst(img.plane);
+    QString message;
+    if (!EnhanceFastLaplaceCore(img.pyramid, s_clarifexFastLaplaceOpt(), dst, nullptr, message, true, false, threads))
+        std::fprintf(stderr, "core failed: %s\n", qPrintable(message));
+    benchmark::DoNotOptimize(dst.channelReadOnly(Channel::Red));
+}
+
+void BM_Core(benchmark::State& state)
+{
+    Image& img = photo();
+    for (auto _ : state)
+        runCore(img, static_cast<int>(state.range(0)));
+    state.counters["threads"] = std::min<double>(state.range(0), Modes::WorkerPool::instance().width());
+    state.counters["Mpx"] = 24.0;
+}
+
+void BM_Preview(benchmark::State& state)
+{
+    Image& img = preview();
+    for (auto _ : state)
+        runCore(img, static_cast<int>(state.range(0)));
+    state.counters["threads"] = std::min<double>(state.range(0), Modes::WorkerPool::instance().width());
+}
+
+// One Laplacian build of the luminance and its collapse.
+void BM_ReferenceBuildAndCollapse(benchmark::State& state)
+{
+    Image& img = photo();
+    const int threads = static_cast<int>(state.range(0));
+    std::vector<float> kernel = {0.05f, 0.25f, 0.4f, 0.25f, 0.05f};
+    const int levels = FastLaplacianLevels(6000, 4000);
+    for (auto _ : state) {
+        std::vector<DataChannel> pyr(static_cast<size_t>(levels));
+        pyr[0] = img.luminance;
+        BuildLaplacianPyramid(levels, pyr, kernel, nullptr, threads);
+        DataChannel r = pyr.back();
+        for (int k = levels - 2; k >= 0; --k) {
+            DataChannel e(pyr[static_cast<size_t>(k)].size(), ctFloat);
+            BlurAndExpand(e, r, kernel, nullptr, threads);
+            // The collapse's addition, with the expansion as the temporary.
+            const SizeT<int> s = e.size();
+            std::vector<float> a(static_cast<size_t>(s.width) * 64), b(a.size());
+            for (int y0 = 0; y0 < s.height; y0 += 64) {
+                const RectT<int> rect(0, y0, s.width, std::min(s.height, y0 + 64));
+                getData(pyr[static_cast<size_t>(k)], rect, a.data(), static_cast<unsigned>(s.width * 4));
+                getData(e, rect, b.data(), static_cast<unsigned>(s.width * 4));
+                for (size_t i = 0; i < a.size(); ++i)
+                    a[i] += b[i];
+                setData(e, rect, a.data(), static_cast<unsigned>(s.width * 4));
+            }
+            r = e;
+        }
+        benchmark::DoNotOptimize(r.tileAt(0).get());
+    }
+    state.counters["threads"] = std::min<double>(threads, Modes::WorkerPool::instance().width());
+}
+
+long residentBytes()
+{
+    FILE* f = std::fopen("/proc/self/statm", "r");
+    long pages = 0, resident = 0;
+    if (f) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+// The peak of the resident set during one run, less the resident set before it
+// (source, destination and the program), per pixel.
+void BM_CorePeakMemory(benchmark::State& state)
+{
+    Image& img = photo();
+    const int threads = static_cast<int>(state.range(0));
+    double perPixel = 0.0;
+    for (auto _ : state) {
+        malloc_trim(0);
+        const long before = residentBytes();
+        std::atomic<bool> done{false};
+        std::atomic<long> peak{before};
+        std::thread sampler([&] {
+            while (!done.load()) {
+                peak.store(std::max(peak.load(), residentBytes()));
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+        runCore(img, threads);
+        done.store(true);
+        sampler.join();
+        perPixel = static_cast<double>(peak.load() - before) / (6000.0 * 4000.0);
+    }
+    state.counters["extra_bytes_per_pixel"] = perPixel;
+}
+
+} // namespace
+
+BENCHMARK(BM_CorePeakMemory)->Arg(8)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReferenceBuildAndCollapse)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Core)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Preview)->Arg(8)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();

@@ -1,0 +1,135 @@
+#include "modes/WorkerPool.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+
+#include <sched.h>
+
+namespace Ombri {
+namespace Modes {
+
+struct WorkerPool::Job {
+    const std::function<void(int)>* task = nullptr;
+    int count = 0;
+    std::atomic<int> next{0};
+    int helpersLeft = 0;  // helpers that may still join; under the pool's mutex
+    int active = 0;       // helpers inside drain(); under the pool's mutex
+    std::mutex errorMutex;
+    std::exception_ptr error;
+};
+
+namespace {
+
+// The processors this process may run on (taskset and cgroup masks included).
+int usableProcessors()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) {
+        const int n = CPU_COUNT(&set);
+        if (n > 0)
+            return n;
+    }
+    const unsigned n = std::thread::hardware_concurrency();
+    return n > 0 ? static_cast<int>(n) : 1;
+}
+
+} // namespace
+
+WorkerPool& WorkerPool::instance()
+{
+    static WorkerPool pool(std::min(usableProcessors(), 64) - 1);
+    return pool;
+}
+
+WorkerPool::WorkerPool(int workers)
+{
+    for (int i = 0; i < workers; ++i)
+        m_threads.emplace_back([this] { workerLoop(); });
+}
+
+WorkerPool::~WorkerPool()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop = true;
+    }
+    m_wake.notify_all();
+    for (std::thread& t : m_threads)
+        t.join();
+}
+
+void WorkerPool::drain(Job& job)
+{
+    for (;;) {
+        const int i = job.next.fetch_add(1);
+        if (i >= job.count)
+            return;
+        try {
+            (*job.task)(i);
+        } catch (...) {
+            std::lock_guard<std::mutex> lock(job.errorMutex);
+            if (!job.error)
+                job.error = std::current_exception();
+            job.next.store(job.count);
+            return;
+        }
+    }
+}
+
+void WorkerPool::workerLoop()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        m_wake.wait(lock, [this] { return m_stop || !m_jobs.empty(); });
+        if (m_stop)
+            return;
+        Job* job = m_jobs.front();
+        if (--job->helpersLeft <= 0)
+            m_jobs.pop_front();
+        ++job->active;
+        lock.unlock();
+        drain(*job);
+        lock.lock();
+        --job->active;
+        m_idle.notify_all();
+    }
+}
+
+void WorkerPool::run(int count, int threads, const std::function<void(int)>& task)
+{
+    if (count <= 0)
+        return;
+    if (threads <= 0)
+        threads = width();
+    const int helpers = std::min({threads - 1, width() - 1, count - 1});
+    Job job;
+    job.task = &task;
+    job.count = count;
+    if (helpers > 0) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            job.helpersLeft = helpers;
+            m_jobs.push_back(&job);
+        }
+        if (helpers == 1)
+            m_wake.notify_one();
+        else
+            m_wake.notify_all();
+    }
+    drain(job);
+    if (helpers > 0) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        // Every item is taken: no helper may join any more.
+        auto it = std::find(m_jobs.begin(), m_jobs.end(), &job);
+        if (it != m_jobs.end())
+            m_jobs.erase(it);
+        m_idle.wait(lock, [&job] { return job.active == 0; });
+    }
+    if (job.error)
+        std::rethrow_exception(job.error);
+}
+
+} // namespace Modes
+} // namespace Ombri

@@ -1,0 +1,398 @@
+#include "modes/clarifex/EnhanceFastLaplaceCore.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <mutex>
+#include <type_traits>
+#include <vector>
+
+#include "datastorage/core/ProgressStage.h"
+#include "modes/clarifex/FastLocalLaplacian.h"
+#include "modes/clarifex/StripRun_p.h"
+#include "modes/clarifex/ClarifexSamples.h"
+
+namespace Ombri {
+namespace Document {
+namespace Filters {
+
+using DataStorage::Channel;
+using DataStorage::ColorSpace;
+using DataStorage::ctFloat;
+using DataStorage::ctUInt16;
+using DataStorage::ctUInt8;
+using DataStorage::DataChannel;
+using DataStorage::ProgressData;
+using DataStorage::ProgressStage;
+using FlfDetail::runStrips;
+using ClarifexSamples::readSample;
+using ClarifexSamples::recombine;
+using ClarifexSamples::Scale;
+
+const char* const kMonotoneMessage = "Monotone color image";
+
+namespace {
+
+constexpr int kBins = 3000;
+
+// ---------------------------------------------------------------------------
+// Arithmetic of one pixel
+
+// The colour spaces the core knows, with the channels it reads and writes.
+struct Space {
+    ColorSpace space = ColorSpace::None;
+    std::vector<Channel> channels;
+};
+
+Space spaceOf(ColorSpace cs)
+{
+    switch (cs) {
+    case ColorSpace::Gray: return {cs, {Channel::Gray}};
+    case ColorSpace::RGB: return {cs, {Channel::Red, Channel::Green, Channel::Blue}};
+    case ColorSpace::CMYK: return {cs, {Channel::Cyan, Channel::Magenta, Channel::Yellow, Channel::Black}};
+    case ColorSpace::Lab: return {cs, {Channel::L}};
+    default: return {ColorSpace::None, {}};
+    }
+}
+
+// The luminance of one pixel, v holding its colour samples in channel order.
+template <class T>
+inline float luminance(ColorSpace cs, const float* v)
+{
+    constexpr float e = Scale<T>::e;
+    switch (cs) {
+    case ColorSpace::RGB: return (0.299f * v[0] + 0.587f * v[1] + 0.114f * v[2]) * Scale<T>::factor;
+    case ColorSpace::CMYK:
+        return (e - v[3]) * ((e - v[0]) + (e - v[1]) + (e - v[2])) / Scale<T>::cmykDivisor * Scale<T>::factor;
+    default: return v[0] * Scale<T>::factor;
+    }
+}
+
+// The stretched filtered luminance.
+struct Stretch {
+    float lo = 0.0f;
+    float slope = 1.0f;
+    float floor = 0.0f;
+    inline float operator()(float x) const
+    {
+        float v = floor + (x - lo) * slope;
+        v = v > floor ? v : floor;
+        return v < 1.0f ? v : 1.0f;
+    }
+};
+
+// ---------------------------------------------------------------------------
+// Passes over the image, in strips of one tile row
+
+struct Extremes {
+    float min = 1.0f;
+    float max = 0.0f;
+};
+
+// The luminance of the tile rows of one strip. The colour space is a template
+// argument so that the per-pixel loop holds no switch.
+template <class T, ColorSpace CS>
+void luminanceStrip(const std::vector<const DataChannel*>& src, DataChannel& lum, int ty)
+{
+    const int across = lum.tileGrid().width;
+    for (int tx = 0; tx < across; ++tx) {
+        const int index = lum.tileIndex(tx, ty);
+        const Ombri::RectT<int> r = lum.tileRect(index);
+        std::vector<DataChannel::TileReadOnly> in;
+        in.reserve(src.size());
+        for (const DataChannel* c : src)
+            in.emplace_back(c, index);
+        DataChannel::TileReadWrite out(&lum, index, DataChannel::TileReadWrite::QuickProbe,
+                                       DataChannel::TileReadWrite::WholeTile);
+        float* l = reinterpret_cast<float*>(out.data);
+        const T* s[4] = {nullptr, nullptr, nullptr, nullptr};
+        for (size_t c = 0; c < in.size() && c < 4; ++c)
+            s[c] = reinterpret_cast<const T*>(in[c].data);
+        for (int y = 0; y < r.bottom - r.top; ++y)
+            for (int x = 0; x < r.right - r.left; ++x) {
+                const int i = y * 64 + x;
+                float v[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+                if (CS == ColorSpace::None) {
+                    l[i] = 0.0f;
+                    continue;
+                }
+                const int n = CS == ColorSpace::RGB ? 3 : (CS == ColorSpace::CMYK ? 4 : 1);
+                for (int c = 0; c < n; ++c)
+                    v[c] = readSample(s[c][i]);
+                l[i] = luminance<T>(CS, v);
+            }
+    }
+}
+
+template <class T>
+bool luminancePass(const Space& sp, const std::vector<const DataChannel*>& src, DataChannel& lum,
+                   ProgressData* progress, double width, int threads)
+{
+    return runStrips(progress, width, lum.tileGrid().height, threads, [&](int ty) {
+        switch (sp.space) {
+        case ColorSpace::Gray: luminanceStrip<T, ColorSpace::Gray>(src, lum, ty); break;
+        case ColorSpace::RGB: luminanceStrip<T, ColorSpace::RGB>(src, lum, ty); break;
+        case ColorSpace::CMYK: luminanceStrip<T, ColorSpace::CMYK>(src, lum, ty); break;
+        case ColorSpace::Lab: luminanceStrip<T, ColorSpace::Lab>(src, lum, ty); break;
+        default: luminanceStrip<T, ColorSpace::None>(src, lum, ty); break;
+        }
+    });
+}
+
+// Minimum and maximum of the filtered luminance, from 1 and 0.
+bool extremesPass(const DataChannel& flt, Extremes& result, ProgressData* progress, double width, int threads)
+{
+    std::mutex m;
+    const int across = flt.tileGrid().width;
+    return runStrips(progress, width, flt.tileGrid().height, threads, [&](int ty) {
+        Extremes e;
+        for (int tx = 0; tx < across; ++tx) {
+            const int index = flt.tileIndex(tx, ty);
+            const Ombri::RectT<int> r = flt.tileRect(index);
+            DataChannel::TileReadOnly t(&flt, index);
+            const float* f = reinterpret_cast<const float*>(t.data);
+            for (int y = 0; y < r.bottom - r.top; ++y)
+                for (int x = 0; x < r.right - r.left; ++x) {
+                    const float s = f[y * 64 + x];
+                    if (s < e.min)
+                        e.min = s;
+                    if (s > e.max)
+                        e.max = s;
+                }
+        }
+        std::lock_guard<std::mutex> lock(m);
+        result.min = std::min(result.min, e.min);
+        result.max = std::max(result.max, e.max);
+    });
+}
+
+// The 3000-bin histogram of the filtered luminance over min..min+range; the
+// bin is clamped to 0..2999, NaN to 0. Counts are 64-bit.
+bool histogramPass(const DataChannel& flt, float mn, float range, std::vector<int64_t>& hist, ProgressData* progress,
+                   double width, int threads)
+{
+    std::mutex m;
+    const int across = flt.tileGrid().width;
+    return runStrips(progress, width, flt.tileGrid().height, threads, [&](int ty) {
+        std::vector<int64_t> local(kBins, 0);
+        for (int tx = 0; tx < across; ++tx) {
+            const int index = flt.tileIndex(tx, ty);
+            const Ombri::RectT<int> r = flt.tileRect(index);
+            DataChannel::TileReadOnly t(&flt, index);
+            const float* f = reinterpret_cast<const float*>(t.data);
+            for (int y = 0; y < r.bottom - r.top; ++y)
+                for (int x = 0; x < r.right - r.left; ++x) {
+                    const float b = 3000.0f * (f[y * 64 + x] - mn) / range;
+                    const int bin = !(b > 0.0f) ? 0 : (b >= 2999.0f ? 2999 : static_cast<int>(b));
+                    ++local[static_cast<size_t>(bin)];
+                }
+        }
+        std::lock_guard<std::mutex> lock(m);
+        for (int i = 0; i < kBins; ++i)
+            hist[static_cast<size_t>(i)] += local[static_cast<size_t>(i)];
+    });
+}
+
+// Writes every colour channel of the tiles of one strip into `out`. Per pixel
+// the divisor y = lum + 0.01 and the stretched luminance f are computed once
+// for all channels; the CMYK complement and the unit power are template
+// arguments, so that the per-sample loop has no branch on them. Counted with
+// callgrind on the 1280 x 1024 8-bit RGB preview: 181 million instructions in
+// the pass with the branches and the stretch per channel, 85 million so.
+template <class T, bool Complement, bool UnitPower>
+void recombinationStrip(const std::vector<const DataChannel*>& src, std::vector<DataChannel>& out,
+                        const DataChannel& lum, const DataChannel& flt, const Stretch& stretch, float s, int ty)
+{
+    const int across = lum.tileGrid().width;
+    alignas(16) float ys[64 * 64];
+    alignas(16) float fs[64 * 64];
+    for (int tx = 0; tx < across; ++tx) {
+        const int index = lum.tileIndex(tx, ty);
+        const Ombri::RectT<int> r = lum.tileRect(index);
+        const int w = r.right - r.left, h = r.bottom - r.top;
+        {
+            DataChannel::TileReadOnly tl(&lum, index), tf(&flt, index);
+            const float* l = reinterpret_cast<const float*>(tl.data);
+            const float* f = reinterpret_cast<const float*>(tf.data);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const int i = y * 64 + x;
+                    ys[i] = l[i] + 0.01f;
+                    fs[i] = stretch(f[i]);
+                }
+        }
+        for (size_t c = 0; c < src.size(); ++c) {
+            DataChannel::TileReadOnly in(src[c], index);
+            DataChannel::TileReadWrite o(&out[c], index, DataChannel::TileReadWrite::QuickProbe,
+                                         DataChannel::TileReadWrite::WholeTile);
+            const T* v = reinterpret_cast<const T*>(in.data);
+            T* d = reinterpret_cast<T*>(o.data);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const int i = y * 64 + x;
+                    d[i] = recombine<T, Complement, UnitPower>(readSample(v[i]), ys[i], fs[i], s);
+                }
+        }
+    }
+}
+
+template <class T>
+bool recombinationPass(const Space& sp, const std::vector<const DataChannel*>& src, std::vector<DataChannel>& out,
+                       const DataChannel& lum, const DataChannel& flt, const Stretch& stretch, float s,
+                       ProgressData* progress, double width, int threads)
+{
+    const bool complement = sp.space == ColorSpace::CMYK;
+    const bool unit = s == 1.0f;
+    return runStrips(progress, width, lum.tileGrid().height, threads, [&](int ty) {
+        if (complement && unit)
+            recombinationStrip<T, true, true>(src, out, lum, flt, stretch, s, ty);
+        else if (complement)
+            recombinationStrip<T, true, false>(src, out, lum, flt, stretch, s, ty);
+        else if (unit)
+            recombinationStrip<T, false, true>(src, out, lum, flt, stretch, s, ty);
+        else
+            recombinationStrip<T, false, false>(src, out, lum, flt, stretch, s, ty);
+    });
+}
+
+template <class T>
+bool runCore(const DataStorage::DataPyramid& source, const s_clarifexFastLaplaceOpt& opt, const Space& sp,
+             DataStorage::PixelPlane& destination, ProgressData* progress, QString& message, int threads)
+{
+    ProgressStage stage(progress);
+    const Ombri::SizeT<int> size = source.level(0).size;
+    const int type = source.level(0).channelType(Channel::None);
+
+    std::vector<const DataChannel*> src;
+    for (Channel c : sp.channels) {
+        const DataChannel* ch = source.channelReadOnly(c);
+        const DataChannel* dst = destination.channelReadOnly(c);
+        if (!ch || !(ch->size() == size) || ch->type() != type || !dst || !(dst->size() == size) ||
+            dst->type() != type)
+            return false;
+        src.push_back(ch);
+    }
+
+    // Luminance.
+    DataChannel lum(size, ctFloat);
+    if (!luminancePass<T>(sp, src, lum, progress, 1.0 / 63, threads))
+        return false;
+    // The switched-off luminance variant's step.
+    stage.nextStep(1.0 / 63);
+    if (stage.cancelled())
+        return false;
+
+    // Filter.
+    stage.nextStep(50.0 / 63);
+    if (stage.cancelled())
+        return false;
+    DataChannel flt;
+    Fast_Local_Laplacian_Filter(lum, flt, opt.sigma_blur, opt.detail_fine, opt.detail_coarse, opt.num_discr, progress,
+                                threads);
+    if (stage.cancelled() || !(flt.size() == size))
+        return false;
+
+    // Stretch: extremes, histogram, clip points; the stretch itself is applied
+    // per sample in the recombination.
+    stage.nextStep(1.0 / 63);
+    if (stage.cancelled())
+        return false;
+    Stretch stretch;
+    {
+        ProgressStage sub(progress);
+        Extremes ex;
+        if (!extremesPass(flt, ex, progress, 0.1, threads))
+            return false;
+        // Equal extremes; or none at all (every sample NaN, as when every
+        // luminance overflowed), which leaves them at their starting values.
+        if (!(ex.min < ex.max)) {
+            if (progress && !progress->cancel.load())
+                message = QString::fromLatin1(kMonotoneMessage);
+            return false;
+        }
+        const float range = ex.max - ex.min;
+        std::vector<int64_t> hist(kBins, 0);
+        if (!histogramPass(flt, ex.min, range, hist, progress, 0.3, threads))
+            return false;
+        const double pixels = static_cast<double>(static_cast<int64_t>(size.width) * size.height);
+        int o = 0;
+        const double lowTarget = 0.1 * static_cast<double>(opt.pr2) * pixels;
+        if (lowTarget > 0.0) {
+            o = kBins - 1;
+            int64_t sum = 0;
+            for (int b = 0; b <= kBins - 3; ++b) {
+                sum += hist[static_cast<size_t>(b)];
+                if (static_cast<double>(sum) >= lowTarget) {
+                    o = b + 1;
+                    break;
+                }
+            }
+        }
+        int top = kBins;
+        const double highTarget = 0.1 * static_cast<double>(opt.pr1) * pixels;
+        if (highTarget > 0.0) {
+            top = 0;
+            int64_t sum = 0;
+            for (int b = kBins - 1; b >= 1; --b) {
+                sum += hist[static_cast<size_t>(b)];
+                if (static_cast<double>(sum) >= highTarget) {
+                    top = b;
+                    break;
+                }
+            }
+        }
+        float lo = ex.min + static_cast<float>(o) * range / 3000.0f;
+        float hi = ex.min + static_cast<float>(top) * range / 3000.0f;
+        // Nearly every pixel in one or two bins puts the clip points on top of
+        // each other or crosswise (an infinite or negative slope would invert
+        // the image): stretch between the extremes instead.
+        if (!(hi > lo)) {
+            lo = ex.min;
+            hi = ex.max;
+        }
+        stretch.lo = lo;
+        stretch.floor = opt.pr_down;
+        stretch.slope = (1.0f - opt.pr_down) / (hi - lo);
+        sub.nextStep(0.6);
+    }
+
+    // Recombination into copies that share the destination's tiles; they
+    // replace the destination's channels only when the pass is complete.
+    std::vector<DataChannel> out;
+    out.reserve(sp.channels.size());
+    for (Channel c : sp.channels)
+        out.emplace_back(*destination.channelReadOnly(c));
+    if (!recombinationPass<T>(sp, src, out, lum, flt, stretch, opt.s, progress, 10.0 / 63, threads))
+        return false;
+    for (size_t i = 0; i < sp.channels.size(); ++i)
+        *destination.channelReadWrite(sp.channels[i]) = out[i];
+    return true;
+}
+
+} // namespace
+
+bool EnhanceFastLaplaceCore(const DataStorage::DataPyramid& source, const s_clarifexFastLaplaceOpt& options,
+                            DataStorage::PixelPlane& destination, ProgressData* progress, QString& message,
+                            bool cpuOnly, bool altLuminance, int threads)
+{
+    (void)cpuOnly;
+    (void)altLuminance;
+    if (source.levelCount() == 0)
+        return false;
+    const DataStorage::PyramidLevel& base = source.level(0);
+    if (base.size.width <= 0 || base.size.height <= 0)
+        return false;
+    const s_clarifexFastLaplaceOpt opt = options.sanitised();
+    const Space sp = spaceOf(base.channelSet(DataStorage::cfColor | DataStorage::cfAuxiliary).colorSpace());
+    switch (base.channelType(Channel::None)) {
+    case ctUInt8: return runCore<uint8_t>(source, opt, sp, destination, progress, message, threads);
+    case ctUInt16: return runCore<uint16_t>(source, opt, sp, destination, progress, message, threads);
+    case ctFloat: return runCore<float>(source, opt, sp, destination, progress, message, threads);
+    default: return false;
+    }
+}
+
+} // namespace Filters
+} // namespace Document
+} // namespace Ombri

@@ -1,0 +1,588 @@
+#include "modes/clarifex/FastLocalLaplacian.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "datastorage/core/ProgressStage.h"
+#include "modes/clarifex/FlfRows_p.h"
+#include "modes/clarifex/StripRun_p.h"
+#include "modes/clarifex/simd/FlfKernels.h"
+#include "modes/clarifex/simd/FlfKernels_p.h"
+
+namespace Ombri {
+namespace Document {
+namespace Filters {
+
+using DataStorage::ctFloat;
+using DataStorage::DataChannel;
+using DataStorage::ProgressData;
+using DataStorage::ProgressStage;
+using FlfDetail::RowReader;
+using FlfDetail::RowWriter;
+using FlfDetail::runStrips;
+using Kernels = Modes::Simd::FlfKernels;
+
+// ---------------------------------------------------------------------------
+// Arithmetic
+//
+// Per sample, the filter is exactly this (the row kernels of simd/FlfKernels.h
+// hold the per-row arithmetic of the blurs, the subtraction and addition of
+// levels and the hat-weighted accumulation):
+//  - shrink: the renormalised weighted sum of the taps that fall inside the
+//    image, rows first, then columns;
+//  - expand: the same with the two phase kernels of the doubled signal;
+//  - Laplacian level j: W[j] - expand(W[j+1]), from the Gaussian levels;
+//  - remap: W[0] = T[index], T[k] = d exp(-d^2 / (2 sigma^2)), d = k/1000 - g;
+//  - accumulate: Lout[j] += (1 - v / step) c W[j] where v = |G[j] - g| < step;
+//  - collapse: W[k] = Lout[k] + expand(W[k+1]).
+
+int FastLaplacianLevels(int width, int height)
+{
+    const int m = std::min(width, height);
+    if (m < 1)
+        return 2;
+    const int levels = static_cast<int>(std::ceil(std::log(static_cast<float>(m) * 0.5f)) + 2.0f);
+    return std::max(2, levels);
+}
+
+namespace {
+
+} // namespace
+
+int FastLaplacianIndex(float x)
+{
+    // Below zero (possible in float images) and NaN take the first entry.
+    return Modes::Simd::remapIndex(x);
+}
+
+namespace {
+
+const float kBlurTaps[5] = {0.05f, 0.25f, 0.4f, 0.25f, 0.05f};
+
+// The two phase kernels of the doubling blur: the weights that the blur of a
+// signal with every sample repeated twice gives to the input samples
+// l - a .. l + a at the output positions 2l and 2l + 1.
+struct Phases {
+    std::vector<float> even;
+    std::vector<float> odd;
+    int a = 0;
+};
+
+Phases makePhases(const std::vector<float>& kernel)
+{
+    Phases p;
+    const int r = static_cast<int>(kernel.size()) / 2;
+    p.a = (r + 1) / 2;
+    p.even.assign(static_cast<size_t>(2 * p.a + 1), 0.0f);
+    p.odd.assign(static_cast<size_t>(2 * p.a + 1), 0.0f);
+    for (int t = 0; t < static_cast<int>(kernel.size()); ++t) {
+        p.even[static_cast<size_t>((t + (r & 1)) / 2)] += kernel[static_cast<size_t>(t)];
+        p.odd[static_cast<size_t>((t + (r & 1) + 1) / 2)] += kernel[static_cast<size_t>(t)];
+    }
+    return p;
+}
+
+// The remapping table of one discretisation level.
+void buildTable(float* table, float g, float sigma)
+{
+    const float factor = 1.0f / ((sigma + sigma) * sigma);
+    for (int k = 0; k <= 1000; ++k) {
+        const float d = static_cast<float>(k) / 1000.0f - g;
+        table[k] = d * std::exp(-(d * d) * factor);
+    }
+}
+
+// Shares of the pyramid levels 1..levels-1 in a pass over all of them: each a
+// quarter of the one before, as its area.
+std::vector<double> levelShares(int levels)
+{
+    std::vector<double> q(static_cast<size_t>(std::max(levels, 1)), 0.0);
+    double s = 0.0, t = 1.0;
+    for (int i = 1; i < levels; ++i, t *= 0.25)
+        s += t;
+    t = 1.0;
+    for (int i = 1; i < levels; ++i, t *= 0.25)
+        q[static_cast<size_t>(i)] = t / s;
+    return q;
+}
+
+SizeT<int> halfSize(const SizeT<int>& s)
+{
+    return SizeT<int>((s.width + 1) / 2, (s.height + 1) / 2);
+}
+
+// ---------------------------------------------------------------------------
+// Schedule
+//
+// Every pass runs in strips of 64 output rows (one row of tiles), on the
+// modes' pool; a strip recomputes the few source rows it shares with its
+// neighbours, so each output sample is computed the same way whichever thread
+// computes it and however the image is split. Both blurs keep their
+// horizontally filtered rows in a ring of 2r+1 (2a+1) rows, so a source row is
+// filtered once per strip and the vertical pass reads from cache. Passes that
+// only read one level and write another are fused: a Laplacian level is never
+// stored (its difference feeds the accumulation directly), W[0] is never stored
+// (the remap feeds the first shrink and the level-0 accumulation), and the
+// accumulations of all levels run as one job.
+
+// A row of the source of a shrink: fills `line` with row y.
+struct ChannelSource {
+    RowReader reader;
+    explicit ChannelSource(const DataChannel& c) : reader(c) {}
+    void operator()(int y, float* line) { reader.gather(y, line); }
+};
+
+// Row y of the remapped image T[index(G[0])], never stored.
+struct RemapSource {
+    const Kernels& k;
+    RowReader reader;
+    const float* table;
+    RemapSource(const Kernels& kernels, const DataChannel& input, const float* t)
+        : k(kernels), reader(input), table(t)
+    {
+    }
+    void operator()(int y, float* line)
+    {
+        for (int tx = 0; tx < reader.across(); ++tx)
+            k.remapRow(line + tx * 64, reader.segment<float>(y, tx), table, reader.count(tx));
+    }
+};
+
+// Writes strip ty of `dst` (size ((w+1)/2, (h+1)/2)) from the source of size (w, h).
+template <class Source>
+void shrinkStrip(const Kernels& k, Source& source, int w, int h, DataChannel& dst, int ty,
+                 const std::vector<float>& kernel)
+{
+    const int r = static_cast<int>(kernel.size()) / 2;
+    const int taps = 2 * r + 1;
+    const int w2 = dst.size().width;
+    const int k0 = ty * 64;
+    const int k1 = std::min(dst.size().height, k0 + 64);
+    std::vector<float> line(static_cast<size_t>(w));
+    std::vector<float> ring(static_cast<size_t>(taps) * static_cast<size_t>(w2));
+    std::vector<int> ringRow(static_cast<size_t>(taps), -1);
+    std::vector<const float*> rows(static_cast<size_t>(taps)), parts(static_cast<size_t>(taps));
+    std::vector<float> weights(static_cast<size_t>(taps));
+    RowWriter out(dst, ty, true);
+    for (int o = k0; o < k1; ++o) {
+        const int c = 2 * o;
+        const int y0 = std::max(0, c - r);
+        const int y1 = std::min(c + r, h - 1);
+        int used = 0;
+        float ws = 0.0f;
+        for (int y = y0; y <= y1; ++y, ++used) {
+            const int slot = y % taps;
+            float* hrow = ring.data() + static_cast<size_t>(slot) * static_cast<size_t>(w2);
+            if (ringRow[static_cast<size_t>(slot)] != y) {
+                source(y, line.data());
+                k.shrinkRow(line.data(), w, hrow, kernel.data(), r);
+                ringRow[static_cast<size_t>(slot)] = y;
+            }
+            rows[static_cast<size_t>(used)] = hrow;
+            weights[static_cast<size_t>(used)] = kernel[static_cast<size_t>(y - c + r)];
+            ws = used == 0 ? weights[0] : ws + weights[static_cast<size_t>(used)];
+        }
+        for (int tx = 0; tx < out.across(); ++tx) {
+            for (int i = 0; i < used; ++i)
+                parts[static_cast<size_t>(i)] = rows[static_cast<size_t>(i)] + tx * 64;
+            k.combineRows(out.segment(o, tx), parts.data(), weights.data(), used, ws, out.count(tx));
+        }
+    }
+}
+
+// Every part of every row is wanted.
+struct EveryPart {
+    bool operator()(int, int) const { return true; }
+};
+
+// Computes the rows of strip ty of `in` expanded to (ow, oh) and hands each to
+// consume(y, row, wanted): the row holds ow samples, of which only the tile
+// columns tx with need(y, tx) are computed (wanted[tx] non-zero); a row with
+// none is skipped, and so are the source rows only it would use.
+template <class Need, class Consume>
+void expandStrip(const Kernels& k, const DataChannel& in, int ow, int oh, int ty, const Phases& ph, Need&& need,
+                 Consume&& consume)
+{
+    const int iw = in.size().width;
+    const int ih = in.size().height;
+    const int a = ph.a;
+    const int taps = 2 * a + 1;
+    const int y0 = ty * 64;
+    const int y1 = std::min(oh, y0 + 64);
+    const int across = (ow + 63) / 64;
+    RowReader reader(in);
+    std::vector<float> line(static_cast<size_t>(iw));
+    std::vector<float> ring(static_cast<size_t>(taps) * static_cast<size_t>(ow));
+    std::vector<int> ringRow(static_cast<size_t>(taps), -1);
+    std::vector<float> row(static_cast<size_t>(ow));
+    std::vector<const float*> rows(static_cast<size_t>(taps)), parts(static_cast<size_t>(taps));
+    std::vector<float> weights(static_cast<size_t>(taps));
+    std::vector<char> wanted(static_cast<size_t>(across));
+    for (int y = y0; y < y1; ++y) {
+        bool any = false, all = true;
+        for (int tx = 0; tx < across; ++tx) {
+            const bool w = need(y, tx);
+            wanted[static_cast<size_t>(tx)] = w;
+            any = any || w;
+            all = all && w;
+        }
+        if (!any)
+            continue;
+        const int l = y >> 1;
+        const std::vector<float>& phase = (y & 1) ? ph.odd : ph.even;
+        const int m0 = std::max(0, l - a);
+        const int m1 = std::min(ih - 1, l + a);
+        int used = 0;
+        float ws = 0.0f;
+        for (int m = m0; m <= m1; ++m, ++used) {
+            const int slot = m % taps;
+            float* hrow = ring.data() + static_cast<size_t>(slot) * static_cast<size_t>(ow);
+            if (ringRow[static_cast<size_t>(slot)] != m) {
+                reader.gather(m, line.data());
+                k.expandRow(line.data(), iw, hrow, ow, ph.even.data(), ph.odd.data(), a);
+                ringRow[static_cast<size_t>(slot)] = m;
+            }
+            rows[static_cast<size_t>(used)] = hrow;
+            weights[static_cast<size_t>(used)] = phase[static_cast<size_t>(m - l + a)];
+            ws = used == 0 ? weights[0] : ws + weights[static_cast<size_t>(used)];
+        }
+        if (all) {
+            k.combineRows(row.data(), rows.data(), weights.data(), used, ws, ow);
+        } else {
+            for (int tx = 0; tx < across; ++tx) {
+                if (!wanted[static_cast<size_t>(tx)])
+                    continue;
+                for (int i = 0; i < used; ++i)
+                    parts[static_cast<size_t>(i)] = rows[static_cast<size_t>(i)] + tx * 64;
+                k.combineRows(row.data() + tx * 64, parts.data(), weights.data(), used, ws,
+                              std::min(64, ow - tx * 64));
+            }
+        }
+        consume(y, row.data(), wanted.data());
+    }
+}
+
+template <class Consume>
+void expandStrip(const Kernels& k, const DataChannel& in, int ow, int oh, int ty, const Phases& ph,
+                 Consume&& consume)
+{
+    expandStrip(k, in, ow, oh, ty, ph, EveryPart(), [&](int y, const float* e, const char*) { consume(y, e); });
+}
+
+// The least and the greatest sample of every row part of a level that lies in
+// one tile column (NaN left out; lo > hi when there is none), so that the
+// accumulation can skip the parts that no sample of the hat reaches.
+struct RowPartRanges {
+    int across = 0;
+    std::vector<float> lo, hi;
+
+    void init(const DataChannel& c)
+    {
+        across = c.tileGrid().width;
+        const size_t n = static_cast<size_t>(across) * static_cast<size_t>(c.size().height);
+        lo.assign(n, std::numeric_limits<float>::infinity());
+        hi.assign(n, -std::numeric_limits<float>::infinity());
+    }
+
+    // Whether any sample g of the part may have |g - level| < step. A part on
+    // one side of the level is reached only through its sample nearest to the
+    // level: float subtraction is monotone.
+    bool reaches(int y, int tx, float level, float step) const
+    {
+        const size_t i = static_cast<size_t>(y) * static_cast<size_t>(across) + static_cast<size_t>(tx);
+        const float l = lo[i], h = hi[i];
+        if (l > h)
+            return false;
+        if (h < level)
+            return std::fabs(h - level) < step;
+        if (l > level)
+            return std::fabs(l - level) < step;
+        return true;
+    }
+};
+
+// The strips of several levels of a pyramid as one job: (level, tile row).
+std::vector<std::pair<int, int>> stripsOf(const std::vector<DataChannel>& levels, int first, int last)
+{
+    std::vector<std::pair<int, int>> strips;
+    for (int j = first; j <= last; ++j)
+        for (int ty = 0; ty < levels[static_cast<size_t>(j)].tileGrid().height; ++ty)
+            strips.emplace_back(j, ty);
+    return strips;
+}
+
+// The threads for a pass that writes `level`: the calling thread alone below
+// 512 x 512 samples. Waking the pool for each of the coarse levels cost more
+// than their work: the 1280 x 1024 preview on 6 threads of a busy machine (load
+// about 8; three runs, each the median of 5) took 105, 98 and 58 ms with every
+// pass on the pool, 85, 80 and 60 ms with this rule.
+int threadsFor(const DataChannel& level, int threads)
+{
+    const long long area = static_cast<long long>(level.size().width) * level.size().height;
+    return area < 512LL * 512LL ? 1 : threads;
+}
+
+// Level `dst` = shrink(level `src`) for a float channel.
+bool shrinkPass(const Kernels& k, const DataChannel& src, DataChannel& dst, const std::vector<float>& kernel,
+                ProgressData* progress, double width, int threads)
+{
+    return runStrips(progress, width, dst.tileGrid().height, threadsFor(dst, threads), [&](int ty) {
+        ChannelSource source(src);
+        shrinkStrip(k, source, src.size().width, src.size().height, dst, ty, kernel);
+    });
+}
+
+// pyramid[j] -= expand(pyramid[j+1]) in place.
+bool laplacianPass(const Kernels& k, std::vector<DataChannel>& pyr, int j, const Phases& ph, ProgressData* progress,
+                   double width, int threads)
+{
+    DataChannel& level = pyr[static_cast<size_t>(j)];
+    return runStrips(progress, width, level.tileGrid().height, threadsFor(level, threads), [&](int ty) {
+        RowWriter out(level, ty, false);
+        expandStrip(k, pyr[static_cast<size_t>(j + 1)], level.size().width, level.size().height, ty, ph,
+                    [&](int y, const float* e) {
+                        for (int tx = 0; tx < out.across(); ++tx) {
+                            float* s = out.segment(y, tx);
+                            k.subtractRow(s, s, e + tx * 64, out.count(tx));
+                        }
+                    });
+    });
+}
+
+DataChannel asFloat(const DataChannel& c)
+{
+    return c.type() == ctFloat ? c : DataChannel(c, ctFloat);
+}
+
+} // namespace
+
+void BlurAndShrink(const DataChannel& in, DataChannel& out, std::vector<float>& kernel, ProgressData* progress,
+                   int threads)
+{
+    ProgressStage stage(progress);
+    const SizeT<int> size = halfSize(in.size());
+    if (!(out.size() == size) || out.type() != ctFloat)
+        out = DataChannel(size, ctFloat);
+    if (size.width <= 0 || size.height <= 0 || kernel.empty())
+        return;
+    const DataChannel src = asFloat(in);
+    shrinkPass(Modes::Simd::currentFlfKernels(), src, out, kernel, progress, 1.0, threads);
+}
+
+void BlurAndExpand(DataChannel& out, const DataChannel& in, std::vector<float>& kernel, ProgressData* progress,
+                   int threads)
+{
+    ProgressStage stage(progress);
+    const int ow = out.size().width;
+    const int oh = out.size().height;
+    if (ow <= 0 || oh <= 0 || in.size().width <= 0 || in.size().height <= 0 || kernel.empty())
+        return;
+    if (out.type() != ctFloat)
+        out = DataChannel(out.size(), ctFloat);
+    const DataChannel src = asFloat(in);
+    const Kernels& k = Modes::Simd::currentFlfKernels();
+    const Phases ph = makePhases(kernel);
+    runStrips(progress, 1.0, out.tileGrid().height, threads, [&](int ty) {
+        RowWriter writer(out, ty, true);
+        expandStrip(k, src, ow, oh, ty, ph, [&](int y, const float* e) {
+            for (int tx = 0; tx < writer.across(); ++tx)
+                std::memcpy(writer.segment(y, tx), e + tx * 64, sizeof(float) * static_cast<size_t>(writer.count(tx)));
+        });
+    });
+}
+
+void BuildLaplacianPyramid(int levels, std::vector<DataChannel>& pyramid, std::vector<float>& kernel,
+                           ProgressData* progress, int threads)
+{
+    ProgressStage stage(progress);
+    if (levels < 2 || pyramid.empty() || kernel.empty())
+        return;
+    if (static_cast<int>(pyramid.size()) < levels)
+        pyramid.resize(static_cast<size_t>(levels));
+    pyramid[0] = asFloat(pyramid[0]);
+    const Kernels& k = Modes::Simd::currentFlfKernels();
+    const Phases ph = makePhases(kernel);
+    const std::vector<double> q = levelShares(levels);
+    for (int i = 1; i < levels; ++i) {
+        const SizeT<int> size = halfSize(pyramid[static_cast<size_t>(i - 1)].size());
+        DataChannel& dst = pyramid[static_cast<size_t>(i)];
+        if (!(dst.size() == size) || dst.type() != ctFloat)
+            dst = DataChannel(size, ctFloat);
+        if (!shrinkPass(k, pyramid[static_cast<size_t>(i - 1)], dst, kernel, progress, 0.3 * q[static_cast<size_t>(i)],
+                        threads))
+            return;
+    }
+    // Ascending: level j is expanded while it is still a Gaussian level.
+    for (int j = 1; j < levels; ++j)
+        if (!laplacianPass(k, pyramid, j - 1, ph, progress, 0.7 * q[static_cast<size_t>(j)], threads))
+            return;
+}
+
+void Fast_Local_Laplacian_Filter(const DataChannel& in, DataChannel& out, float sigma, float detailFine,
+                                 float detailCoarse, int n, ProgressData* progress, int threads)
+{
+    ProgressStage stage(progress);
+    const SizeT<int> size = in.size();
+    if (size.width <= 0 || size.height <= 0) {
+        out = DataChannel(size, ctFloat);
+        return;
+    }
+    n = std::max(2, n);
+    const Kernels& k = Modes::Simd::currentFlfKernels();
+    std::vector<float> kernel(std::begin(kBlurTaps), std::end(kBlurTaps));
+    const Phases ph = makePhases(kernel);
+    const int levels = FastLaplacianLevels(size.width, size.height);
+    const std::vector<double> q = levelShares(levels);
+    const double u = 1.0 / (n + 3);
+    const size_t last = static_cast<size_t>(levels - 1);
+
+    std::vector<DataChannel> g(static_cast<size_t>(levels));
+    std::vector<DataChannel> lout(static_cast<size_t>(levels));
+    std::vector<DataChannel> w(static_cast<size_t>(levels));
+    std::vector<RowPartRanges> ranges(last);
+
+    // Input pyramids: Gaussian G and Laplacian Lout.
+    stage.nextStep(u);
+    if (stage.cancelled())
+        return;
+    {
+        ProgressStage inputs(progress);
+        g[0] = asFloat(in);
+        for (size_t i = 1; i <= last; ++i) {
+            g[i] = DataChannel(halfSize(g[i - 1].size()), ctFloat);
+            if (!shrinkPass(k, g[i - 1], g[i], kernel, progress, 0.3 * q[i], threads))
+                return;
+        }
+        lout[last] = g[last];
+        for (size_t j = 0; j < last; ++j)
+            lout[j] = DataChannel(g[j].size(), ctFloat);
+        for (size_t j = 0; j < last; ++j)
+            ranges[j].init(g[j]);
+        const auto strips = stripsOf(g, 0, levels - 2);
+        const bool done = runStrips(progress, 0.7, static_cast<int>(strips.size()), threads, [&](int s) {
+            const size_t j = static_cast<size_t>(strips[static_cast<size_t>(s)].first);
+            const int ty = strips[static_cast<size_t>(s)].second;
+            RowWriter out(lout[j], ty, true);
+            RowReader gr(g[j]);
+            RowPartRanges& r = ranges[j];
+            expandStrip(k, g[j + 1], g[j].size().width, g[j].size().height, ty, ph, [&](int y, const float* e) {
+                for (int tx = 0; tx < out.across(); ++tx) {
+                    const float* gs = gr.segment<float>(y, tx);
+                    const int cnt = out.count(tx);
+                    k.subtractRow(out.segment(y, tx), gs, e + tx * 64, cnt);
+                    const size_t i = static_cast<size_t>(y) * static_cast<size_t>(r.across) + static_cast<size_t>(tx);
+                    for (int x = 0; x < cnt; ++x) {
+                        r.lo[i] = std::min(r.lo[i], gs[x]);
+                        r.hi[i] = std::max(r.hi[i], gs[x]);
+                    }
+                }
+            });
+        });
+        if (!done)
+            return;
+    }
+
+    for (size_t j = 1; j <= last; ++j)
+        w[j] = DataChannel(g[j].size(), ctFloat);
+    const float step = 1.0f / static_cast<float>(n - 1);
+    std::vector<float> table(1001);
+    const auto accumulateStrips = stripsOf(g, 0, levels - 2);
+
+    for (int i = 0; i < n; ++i) {
+        const float level = static_cast<float>(i) * step;
+        stage.nextStep(0.1 * u);
+        if (stage.cancelled())
+            return;
+        buildTable(table.data(), level, sigma);
+
+        // The Gaussian pyramid of the remapped image, from W[1] up.
+        stage.nextStep(0.8 * u);
+        if (stage.cancelled())
+            return;
+        {
+            ProgressStage gauss(progress);
+            if (!runStrips(progress, 0.3 * q[1], w[1].tileGrid().height, threads, [&](int ty) {
+                    RemapSource source(k, g[0], table.data());
+                    shrinkStrip(k, source, size.width, size.height, w[1], ty, kernel);
+                }))
+                return;
+            for (size_t j = 2; j <= last; ++j)
+                if (!shrinkPass(k, w[j - 1], w[j], kernel, progress, 0.3 * q[j], threads))
+                    return;
+        }
+
+        // Every Laplacian level of the remapped image, weighted by the hat of
+        // the input's Gaussian level around g, into Lout.
+        stage.nextStep(0.1 * u);
+        if (stage.cancelled())
+            return;
+        {
+            ProgressStage acc(progress);
+            const bool done = runStrips(progress, 1.0, static_cast<int>(accumulateStrips.size()), threads, [&](int s) {
+                const size_t j = static_cast<size_t>(accumulateStrips[static_cast<size_t>(s)].first);
+                const int ty = accumulateStrips[static_cast<size_t>(s)].second;
+                const float c = j < 2 ? detailFine : detailCoarse;
+                RowWriter out(lout[j], ty, false);
+                RowReader gr(g[j]);
+                RowReader wr(w[j]);
+                float remapped[64];
+                const RowPartRanges& r = ranges[j];
+                auto reached = [&](int y, int tx) { return r.reaches(y, tx, level, step); };
+                expandStrip(k, w[j + 1], g[j].size().width, g[j].size().height, ty, ph, reached,
+                            [&](int y, const float* e, const char* wanted) {
+                    for (int tx = 0; tx < out.across(); ++tx) {
+                        if (!wanted[tx])
+                            continue;
+                        const int cnt = out.count(tx);
+                        const float* gs = gr.segment<float>(y, tx);
+                        const float* ws;
+                        if (j == 0) {
+                            k.remapRow(remapped, gs, table.data(), cnt);
+                            ws = remapped;
+                        } else {
+                            ws = wr.segment<float>(y, tx);
+                        }
+                        k.accumulateRow(out.segment(y, tx), ws, e + tx * 64, gs, cnt, level, step, c);
+                    }
+                });
+            });
+            if (!done)
+                return;
+        }
+    }
+
+    // Collapse Lout in place (W[k] = Lout[k] + expand(W[k+1])); the other
+    // structures go first. The table index is taken per sample in the remap
+    // and the accumulation (no index channel), so the collapse takes its share
+    // of the progress too.
+    stage.nextStep(2 * u);
+    if (stage.cancelled())
+        return;
+    g.clear();
+    w.clear();
+    {
+        ProgressStage collapse(progress);
+        for (int j = levels - 2; j >= 0; --j) {
+            DataChannel& dst = lout[static_cast<size_t>(j)];
+            const DataChannel& coarser = lout[static_cast<size_t>(j + 1)];
+            if (!runStrips(progress, 1.0 / (levels - 1), dst.tileGrid().height, threadsFor(dst, threads),
+                           [&](int ty) {
+                    RowWriter o(dst, ty, false);
+                    expandStrip(k, coarser, dst.size().width, dst.size().height, ty, ph, [&](int y, const float* e) {
+                        for (int tx = 0; tx < o.across(); ++tx) {
+                            float* s = o.segment(y, tx);
+                            k.addRow(s, s, e + tx * 64, o.count(tx));
+                        }
+                    });
+                }))
+                return;
+        }
+    }
+    out = lout[0];
+}
+
+} // namespace Filters
+} // namespace Document
+} // namespace Ombri

@@ -1,0 +1,97 @@
+#pragma once
+// Row access to tiled channels for the filter's strip passes. A pass works on
+// one strip of 64 output rows (one row of tiles) at a time; these classes keep
+// the tiles of one tile row open and hand out the part of a row that lies in
+// each tile (64 samples at most, contiguous) or copy a whole row out.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "datastorage/core/DataChannel.h"
+
+namespace Ombri {
+namespace Document {
+namespace Filters {
+namespace FlfDetail {
+
+using DataStorage::DataChannel;
+
+// Reads rows of a channel. Tiles open when a part of a row in them is first
+// asked for, and stay open while rows of the same tile row are read. One thread.
+class RowReader {
+public:
+    explicit RowReader(const DataChannel& channel)
+        : m_channel(&channel), m_width(channel.size().width), m_across(channel.tileGrid().width)
+    {
+        m_tiles.reserve(static_cast<size_t>(m_across));
+        for (int tx = 0; tx < m_across; ++tx)
+            m_tiles.emplace_back(m_channel, -1);
+    }
+
+    // Row y's samples inside tile column tx (pitch 64 between rows of a tile).
+    template <class T>
+    const T* segment(int y, int tx)
+    {
+        DataChannel::TileReadOnly& t = m_tiles[static_cast<size_t>(tx)];
+        t.switchTo((y >> 6) * m_across + tx);
+        return reinterpret_cast<const T*>(t.data) + (y & 63) * 64;
+    }
+
+    // Copies row y (the whole width) into `line` (float channels).
+    void gather(int y, float* line)
+    {
+        for (int tx = 0; tx < m_across; ++tx)
+            std::memcpy(line + tx * 64, segment<float>(y, tx), sizeof(float) * static_cast<size_t>(count(tx)));
+    }
+
+    // Samples of a row in tile column tx.
+    int count(int tx) const { return std::min(64, m_width - tx * 64); }
+    int across() const { return m_across; }
+
+private:
+    const DataChannel* m_channel;
+    int m_width;
+    int m_across;
+    std::vector<DataChannel::TileReadOnly> m_tiles;
+};
+
+// Writes rows of one tile row of a channel. `whole`: the strip writes every
+// sample of the tiles it opens that lies in the channel, so shared tiles are
+// replaced without copying their samples. A tile opens when a part of a row in
+// it is first asked for. One thread; the tiles close with the object.
+class RowWriter {
+public:
+    RowWriter(DataChannel& channel, int ty, bool whole)
+        : m_width(channel.size().width), m_first(ty * channel.tileGrid().width),
+          m_coverage(whole ? DataChannel::TileReadWrite::WholeTile : DataChannel::TileReadWrite::Partial)
+    {
+        const int across = channel.tileGrid().width;
+        m_tiles.reserve(static_cast<size_t>(across));
+        for (int tx = 0; tx < across; ++tx)
+            m_tiles.emplace_back(&channel, -1, DataChannel::TileReadWrite::QuickProbe, m_coverage);
+    }
+
+    // Row y (inside this tile row) within tile column tx.
+    template <class T = float>
+    T* segment(int y, int tx)
+    {
+        DataChannel::TileReadWrite& t = m_tiles[static_cast<size_t>(tx)];
+        t.switchTo(m_first + tx, m_coverage);
+        return reinterpret_cast<T*>(t.data) + (y & 63) * 64;
+    }
+    int count(int tx) const { return std::min(64, m_width - tx * 64); }
+    int across() const { return static_cast<int>(m_tiles.size()); }
+
+private:
+    int m_width;
+    int m_first;
+    DataChannel::TileReadWrite::Coverage m_coverage;
+    std::vector<DataChannel::TileReadWrite> m_tiles;
+};
+
+} // namespace FlfDetail
+} // namespace Filters
+} // namespace Document
+} // namespace Ombri

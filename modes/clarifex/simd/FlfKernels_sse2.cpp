@@ -1,0 +1,209 @@
+// Vector tier of the filter's row kernels: four neighbouring samples a step,
+// each lane computed by the scalar rule's operations in the scalar rule's
+// order, so the results are the scalar kernels' bit for bit. The samples at the
+// ends of a row, whose taps are cut by the border, go through the scalar rule.
+
+#include "modes/clarifex/simd/FlfKernels_p.h"
+
+#include <emmintrin.h>
+
+#define OMBRI_FLF_SSE __attribute__((target("sse2,ssse3")))
+
+namespace Ombri {
+namespace Modes {
+namespace Simd {
+
+namespace {
+
+// The 5-tap shrink: four outputs o..o+3 from in[2o-2 .. 2o+9].
+OMBRI_FLF_SSE void shrinkRowSse2(const float* in, int w, float* out, const float* kernel, int r)
+{
+    const int w2 = (w + 1) / 2;
+    if (r != 2) {
+        shrinkRowScalarRange(in, w, out, kernel, r, 0, w2);
+        return;
+    }
+    int o = w2 < 1 ? w2 : 1;
+    shrinkRowScalarRange(in, w, out, kernel, r, 0, o);
+    // The sum of all five weights, in the scalar rule's order.
+    float ws = kernel[0];
+    for (int t = 1; t < 5; ++t)
+        ws += kernel[t];
+    const __m128 k0 = _mm_set1_ps(kernel[0]), k1 = _mm_set1_ps(kernel[1]), k2 = _mm_set1_ps(kernel[2]),
+                 k3 = _mm_set1_ps(kernel[3]), k4 = _mm_set1_ps(kernel[4]), vws = _mm_set1_ps(ws);
+    for (; o + 3 < w2 && 2 * o + 9 <= w - 1; o += 4) {
+        const float* p = in + 2 * o - 2;
+        const __m128 a = _mm_loadu_ps(p);      // in[2o-2 .. 2o+1]
+        const __m128 b = _mm_loadu_ps(p + 4);  // in[2o+2 .. 2o+5]
+        const __m128 c = _mm_loadu_ps(p + 8);  // in[2o+6 .. 2o+9]
+        const __m128 e0 = _mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0));  // in[2o-2+2j]
+        const __m128 o0 = _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1));  // in[2o-1+2j]
+        const __m128 e1 = _mm_shuffle_ps(b, c, _MM_SHUFFLE(2, 0, 2, 0));  // in[2o+2+2j]
+        const __m128 o1 = _mm_shuffle_ps(b, c, _MM_SHUFFLE(3, 1, 3, 1));  // in[2o+3+2j]
+        const __m128 t2 = _mm_shuffle_ps(e0, e1, _MM_SHUFFLE(2, 1, 2, 1)); // in[2o+2j]
+        const __m128 t3 = _mm_shuffle_ps(o0, o1, _MM_SHUFFLE(2, 1, 2, 1)); // in[2o+1+2j]
+        __m128 acc = _mm_mul_ps(e0, k0);
+        acc = _mm_add_ps(acc, _mm_mul_ps(o0, k1));
+        acc = _mm_add_ps(acc, _mm_mul_ps(t2, k2));
+        acc = _mm_add_ps(acc, _mm_mul_ps(t3, k3));
+        acc = _mm_add_ps(acc, _mm_mul_ps(e1, k4));
+        _mm_storeu_ps(out + o, _mm_div_ps(acc, vws));
+    }
+    shrinkRowScalarRange(in, w, out, kernel, r, o, w2);
+}
+
+// The 3-phase-tap doubling: outputs 2l .. 2l+7 from in[l-1 .. l+4].
+OMBRI_FLF_SSE void expandRowSse2(const float* in, int inW, float* out, int outW, const float* pe, const float* po,
+                                 int a)
+{
+    if (a != 1) {
+        expandRowScalarRange(in, inW, out, outW, pe, po, a, 0, inW);
+        return;
+    }
+    int l = inW < 1 ? inW : 1;
+    expandRowScalarRange(in, inW, out, outW, pe, po, a, 0, l);
+    const float wse = (pe[0] + pe[1]) + pe[2];
+    const float wso = (po[0] + po[1]) + po[2];
+    const __m128 e0 = _mm_set1_ps(pe[0]), e1 = _mm_set1_ps(pe[1]), e2 = _mm_set1_ps(pe[2]);
+    const __m128 p0 = _mm_set1_ps(po[0]), p1 = _mm_set1_ps(po[1]), p2 = _mm_set1_ps(po[2]);
+    const __m128 vwe = _mm_set1_ps(wse), vwo = _mm_set1_ps(wso);
+    for (; l + 4 <= inW - 1 && 2 * l + 7 <= outW - 1; l += 4) {
+        const __m128 x0 = _mm_loadu_ps(in + l - 1);
+        const __m128 x1 = _mm_loadu_ps(in + l);
+        const __m128 x2 = _mm_loadu_ps(in + l + 1);
+        __m128 even = _mm_mul_ps(x0, e0);
+        even = _mm_add_ps(even, _mm_mul_ps(x1, e1));
+        even = _mm_add_ps(even, _mm_mul_ps(x2, e2));
+        even = _mm_div_ps(even, vwe);
+        __m128 odd = _mm_mul_ps(x0, p0);
+        odd = _mm_add_ps(odd, _mm_mul_ps(x1, p1));
+        odd = _mm_add_ps(odd, _mm_mul_ps(x2, p2));
+        odd = _mm_div_ps(odd, vwo);
+        _mm_storeu_ps(out + 2 * l, _mm_unpacklo_ps(even, odd));
+        _mm_storeu_ps(out + 2 * l + 4, _mm_unpackhi_ps(even, odd));
+    }
+    expandRowScalarRange(in, inW, out, outW, pe, po, a, l, inW);
+}
+
+// The weighted sum of a fixed number of rows, unrolled (the shrink's five
+// rows and the expansion's three inside the image). Counted with callgrind on
+// the 1280 x 1024 preview, one thread: 159 million instructions in this kernel
+// with the general loop, 70 million unrolled.
+template <int Taps>
+OMBRI_FLF_SSE inline int combineFixed(float* out, const float* const* rows, const float* w, __m128 vws, int n)
+{
+    const float* r[Taps];
+    __m128 k[Taps];
+    for (int t = 0; t < Taps; ++t) {
+        r[t] = rows[t];
+        k[t] = _mm_set1_ps(w[t]);
+    }
+    int x = 0;
+    for (; x + 4 <= n; x += 4) {
+        __m128 acc = _mm_mul_ps(_mm_loadu_ps(r[0] + x), k[0]);
+        for (int t = 1; t < Taps; ++t)
+            acc = _mm_add_ps(acc, _mm_mul_ps(_mm_loadu_ps(r[t] + x), k[t]));
+        _mm_storeu_ps(out + x, _mm_div_ps(acc, vws));
+    }
+    return x;
+}
+
+OMBRI_FLF_SSE void combineRowsSse2(float* out, const float* const* rows, const float* w, int taps, float wsum, int n)
+{
+    const __m128 vws = _mm_set1_ps(wsum);
+    int x = 0;
+    if (taps == 5)
+        x = combineFixed<5>(out, rows, w, vws, n);
+    else if (taps == 3)
+        x = combineFixed<3>(out, rows, w, vws, n);
+    for (; x + 4 <= n; x += 4) {
+        __m128 acc = _mm_mul_ps(_mm_loadu_ps(rows[0] + x), _mm_set1_ps(w[0]));
+        for (int t = 1; t < taps; ++t)
+            acc = _mm_add_ps(acc, _mm_mul_ps(_mm_loadu_ps(rows[t] + x), _mm_set1_ps(w[t])));
+        _mm_storeu_ps(out + x, _mm_div_ps(acc, vws));
+    }
+    for (; x < n; ++x) {
+        float acc = rows[0][x] * w[0];
+        for (int t = 1; t < taps; ++t)
+            acc += rows[t][x] * w[t];
+        out[x] = acc / wsum;
+    }
+}
+
+OMBRI_FLF_SSE void accumulateRowSse2(float* lout, const float* w, const float* e, const float* g, int n, float level,
+                                     float step, float c)
+{
+    const __m128 sign = _mm_set1_ps(-0.0f);
+    const __m128 vlevel = _mm_set1_ps(level), vstep = _mm_set1_ps(step), vc = _mm_set1_ps(c);
+    const __m128 one = _mm_set1_ps(1.0f);
+    int x = 0;
+    for (; x + 4 <= n; x += 4) {
+        const __m128 lap = _mm_sub_ps(_mm_loadu_ps(w + x), _mm_loadu_ps(e + x));
+        const __m128 v = _mm_andnot_ps(sign, _mm_sub_ps(_mm_loadu_ps(g + x), vlevel));
+        const __m128 inside = _mm_cmplt_ps(v, vstep);
+        const __m128 add = _mm_mul_ps(_mm_mul_ps(_mm_sub_ps(one, _mm_div_ps(v, vstep)), vc), lap);
+        const __m128 old = _mm_loadu_ps(lout + x);
+        const __m128 sum = _mm_add_ps(old, add);
+        // Samples outside the hat keep their value (no +0 added: -0 stays -0).
+        _mm_storeu_ps(lout + x, _mm_or_ps(_mm_and_ps(inside, sum), _mm_andnot_ps(inside, old)));
+    }
+    for (; x < n; ++x) {
+        const float lap = w[x] - e[x];
+        const float v = __builtin_fabsf(g[x] - level);
+        if (v < step)
+            lout[x] += (1.0f - v / step) * c * lap;
+    }
+}
+
+OMBRI_FLF_SSE void subtractRowSse2(float* out, const float* a, const float* b, int n)
+{
+    int x = 0;
+    for (; x + 4 <= n; x += 4)
+        _mm_storeu_ps(out + x, _mm_sub_ps(_mm_loadu_ps(a + x), _mm_loadu_ps(b + x)));
+    for (; x < n; ++x)
+        out[x] = a[x] - b[x];
+}
+
+OMBRI_FLF_SSE void addRowSse2(float* out, const float* a, const float* b, int n)
+{
+    int x = 0;
+    for (; x + 4 <= n; x += 4)
+        _mm_storeu_ps(out + x, _mm_add_ps(_mm_loadu_ps(a + x), _mm_loadu_ps(b + x)));
+    for (; x < n; ++x)
+        out[x] = a[x] + b[x];
+}
+
+// The index of four samples at once (the scalar index and lookup took about a
+// tenth of the program's instructions on the preview, callgrind): min(1000, f) keeps a NaN f (MINPS gives
+// its second operand when one is NaN), max(., 0) turns it and every f <= 0
+// into 0, and the truncating conversion does the rest: the scalar rule.
+OMBRI_FLF_SSE void remapRowSse2(float* out, const float* in, const float* table, int n)
+{
+    const __m128 k1000 = _mm_set1_ps(1000.0f), zero = _mm_setzero_ps();
+    int x = 0;
+    for (; x + 4 <= n; x += 4) {
+        const __m128 f = _mm_mul_ps(k1000, _mm_loadu_ps(in + x));
+        const __m128i i = _mm_cvttps_epi32(_mm_max_ps(_mm_min_ps(k1000, f), zero));
+        const int i0 = _mm_cvtsi128_si32(i);
+        const int i1 = _mm_cvtsi128_si32(_mm_shuffle_epi32(i, 1));
+        const int i2 = _mm_cvtsi128_si32(_mm_shuffle_epi32(i, 2));
+        const int i3 = _mm_cvtsi128_si32(_mm_shuffle_epi32(i, 3));
+        _mm_storeu_ps(out + x, _mm_setr_ps(table[i0], table[i1], table[i2], table[i3]));
+    }
+    for (; x < n; ++x)
+        out[x] = table[remapIndex(in[x])];
+}
+
+const FlfKernels kSse2 = {shrinkRowSse2,   expandRowSse2, combineRowsSse2, accumulateRowSse2,
+                          subtractRowSse2, addRowSse2,    remapRowSse2};
+
+} // namespace
+
+const FlfKernels& sse2FlfKernels()
+{
+    return kSse2;
+}
+
+} // namespace Simd
+} // namespace Modes
+} // namespace Ombri

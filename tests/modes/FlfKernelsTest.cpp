@@ -1,0 +1,164 @@
+// The filter's row kernels: the vector tier against the scalar reference, bit
+// for bit on random and edge samples, and the hat's strict edge.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "datastorage/core/simd/InstructionTraits.h"
+#include "modes/clarifex/simd/FlfKernels.h"
+#include "tests/modes/ModesTestSupport.h"
+
+namespace Simd = Ombri::Modes::Simd;
+namespace Tier = Ombri::DataStorage::Simd;
+using ModesTest::sameBits;
+
+namespace {
+
+// Random samples in 0..1 with the edge values sprinkled in.
+std::vector<float> samples(int n, unsigned seed)
+{
+    const float edges[] = {0.0f,
+                           -0.0f,
+                           1.0f,
+                           0.5f,
+                           std::numeric_limits<float>::infinity(),
+                           -std::numeric_limits<float>::infinity(),
+                           std::numeric_limits<float>::quiet_NaN(),
+                           std::numeric_limits<float>::denorm_min(),
+                           -1e-40f,
+                           1e30f,
+                           -7.5f,
+                           1.25f};
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> u(0.0f, 1.0f);
+    std::vector<float> v(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        v[static_cast<size_t>(i)] = (rng() % 5 == 0) ? edges[rng() % 12] : u(rng);
+    return v;
+}
+
+bool haveVectorTier()
+{
+    return Tier::InstructionTraits::Current() == Tier::isSSE2;
+}
+
+const int kLengths[] = {1, 2, 3, 4, 5, 7, 8, 9, 11, 16, 17, 31, 64, 65, 130};
+
+TEST(FlfKernels, VectorTierMatchesScalarBitForBit)
+{
+    if (!haveVectorTier())
+        GTEST_SKIP() << "the processor (or OMBRI_SIMD=0) gives no vector tier";
+    const Simd::FlfKernels& s = Simd::flfKernels(Tier::isScalar);
+    const Simd::FlfKernels& v = Simd::flfKernels(Tier::isSSE2);
+    const float kernel[5] = {0.05f, 0.25f, 0.4f, 0.25f, 0.05f};
+    const float pe[3] = {0.3f, 0.65f, 0.05f}, po[3] = {0.05f, 0.65f, 0.3f};
+    for (int n : kLengths) {
+        SCOPED_TRACE(n);
+        const std::vector<float> a = samples(n, 1u + n), b = samples(n, 100u + n), g = samples(n, 200u + n);
+        {
+            std::vector<float> rs((n + 1) / 2), rv((n + 1) / 2);
+            s.shrinkRow(a.data(), n, rs.data(), kernel, 2);
+            v.shrinkRow(a.data(), n, rv.data(), kernel, 2);
+            EXPECT_TRUE(sameBits(rs, rv)) << "shrink";
+        }
+        for (int ow : {2 * n - 1, 2 * n}) {
+            std::vector<float> rs(ow), rv(ow);
+            s.expandRow(a.data(), n, rs.data(), ow, pe, po, 1);
+            v.expandRow(a.data(), n, rv.data(), ow, pe, po, 1);
+            EXPECT_TRUE(sameBits(rs, rv)) << "expand to " << ow;
+        }
+        for (int taps = 1; taps <= 5; ++taps) {
+            const std::vector<float> r2 = samples(n, 300u + n), r3 = samples(n, 400u + n), r4 = samples(n, 500u + n);
+            const float* rows[5] = {a.data(), b.data(), r2.data(), r3.data(), r4.data()};
+            float ws = kernel[0];
+            for (int t = 1; t < taps; ++t)
+                ws += kernel[t];
+            std::vector<float> rs(n), rv(n);
+            s.combineRows(rs.data(), rows, kernel, taps, ws, n);
+            v.combineRows(rv.data(), rows, kernel, taps, ws, n);
+            EXPECT_TRUE(sameBits(rs, rv)) << "combine of " << taps;
+        }
+        for (float level : {0.0f, 0.5f, 1.0f}) {
+            std::vector<float> rs = samples(n, 600u + n), rv = rs;
+            s.accumulateRow(rs.data(), a.data(), b.data(), g.data(), n, level, 1.0f / 12, 2.5f);
+            v.accumulateRow(rv.data(), a.data(), b.data(), g.data(), n, level, 1.0f / 12, 2.5f);
+            EXPECT_TRUE(sameBits(rs, rv)) << "accumulate at " << level;
+        }
+        {
+            std::vector<float> table(1001);
+            for (int i = 0; i <= 1000; ++i)
+                table[static_cast<size_t>(i)] = static_cast<float>(i);
+            std::vector<float> rs(n), rv(n);
+            s.remapRow(rs.data(), a.data(), table.data(), n);
+            v.remapRow(rv.data(), a.data(), table.data(), n);
+            EXPECT_TRUE(sameBits(rs, rv)) << "remap";
+        }
+        {
+            std::vector<float> rs(n), rv(n);
+            s.subtractRow(rs.data(), a.data(), b.data(), n);
+            v.subtractRow(rv.data(), a.data(), b.data(), n);
+            EXPECT_TRUE(sameBits(rs, rv)) << "subtract";
+            s.addRow(rs.data(), a.data(), b.data(), n);
+            v.addRow(rv.data(), a.data(), b.data(), n);
+            EXPECT_TRUE(sameBits(rs, rv)) << "add";
+        }
+    }
+}
+
+TEST(FlfKernels, HatIsStrictAtOneStep)
+{
+    // Nine levels: step 1/8, so that one step away is exact in float.
+    const float step = 0.125f;
+    const float level = 0.5f;
+    // Exactly one step away on either side: no contribution (a -0 stays -0);
+    // just inside: a contribution.
+    const std::vector<float> g = {level + step, level - step, level, std::nextafter(level + step, 0.0f),
+                                  std::numeric_limits<float>::quiet_NaN(), level + 2 * step, level, level};
+    const int n = static_cast<int>(g.size());
+    const std::vector<float> w(n, 1.0f), e(n, 0.0f);
+    for (int tier : {Tier::isScalar, Tier::isSSE2}) {
+        if (tier == Tier::isSSE2 && !haveVectorTier())
+            continue;
+        SCOPED_TRACE(tier);
+        std::vector<float> lout(n, -0.0f);
+        Simd::flfKernels(tier).accumulateRow(lout.data(), w.data(), e.data(), g.data(), n, level, step, 2.0f);
+        for (int i : {0, 1, 4, 5}) {
+            EXPECT_EQ(lout[i], 0.0f) << i;
+            EXPECT_TRUE(std::signbit(lout[i])) << i;
+        }
+        EXPECT_EQ(lout[2], 2.0f);
+        EXPECT_GT(lout[3], 0.0f);
+        EXPECT_LT(lout[3], 1e-5f);
+        EXPECT_EQ(lout[6], 2.0f);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(FlfKernels, RemapIndicesOnBothTiers)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<float> in = {-0.5f, 1.0f, 1.7f, std::numeric_limits<float>::quiet_NaN(),
+                                   inf,   -inf, 0.0015f, -0.0f, 0.999f, 0.5f, 1e-45f, 3e38f};
+    const std::vector<float> want = {0, 1000, 1000, 0, 1000, 0, 1, 0, 999, 500, 0, 1000};
+    std::vector<float> table(1001);
+    for (int i = 0; i <= 1000; ++i)
+        table[static_cast<size_t>(i)] = static_cast<float>(i);
+    for (int tier : {Tier::isScalar, Tier::isSSE2}) {
+        if (tier == Tier::isSSE2 && !haveVectorTier())
+            continue;
+        SCOPED_TRACE(tier);
+        std::vector<float> out(in.size());
+        Simd::flfKernels(tier).remapRow(out.data(), in.data(), table.data(), static_cast<int>(in.size()));
+        EXPECT_EQ(out, want);
+    }
+}
+
+} // namespace
