@@ -8,9 +8,10 @@ namespace FileFormat {
 
 QString GetDisplayName(const QString& path)
 {
-    const QString name = QFileInfo(path).fileName();
-    if (name.isEmpty() && !path.isEmpty() && path.startsWith(QLatin1Char('/')) &&
-        path.count(QLatin1Char('/')) == path.size())
+    // The last component, a trailing separator ignored, as a file browser names
+    // a folder given with one.
+    const QString name = path.section(QLatin1Char('/'), -1, -1, QString::SectionSkipEmpty);
+    if (name.isEmpty() && path.startsWith(QLatin1Char('/')))
         return QStringLiteral("/");
     return name;
 }
