@@ -1,7 +1,6 @@
 #include "filedialog/FileIconProvider.h"
 
 #include <algorithm>
-#include <tuple>
 #include <vector>
 
 #include "filedialog/FileDialogHost.h"
@@ -62,7 +61,7 @@ QStringList FileIconProvider::queuedPaths()
     std::lock_guard<std::mutex> lock(*jobMutex());
     QStringList paths;
     for (const PDataContainer& item : m_queue)
-        paths.append(item->info.absoluteFilePath());
+        paths.append(item->path);
     return paths;
 }
 
@@ -73,7 +72,7 @@ bool FileIconProvider::allRead(const DataContainer& item)
 
 void FileIconProvider::GetSizes(PDataContainer item)
 {
-    const std::list<SizeT<int>> sizes = m_registry->GetThumbnailSizes(item->info.absoluteFilePath());
+    const std::list<SizeT<int>> sizes = m_registry->GetThumbnailSizes(item->path);
     for (auto it = sizes.rbegin(); it != sizes.rend(); ++it) {
         const int side = std::max(it->width, it->height);
         if (side >= 256) {
@@ -99,10 +98,10 @@ void FileIconProvider::AddPixmap(PDataContainer& item, const QPixmap& pixmap, in
         matched = jobSize;
     if (matched == 0)
         return;
-    PIconPropertyes& properties = m_pendingIcons[item->info.absoluteFilePath()];
+    PIconPropertyes& properties = m_pendingIcons[item->path];
     if (!properties)
         properties = std::make_shared<IconPropertyes>();
-    properties->pixmaps[matched] = pixmap.copy();
+    properties->pixmaps[matched] = pixmap;
     item->sizes[matched] = true;
 }
 
@@ -110,17 +109,21 @@ bool FileIconProvider::PrepareJobData()
 {
     if (m_resortRequest.exchange(0) > 0 && m_queue.size() > 1) {
         const int requested = m_requestedSize.load();
-        const QString dir = m_currentDir;
-        auto rank = [&](const PDataContainer& item) {
-            const bool here = item->info.absolutePath() == dir;
+        // Each item's rank once: in the shown folder, without the requested
+        // size read yet, visible; a stable sort keeps the order within a rank.
+        std::vector<std::pair<int, PDataContainer>> ranked;
+        ranked.reserve(m_queue.size());
+        for (const PDataContainer& item : m_queue) {
             const auto it = item->sizes.find(requested);
             const bool haveRequested = it != item->sizes.end() && it->second;
-            return std::make_tuple(!here, haveRequested, !item->visible);
-        };
-        std::vector<PDataContainer> items(m_queue.begin(), m_queue.end());
-        std::stable_sort(items.begin(), items.end(),
-                         [&](const PDataContainer& a, const PDataContainer& b) { return rank(a) < rank(b); });
-        m_queue.assign(items.begin(), items.end());
+            const int rank = (item->folder == m_currentDir ? 0 : 4) + (haveRequested ? 2 : 0) + (item->visible ? 0 : 1);
+            ranked.emplace_back(rank, item);
+        }
+        std::stable_sort(ranked.begin(), ranked.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        m_queue.clear();
+        for (auto& r : ranked)
+            m_queue.push_back(std::move(r.second));
     }
     m_currentPath.clear();
     if (m_queue.empty())
@@ -129,8 +132,7 @@ bool FileIconProvider::PrepareJobData()
     if (m_currentItem->sizes.empty())
         GetSizes(m_currentItem);
     m_queue.pop_front();
-    const QString path = m_currentItem->info.absoluteFilePath();
-    m_currentPath = QString(path.data(), path.size());
+    m_currentPath = QString(m_currentItem->path.data(), m_currentItem->path.size());
     return true;
 }
 
@@ -176,8 +178,10 @@ void FileIconProvider::SignalFromWorkThread(int code, const void* data)
     }
     bool requeue = false;
     if (code == CodeImage && m_currentItem) {
-        const ImageReport& report = *static_cast<const ImageReport*>(data);
-        AddPixmap(m_currentItem, QPixmap::fromImage(report.image), report.size);
+        // The job thread does not touch its image after the report: it is
+        // taken over rather than copied.
+        auto& report = *static_cast<ImageReport*>(const_cast<void*>(data));
+        AddPixmap(m_currentItem, QPixmap::fromImage(std::move(report.image)), report.size);
         emit UpdateThumbnail(path);
         if (m_currentItem->sizes.empty() || !allRead(*m_currentItem))
             requeue = true;
@@ -196,7 +200,7 @@ void FileIconProvider::SignalFromWorkThread(int code, const void* data)
 bool FileIconProvider::moveToBeginLocked(const QString& path)
 {
     auto it = std::find_if(m_queue.begin(), m_queue.end(),
-                           [&](const PDataContainer& item) { return item->info.absoluteFilePath() == path; });
+                           [&](const PDataContainer& item) { return item->path == path; });
     if (it == m_queue.end())
         return false;
     PDataContainer item = *it;

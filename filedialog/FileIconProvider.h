@@ -32,8 +32,15 @@ class FileDialogHost;
 // thumbnail view showed it in its last report.
 struct DataContainer {
     DataContainer() = default;
-    explicit DataContainer(const QString& path) : info(QString(path.data(), path.size())) {}
+    explicit DataContainer(const QString& path)
+        : info(QString(path.data(), path.size())), path(info.absoluteFilePath()), folder(info.absolutePath())
+    {
+    }
     QFileInfo info;
+    // The absolute path and its folder, taken once: the queue is searched and
+    // sorted by them.
+    QString path;
+    QString folder;
     std::map<int, bool> sizes;
     bool visible = false;
 };

@@ -39,8 +39,16 @@ PFileExtInfo OmbriFileInfoGatherer::getInfo(const QFileInfo& info)
 
 QFile::Permissions OmbriFileInfoGatherer::translatePermissions(const QFileInfo& info) const
 {
-    QFile::Permissions p = info.permissions();
-    p &= ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+    // Only the owner, group and other bits, which come with the entry's stat:
+    // the user bits of QFileInfo would cost three access() calls per entry,
+    // and they are recomputed here anyway.
+    static const QFile::Permission kModeBits[] = {QFile::ReadOwner, QFile::WriteOwner, QFile::ExeOwner,
+                                                   QFile::ReadGroup, QFile::WriteGroup, QFile::ExeGroup,
+                                                   QFile::ReadOther, QFile::WriteOther, QFile::ExeOther};
+    QFile::Permissions p;
+    for (QFile::Permission bit : kModeBits)
+        if (info.permission(bit))
+            p |= bit;
     const bool owner = info.ownerId() == m_uid;
     const bool group = info.groupId() == m_gid;
     auto grant = [&](QFile::Permission other, QFile::Permission own, QFile::Permission grp, QFile::Permission user) {
@@ -106,10 +114,13 @@ void OmbriFileInfoGatherer::MoveToBegin(const QString& path)
     {
         std::lock_guard<std::mutex> lock(*jobMutex());
         for (auto it = m_files.begin(); it != m_files.end(); ++it) {
-            PFileExtInfo& held = m_pending.emplace(*it, PFileExtInfo()).first->second;
+            auto found = m_pending.find(*it);
+            if (found == m_pending.end())
+                found = m_pending.insert(*it, PFileExtInfo());
+            PFileExtInfo& held = found.value();
             if (held.use_count() == 1) {
                 // Only the table holds the record: the model has let the file go.
-                m_pending.erase(*it);
+                m_pending.remove(*it);
                 m_files.erase(it);
                 break;
             }
@@ -226,7 +237,7 @@ void OmbriFileInfoGatherer::SignalFromWorkThread(int code, const void* data)
         const InfoReport& report = *static_cast<const InfoReport*>(data);
         auto it = m_pending.find(report.path);
         if (it != m_pending.end()) {
-            *it->second->imageInfo() = *report.info;
+            *it.value()->imageInfo() = *report.info;
             m_pending.erase(it);
         }
         emit UpdateFile(report.path);

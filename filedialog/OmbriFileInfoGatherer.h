@@ -12,13 +12,13 @@
 #include <QFile>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <deque>
 #include <list>
-#include <map>
 
 #include "filedialog/FileExtInfo.h"
 #include "filedialog/WorkJobContext.h"
@@ -95,7 +95,7 @@ private:
     // Under the worker's mutex, except where the worker alone uses them.
     std::deque<QString> m_folders;
     QString m_currentFolder;  // null while the job is no listing
-    std::map<QString, PFileExtInfo> m_pending;  // GUI thread only
+    QHash<QString, PFileExtInfo> m_pending;  // GUI thread only
     std::list<QString> m_files;
     QString m_currentFile;  // the worker's
     uint m_uid;

@@ -54,6 +54,7 @@ void OmbriFileSystemModel::OmbriFolderNode::AddChildNode(const NodePtr& node, co
 {
     RemoveChildNode(name);
     node->parent = this;
+    node->name = name;
     children.emplace_back(name, node);
     byName.insert(name, node);
 }
@@ -73,6 +74,7 @@ void OmbriFileSystemModel::OmbriFolderNode::RenameChild(const QString& oldName, 
     if (it == children.end())
         return;
     it->first = newName;
+    it->second->name = newName;
     byName.remove(oldName);
     byName.insert(newName, it->second);
 }
@@ -114,12 +116,29 @@ QString OmbriFileSystemModel::NodePath(const OmbriFileSystemNode* node)
 
 QString OmbriFileSystemModel::NodeName(const OmbriFileSystemNode* node)
 {
+    if (!node->name.isEmpty())
+        return node->name;
     const QString path = NodePath(node);
     const QString name = path.section(QLatin1Char('/'), -1, -1, QString::SectionSkipEmpty);
     if (name.isEmpty() && path.startsWith(QLatin1Char('/')))
         return QStringLiteral("/");
     return name;
 }
+
+namespace {
+
+// NodeName of an entry's QFileInfo, without building its absolute path where
+// the file name tells it.
+QString entryName(const QFileInfo& info)
+{
+    const QString name = info.fileName();
+    if (!name.isEmpty())
+        return name;
+    const QString fromPath = info.absoluteFilePath().section(QLatin1Char('/'), -1, -1, QString::SectionSkipEmpty);
+    return fromPath.isEmpty() ? QStringLiteral("/") : fromPath;
+}
+
+} // namespace
 
 // ---- construction -----------------------------------------------------------
 
@@ -285,7 +304,7 @@ OmbriFileSystemModel::NodePtr OmbriFileSystemModel::addNode(OmbriFolderNode* fol
     else
         n = std::make_shared<OmbriFileNode>(info, folder);
     n->info = m_gatherer.getInfo(info);
-    folder->AddChildNode(n, NodeName(n.get()));
+    folder->AddChildNode(n, entryName(info));
     return n;
 }
 
@@ -396,9 +415,7 @@ void OmbriFileSystemModel::_q_directoryChanged(const QString& directory, QFileIn
     QSet<QString> listed;
     listed.reserve(listOfFiles.size());
     for (const QFileInfo& info : listOfFiles) {
-        QString name = info.absoluteFilePath().section(QLatin1Char('/'), -1, -1, QString::SectionSkipEmpty);
-        if (name.isEmpty())
-            name = QStringLiteral("/");
+        const QString name = entryName(info);
         if (!folder->Contains(name))
             addNode(folder, info);
         listed.insert(name);

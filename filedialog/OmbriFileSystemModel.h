@@ -68,6 +68,7 @@ public:
         OmbriFolderNode* parent;
         bool visible = false;
         PFileExtInfo info;
+        QString name;  // the key under which the parent holds it (NodeName), once added
     };
 
     class OmbriFileNode : public OmbriFileSystemNode {
