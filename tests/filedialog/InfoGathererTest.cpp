@@ -125,6 +125,33 @@ TEST(InfoGatherer, AnotherFolderCancelsTheListingInProgressTheSameDoesNot)
     }
 }
 
+// Requests for two folders in quick turns while their listings run, each
+// cancelling the other's listing: the last word for each folder is a
+// complete listing, and nothing stays queued.
+TEST(InfoGatherer, RequestsInQuickTurnsEndInCompleteListings)
+{
+    HangWatchdog dog("quick turns", 2 * kDeadlineMs);
+    QTemporaryDir a, b;
+    makeFiles(a.path(), 60);
+    makeFiles(b.path(), 30);
+    OmbriFileInfoGatherer gatherer;
+    Batches batches(gatherer);
+    for (int i = 0; i < 200; ++i) {
+        gatherer.list(i % 2 ? a.path() : b.path());
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(pumpUntil([&] { return gatherer.queuedFolders().isEmpty() && batches.has(a.path(), 60) &&
+                                       batches.has(b.path(), 30); }));
+    pumpUntil([&] { return false; }, 100);
+    EXPECT_TRUE(gatherer.queuedFolders().isEmpty());
+    // The last thing delivered for each is a complete list.
+    int lastA = -1, lastB = -1;
+    for (const auto& x : batches.got)
+        (x.first == a.path().toStdString() ? lastA : lastB) = x.second;
+    EXPECT_EQ(lastA, 60);
+    EXPECT_EQ(lastB, 30);
+}
+
 TEST(InfoGatherer, AChangedFolderIsListedFirst)
 {
     HangWatchdog dog("changed folder", 2 * kDeadlineMs);
