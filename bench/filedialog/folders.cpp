@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -24,19 +25,26 @@ using namespace Ombri::Document::FileFormat;
 
 namespace {
 
+// Runs the event loop until pred holds. It sleeps between events, as the
+// dialog's loop does: a loop that spins would take a core from the workers
+// (on a machine with two threads per core, half of the worker's core).
 template <class Pred>
 bool pumpUntil(Pred pred)
 {
     QDeadlineTimer deadline(120000);
+    QTimer tick;  // a wake-up now and then, whatever the events
+    tick.start(20);
     while (!pred()) {
         if (deadline.hasExpired())
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return true;
 }
 
 // 10,000 empty files with names in no order the listing would give sorted.
+// (The model stats every entry and asks the icon provider for its type and
+// icon; QDir's name-sorted list does neither.)
 const QTemporaryDir& bigFolder()
 {
     static QTemporaryDir dir;
@@ -119,6 +127,27 @@ void BM_RegistryFirst20(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RegistryFirst20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same 20 as the provider's job thread reads them: the sizes asked first
+// (to choose the size to read) and a progress object passed (its cancel flag
+// is how a folder change stops a read).
+void BM_RegistryAsTheProviderFirst20(benchmark::State& state)
+{
+    const QStringList paths = jpegFolder().mid(0, 20);
+    FileFormatManager registry;
+    registry.SetSilentMode(true);
+    Ombri::DataStorage::ProgressData progress;
+    for (auto _ : state) {
+        for (const QString& p : paths) {
+            benchmark::DoNotOptimize(registry.GetThumbnailSizes(p).size());
+            QImage image;
+            progress.reset();
+            registry.LoadThumbnail(p, image, 256, &progress);
+            benchmark::DoNotOptimize(image.width());
+        }
+    }
+}
+BENCHMARK(BM_RegistryAsTheProviderFirst20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ProviderFirst20(benchmark::State& state)
 {
