@@ -3,7 +3,7 @@
 #include "datastorage/core/DataChannel.h"
 #include "datastorage/planes/PixelFormat.h"
 #include "datastorage/planes/PlaneTransfers.h"
-#include "fileformat/CameraSensor.h"
+#include "fileformat/rawdev/CameraSensor.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "fileformat/CameraSensor.h"
+#include "fileformat/rawdev/CameraSensor.h"
 
 #include <cstring>
 #include <vector>
