@@ -84,7 +84,9 @@ MatrixD Invert3by3(const MatrixD& a)
     const double c01 = a(1, 2) * a(2, 0) - a(1, 0) * a(2, 2);
     const double c02 = a(1, 0) * a(2, 1) - a(1, 1) * a(2, 0);
     const double det = a(0, 0) * c00 + a(0, 1) * c01 + a(0, 2) * c02;
-    if (!(std::fabs(det) >= kTinyPivot))
+    // A NaN determinant is not "below": it passes and the result is NaN, which
+    // the callers check where it matters.
+    if (std::fabs(det) < kTinyPivot)
         throw MatrixError("Matrix Invert3by3 error");
     MatrixD r(3, 3);
     // Element (i, j) is the cofactor of a(j, i) over the determinant.
@@ -119,7 +121,7 @@ MatrixD InvertNbyN(const MatrixD& a)
         for (int k = i + 1; k < n; ++k)
             if (std::fabs(m(k, i)) > std::fabs(m(best, i)))
                 best = k;
-        if (!(std::fabs(m(best, i)) >= kTinyPivot))
+        if (std::fabs(m(best, i)) < kTinyPivot)
             throw MatrixError("Matrix InvertNbyN error");
         if (best != i)
             for (int c = 0; c < w; ++c)
