@@ -302,6 +302,8 @@ void CameraSensor::Linearize(PixelPlane& plane, ProgressData* progress)
             DataProcessing(op, out, DataProcessingArgument(*src), progress);
         }
     }
+    if (stage.cancelled())
+        return;  // the caller abandons the load; the plane stays as it was
     plane.swap(result);
 }
 
@@ -485,7 +487,7 @@ void CameraSensor::ConvertToProPhotoRGB(PixelPlane& plane, const MatrixD& camera
             }
             stage.step();
             if (stage.cancelled())
-                break;
+                return;  // the plane stays as it was
         }
         // Alpha as the development order fills it.
         const float one = 1.0f;
@@ -550,6 +552,8 @@ void CameraSensor::SetToneCurve(PixelPlane& plane, const raw_1d_table& table, Pr
 
 void CameraSensor::SetGamma(PixelPlane& plane, const raw_1d_function& encode, ProgressData* progress)
 {
+    // The float plane and the 16-bit result exist side by side only here; a
+    // cancelled step leaves the float plane as it was.
     const std::vector<Channel> ids = colorChannels(plane);
     const ChannelSet all = plane.channelSet(cfAll);
     PixelPlane result(all, ctUInt16, plane.size);
@@ -566,10 +570,9 @@ void CameraSensor::SetGamma(PixelPlane& plane, const raw_1d_function& encode, Pr
         DataProcessingResult out(*dst, Detail::tRegion<int>());
         out.region = dst->rect();
         DataProcessing(op, out, DataProcessingArgument(*src), progress);
-        // The float channel is no longer needed: freeing it now keeps the peak
-        // at one float channel fewer.
-        plane.dropChannel(id);
     }
+    if (stage.cancelled())
+        return;
     if (result.hasChannel(Channel::Alpha)) {
         const uint16_t opaque = 65535;
         result.channelWriteOnly(Channel::Alpha)->fillRect(RectT<int>(plane.size), &opaque);
