@@ -11,8 +11,6 @@
 #include "datastorage/core/DataChannel.h"
 #include "datastorage/core/ProgressStage.h"
 #include "datastorage/planes/ScaleData.h"
-#include "datastorage/processing/BaseDataProcessing.h"
-#include "datastorage/processing/DataProcessing.h"
 #include "fileformat/FileFormatError.h"
 #include "fileformat/rawdev/CameraSensor.h"
 
@@ -28,8 +26,23 @@ constexpr int kTileSide = 64;
 constexpr uint64_t kMaxSide = 262144;
 constexpr uint64_t kMaxPixels = uint64_t(1) << 31;
 
-// NaN as 0, everything else clamped to [0, 1] (infinities included).
-inline float unitOrZero(float v) { return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f; }
+// NaN as 0, everything else clamped to [0, 1] (infinities included). Written
+// with comparison masks instead of selections: the compiler keeps a selection
+// as a branch (a float comparison may trap, so it is not if-converted), which
+// stops vectorisation and mispredicts on photo data.
+inline float unitOrZero(float v)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &v, 4);
+    bits &= 0u - uint32_t(v > 0.0f);  // NaN, -0 and below 0: +0
+    float x;
+    std::memcpy(&x, &bits, 4);
+    const uint32_t keep = 0u - uint32_t(x < 1.0f);
+    bits = (bits & keep) | (0x3F800000u & ~keep);  // 1 and above, +inf: 1
+    std::memcpy(&x, &bits, 4);
+    return x;
+}
+
 
 std::vector<Channel> colorChannels(const PixelPlane& plane)
 {
@@ -102,91 +115,87 @@ void forEachPixel(DataChannel* const (&ch)[N], ProgressData* progress, Fn fn)
     }
 }
 
-// ---- per-sample operations for the tile drivers
-
-class ProcessingLinearize16 : public BaseDataProcessing {
-public:
-    explicit ProcessingLinearize16(const float* lut) : m_lut(lut) {}
-    int argumentType(int index) const override { return index == 0 ? ctFloat : index == 1 ? ctUInt16 : 0; }
-    void eval1(void* result, const void* a1, const SizeT<int>& size, int) const override
-    {
-        float* out = static_cast<float*>(result);
-        const uint16_t* in = static_cast<const uint16_t*>(a1);
-        for (int y = 0; y < size.height; ++y, out += kTileSide, in += kTileSide)
-            for (int x = 0; x < size.width; ++x)
-                out[x] = m_lut[in[x]];
-    }
-
-private:
-    const float* m_lut;
-};
-
-class ProcessingLinearizeFloat : public BaseDataProcessing {
-public:
-    ProcessingLinearizeFloat(const std::vector<float>* table, double white, double black)
-        : m_table(table), m_white(white), m_black(black)
-    {
-    }
-    int argumentType(int index) const override { return index == 0 || index == 1 ? ctFloat : 0; }
-    void eval1(void* result, const void* a1, const SizeT<int>& size, int) const override
-    {
-        float* out = static_cast<float*>(result);
-        const float* in = static_cast<const float*>(a1);
-        for (int y = 0; y < size.height; ++y, out += kTileSide, in += kTileSide)
-            for (int x = 0; x < size.width; ++x)
-                out[x] = map(in[x]);
-    }
-
-private:
-    float map(float v) const
-    {
-        if (std::isnan(v))
-            v = 0.0f;
-        double linear;
-        if (!m_table) {
-            linear = double(v);
+// Maps one channel into a channel of another plane of the same size, sample by
+// sample, tile by tile: fn(const S* in, D* out, int count). Every result tile
+// is written whole (no copy of the blank tile first); a uniform source tile
+// gives a uniform result tile. One progress step per tile; a set cancel flag
+// stops the walk after the tile.
+// With `release` (the source channel itself, writable), each source tile is
+// replaced by a blank shared tile once it has been read.
+template <class S, class D, class Fn>
+void mapChannel(const DataChannel& src, DataChannel& dst, ProgressData* progress, Fn fn,
+                DataChannel* release = nullptr)
+{
+    const S zero = S();
+    ProgressStage stage(progress);
+    if (stage.cancelled())
+        return;
+    const int tiles = dst.tileCount();
+    stage.setTotal(tiles);
+    for (int index = 0; index < tiles; ++index) {
+        if (src.isTileMonotone(index)) {
+            S v;
+            src.getTileMonotoneValue(index, &v);
+            D out;
+            fn(&v, &out, 1);
+            dst.tileFill(index, &out);
         } else {
-            // The table at the real position v, so that data on a 0 to 1 scale
-            // reaches the first entries instead of truncating to entry 0.
-            const double pos = std::min(65535.0, std::max(0.0, double(v)));
-            const int i = std::min(65534, int(pos));
-            const double f = pos - i;
-            linear = (double((*m_table)[size_t(i)]) * (1.0 - f) + double((*m_table)[size_t(i) + 1]) * f) * m_white;
-        }
-        const double r = (linear - m_black) / (m_white - m_black);
-        return r > 0.0 ? float(r) : 0.0f;
-    }
-
-    const std::vector<float>* m_table;
-    double m_white;
-    double m_black;
-};
-
-class ProcessingGamma : public BaseDataProcessing {
-public:
-    explicit ProcessingGamma(const raw_1d_function& encode) : m_table(4096) { m_table.Initialize(encode); }
-    int argumentType(int index) const override { return index == 0 ? ctUInt16 : index == 1 ? ctFloat : 0; }
-    void eval1(void* result, const void* a1, const SizeT<int>& size, int) const override
-    {
-        uint16_t* out = static_cast<uint16_t*>(result);
-        const float* in = static_cast<const float*>(a1);
-        const float* t = m_table.Table();
-        const float n = float(m_table.Count());
-        const int last = int(m_table.Count());
-        for (int y = 0; y < size.height; ++y, out += kTileSide, in += kTileSide)
-            for (int x = 0; x < size.width; ++x) {
-                const float p = unitOrZero(in[x]) * n;
-                const int i = std::min(int(p), last);
-                const float f = p - float(i);
-                const float e = unitOrZero(t[i] * (1.0f - f) + t[i + 1] * f);
-                // Nearest, ties to even (the default rounding mode).
-                out[x] = uint16_t(std::lrint(e * 65535.0f));
+            DataChannel::TileReadOnly in(&src, index);
+            DataChannel::TileReadWrite out(&dst, index, DataChannel::TileReadWrite::QuickProbe,
+                                           DataChannel::TileReadWrite::WholeTile);
+            const S* a = reinterpret_cast<const S*>(in.data);
+            D* b = reinterpret_cast<D*>(out.data);
+            const RectT<int> r = dst.tileRect(index);
+            const int w = r.right - r.left, h = r.bottom - r.top;
+            if (w == kTileSide) {
+                fn(a, b, kTileSide * h);
+            } else {
+                for (int y = 0; y < h; ++y)
+                    fn(a + y * kTileSide, b + y * kTileSide, w);
             }
+        }
+        if (release)
+            release->tileFill(index, &zero);
+        stage.step();
+        if (stage.cancelled())
+            return;
     }
+}
 
-private:
-    raw_1d_table m_table;
-};
+// v in [0, 65535] to the nearest integer, ties to even: adding and taking away
+// 1.5 x 2^23 leaves no fraction bits, so the addition rounds in the default
+// mode (std::lrint does the same but is a library call for some compilers).
+inline uint16_t roundToLevel(float v)
+{
+    constexpr float kShift = 12582912.0f;
+    return uint16_t(int((v + kShift) - kShift));
+}
+
+// Linear interpolation in a table of n + 2 entries at x clamped to [0, 1], NaN
+// taken as 0, for `count` samples; `store` receives each result. The work goes
+// in blocks whose arithmetic loops the compiler vectorises; only the table
+// reads are single. Same operations in the same order as one sample at a time.
+template <class Store>
+inline void lookUpRun(const float* t, float n, const float* in, int count, Store store)
+{
+    constexpr int kBlock = 64;
+    alignas(16) int index[kBlock];
+    alignas(16) float frac[kBlock], lo[kBlock], hi[kBlock];
+    for (int start = 0; start < count; start += kBlock) {
+        const int m = std::min(kBlock, count - start);
+        const float* v = in + start;
+        for (int k = 0; k < m; ++k) {
+            const float p = unitOrZero(v[k]) * n;
+            index[k] = int(p);  // at most n: entries i and i + 1 exist
+            frac[k] = p - float(index[k]);
+        }
+        for (int k = 0; k < m; ++k) {
+            lo[k] = t[index[k]];
+            hi[k] = t[index[k] + 1];
+        }
+        store(start, lo, hi, frac, m);
+    }
+}
 
 void scaleChannels(PixelPlane& plane, const float* factors, bool divide, ProgressData* progress)
 {
@@ -274,6 +283,9 @@ void CameraSensor::Linearize(PixelPlane& plane, ProgressData* progress)
     PixelPlane result(set, ctFloat, plane.size);
     ProgressStage stage(progress);
     std::vector<float> lut;
+    const bool curve = !linearizationCurve.empty();
+    if (type == ctFloat && curve && linearizationTable.size() != 65536)
+        BuildLinearizationTable();
     for (size_t c = 0; c < ids.size(); ++c) {
         stage.nextStep(1.0 / double(ids.size()));
         if (stage.cancelled())
@@ -283,8 +295,6 @@ void CameraSensor::Linearize(PixelPlane& plane, ProgressData* progress)
         DataChannel* dst = result.channelWriteOnly(ids[c]);
         if (!src || !dst || src->type() != type)
             continue;
-        DataProcessingResult out(*dst, Detail::tRegion<int>());
-        out.region = dst->rect();
         if (type == ctUInt16) {
             // Black to 0 and the white level to 1, per channel: (v - B) / (W - B)
             // on the linearised value v, folded into one lookup table.
@@ -293,13 +303,32 @@ void CameraSensor::Linearize(PixelPlane& plane, ProgressData* progress)
                 const double v = (double(linearizationTable[i]) * white - black) / (white - black);
                 lut[i] = v > 0.0 ? float(v) : 0.0f;
             }
-            ProcessingLinearize16 op(lut.data());
-            DataProcessing(op, out, DataProcessingArgument(*src), progress);
+            const float* table = lut.data();
+            mapChannel<uint16_t, float>(*src, *dst, progress, [table](const uint16_t* in, float* out, int n) {
+                for (int i = 0; i < n; ++i)
+                    out[i] = table[in[i]];
+            });
         } else {
-            if (!linearizationCurve.empty() && linearizationTable.size() != 65536)
-                BuildLinearizationTable();
-            ProcessingLinearizeFloat op(linearizationCurve.empty() ? nullptr : &linearizationTable, white, black);
-            DataProcessing(op, out, DataProcessingArgument(*src), progress);
+            const float* table = curve ? linearizationTable.data() : nullptr;
+            mapChannel<float, float>(*src, *dst, progress, [table, white, black](const float* in, float* out, int n) {
+                for (int i = 0; i < n; ++i) {
+                    float v = in[i];
+                    if (std::isnan(v))
+                        v = 0.0f;
+                    double linear = double(v);
+                    if (table) {
+                        // The table at the real position of v, so that data on a
+                        // 0 to 1 scale reaches the first entries instead of
+                        // truncating to entry 0.
+                        const double pos = std::min(65535.0, std::max(0.0, linear));
+                        const int j = std::min(65534, int(pos));
+                        const double f = pos - j;
+                        linear = (double(table[j]) * (1.0 - f) + double(table[j + 1]) * f) * white;
+                    }
+                    const double r = (linear - black) / (white - black);
+                    out[i] = r > 0.0 ? float(r) : 0.0f;
+                }
+            });
         }
     }
     if (stage.cancelled())
@@ -519,21 +548,19 @@ void CameraSensor::SetToneCurve(PixelPlane& plane, const raw_1d_table& table, Pr
     const std::vector<Channel> ids = colorChannels(plane);
     const float* t = table.Table();
     const float n = float(table.Count());
-    const int last = int(table.Count());
     ProgressStage stage(progress);
     for (Channel id : ids) {
         stage.nextStep(1.0 / double(ids.size()));
         if (stage.cancelled())
             return;
         DataChannel* const ch[1] = {floatChannel(plane, id)};
-        forEachPixel(ch, progress, [t, n, last](float* const* p, int count) {
+        forEachPixel(ch, progress, [t, n](float* const* p, int count) {
             float* v = p[0];
-            for (int i = 0; i < count; ++i) {
-                const float x = unitOrZero(v[i]) * n;
-                const int j = std::min(int(x), last);
-                const float f = x - float(j);
-                v[i] = t[j] * (1.0f - f) + t[j + 1] * f;
-            }
+            lookUpRun(t, n, v, count, [v](int start, const float* lo, const float* hi, const float* f, int m) {
+                float* out = v + start;
+                for (int k = 0; k < m; ++k)
+                    out[k] = lo[k] * (1.0f - f[k]) + hi[k] * f[k];
+            });
         });
     }
     if (stage.cancelled())
@@ -552,24 +579,36 @@ void CameraSensor::SetToneCurve(PixelPlane& plane, const raw_1d_table& table, Pr
 
 void CameraSensor::SetGamma(PixelPlane& plane, const raw_1d_function& encode, ProgressData* progress)
 {
-    // The float plane and the 16-bit result exist side by side only here; a
-    // cancelled step leaves the float plane as it was.
+    // Each float tile is let go as soon as its 16-bit tile is made, so the
+    // result mostly reuses the float plane's memory: the two planes never
+    // exist whole side by side. A cancelled step leaves a half-released plane
+    // of the old type that the caller drops.
     const std::vector<Channel> ids = colorChannels(plane);
     const ChannelSet all = plane.channelSet(cfAll);
     PixelPlane result(all, ctUInt16, plane.size);
-    ProcessingGamma op(encode);
+    raw_1d_table table(4096);
+    table.Initialize(encode);
+    const float* t = table.Table();
+    const float n = float(table.Count());
     ProgressStage stage(progress);
     for (Channel id : ids) {
         stage.nextStep(1.0 / double(ids.size()));
         if (stage.cancelled())
             return;
-        if (plane.channelType(id) != ctFloat)
-            plane.addChannel(id, ctFloat);
-        const DataChannel* src = plane.channelReadOnly(id);
-        DataChannel* dst = result.channelWriteOnly(id);
-        DataProcessingResult out(*dst, Detail::tRegion<int>());
-        out.region = dst->rect();
-        DataProcessing(op, out, DataProcessingArgument(*src), progress);
+        DataChannel* src = floatChannel(plane, id);
+        mapChannel<float, uint16_t>(*src, *result.channelWriteOnly(id), progress,
+                                    [t, n](const float* in, uint16_t* out, int count) {
+                                        lookUpRun(t, n, in, count,
+                                                  [out](int start, const float* lo, const float* hi, const float* f,
+                                                        int m) {
+                                                      uint16_t* o = out + start;
+                                                      for (int k = 0; k < m; ++k) {
+                                                          const float e = lo[k] * (1.0f - f[k]) + hi[k] * f[k];
+                                                          o[k] = roundToLevel(unitOrZero(e) * 65535.0f);
+                                                      }
+                                                  });
+                                    },
+                                    src);
     }
     if (stage.cancelled())
         return;
