@@ -401,8 +401,16 @@ void CameraSensor::AdjustToScale(PixelPlane& plane, float scaleH, float scaleV)
 void CameraSensor::FixGreen(PixelPlane& plane, ProgressData* progress)
 {
     const MatrixD m = ColorSpace_ProPhoto::Get().MatrixFromPCS() * cameraToPCS;
-    if (colorChannels(plane).size() >= 4) {
-        // Four-colour planes are left as they are: there is no green to tame.
+    const std::vector<Channel> ids = colorChannels(plane);
+    if (ids.size() >= 4) {
+        // Four-colour planes are left as they are (there is no green to tame),
+        // but the walk reports its tiles like any other.
+        ProgressStage stage(progress);
+        const DataChannel* first = plane.channelReadOnly(ids[0]);
+        const int tiles = first ? first->tileCount() : 0;
+        stage.setTotal(tiles);
+        for (int index = 0; index < tiles && !stage.cancelled(); ++index)
+            stage.step();
         return;
     }
     if (m.rows() < 3 || m.columns() < 3)

@@ -337,7 +337,10 @@ TEST(CameraSensorLevels, FixGreenTouchesOnlyBrightPixels)
     const PixelPlane fourBefore = four;
     CameraSensor g;
     g.cameraToPCS = MatrixD(4, 3, {0.3, 0.2, 0.2, 0.1, 0.3, 0.3, 0.1, 0.2, 0.1, 0.1, 0.4, 0.2});
-    g.FixGreen(four, nullptr);
+    ProgressData progress;
+    progress.beginStage();
+    g.FixGreen(four, &progress);
+    EXPECT_GT(progress.value, 0.0) << "the walk still reports its tiles";
     for (Channel id : kGCMY)
         EXPECT_EQ(channelSamples(four, id), channelSamples(fourBefore, id));
 }
