@@ -277,10 +277,8 @@ void CameraSensor::Linearize(PixelPlane& plane, ProgressData* progress)
     if (type == ctUInt16 && linearizationTable.size() != 65536)
         BuildLinearizationTable();
 
-    ChannelSet set;
-    for (Channel id : ids)
-        set.addChannel(id);
-    PixelPlane result(set, ctFloat, plane.size);
+    // The same channels, all float; those that are not colour stay zero.
+    PixelPlane result(plane.channelSet(cfAll), ctFloat, plane.size);
     ProgressStage stage(progress);
     std::vector<float> lut;
     const bool curve = !linearizationCurve.empty();

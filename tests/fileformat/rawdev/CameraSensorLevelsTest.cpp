@@ -107,8 +107,12 @@ TEST(CameraSensorLevels, LinearizeBlackPerChannelAndItsFaults)
     s.blackLevels = {100};  // the others are missing: black 0
     s.BuildLinearizationTable();
     PixelPlane p = makePlane(kRGB, ctUInt16, 4, 4, [](int, int, int) { return 550; });
+    p.addChannel(Channel::Alpha, ctUInt16);
+    fillChannel(p, Channel::Alpha, [](int, int) { return 65535; });
     s.Linearize(p, nullptr);
     EXPECT_NEAR(sampleAt(p, Channel::Red, 1, 1), 0.5, 1e-6);
+    ASSERT_EQ(p.channelType(Channel::Alpha), ctFloat) << "every channel is kept, as float";
+    EXPECT_EQ(sampleAt(p, Channel::Alpha, 1, 1), 0.0) << "and the others are zero";
     EXPECT_NEAR(sampleAt(p, Channel::Blue, 1, 1), 0.55, 1e-6);
 
     for (unsigned black : {1000u, 1200u}) {
