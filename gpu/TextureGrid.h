@@ -15,7 +15,7 @@
 #include "datastorage/core/Geometry.h"
 #include "datastorage/core/Region.h"
 #include "datastorage/core/SmartPtr.h"
-#include "gpu/MatrixDynamic.h"
+#include "utils/MatrixDynamic.h"
 #include "gpu/TexFormat.h"
 #include "gpu/Texture2D.h"
 

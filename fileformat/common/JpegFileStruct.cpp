@@ -13,7 +13,7 @@
 #include "datastorage/core/DataChannel.h"
 #include "datastorage/planes/PixelFormat.h"
 #include "datastorage/planes/PlaneTransfers.h"
-#include "fileformat/CameraSensor.h"
+#include "fileformat/rawdev/CameraSensor.h"
 #include "fileformat/FileFormatBase.h"
 #include "fileformat/FileFormatError.h"
 #include "fileformat/PDataNode.h"

@@ -20,6 +20,7 @@
 #include "datastorage/core/SmartPtr.h"
 #include "fileformat/ImageInfoStruct.h"
 #include "fileformat/PContainerNode.h"
+#include "fileformat/rawdev/ColorTriples.h"
 #include "fileformat/tiffmeta/TagsFileStruct.h"
 
 class QIODevice;
@@ -39,12 +40,6 @@ class FileSaveOptionsTiff;
 
 // TIFF's PlanarConfiguration values.
 enum TIFFPlanarConfiguration : unsigned { TiffPlanarContiguous = 1, TiffPlanarSeparate = 2 };
-
-template <typename T> struct RGBstruct {
-    T red;
-    T green;
-    T blue;
-};
 
 class TiffFileStruct : public TagsFileStruct {
 public:

@@ -19,7 +19,7 @@
 
 #include "datastorage/core/ChannelSet.h"
 #include "datastorage/planes/PixelPlane.h"
-#include "fileformat/CameraSensor.h"
+#include "fileformat/rawdev/CameraSensor.h"
 #include "fileformat/FileFormatBase.h"
 #include "fileformat/FileFormatError.h"
 #include "fileformat/common/JpegFileStruct.h"

@@ -3,7 +3,7 @@
 #include "datastorage/core/DataChannel.h"
 #include "datastorage/planes/PixelFormat.h"
 #include "datastorage/planes/PlaneTransfers.h"
-#include "fileformat/CameraSensor.h"
+#include "fileformat/rawdev/CameraSensor.h"
 
 namespace {
 
@@ -72,6 +72,37 @@ TEST(CameraSensorRotate, SixThenEightRestoresAndOneTouchesNothing)
     CameraSensor::Rotate(p, 8);
     for (int x = 0; x < 65; x += 7)
         EXPECT_EQ(redAt(p, x, 2), redAt(source, x, 2));
+}
+
+// A constant channel of each sample type stays constant, with its value, at the
+// turned size.
+TEST(CameraSensorRotate, ConstantChannelsOfEverySampleType)
+{
+    PixelPlane p(ChannelSet{Channel::Red}, ctUInt8, SizeT<int>(70, 66));
+    p.addChannel(Channel::Green, ctUInt16);
+    p.addChannel(Channel::Blue, ctFloat);
+    p.addChannel(Channel::Alpha, ctDouble);
+    const uint8_t u8 = 200;
+    const uint16_t u16 = 51234;
+    const float f = 0.625f;
+    const double d = -1.5;
+    const void* values[] = {&u8, &u16, &f, &d};
+    const Channel ids[] = {Channel::Red, Channel::Green, Channel::Blue, Channel::Alpha};
+    for (int i = 0; i < 4; ++i)
+        p.channelWriteOnly(ids[i])->fillRect(RectT<int>(p.size), values[i]);
+    for (uint16_t code : {2, 3, 6, 7}) {
+        PixelPlane q = p;
+        CameraSensor::Rotate(q, code);
+        EXPECT_EQ(q.size.width, code >= 5 ? 66 : 70) << code;
+        for (int i = 0; i < 4; ++i) {
+            ASSERT_TRUE(q.hasChannel(ids[i])) << code;
+            EXPECT_EQ(q.channelType(ids[i]), p.channelType(ids[i])) << code;
+            unsigned char got[8] = {};
+            EXPECT_TRUE(q.channelReadOnly(ids[i])->isMonotone(got)) << code << " channel " << i;
+            EXPECT_EQ(std::memcmp(got, values[i], size_t(elementSize(p.channelType(ids[i])))), 0)
+                << code << " channel " << i;
+        }
+    }
 }
 
 } // namespace

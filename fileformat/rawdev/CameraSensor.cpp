@@ -1,11 +1,14 @@
-#include "fileformat/CameraSensor.h"
+#include "fileformat/rawdev/CameraSensor.h"
 
+#include <QCoreApplication>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "datastorage/core/DataChannel.h"
 #include "datastorage/planes/PixelFormat.h"
 #include "datastorage/planes/PlaneTransfers.h"
+#include "fileformat/FileFormatError.h"
 
 namespace Ombri {
 namespace Document {
@@ -90,6 +93,117 @@ void copyChannel(const DataChannel& src, PixelPlane& target, Channel id, Flags f
 }
 
 } // namespace
+
+CameraSensor::CameraSensor() : toneFunction(&raw_tone_curve_default::Get()), toneTable(4096) {}
+
+CameraSensor::~CameraSensor() = default;
+
+// ------------------------------------------------------------------ pattern
+
+void CameraSensor::MovingMosaic()
+{
+    const int side = xTransLayout ? 6 : cfaLayout == 2 ? 4 : 0;
+    const int rows = side ? side : 8, cols = side ? side : 2;
+    QByteArray old = cfaPattern;
+    // A short pattern is padded, so that the shift never reads past its end.
+    if (old.size() < rows * cols)
+        old.append(QByteArray(rows * cols - old.size(), '\0'));
+    QByteArray shifted = old;
+    const uint32_t t = marginTop, l = marginLeft;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            shifted[r * cols + c] = old[int((r + t) % uint32_t(rows)) * cols + int((c + l) % uint32_t(cols))];
+    cfaPattern = shifted;
+}
+
+// ------------------------------------------------------------------ levels
+
+void CameraSensor::BuildLinearizationTable()
+{
+    if (whiteLevel == 0)
+        FileFormatError::raise(QT_TRANSLATE_NOOP("FileFormat", "Damaged file!"));
+    linearizationTable.resize(65536);
+    // In double and rounded once: the white level itself lands exactly on 1.
+    const double w = double(whiteLevel);
+    if (linearizationCurve.empty()) {
+        for (size_t i = 0; i < 65536; ++i)
+            linearizationTable[i] = float(double(i) / w);
+        return;
+    }
+    const size_t n = std::min<size_t>(linearizationCurve.size(), 65536);
+    for (size_t i = 0; i < 65536; ++i)
+        linearizationTable[i] = float(double(linearizationCurve[std::min(i, n - 1)]) / w);
+}
+
+void CameraSensor::BuildToneCurve()
+{
+    toneTable.Initialize(toneFunction ? *toneFunction : raw_tone_curve_default::Get());
+}
+
+unsigned CameraSensor::GetMinimum(const std::vector<unsigned>& histogram, unsigned threshold)
+{
+    uint64_t count = 0;
+    for (size_t i = 0; i < histogram.size(); ++i) {
+        count += histogram[i];
+        if (count * 256 >= threshold)
+            return unsigned(i);
+    }
+    return 0;
+}
+
+unsigned CameraSensor::GetMaximum(const std::vector<unsigned>& histogram, unsigned threshold)
+{
+    if (threshold == 0 || histogram.size() < 3)
+        return 0;
+    // 64 bits: a channel of more than 2^24 samples overflowed 32.
+    uint64_t count = 0;
+    for (size_t i = histogram.size(); i-- > 0;) {
+        count += histogram[i];
+        if (count * 256 >= threshold)
+            return unsigned(i);
+    }
+    return 0;
+}
+
+std::vector<double> CameraSensor::GetAutoWhiteBalance(const std::vector<std::vector<unsigned>>& histograms,
+                                                      const std::vector<unsigned short>& black)
+{
+    std::vector<uint64_t> values(histograms.size(), 0);
+    for (size_t c = 0; c < histograms.size(); ++c) {
+        const std::vector<unsigned>& h = histograms[c];
+        uint64_t total = 0;
+        for (unsigned v : h)
+            total += v;
+        unsigned clip = 0;
+        if (total > 0 && h.size() > 2)
+            clip = GetMaximum(h, unsigned(std::min<uint64_t>(total, 0xFFFFFFFFu)));
+        const unsigned b = c < black.size() ? black[c] : 0;
+        values[c] = clip > b ? clip - b : 0;
+    }
+    std::vector<double> result(histograms.size(), 1.0);
+    if (histograms.empty())
+        return result;
+    const uint64_t divisor = histograms.size() == 1 ? values[0] : *std::max_element(values.begin(), values.end());
+    if (divisor == 0)
+        return result;  // nothing measured: neutral
+    for (size_t c = 0; c < values.size(); ++c)
+        result[c] = double(values[c]) / double(divisor);
+    return result;
+}
+
+unsigned char CameraSensor::CfaRgb(int code)
+{
+    static const unsigned char map[4] = {0, 1, 2, 1};
+    return map[unsigned(code) % 4u];
+}
+
+unsigned char CameraSensor::CfaGcmy(int code)
+{
+    static const unsigned char map[8] = {0, 0, 0, 1, 2, 3, 0, 0};
+    return map[unsigned(code) % 8u];
+}
+
+// ------------------------------------------------------------------ orientation
 
 void CameraSensor::Rotate(PixelPlane& plane, uint16_t orientation)
 {
