@@ -10,9 +10,11 @@
 #include <QScreen>
 #include <QWindow>
 
+#include "gpu/ClipperItem.h"
 #include "gpu/Decoration.h"
 #include "gpu/FastViewport.h"
 #include "gpu/GLExtensions.h"
+#include "gpu/OGLContext.h"
 #include "gpu/GPUWidget.h"
 #include "gpu/VirtualImage.h"
 #include "tests/gpu/ViewportTestSupport.h"
@@ -233,6 +235,91 @@ TEST_F(ViewportPaint, PartialRepaintIsLimitedToTheDirtyRegion)
         return x < 112 && y < 72 ? level0[size_t(y) * 400 + size_t(x)] : marker;
     });
     EXPECT_EQ(bad, 0);
+}
+
+// A green area over the whole view, clipped by the rectangle (40, 30) to
+// (80, 60): drawn only inside it, or only outside it.
+std::unique_ptr<Decoration> greenView(int w, int h)
+{
+    std::unique_ptr<Decoration> d(new Decoration());
+    d->BeginConstruct(Overlay, 1, true, Decoration::Priority0);
+    d->SetLineColor(QColor(0, 255, 0));
+    d->DrawArea(0, 0, w - 1, h - 1, true, true, 1);
+    d->EndConstruct();
+    return d;
+}
+
+TEST_F(ViewportPaint, ClipAreasInsideAndOutside)
+{
+    if (widget->Context()->Mode().depthBits <= 0)
+        GTEST_SKIP() << "the context has no depth buffer";
+    const QRgb bg = qRgb(0, 0, 80), green = qRgb(0, 255, 0);
+    vp->SetBgrColor(QColor(0, 0, 80));
+    deco = greenView(w, h);
+    vp->Connect(deco.get(), InsertAbove, nullptr);
+    for (bool inside : {true, false}) {
+        ClipperItem clip;
+        clip.BeginConstruct(inside);
+        clip.SetArea(40, 30, 79, 59);
+        clip.EndConstruct();
+        deco->SetClipperItem(&clip);
+        ASSERT_TRUE(paintFrame());
+        EXPECT_EQ(mismatches([&](int x, int y) {
+                      const bool in = x >= 40 && x < 80 && y >= 30 && y < 60;
+                      return in == inside ? green : bg;
+                  }),
+                  0)
+            << (inside ? "inside" : "outside");
+        deco->SetClipperItem(nullptr);
+    }
+    // A clip that covers nothing of what the decoration claims: it is not
+    // painted and adds nothing to the dirty region.
+    ClipperItem away;
+    away.BeginConstruct(true);
+    away.SetArea(400, 400, 500, 500);
+    away.EndConstruct();
+    deco->SetClipperItem(&away);
+    ASSERT_TRUE(paintFrame()); // the full repaint after a shown frame
+    EXPECT_TRUE(vp->DecorationDrawList().empty());
+    deco->SetClipperItem(nullptr);
+}
+
+TEST(ViewportNoDepth, ClipAreasAreIgnoredWithoutDepthBits)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "OpenGL tests need an X server (xvfb-run, QT_QPA_PLATFORM=xcb)";
+    GPUWidget gw;
+    gw.RequestedMode().depthBits = 0;
+    gw.resize(100, 80);
+    if (!OmbriTest::showAndExpose(gw) || !gw.IsValidGPU())
+        GTEST_SKIP() << "no usable OpenGL context";
+    if (gw.Context()->Mode().depthBits != 0)
+        GTEST_SKIP() << "the driver gave a depth buffer although none was asked for";
+    FastViewport vp;
+    vp.SetGPUWidget(&gw);
+    vp.SetGeometry(IRect(0, 0, 100, 80));
+    vp.show();
+    std::unique_ptr<Decoration> d = greenView(100, 80);
+    ClipperItem clip;
+    clip.BeginConstruct(true);
+    clip.SetArea(40, 30, 79, 59);
+    clip.EndConstruct();
+    d->SetClipperItem(&clip);
+    vp.Connect(d.get(), InsertAbove, nullptr);
+    std::vector<unsigned> pixels(100 * 80);
+    QMetaObject::Connection c = QObject::connect(&gw, &GPUWidget::PaintGPU, [&] {
+        glFinish();
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, 100, 80, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels.data());
+    });
+    gw.UpdateGPU();
+    QObject::disconnect(c);
+    // Drawn unclipped: green everywhere, also outside the clip area.
+    for (const auto& p : {std::make_pair(5, 5), {60, 40}, {95, 75}})
+        EXPECT_TRUE(rgbNear(pixels[size_t(79 - p.second) * 100 + size_t(p.first)], qRgb(0, 255, 0), 0))
+            << p.first << "," << p.second;
+    d->SetClipperItem(nullptr);
+    vp.Disconnect(d.get());
 }
 
 TEST_F(ViewportPaint, RealWindowShowsThe100PercentPicture)
