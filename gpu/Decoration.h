@@ -19,6 +19,10 @@
 #include "gpu/GPUWidget.h"
 
 namespace Ombri {
+namespace DataStorage {
+class DataPyramid;
+class PixelPlane;
+}
 namespace GPU {
 
 class Decoration;
@@ -147,6 +151,15 @@ public:
     void DrawLine(double x1, double y1, double x2, double y2, bool visible, int id);
     void DrawLines(const Detail::PointT<double>* points, unsigned long count, bool visible, int id);
     void DrawArea(double left, double top, double lastX, double lastY, bool filled, bool visible, int id);
+    // Image shapes: the shape holds the plane's or the pyramid's content of
+    // `rect` (shared when it is the whole picture), or refers to the caller's
+    // pyramid, which must be replaced by UpdateImage before it goes away.
+    void DrawImage(const DataStorage::PixelPlane& plane, const Detail::RectT<int>& rect,
+                   const Detail::PointT<double>& position, bool visible, int id);
+    void DrawImage(const DataStorage::DataPyramid& pyramid, const Detail::RectT<int>& rect,
+                   const Detail::PointT<double>& position, bool visible, int id);
+    void DrawImage(const DataStorage::DataPyramid* pyramid, const Detail::RectT<int>& rect,
+                   const Detail::PointT<double>& position, bool visible, int id);
 
     void UpdateVisible(int id, bool visible);
     void UpdateOpacity(int id, float opacity);
@@ -155,6 +168,12 @@ public:
     void UpdateLine(int id, double x1, double y1, double x2, double y2);
     void UpdateLines(int id, const Detail::PointT<double>* points, unsigned long count);
     void UpdateArea(int id, double left, double top, double lastX, double lastY, bool filled);
+    void UpdateImage(int id, const DataStorage::PixelPlane& plane, const Detail::RectT<int>& rect,
+                     const Detail::PointT<double>& position);
+    void UpdateImage(int id, const DataStorage::DataPyramid* pyramid, const Detail::RectT<int>& rect,
+                     const Detail::PointT<double>& position);
+    // Watches a pyramid an image shape refers to.
+    void WatchSource(const QObject* pyramid);
 
     void SetClipperItem(GPU::ClipperItem* clipper);
     GPU::ClipperItem* ClipperItem() const override { return clipper; }
@@ -185,6 +204,7 @@ public slots:
     void SetTransform(const Ombri::GPU::DAffineTransform& transform);
     void ClipperDestroyed(QObject* pObject);
     void ClipperItemUpdated();
+    void ImageSourceDestroyed(QObject* pObject);
 
 private:
     friend class cDecoShape;

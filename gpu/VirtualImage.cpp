@@ -164,6 +164,12 @@ bool VirtualImage::CanPaintGPU(const Detail::tRegion<int>& region) const
 
 void VirtualImage::PaintGPU(FastViewport* vp, const Detail::tRegion<int>& region)
 {
+    DrawGridNodes(vp, grid, effect, opacity, region);
+}
+
+void DrawGridNodes(FastViewport* vp, cTextureGrid& grid, int effect, float opacity,
+                   const Detail::tRegion<int>& region)
+{
     GPUWidget* w = vp->Widget();
     if (!w || effect < 0 || effect > Contrast)
         return;

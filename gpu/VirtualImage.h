@@ -13,6 +13,12 @@ class DataPyramid;
 }
 namespace GPU {
 
+// Draws the filled nodes of a grid that meet `region` with the render pass of
+// an effect (MainPlane over the transparency pattern, Ants as an inverted
+// mask); an effect outside 0 to 9 draws nothing.
+void DrawGridNodes(FastViewport* viewport, cTextureGrid& grid, int effect, float opacity,
+                   const Detail::tRegion<int>& region);
+
 class VirtualImage : public DrawItemWO {
 public:
     VirtualImage(FastViewport* viewport, DataStorage::DataPyramid* pyramid, const Detail::PointT<double>& offset,
