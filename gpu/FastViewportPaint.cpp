@@ -374,9 +374,11 @@ void FastViewport::OnPaintGPU()
         widget->Clipper_Stop();
     TestAndRunAnimations();
     dirty.clear();
-    // The lists point at the masks of this pass.
-    imageList.clear();
-    decorationList.clear();
+    // The masks end with this pass: the lists keep no pointer to them.
+    for (std::vector<sDrawItem>* list : {&imageList, &decorationList})
+        for (sDrawItem& e : *list)
+            if (e.clipper == &imageMask || e.clipper == &decorationMask)
+                e.clipper = nullptr;
 }
 
 void FastViewport::OnCleanupGPU(bool onlyVRAM_Objects)

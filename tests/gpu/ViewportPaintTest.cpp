@@ -105,12 +105,84 @@ TEST_F(ViewportPaint, LevelForTheZoom)
     }
 }
 
+TEST_F(ViewportPaint, ItemsThatDrawNothing)
+{
+    base = rgbPyramid(400, 300, pattern);
+    other = flatPyramid(50, 40, qRgb(1, 2, 3));
+    vp->Connect(base.get(), DPoint(0, 0), MainPlane, 1, InsertAbove, nullptr);
+    vp->Connect(other.get(), DPoint(10, 10), Overlay, 1, InsertAbove, nullptr);
+    auto* overlay = static_cast<VirtualImage*>(vp->ItemOf(other.get()));
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"shown", [] {}, true},
+        {"hidden", [&] { vp->SetVisible(other.get(), false, true); }, false},
+        {"shown again", [&] { vp->SetVisible(other.get(), true, true); }, true},
+        {"scrolled out of the view", [&] { vp->SetImagePivot(DPoint(300, 200), false); }, false},
+    };
+    for (const Case& c : cases) {
+        c.set();
+        ASSERT_TRUE(paintFrame()) << c.name;
+        bool listed = false;
+        for (const auto& e : vp->ImageDrawList())
+            listed = listed || e.item == overlay;
+        EXPECT_EQ(listed, c.drawn) << c.name;
+        EXPECT_EQ(!overlay->CoveredRect().isEmpty(), c.drawn) << c.name;
+        Detail::tRegion<int> all;
+        all.add(IRect(0, 0, w, h));
+        EXPECT_EQ(overlay->CanPaintGPU(all), c.drawn) << c.name;
+    }
+    // An effect value beyond the table draws nothing.
+    ASSERT_TRUE(widget->MakeCurrentGPU());
+    glClearColor(1.f, 0.f, 1.f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    Detail::tRegion<int> all;
+    all.add(IRect(0, 0, w, h));
+    DrawGridNodes(vp.get(), overlay->Grid(), 10, 1.0f, all);
+    glFinish();
+    unsigned px = 0;
+    glReadPixels(5, 5, 1, 1, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, &px);
+    widget->DoneCurrentGPU();
+    EXPECT_EQ(px, 0xFFFF00FFu);
+}
+
+TEST_F(ViewportPaint, CleanupOfVideoMemoryOnlyReleasesNothing)
+{
+    base = rgbPyramid(400, 300, pattern);
+    vp->Connect(base.get(), DPoint(0, 0), MainPlane, 1, InsertAbove, nullptr);
+    ASSERT_TRUE(paintFrame());
+    const DrawItemWO* item = vp->ItemOf(base.get());
+    ASSERT_TRUE(item->IsResourcesGPU());
+    ASSERT_TRUE(vp->TransparencyTexture().HasGLTexture());
+    ASSERT_TRUE(widget->MakeCurrentGPU());
+    vp->OnCleanupGPU(true);
+    EXPECT_TRUE(item->IsResourcesGPU());
+    EXPECT_TRUE(vp->TransparencyTexture().HasGLTexture());
+    vp->OnCleanupGPU(false);
+    EXPECT_FALSE(item->IsResourcesGPU());
+    EXPECT_FALSE(vp->TransparencyTexture().HasGLTexture());
+    widget->DoneCurrentGPU();
+    ASSERT_TRUE(paintFrame()); // everything is rebuilt
+    EXPECT_TRUE(item->IsResourcesGPU());
+    EXPECT_TRUE(vp->TransparencyTexture().HasGLTexture());
+}
+
 TEST_F(ViewportPaint, SmallImageGetsABlackFrameAndClearedMargins)
 {
     base = rgbPyramid(40, 30, pattern);
     vp->SetBgrColor(QColor(136, 136, 136));
     vp->Connect(base.get(), DPoint(0, 0), MainPlane, 1, InsertAbove, nullptr);
     vp->Reset();
+    // A decoration in the margin, outside the image rectangle, is painted too.
+    deco.reset(new Decoration());
+    deco->BeginConstruct(Overlay, 1, true, Decoration::Priority0);
+    deco->SetLineColor(QColor(0, 255, 0));
+    deco->DrawArea(5, 5, 14, 14, true, true, 1);
+    deco->EndConstruct();
+    vp->Connect(deco.get(), InsertAbove, nullptr);
     ASSERT_TRUE(paintFrame());
     EXPECT_EQ(vp->ImageRect(), IRect(60, 45, 100, 75));
     EXPECT_TRUE(vp->ImageSmaller());
@@ -119,6 +191,8 @@ TEST_F(ViewportPaint, SmallImageGetsABlackFrameAndClearedMargins)
     const int bad = mismatches([&](int x, int y) {
         if (x >= 60 && x < 100 && y >= 45 && y < 75)
             return level0[size_t(y - 45) * 40 + size_t(x - 60)];
+        if (x >= 5 && x < 15 && y >= 5 && y < 15)
+            return qRgb(0, 255, 0);
         const bool frameColumn = (x == 59 || x == 100) && y >= 44 && y <= 75;
         const bool frameRow = (y == 44 || y == 75) && x >= 59 && x <= 100;
         return frameColumn || frameRow ? black : grey;
@@ -264,6 +338,8 @@ TEST_F(ViewportPaint, ClipAreasInsideAndOutside)
         clip.EndConstruct();
         deco->SetClipperItem(&clip);
         ASSERT_TRUE(paintFrame());
+        ASSERT_EQ(vp->DecorationDrawList().size(), 1u);
+        EXPECT_EQ(vp->DecorationDrawList()[0].clipper, &clip);
         EXPECT_EQ(mismatches([&](int x, int y) {
                       const bool in = x >= 40 && x < 80 && y >= 30 && y < 60;
                       return in == inside ? green : bg;
