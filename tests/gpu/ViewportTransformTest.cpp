@@ -202,6 +202,21 @@ TEST(ViewTransform, ImageViewRectClipsToThePyramid)
     v.vp.Disconnect(small.get());
 }
 
+TEST(ViewTransform, AntsBoundsUniteVisibleAntsItemsWithinTheBaseImage)
+{
+    View v(100, 80, 300, 400);
+    EXPECT_EQ(v.vp.AntsBounds(), (Detail::RectT<double>()));
+    auto a = flatPyramid(50, 50, 0), b = flatPyramid(20, 20, 0);
+    v.vp.Connect(a.get(), DPoint(280, 10), Ants, 1, InsertAbove, nullptr);
+    EXPECT_EQ(v.vp.AntsBounds(), (Detail::RectT<double>(280, 10, 300, 60)));
+    v.vp.Connect(b.get(), DPoint(5, 100), Ants, 1, InsertAbove, nullptr);
+    EXPECT_EQ(v.vp.AntsBounds(), (Detail::RectT<double>(5, 10, 300, 120)));
+    v.vp.SetVisible(a.get(), false, false);
+    EXPECT_EQ(v.vp.AntsBounds(), (Detail::RectT<double>(5, 100, 25, 120)));
+    v.vp.Disconnect(a.get());
+    v.vp.Disconnect(b.get());
+}
+
 // Transform state 1 needs a shown widget.
 class ViewSignals : public OmbriTest::ViewportGLTest {
 protected:
