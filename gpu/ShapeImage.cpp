@@ -7,6 +7,7 @@
 #include "datastorage/planes/PixelPlane.h"
 #include "document/TransformGeometry.h"
 #include "gpu/FastViewport.h"
+#include "gpu/TransactionId.h"
 #include "gpu/ViewCoords.h"
 #include "gpu/VirtualImage.h"
 
@@ -25,9 +26,8 @@ namespace {
 constexpr DataStorage::ChannelFilter kShownChannels = DataStorage::cfColor | DataStorage::cfAuxiliary;
 constexpr double kShapeEps = static_cast<double>(1e-6f);
 
-// The last stamp handed out, kept unsigned so that counting on past INT_MAX
-// wraps instead of overflowing.
-unsigned g_lastTransaction = 0;
+// The last stamp handed out by the image shapes.
+int g_lastTransaction = 0;
 
 RectT<int> clipTo(RectT<int> r, const Detail::SizeT<int>& s)
 {
@@ -62,16 +62,13 @@ bool hasPixels(const Detail::SizeT<int>& s)
 
 int cShapeImage::NextTransactionId()
 {
-    unsigned next = g_lastTransaction + 1u;
-    if (next == 0u)
-        next = 1u;
-    g_lastTransaction = next;
-    return static_cast<int>(next);
+    g_lastTransaction = GPU::NextTransactionId(g_lastTransaction);
+    return g_lastTransaction;
 }
 
 void cShapeImage::SetLastTransactionId(int id)
 {
-    g_lastTransaction = static_cast<unsigned>(id);
+    g_lastTransaction = id;
 }
 
 cShapeImage::cShapeImage(Decoration* o, int i, bool v, const PointT<double>& p) : cDecoShape(o, i, v), position(p)

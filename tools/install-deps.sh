@@ -13,6 +13,8 @@ PACKAGES=(
   qttranslations5-l10n
   # codecs and helpers
   libjpeg62-turbo-dev zlib1g-dev libboost-dev
+  # X11 client library: the display profiles on the root window
+  libxcb1-dev
   # djpeg and cjpeg, the reference of the JPEG benchmarks
   libjpeg-turbo-progs
   # OpenCL (the loader at run time; PoCL to run the GPU paths on the CPU in tests)

@@ -27,14 +27,20 @@
 // may be `x1` (same type, same place): every operand of a sample is read before
 // the sample is written.
 //
-// The scalar tier (isScalar) is the reference: it is always built and a vector
-// tier must store the same bits for every input.
+// The scalar tier (isScalar) is the reference: it is always built. The vector
+// tier (isSSE2, Fn a mode functor of that tier) stores the same bits for every
+// input, at any width and height: per run the whole groups of 16 go through the
+// vector stages, where Fn::co runs over four lanes at a time, and the rest
+// through the scalar ones. The caller makes sure the processor runs it
+// (Simd::useVectorPath). It sets no rounding mode: both tiers round in the
+// current one.
 
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
 #include "datastorage/blend/CombinerRows.h"
+#include "datastorage/blend/simd/CombinerLanes.h"
 #include "datastorage/core/Geometry.h"
 #include "datastorage/core/simd/InstructionTraits.h"
 
@@ -72,7 +78,29 @@ struct Combiner<isScalar, Fn, void, D, X1, A1, X2, A2> {
     {
         static constexpr CombinerTypes types{combinerCode<D>(), combinerCode<X1>(), combinerCode<A1>(),
                                              combinerCode<X2>(), combinerCode<A2>()};
-        combinerRun(&combinerComposite<Fn>, types, size, opacity, inverted, result, x1, a1, x2, a2);
+        combinerRun(&combinerComposite<Fn>, nullptr, types, size, opacity, inverted, result, x1, a1, x2, a2);
+    }
+};
+
+// The scalar functor of the mode of a functor of any tier.
+template <class Fn>
+struct ScalarFnOf;
+template <template <eInstructionSet> class Mode, eInstructionSet IS>
+struct ScalarFnOf<Mode<IS>> {
+    using type = Mode<isScalar>;
+};
+
+template <class Fn, class D, class X1, class A1, class X2, class A2>
+struct Combiner<isSSE2, Fn, void, D, X1, A1, X2, A2> {
+    // The same walk and stages as the scalar tier, with the vector stages for
+    // whole groups; the rest of a run takes the mode's scalar composite.
+    static void Eval(const Detail::SizeT<int>& size, float opacity, bool inverted, D* result, const X1* x1,
+                     const A1* a1, const X2* x2, const A2* a2)
+    {
+        static constexpr CombinerTypes types{combinerCode<D>(), combinerCode<X1>(), combinerCode<A1>(),
+                                             combinerCode<X2>(), combinerCode<A2>()};
+        combinerRun(&combinerComposite<typename ScalarFnOf<Fn>::type>, &Vec::combinerCompositeLanes<Fn>, types,
+                    size, opacity, inverted, result, x1, a1, x2, a2);
     }
 };
 

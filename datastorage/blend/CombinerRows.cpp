@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "datastorage/blend/BlendSample.h"
+#include "datastorage/blend/CombinerStages_p.h"
 
 namespace Ombri {
 namespace DataStorage {
@@ -12,22 +13,12 @@ namespace {
 
 using namespace Blend;
 
-// Every stage reads n samples of its operand from sample index `at` on.
-using LoadColour = void (*)(int n, const void* src, std::ptrdiff_t at, bool inverted, float* dst);
-using LoadAlpha = void (*)(int n, const void* src, std::ptrdiff_t at, float opacity, float* dst);
-using Store = void (*)(int n, void* dst, const void* x1, std::ptrdiff_t at, const float* co, const float* ao);
-
-template <class S>
-void loadColour(int n, const void* src, std::ptrdiff_t at, bool inverted, float* dst)
+template <class S, bool Inverted>
+void loadColour(int n, const void* src, std::ptrdiff_t at, float* dst)
 {
     const S* s = static_cast<const S*>(src) + at;
-    if (inverted) {
-        for (int i = 0; i < n; ++i)
-            dst[i] = normalisedSample(s[i], true);
-    } else {
-        for (int i = 0; i < n; ++i)
-            dst[i] = normalisedSample(s[i], false);
-    }
+    for (int i = 0; i < n; ++i)
+        dst[i] = normalisedSample(s[i], Inverted);
 }
 
 template <class S>
@@ -67,62 +58,91 @@ void store(int n, void* dstBase, const void* x1Base, std::ptrdiff_t at, const fl
     }
 }
 
+template <bool Inverted, class D>
+constexpr CombinerStore storeRow(int x1)
+{
+    return x1 == 0 ? store<Inverted, D, std::uint8_t> : x1 == 1 ? store<Inverted, D, std::uint16_t> : store<Inverted, D, float>;
+}
+
+const CombinerStages kScalarStages = {
+    {{loadColour<std::uint8_t, false>, loadColour<std::uint16_t, false>, loadColour<float, false>},
+     {loadColour<std::uint8_t, true>, loadColour<std::uint16_t, true>, loadColour<float, true>}},
+    {loadAlpha<std::uint8_t>, loadAlpha<std::uint16_t>, loadAlpha<float>},
+    {loadWeakened<std::uint8_t>, loadWeakened<std::uint16_t>, loadWeakened<float>},
+    {{{storeRow<false, std::uint8_t>(0), storeRow<false, std::uint8_t>(1), storeRow<false, std::uint8_t>(2)},
+      {storeRow<false, std::uint16_t>(0), storeRow<false, std::uint16_t>(1), storeRow<false, std::uint16_t>(2)},
+      {storeRow<false, float>(0), storeRow<false, float>(1), storeRow<false, float>(2)}},
+     {{storeRow<true, std::uint8_t>(0), storeRow<true, std::uint8_t>(1), storeRow<true, std::uint8_t>(2)},
+      {storeRow<true, std::uint16_t>(0), storeRow<true, std::uint16_t>(1), storeRow<true, std::uint16_t>(2)},
+      {storeRow<true, float>(0), storeRow<true, float>(1), storeRow<true, float>(2)}}},
+};
+
 // Index of a sample-type code: 0 8-bit, 1 16-bit, 2 float.
 int slot(int code)
 {
     return code == -1 ? 0 : code == -2 ? 1 : 2;
 }
 
-const LoadColour kLoadColour[3] = {loadColour<std::uint8_t>, loadColour<std::uint16_t>, loadColour<float>};
-const LoadAlpha kLoadAlpha[3] = {loadAlpha<std::uint8_t>, loadAlpha<std::uint16_t>, loadAlpha<float>};
-const LoadAlpha kLoadWeakened[3] = {loadWeakened<std::uint8_t>, loadWeakened<std::uint16_t>, loadWeakened<float>};
+// The stages of one call: chosen once, by the types, the inversion and whether
+// the top alpha is weakened at all (an opacity of exactly 1 leaves the product
+// out, which gives the same fractions, on both tiers alike).
+struct Chosen {
+    CombinerLoadColour loadX1, loadX2;
+    CombinerLoadAlpha loadA1, loadA2;
+    CombinerStore store;
 
-template <bool Inverted, class D>
-constexpr Store storeRow(int x1)
-{
-    return x1 == 0 ? store<Inverted, D, std::uint8_t> : x1 == 1 ? store<Inverted, D, std::uint16_t> : store<Inverted, D, float>;
-}
-
-// [inverted][result][bottom colour]
-const Store kStore[2][3][3] = {
-    {{storeRow<false, std::uint8_t>(0), storeRow<false, std::uint8_t>(1), storeRow<false, std::uint8_t>(2)},
-     {storeRow<false, std::uint16_t>(0), storeRow<false, std::uint16_t>(1), storeRow<false, std::uint16_t>(2)},
-     {storeRow<false, float>(0), storeRow<false, float>(1), storeRow<false, float>(2)}},
-    {{storeRow<true, std::uint8_t>(0), storeRow<true, std::uint8_t>(1), storeRow<true, std::uint8_t>(2)},
-     {storeRow<true, std::uint16_t>(0), storeRow<true, std::uint16_t>(1), storeRow<true, std::uint16_t>(2)},
-     {storeRow<true, float>(0), storeRow<true, float>(1), storeRow<true, float>(2)}},
+    Chosen(const CombinerStages& s, const CombinerTypes& types, float opacity, bool inverted)
+        : loadX1(s.loadColour[inverted ? 1 : 0][slot(types.x1)]),
+          loadX2(s.loadColour[inverted ? 1 : 0][slot(types.x2)]), loadA1(s.loadAlpha[slot(types.a1)]),
+          loadA2(opacity == 1.0f ? s.loadAlpha[slot(types.a2)] : s.loadWeakened[slot(types.a2)]),
+          store(s.store[inverted ? 1 : 0][slot(types.r)][slot(types.x1)])
+    {
+    }
 };
 
 } // namespace
 
-void combinerRun(CombinerComposite composite, const CombinerTypes& types, const Detail::SizeT<int>& size,
-                 float opacity, bool inverted, void* result, const void* x1, const void* a1, const void* x2,
-                 const void* a2)
+const CombinerStages& combinerScalarStages()
+{
+    return kScalarStages;
+}
+
+void combinerRun(CombinerComposite composite, CombinerComposite vectorComposite, const CombinerTypes& types,
+                 const Detail::SizeT<int>& size, float opacity, bool inverted, void* result, const void* x1,
+                 const void* a1, const void* x2, const void* a2)
 {
     if (size.width <= 0 || size.height <= 0)
         return;
-    // The stages are chosen once per call: the inversion, and whether the top
-    // alpha is weakened at all (an opacity of exactly 1 leaves the product out,
-    // which gives the same fractions).
-    const LoadColour loadX1 = kLoadColour[slot(types.x1)];
-    const LoadColour loadX2 = kLoadColour[slot(types.x2)];
-    const LoadAlpha loadA1 = kLoadAlpha[slot(types.a1)];
-    const LoadAlpha loadA2 = opacity == 1.0f ? kLoadAlpha[slot(types.a2)] : kLoadWeakened[slot(types.a2)];
-    const Store storeRun = kStore[inverted ? 1 : 0][slot(types.r)][slot(types.x1)];
+    const Chosen scalar(combinerScalarStages(), types, opacity, inverted);
+    const Chosen vector(vectorComposite ? combinerVectorStages() : combinerScalarStages(), types, opacity, inverted);
+    // Samples of a run taken by the vector stages: whole groups of 16.
+    const int groupMask = vectorComposite ? ~15 : 0;
 
-    float ab[kCombinerRun], cb[kCombinerRun], as[kCombinerRun], cs[kCombinerRun];
-    float co[kCombinerRun], ao[kCombinerRun];
+    alignas(16) float ab[kCombinerRun], cb[kCombinerRun], as[kCombinerRun], cs[kCombinerRun];
+    alignas(16) float co[kCombinerRun], ao[kCombinerRun];
     for (int y = 0; y < size.height; ++y) {
         const std::ptrdiff_t row = std::ptrdiff_t(y) * 64;
         for (int x = 0; x < size.width; x += kCombinerRun) {
             const int n = size.width - x < kCombinerRun ? size.width - x : kCombinerRun;
             const std::ptrdiff_t at = row + x;
-            loadA1(n, a1, at, opacity, ab);
-            loadA2(n, a2, at, opacity, as);
-            loadX1(n, x1, at, inverted, cb);
-            loadX2(n, x2, at, inverted, cs);
-            composite(n, ab, cb, as, cs, co, ao);
-            storeRun(n, result, x1, at, co, ao);
+            const int v = n & groupMask;
+            if (v > 0) {
+                vector.loadA1(v, a1, at, opacity, ab);
+                vector.loadA2(v, a2, at, opacity, as);
+                vector.loadX1(v, x1, at, cb);
+                vector.loadX2(v, x2, at, cs);
+                vectorComposite(v, ab, cb, as, cs, co, ao);
+                vector.store(v, result, x1, at, co, ao);
+            }
+            if (v < n) {
+                const int k = n - v;
+                scalar.loadA1(k, a1, at + v, opacity, ab + v);
+                scalar.loadA2(k, a2, at + v, opacity, as + v);
+                scalar.loadX1(k, x1, at + v, cb + v);
+                scalar.loadX2(k, x2, at + v, cs + v);
+                composite(k, ab + v, cb + v, as + v, cs + v, co + v, ao + v);
+                scalar.store(k, result, x1, at + v, co + v, ao + v);
+            }
         }
     }
 }

@@ -13,6 +13,7 @@
 #include "datastorage/blend/DataProcessing_combiner.h"
 #include "datastorage/core/SmartPtr.h"
 #include "datastorage/processing/SampleCast.h"
+#include "datastorage/processing/simd/ArithKernels.h"
 
 namespace Ombri {
 namespace DataStorage {
@@ -73,10 +74,14 @@ public:
     void eval4(void* result, const void* u1, const void* u2, const void* u3, const void* u4,
                const SizeT<int>& size, int) const override
     {
-        // The vector hand-off goes here: where Simd::useVectorPath(size.width)
-        // holds, Simd::Combiner<Simd::isSSE2, SimdFn<Simd::isSSE2>, ...> is to
-        // take the part. Until the vector tier exists the scalar tier runs at
-        // every width.
+        // Both tiers store the same bits; the vector tier takes the parts whose
+        // width it runs fastest.
+        if (Simd::useVectorPath(size.width)) {
+            Simd::Combiner<Simd::isSSE2, SimdFn<Simd::isSSE2>, void, D, X1, A1, X2, A2>::Eval(
+                size, this->opacity, this->inverted, static_cast<D*>(result), static_cast<const X1*>(u1),
+                static_cast<const A1*>(u2), static_cast<const X2*>(u3), static_cast<const A2*>(u4));
+            return;
+        }
         Simd::Combiner<Simd::isScalar, internalFunc, void, D, X1, A1, X2, A2>::Eval(
             size, this->opacity, this->inverted, static_cast<D*>(result), static_cast<const X1*>(u1),
             static_cast<const A1*>(u2), static_cast<const X2*>(u3), static_cast<const A2*>(u4));

@@ -10,10 +10,14 @@
 #include <QScreen>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
+#include <vector>
 
 #include "cmm/CIEColor.h"
+#include "cmm/IntentTags.h"
 #include "cmm/cGammaTable.h"
+#include "platform/DisplayProfile.h"
 
 namespace Ombri {
 namespace DataStorage {
@@ -113,7 +117,7 @@ CMM::cProfile::ptr_t cManagerCMM_Profile::Get(const QString& name) const
         return it->profile;
 
     if (name.startsWith(QLatin1Char('*'))) {
-        // Every screen shows through the profile of screen 0.
+        // A screen without a registration of its own shows through screen 0's profile.
         if (name.contains(QLatin1String("*SCREEN")) && (name.size() < 8 || name.at(7) != QLatin1Char('0')))
             return Get(QStringLiteral("*SCREEN0"));
         qCritical("%s", qUtf8Printable(QStringLiteral("Constant profile %1 not found\n").arg(name)));
@@ -174,11 +178,66 @@ void cManagerCMM_Profile::Cleanup()
 
 void cManagerCMM_Profile::NotifyDisplayChanged() { RegisterScreensProfile(*this); }
 
+namespace {
+
+// The screens the application shows: at least one, also without a GUI.
+int screenCount()
+{
+    int count = 1;
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        count = std::max(count, int(QGuiApplication::screens().size()));
+    return count;
+}
+
+// A published display profile as the viewport can use it, or null (logged).
+CMM::cProfile::ptr_t loadScreenProfile(const QByteArray& data, int screen)
+{
+    CMM::cProfile::ptr_t profile(new CMM::cProfile);
+    const char* reason = nullptr;
+    if (!profile->Load(reinterpret_cast<const unsigned char*>(data.constData()), static_cast<unsigned long>(data.size())))
+        reason = "not a valid profile";
+    else if (profile->colorSpace != CMM::icSigRgbData)
+        reason = "not an RGB profile";
+    else if (!profile->IsIntentSupported(CMM::icRenderingIntent(0), CMM::DirectionOutput))
+        reason = "no conversion to the device";
+    if (!reason)
+        return profile;
+    qWarning("Display profile of screen %d refused (%s): sRGB used\n", screen, reason);
+    return {};
+}
+
+} // namespace
+
 void RegisterScreensProfile(cManagerCMM_Profile& manager)
 {
+    // The display system is asked before the lock is taken (unless the caller
+    // holds it already): it may be a round trip to the X server, and transforms
+    // are built under the same lock.
+    const int screens = screenCount();
+    std::vector<QByteArray> published(static_cast<size_t>(screens));
+    Platform::DisplayProfileSource& source = Platform::displayProfileSource();
+    for (int n = 0; n < screens; ++n)
+        published[static_cast<size_t>(n)] = source.screenProfile(n);
+
     QMutexLocker lock(&cmmMutex);
-    // No display profile is read from the system: every screen is sRGB.
-    manager.Register("*SCREEN0", manager.Get(QStringLiteral("*sRGB")));
+    const CMM::cProfile::ptr_t srgb = manager.Get(QStringLiteral("*sRGB"));
+    for (int n = 0; n < screens; ++n) {
+        const QByteArray& data = published[static_cast<size_t>(n)];
+        CMM::cProfile::ptr_t profile = srgb;
+        if (data.isEmpty()) {
+            manager.screenProfiles.remove(n);
+        } else {
+            auto known = manager.screenProfiles.find(n);
+            if (known != manager.screenProfiles.end() && known->data == data) {
+                profile = known->profile;
+            } else {
+                if (CMM::cProfile::ptr_t loaded = loadScreenProfile(data, n))
+                    profile = loaded;
+                manager.screenProfiles.insert(n, cManagerCMM_Profile::ScreenProfile{data, profile});
+            }
+        }
+        manager.Register(QStringLiteral("*SCREEN%1").arg(n).toUtf8().constData(), profile);
+    }
 }
 
 namespace {

@@ -5,6 +5,7 @@
 // per key and shares it. Both are created on first use and live until process
 // exit; one recursive mutex serialises every operation of both.
 
+#include <QByteArray>
 #include <QFlags>
 #include <QMap>
 #include <QObject>
@@ -55,12 +56,23 @@ signals:
 
 private:
     friend void RegisterScreensProfile(cManagerCMM_Profile& manager);
+    // The last profile published for each screen and what it loaded to (the
+    // sRGB built-in when it was refused), so that the same bytes are not loaded
+    // and announced again.
+    struct ScreenProfile {
+        QByteArray data;
+        CMM::cProfile::ptr_t profile;
+    };
     mutable QMap<QString, ProfileEntry> profiles;
+    QMap<int, ScreenProfile> screenProfiles;
 };
 
 // The registry, created with its built-ins on first call; null after process exit.
 cManagerCMM_Profile* ManagerCMM_Profile();
-// Registers the screen profile "*SCREEN0" (every screen uses "*sRGB").
+// Registers "*SCREEN<n>" for every screen with the profile the display system
+// publishes for it (Platform::displayProfileSource()), or "*sRGB" when there is
+// none or it is refused (not loadable, not RGB, or not usable as an output; a
+// refusal is logged). Replacing a registered profile emits ProfileChanged.
 void RegisterScreensProfile(cManagerCMM_Profile& manager);
 
 class cManagerCMM_XForm : public QObject {

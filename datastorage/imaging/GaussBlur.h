@@ -57,6 +57,34 @@ namespace ns_FastBlur {
 // 1 counts as 1). Sigma 0 gives 0, 1, 0.
 void BuildGaussKernel1D(std::vector<float>& kernel, float sigma, int maxLength);
 
+// Blurs 8-bit samples with a Gaussian of `sigma`, rows first, then columns.
+// Pixels hold `channels` interleaved samples (1 to 16); `flags[c]` says whether
+// sample c of a pixel is blurred, the others are copied (null flags: all
+// blurred). Strides are in bytes; the caller keeps both buffers; `src` and `dst`
+// may be the same buffer (the rows are read whole before any result is
+// written). `buffer` is scratch for the row results, `bufferSize` its length in
+// floats (-1: at least width x height); without it, or when it is too short, the
+// blur allocates its own.
+//
+// Sigma <= 0 (or NaN) copies. Images under 4 samples on a side and sigmas below
+// 0.5 go through ConvolveSeparable with a sampled kernel; everything else through
+// the third-order recursive Gaussian (Young and van Vliet), whose cost does not
+// depend on sigma. Row results stay in float; column results are rounded half
+// away from zero and clamped to 0..255. `progress` (may be null) gets one step
+// per row and per column of each blurred sample and stops the blur between lines
+// when cancelled, leaving `dst` partly written.
+void GaussBlur(int width, int height, const unsigned char* src, int srcStride, unsigned char* dst, int dstStride,
+               float sigma, const bool* flags, int channels, int bufferSize, float* buffer, ProgressData* progress);
+
+// Direct separable convolution of 8-bit samples with a kernel of odd length,
+// centred: every output is the weighted sum of the samples under the kernel
+// divided by the sum of the weights that fall inside the line, rows into the
+// float buffer, then columns, rounded half away from zero into 8 bits. Arguments
+// as GaussBlur's; an empty or even-length kernel copies.
+void ConvolveSeparable(int width, int height, const unsigned char* src, int srcStride, unsigned char* dst,
+                       int dstStride, const std::vector<float>& kernel, const bool* flags, int channels,
+                       int bufferSize, float* buffer, ProgressData* progress);
+
 } // namespace ns_FastBlur
 
 } // namespace DataStorage

@@ -4,7 +4,9 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
+#include <utility>
 
 #include "datastorage/core/Channel.h"
 #include "datastorage/core/TileDescriptor.h"
@@ -157,17 +159,34 @@ void Vectorizer::Maker::scanTileRow(int ty, int rowTop, int rowCount, int base)
             continue;
         }
         // 8-bit samples, row pitch 64; the tile stays owned by the mask.
+        // Masks are mostly 0 and 255 away from their edges: eight such samples
+        // in a row are taken at once.
+        const bool fullIsInside = level < 255;
         for (int y = rowTop; y < rowBottom; ++y) {
             const int i = base + (y - rowTop);
             const unsigned char* samples = tile.data + (y & (kT - 1)) * kT;
             std::vector<int>& row = rows[i];
             int& rowState = rowStates[i];
-            for (int x = left; x < right; ++x) {
+            for (int x = left; x < right;) {
+                if (((x - tileLeft) & 7) == 0 && x + 8 <= right) {
+                    uint64_t word;
+                    std::memcpy(&word, samples + (x - tileLeft), sizeof word);
+                    if (word == 0 || (word == ~uint64_t(0) && fullIsInside)) {
+                        const int s = word == 0 ? -1 : 1;
+                        if (s != rowState) {
+                            rowState = s;
+                            row.push_back(x);
+                        }
+                        x += 8;
+                        continue;
+                    }
+                }
                 const int s = samples[x - tileLeft] > level ? 1 : -1;
                 if (s != rowState) {
                     rowState = s;
                     row.push_back(x);
                 }
+                ++x;
             }
         }
     }
@@ -269,6 +288,75 @@ inline bool endPointLess(const EndPoint& a, const EndPoint& b)
     return a.segment < b.segment;
 }
 
+// The end points sorted by y, x and segment number, with the start of every row
+// when the rows are few enough to count them out: a mask's outline has a few end
+// points per row, so a counting sort by row and small sorts within the rows
+// replace one sort of them all, and a look-up searches one row. Far-flung rows
+// (hand-made segment lists) fall back to one sort and a search of everything.
+class EndPointIndex {
+public:
+    explicit EndPointIndex(const std::vector<Vectorizer::sSegment>& segments)
+    {
+        const size_t n = segments.size();
+        if (n == 0)
+            return;
+        int yMin = INT_MAX, yMax = INT_MIN;
+        for (const Vectorizer::sSegment& s : segments) {
+            yMin = std::min({yMin, s.y0, s.y1});
+            yMax = std::max({yMax, s.y0, s.y1});
+        }
+        const int64_t rows = static_cast<int64_t>(yMax) - yMin + 1;
+        points.resize(2 * n);
+        if (rows > static_cast<int64_t>(2 * n) + 1024) {
+            for (size_t j = 0; j < n; ++j) {
+                const Vectorizer::sSegment& s = segments[j];
+                points[2 * j] = EndPoint{s.y0, s.x0, static_cast<int>(j)};
+                points[2 * j + 1] = EndPoint{s.y1, s.x1, static_cast<int>(j)};
+            }
+            std::sort(points.begin(), points.end(), endPointLess);
+            return;
+        }
+        firstRow = yMin;
+        rowStart.assign(static_cast<size_t>(rows) + 1, 0);
+        for (const Vectorizer::sSegment& s : segments) {
+            ++rowStart[static_cast<size_t>(s.y0 - yMin) + 1];
+            ++rowStart[static_cast<size_t>(s.y1 - yMin) + 1];
+        }
+        for (size_t r = 1; r < rowStart.size(); ++r)
+            rowStart[r] += rowStart[r - 1];
+        std::vector<int> fill(rowStart.begin(), rowStart.end() - 1);
+        for (size_t j = 0; j < n; ++j) {
+            const Vectorizer::sSegment& s = segments[j];
+            const int segment = static_cast<int>(j);
+            points[static_cast<size_t>(fill[static_cast<size_t>(s.y0 - yMin)]++)] = EndPoint{s.y0, s.x0, segment};
+            points[static_cast<size_t>(fill[static_cast<size_t>(s.y1 - yMin)]++)] = EndPoint{s.y1, s.x1, segment};
+        }
+        for (size_t r = 0; r + 1 < rowStart.size(); ++r)
+            if (rowStart[r + 1] - rowStart[r] > 1)
+                std::sort(points.begin() + rowStart[r], points.begin() + rowStart[r + 1], endPointLess);
+    }
+
+    // The first end point at (x, y) or after it, and the end of the search range.
+    std::pair<std::vector<EndPoint>::const_iterator, std::vector<EndPoint>::const_iterator> find(int x, int y) const
+    {
+        auto first = points.cbegin();
+        auto last = points.cend();
+        if (!rowStart.empty()) {
+            const int64_t r = static_cast<int64_t>(y) - firstRow;
+            if (r < 0 || r + 1 >= static_cast<int64_t>(rowStart.size()))
+                return {last, last};
+            first = points.cbegin() + rowStart[static_cast<size_t>(r)];
+            last = points.cbegin() + rowStart[static_cast<size_t>(r) + 1];
+        }
+        return {std::lower_bound(first, last, EndPoint{y, x, INT_MIN}, endPointLess), last};
+    }
+
+private:
+    std::vector<EndPoint> points;
+    std::vector<int> rowStart;  // per row from firstRow; empty after the fallback sort
+    int firstRow = 0;
+};
+
 } // namespace
 
 int Vectorizer::PolylineSegments(const std::vector<sSegment>& segments, std::vector<sPolyPoint>& polylines)
@@ -279,15 +367,9 @@ int Vectorizer::PolylineSegments(const std::vector<sSegment>& segments, std::vec
         throw std::length_error("Vectorizer::PolylineSegments: too many segments");
     polylines.reserve(n > 7 ? n / 2 : 3);
 
-    std::vector<EndPoint> index;
-    index.reserve(2 * n);
-    for (size_t j = 0; j < n; ++j) {
-        const sSegment& s = segments[j];
-        index.push_back(EndPoint{s.y0, s.x0, static_cast<int>(j)});
-        index.push_back(EndPoint{s.y1, s.x1, static_cast<int>(j)});
+    for (const sSegment& s : segments)
         s.flags &= ~kTaken;
-    }
-    std::sort(index.begin(), index.end(), endPointLess);
+    const EndPointIndex index(segments);
 
     int count = 0;
     for (size_t i = 0; i < n; ++i) {
@@ -303,9 +385,9 @@ int Vectorizer::PolylineSegments(const std::vector<sSegment>& segments, std::vec
         unsigned int lastFlags = first.flags;
 
         for (;;) {
-            auto it = std::lower_bound(index.begin(), index.end(), EndPoint{openY, openX, INT_MIN}, endPointLess);
+            auto range = index.find(openX, openY);
             const sSegment* next = nullptr;
-            for (; it != index.end() && it->y == openY && it->x == openX; ++it) {
+            for (auto it = range.first; it != range.second && it->y == openY && it->x == openX; ++it) {
                 const sSegment& s = segments[static_cast<size_t>(it->segment)];
                 if (!(s.flags & kTaken)) {
                     next = &s;

@@ -1,7 +1,11 @@
-// Time per 64x64 tile of the blend modes' scalar tier, through the operations
-// the factories make (eval4 on a whole tile, passed as the tile driver passes
-// it: one run of 4096 samples), per mode and result type, all operands of the
-// result's type, opacity 1, colours not inverted, random colours and alphas.
+// Time per 64x64 tile of the blend modes, through the operations the factories
+// make (eval4 on a whole tile, passed as the tile driver passes it: one run of
+// 4096 samples), per mode and result type, all operands of the result's type,
+// opacity 1, colours not inverted, random colours and alphas; each on the
+// scalar tier (tile/<mode>/<type>/scalar, under ScopedTierLimit(isScalar)) and
+// on the vector tier (.../vector). At the end a table gives both times and the
+// ratio scalar / vector per mode and type (the medians where the run has
+// repetitions).
 //
 // hand_multiply_u8 and hand_soft_light_u8 are the same two composites written
 // as one plain loop each, with the per-sample arithmetic inline: the cost of the
@@ -10,13 +14,17 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "bench/KernelBenchSupport.h"
 #include "datastorage/blend/BlendModesFactory.h"
+#include "datastorage/core/simd/InstructionTraits.h"
 #include "datastorage/processing/SampleCast.h"
 
 namespace {
@@ -58,9 +66,12 @@ int codeOf()
     return std::is_same<T, u8>::value ? -1 : std::is_same<T, std::uint16_t>::value ? -2 : -3;
 }
 
+namespace Simd = Ombri::DataStorage::Simd;
+
 template <class T>
-void frame(benchmark::State& state, Factory make)
+void frame(benchmark::State& state, Factory make, Simd::eInstructionSet tier)
 {
+    const Simd::ScopedTierLimit limit(tier);
     const int code = codeOf<T>();
     SmartPtr<BaseDataProcessing> op = make(code, code, code, code, code);
     Tiles<T> x1(1), a1(1), x2(1), a2(1), out(1);
@@ -147,21 +158,80 @@ void hand(benchmark::State& state, HandLoop loop, Factory make)
     perTile(state, 1);
 }
 
-int registerAll()
+const char* const kTypes[] = {"u8", "u16", "f32"};
+const char* const kTiers[] = {"scalar", "vector"};
+
+void registerAll()
 {
     for (const Mode& m : kModes) {
-        benchmark::RegisterBenchmark((std::string("frame_") + m.name + "_u8").c_str(), frame<u8>, m.make);
-        benchmark::RegisterBenchmark((std::string("frame_") + m.name + "_u16").c_str(), frame<std::uint16_t>, m.make);
-        benchmark::RegisterBenchmark((std::string("frame_") + m.name + "_f32").c_str(), frame<float>, m.make);
+        for (int tier = 0; tier < 2; ++tier) {
+            const Simd::eInstructionSet is = tier == 0 ? Simd::isScalar : Simd::isSSE2;
+            const std::string base = std::string("tile/") + m.name + "/";
+            benchmark::RegisterBenchmark((base + "u8/" + kTiers[tier]).c_str(), frame<u8>, m.make, is);
+            benchmark::RegisterBenchmark((base + "u16/" + kTiers[tier]).c_str(), frame<std::uint16_t>, m.make, is);
+            benchmark::RegisterBenchmark((base + "f32/" + kTiers[tier]).c_str(), frame<float>, m.make, is);
+        }
     }
     benchmark::RegisterBenchmark("hand_multiply_u8", hand, handMultiply, Ombri::DataStorage::GetDataProcessing_multiply);
     benchmark::RegisterBenchmark("hand_soft_light_u8", hand, handSoftLight,
                                  Ombri::DataStorage::GetDataProcessing_soft_light);
-    return 0;
 }
 
-const int registered = registerAll();
+// The console output, and the time per tile of every tile/... run kept for the
+// closing table: the median where there are repetitions, else the one run.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        benchmark::ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            const std::string name = r.run_name.function_name;
+            const auto counter = r.counters.find("ns_per_tile");
+            if (name.rfind("tile/", 0) != 0 || counter == r.counters.end() || r.error_occurred)
+                continue;
+            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            if (median || (r.run_type == Run::RT_Iteration && !m_fromMedian[name])) {
+                m_ns[name] = counter->second.value;
+                m_fromMedian[name] = m_fromMedian[name] || median;
+            }
+        }
+    }
+
+    void Finalize() override
+    {
+        benchmark::ConsoleReporter::Finalize();
+        if (m_ns.empty())
+            return;
+        std::printf("\n%-12s %-4s %12s %12s %7s\n", "mode", "type", "scalar ns", "vector ns", "ratio");
+        for (const Mode& m : kModes) {
+            for (const char* type : kTypes) {
+                const std::string base = std::string("tile/") + m.name + "/" + type + "/";
+                const auto s = m_ns.find(base + "scalar");
+                const auto v = m_ns.find(base + "vector");
+                if (s == m_ns.end() || v == m_ns.end())
+                    continue;
+                std::printf("%-12s %-4s %12.0f %12.0f %7.2f\n", m.name, type, s->second, v->second,
+                            s->second / v->second);
+            }
+        }
+        std::fflush(stdout);
+    }
+
+private:
+    std::map<std::string, double> m_ns;
+    std::map<std::string, bool> m_fromMedian;
+};
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    registerAll();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

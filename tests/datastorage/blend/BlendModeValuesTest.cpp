@@ -7,9 +7,11 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "datastorage/core/simd/InstructionTraits.h"
 #include "tests/datastorage/blend/BlendModeTestSupport.h"
 
 namespace {
@@ -278,6 +280,34 @@ const Row kRows[] = {
     {"plus", "16-bit 129 into 8 bits, top transparent", u16(129), F16, u16(0), u16(0), 1.0f, false, u8(1)},
     // The sum is clamped at 0 as well as at 1.
     {"plus", "8-bit under float -0.5", u8(64), F8, -0.5f, 1.0f, 1.0f, false, u8(0)},
+    // The order of the three terms shows in stored samples: 110.5 exactly, a tie.
+    {"plus", "8-bit 115/215 under 3/135, opacity 0.5", u8(115), u8(215), u8(3), u8(135), 0.5f, false, u8(110)},
+    {"plus", "8-bit 78/233 under 159/59 into 16 bits", u8(78), u8(233), u8(159), u8(59), 1.0f, false, u16(29743)},
+    // More of the modes, 8-bit and 16-bit.
+    {"soft_light", "8-bit square root inverted", u8(128), F8, u8(255), F8, 1.0f, true, u8(192)},
+    {"difference", "8-bit opacity 0.5, top larger", u8(50), F8, u8(200), F8, 0.5f, false, u8(100)},
+    {"exclusion", "8-bit 128, 128 inverted", u8(128), F8, u8(128), F8, 1.0f, true, u8(128)},
+    {"divide", "8-bit inverted 204, 51", u8(204), F8, u8(51), F8, 1.0f, true, u8(191)},
+    {"multiply", "16-bit 60119, 10981", u16(60119), F16, u16(10981), F16, 1.0f, false, u16(10074)},
+    // Out-of-range float operands: integer results saturate.
+    {"exclusion", "white under float 2.0 into 8 bits", u8(255), F8, 2.0f, 1.0f, 1.0f, false, u8(0)},
+    {"divide", "float alphas 3 and 2, quotient 4, into 16 bits", 0.0f, 3.0f, 1.0f, 2.0f, 1.0f, false, u16(65535)},
+    {"screen", "transparent float 2.0 into 8 bits", 2.0f, 0.0f, 0.5f, 0.0f, 1.0f, false, u8(255)},
+    {"screen", "transparent float -0.5 into 8 bits", -0.5f, 0.0f, 0.5f, 0.0f, 1.0f, false, u8(0)},
+    {"multiply", "transparent float 1.002 into 8 bits", 1.002f, 0.0f, 0.5f, 0.0f, 1.0f, false, u8(255)},
+    {"multiply", "transparent float 1.002 into 16 bits", 1.002f, 0.0f, 0.5f, 0.0f, 1.0f, false, u16(65535)},
+    {"multiply", "transparent float -0.002 into 8 bits", -0.002f, 0.0f, 0.5f, 0.0f, 1.0f, false, u8(0)},
+    {"multiply", "transparent float -0.002 into 16 bits", -0.002f, 0.0f, 0.5f, 0.0f, 1.0f, false, u16(0)},
+    {"multiply", "transparent float 1.5 into 8 bits", 1.5f, 0.0f, 0.5f, 0.0f, 1.0f, false, u8(255)},
+    {"multiply", "transparent float -0.25 into 8 bits", -0.25f, 0.0f, 0.5f, 0.0f, 1.0f, false, u8(0)},
+    {"multiply", "transparent float 1.5 into 16 bits", 1.5f, 0.0f, 0.5f, 0.0f, 1.0f, false, u16(65535)},
+    {"multiply", "transparent float -0.25 into 16 bits", -0.25f, 0.0f, 0.5f, 0.0f, 1.0f, false, u16(0)},
+    {"multiply", "transparent float one step above 1 into 16 bits", 1.0000076f, 0.0f, 0.5f, 0.0f, 1.0f, false,
+     u16(65535)},
+    {"multiply", "transparent float 1e5 into 16 bits", 1e5f, 0.0f, 0.5f, 0.0f, 1.0f, false, u16(65535)},
+    {"multiply", "transparent float +inf into 16 bits", kInf, 0.0f, 0.5f, 0.0f, 1.0f, false, u16(65535)},
+    // The overlay tie takes the first form on both tiers.
+    {"overlay", "float 0.5 under 0.25, opacity 0.7", 0.5f, 1.0f, 0.25f, 1.0f, 0.7f, false, 0.32499998807907104f},
 };
 
 TEST(BlendModeValues, WorkedValues)
@@ -296,6 +326,143 @@ TEST(BlendModeValues, WorkedValues)
         EXPECT_EQ(got, row.want.bits) << "got " << show(row.want.code, got) << ", want "
                                       << show(row.want.code, row.want.bits);
     }
+}
+
+const Mode& modeNamed(const std::string& name)
+{
+    for (const Mode& m : allModes())
+        if (name == m.name)
+            return m;
+    ADD_FAILURE() << "no mode " << name;
+    return allModes().front();
+}
+
+namespace Simd = Ombri::DataStorage::Simd;
+
+// The tiers an operation can take on this processor: the scalar tier always,
+// the vector tier where the processor runs it.
+std::vector<Simd::eInstructionSet> tiers()
+{
+    std::vector<Simd::eInstructionSet> v = {Simd::isScalar};
+    if (Simd::InstructionTraits::Current() >= Simd::isSSE2)
+        v.push_back(Simd::isSSE2);
+    return v;
+}
+
+const char* tierName(Simd::eInstructionSet t)
+{
+    return t == Simd::isScalar ? "scalar tier" : "vector tier";
+}
+
+// One group of 16 samples evaluated as one part (the vector tier takes it where
+// it is allowed to), operand by operand; lanes as given.
+struct Group {
+    Buffer x1, a1, x2, a2;
+    Group(int x1Code, int x2Code, int a2Code)
+        : x1(x1Code, 16), a1(x1Code, 16), x2(x2Code, 16), a2(a2Code, 16)
+    {
+    }
+    void setLane(int i, Sample vx1, Sample va1, Sample vx2, Sample va2)
+    {
+        x1.set(i, vx1.bits);
+        a1.set(i, va1.bits);
+        x2.set(i, vx2.bits);
+        a2.set(i, va2.bits);
+    }
+    std::vector<Bits> eval(const BaseDataProcessing& op, int r, Simd::eInstructionSet tier)
+    {
+        Simd::ScopedTierLimit limit(tier);
+        Buffer out(r, 16);
+        op.eval4(out.at(0), x1.at(0), a1.at(0), x2.at(0), a2.at(0), Ombri::SizeT<int>(16, 1), 0);
+        std::vector<Bits> v(16);
+        for (int i = 0; i < 16; ++i)
+            v[std::size_t(i)] = out.get(i);
+        return v;
+    }
+};
+
+// The same rows with each row in one lane of a group of 16 whose other lanes
+// are transparent (their result alpha is 0), on both tiers: the lanes do not
+// disturb each other, and both tiers store the row's value.
+TEST(BlendModeValues, WorkedValuesInAGroupOnBothTiers)
+{
+    int lane = 0;
+    for (const Row& row : kRows) {
+        SCOPED_TRACE(std::string(row.mode) + ": " + row.name + " in lane " + std::to_string(lane));
+        SmartPtr<BaseDataProcessing> op = makeOp(modeNamed(row.mode).make, row.want.code, row.x1.code, row.x2.code,
+                                                 row.a2.code, row.opacity, row.inverted);
+        Group g(row.x1.code, row.x2.code, row.a2.code);
+        const Bits zero1 = 0, zero2 = 0;
+        for (int i = 0; i < 16; ++i) {
+            g.setLane(i, row.x1, row.a1, row.x2, row.a2);
+            if (i != lane) {
+                g.a1.set(i, zero1);
+                g.a2.set(i, zero2);
+            }
+        }
+        std::vector<Bits> first;
+        for (Simd::eInstructionSet t : tiers()) {
+            const std::vector<Bits> got = g.eval(*op, row.want.code, t);
+            EXPECT_EQ(got[std::size_t(lane)], row.want.bits)
+                << tierName(t) << ": got " << show(row.want.code, got[std::size_t(lane)]) << ", want "
+                << show(row.want.code, row.want.bits);
+            if (first.empty())
+                first = got;
+            else
+                EXPECT_EQ(got, first) << "the tiers differ in the transparent lanes";
+        }
+        lane = (lane + 5) % 16;
+    }
+    if (tiers().size() == 1)
+        GTEST_SKIP() << "the vector tier is not granted (no SSSE3, or OMBRI_SIMD=0): only the scalar tier ran";
+}
+
+// Groups whose lanes take different paths: transparent lanes among blended
+// ones, and dodge lanes that divide by zero beside lanes that do not. 8-bit
+// operands and result; lane i takes the pattern's entry i % its length.
+TEST(BlendModeValues, GroupsOfMixedLanes)
+{
+    struct Lane {
+        int x1, a1, x2, a2;
+    };
+    struct Case {
+        const char* mode;
+        const char* name;
+        float opacity;
+        bool inverted;
+        std::vector<Lane> lanes;      // by default every lane takes lanes[i % size]
+        std::vector<int> transparent; // lanes whose alphas are both 0
+        std::vector<int> want;        // by lane, i % size
+    } cases[] = {
+        {"color_burn", "lanes 3 and 9 transparent", 0.8f, false, {{77, 200, 100, 150}}, {3, 9},
+         {48, 48, 48, 77, 48, 48, 48, 48, 48, 77, 48, 48, 48, 48, 48, 48}},
+        {"color_burn", "lanes 3 and 9 transparent, inverted", 0.8f, true, {{77, 200, 100, 150}}, {3, 9},
+         {100, 100, 100, 77, 100, 100, 100, 100, 100, 77, 100, 100, 100, 100, 100, 100}},
+        {"color_dodge", "white tops beside others", 1.0f, false,
+         {{100, 255, 255, 255}, {64, 255, 128, 255}, {0, 255, 255, 255}, {100, 255, 0, 255}}, {},
+         {255, 129, 0, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + ": " + c.name);
+        SmartPtr<BaseDataProcessing> op = makeOp(modeNamed(c.mode).make, -1, -1, -1, -1, c.opacity, c.inverted);
+        Group g(-1, -1, -1);
+        for (int i = 0; i < 16; ++i) {
+            const Lane& l = c.lanes[std::size_t(i) % c.lanes.size()];
+            g.setLane(i, u8(l.x1), u8(l.a1), u8(l.x2), u8(l.a2));
+        }
+        for (int i : c.transparent) {
+            g.a1.set(i, 0);
+            g.a2.set(i, 0);
+        }
+        for (Simd::eInstructionSet t : tiers()) {
+            const std::vector<Bits> got = g.eval(*op, -1, t);
+            for (int i = 0; i < 16; ++i)
+                EXPECT_EQ(got[std::size_t(i)], Bits(c.want[std::size_t(i) % c.want.size()]))
+                    << tierName(t) << ", lane " << i;
+        }
+    }
+    if (tiers().size() == 1)
+        GTEST_SKIP() << "the vector tier is not granted (no SSSE3, or OMBRI_SIMD=0): only the scalar tier ran";
 }
 
 } // namespace

@@ -213,7 +213,7 @@ TEST(CombinerFrame, EveryWidthGivesOneSampleEvaluation)
     } types[] = {{-1, -1, -1, -1}, {-2, -3, -1, -2}, {-3, -2, -3, -1}, {-1, -3, -2, -3}};
     struct Shape {
         int width, height;
-    } shapes[] = {{1, 1}, {17, 3}, {4096, 1}, {63, 64}};
+    } shapes[] = {{1, 1}, {16, 3}, {17, 3}, {4096, 1}, {63, 64}};
     std::mt19937 rng(17);
     for (const Mode& mode : allModes()) {
         for (const Types& t : types) {

@@ -10,6 +10,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <climits>
 #include <tuple>
 #include <vector>
 
@@ -721,4 +722,155 @@ TEST(Vectorizer, SimplifyKeepsEndsAndTolerance)
         EXPECT_EQ(o, out.size()) << "round " << round;
     }
     EXPECT_LT(after * 2, before) << "thinning kept " << after << " of " << before << " points";
+}
+
+namespace {
+
+// Chaining written the plain way: one sorted list of all end points, searched
+// whole at every step. The vectorizer must pick the same segment at every
+// corner: the free one with the lowest number.
+std::vector<PolyPoint> referenceChains(const std::vector<Segment>& segments, int& count)
+{
+    struct End {
+        int y, x, segment;
+        bool operator<(const End& o) const { return std::tie(y, x, segment) < std::tie(o.y, o.x, o.segment); }
+    };
+    std::vector<End> ends;
+    for (size_t j = 0; j < segments.size(); ++j) {
+        ends.push_back(End{segments[j].y0, segments[j].x0, int(j)});
+        ends.push_back(End{segments[j].y1, segments[j].x1, int(j)});
+    }
+    std::sort(ends.begin(), ends.end());
+    std::vector<bool> taken(segments.size(), false);
+    std::vector<PolyPoint> out;
+    count = 0;
+    for (size_t i = 0; i < segments.size(); ++i) {
+        if (taken[i])
+            continue;
+        taken[i] = true;
+        const size_t header = out.size();
+        out.push_back(PolyPoint{Vectorizer::kHeaderX, 0, Vectorizer::kHeaderFlags});
+        const Segment& first = segments[i];
+        const int flagsOf = int((first.flags & kFlagBits) | Vectorizer::kTaken);
+        out.push_back(PolyPoint{first.x0, first.y0, flagsOf});
+        int x = first.x1, y = first.y1, last = flagsOf;
+        for (;;) {
+            auto it = std::lower_bound(ends.begin(), ends.end(), End{y, x, INT_MIN});
+            int next = -1;
+            for (; it != ends.end() && it->y == y && it->x == x; ++it)
+                if (!taken[size_t(it->segment)]) {
+                    next = it->segment;
+                    break;
+                }
+            if (next < 0)
+                break;
+            taken[size_t(next)] = true;
+            const Segment& s = segments[size_t(next)];
+            last = int((s.flags & kFlagBits) | Vectorizer::kTaken);
+            out.push_back(PolyPoint{x, y, last});
+            if (s.x0 == x && s.y0 == y) {
+                x = s.x1;
+                y = s.y1;
+            } else {
+                x = s.x0;
+                y = s.y0;
+            }
+        }
+        out.push_back(PolyPoint{x, y, last});
+        for (size_t p = header + 1; p + 1 < out.size(); ++p) {
+            const int f = out[p].flags;
+            if (!(f & int(Vectorizer::kInsideBefore)))
+                continue;
+            if (f & int(Vectorizer::kHorizontal)) {
+                --out[p].y;
+                --out[p + 1].y;
+            } else {
+                --out[p].x;
+                --out[p + 1].x;
+            }
+        }
+        out[header].y = int(out.size());
+        ++count;
+    }
+    return out;
+}
+
+::testing::AssertionResult sameChains(const std::vector<Segment>& segments)
+{
+    int want = 0;
+    const std::vector<PolyPoint> expected = referenceChains(segments, want);
+    std::vector<PolyPoint> got;
+    const int count = Vectorizer::PolylineSegments(segments, got);
+    if (count != want)
+        return ::testing::AssertionFailure() << count << " polylines, expected " << want;
+    if (got.size() != expected.size())
+        return ::testing::AssertionFailure() << got.size() << " entries, expected " << expected.size();
+    for (size_t i = 0; i < got.size(); ++i)
+        if (got[i].x != expected[i].x || got[i].y != expected[i].y || got[i].flags != expected[i].flags)
+            return ::testing::AssertionFailure() << "entry " << i << ": (" << got[i].x << "," << got[i].y << ","
+                                                 << got[i].flags << "), expected (" << expected[i].x << ","
+                                                 << expected[i].y << "," << expected[i].flags << ")";
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+// The same chains as the plain search, on mask outlines (corners shared by four
+// segments included) and on hand-made lists whose rows lie close together or
+// far apart.
+TEST(Vectorizer, ChainsMatchAPlainSearch)
+{
+    std::mt19937 rng(4242u);
+    auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (int round = 0; round < 30; ++round) {
+        Mask m = randomMask(rng, uniform(1, 150), uniform(1, 150));
+        std::vector<Segment> segments;
+        Vectorizer::Make(m.channel, m.channel.rect(), 127, segments);
+        ASSERT_TRUE(sameChains(segments)) << "mask round " << round;
+    }
+    struct Spread {
+        const char* name;
+        int yLow, yHigh;
+    };
+    const Spread spreads[] = {{"close rows", -3, 12}, {"far rows", -2000000000, 2000000000}, {"one row", 7, 7}};
+    for (const Spread& spread : spreads) {
+        for (int round = 0; round < 20; ++round) {
+            std::vector<Segment> segments;
+            const int n = uniform(1, 60);
+            for (int k = 0; k < n; ++k) {
+                // Few distinct coordinates, so that corners are shared.
+                const int pick = uniform(0, 3);
+                const int y0 = pick == 0 ? spread.yLow : (pick == 1 ? spread.yHigh : uniform(spread.yLow, spread.yHigh));
+                const int x0 = uniform(-2, 3);
+                const bool horizontal = uniform(0, 1) == 1;
+                const int len = uniform(0, 2);
+                const int y1 = horizontal || y0 > spread.yHigh - len ? y0 : y0 + len;
+                const int x1 = horizontal ? x0 + len : x0;
+                segments.push_back(Segment{x0, y0, x1, y1, unsigned(uniform(0, 3))});
+            }
+            ASSERT_TRUE(sameChains(segments)) << spread.name << " round " << round;
+        }
+    }
+}
+
+// Long runs of 0 and of 255, aligned and not, between other values: the
+// boundary is the same at every level, 255 included (where 255 is outside).
+TEST(Vectorizer, RunsOfZeroAndFullAtEveryLevel)
+{
+    Mask m(150, 90);
+    for (int y = 0; y < m.height; ++y) {
+        const int start = (y * 7) % 23;
+        m.fill(start, y, std::min(m.width, start + 9 + y % 40), y + 1, 255);
+        if (y % 5 == 0)
+            m.at((y * 11) % m.width, y) = 200;
+        if (y % 3 == 0)
+            m.fill(100, y, 100 + 8 + y % 17, y + 1, 255);
+    }
+    m.store();
+    for (int level : {0, 1, 127, 200, 254, 255}) {
+        std::vector<Segment> segments;
+        Vectorizer::Make(m.channel, m.channel.rect(), static_cast<unsigned char>(level), segments);
+        EXPECT_TRUE(sameSegmentSets(segments, bruteSegments(m, m.channel.rect(), static_cast<unsigned char>(level))))
+            << "level " << level;
+    }
 }
