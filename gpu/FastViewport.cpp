@@ -10,10 +10,13 @@
 
 #include "datastorage/colorbridge/ManagerCMM.h"
 #include "datastorage/planes/DataPyramid.h"
+#include "datastorage/planes/PixelPlane.h"
 #include "gpu/Decoration.h"
 #include "gpu/GPUWidget.h"
 #include "gpu/OGLContext.h"
+#include "gpu/ShapeImage.h"
 #include "gpu/VirtualImage.h"
+#include "style/Skin.h"
 
 namespace Ombri {
 namespace GPU {
@@ -44,6 +47,13 @@ FastViewport::FastViewport()
     protect.scheme = SpecialScheme{QColor(240, 240, 200), QColor(15, 15, 15), 4};
     transparent.scheme = SpecialScheme{QColor(214, 214, 214), QColor(255, 255, 255), 8};
     clock.start();
+    title.SetStyle(title.Alignment(), title.MarginX(), title.MarginY(),
+                   Style::Skin::getColor(Style::Skin::ViewportTilteScheme, title.Colour()), title.Font());
+    // The title's decoration: one image shape, empty and hidden until a title is set.
+    titleDecoration.reset(new Decoration());
+    titleDecoration->BeginConstruct(Overlay, 1.0f, false, Decoration::Priority1);
+    titleDecoration->DrawImage(DataStorage::PixelPlane(), IRect(), DPoint(0, 0), true, 1);
+    titleDecoration->EndConstruct();
     if (DataStorage::cManagerCMM_Profile* manager = DataStorage::ManagerCMM_Profile())
         connect(manager, &DataStorage::cManagerCMM_Profile::ProfileChanged, this,
                 &FastViewport::MonitorProfileChanged);
@@ -52,6 +62,8 @@ FastViewport::FastViewport()
 FastViewport::~FastViewport()
 {
     killTimer();
+    if (IsConnected(titleDecoration.get()))
+        Disconnect(titleDecoration.get());
     items.clear();
     monitorProfile = SmartPtr<CMM::cProfile>();
 }
@@ -492,12 +504,75 @@ void FastViewport::SetGeometry(const IRect& g)
         return;
     geometry = g;
     fullRepaint = true;
+    AlignTitleDecoration();
     if (transformState == 1) {
         transformState = 0;
         RefreshImageTransform();
         transformState = 1;
         emit ViewportSized(ISize(width(), height()));
     }
+}
+
+void FastViewport::GetTitleScheme(TitleScheme& s) const
+{
+    s.alignment = title.Alignment();
+    s.marginX = title.MarginX();
+    s.marginY = title.MarginY();
+    s.color = title.Colour();
+    s.font = title.Font();
+}
+
+void FastViewport::SetTitleScheme(const TitleScheme& s)
+{
+    applyTitleChange(title.SetStyle(s.alignment, s.marginX, s.marginY, s.color, s.font));
+}
+
+void FastViewport::SetTitle(const QString& text)
+{
+    applyTitleChange(title.SetTitle(text));
+}
+
+void FastViewport::UpdateTitleDecoration()
+{
+    applyTitleChange(title.IsVisible() ? cTitleImage::TitleRebuilt : cTitleImage::TitleHidden);
+}
+
+void FastViewport::applyTitleChange(cTitleImage::eChange change)
+{
+    Decoration& d = *titleDecoration;
+    switch (change) {
+    case cTitleImage::TitleUnchanged:
+        return;
+    case cTitleImage::TitleMoved:
+        AlignTitleDecoration();
+        return;
+    case cTitleImage::TitleHidden:
+        d.SetVisible(false);
+        return;
+    case cTitleImage::TitleRebuilt: {
+        const DataStorage::PixelPlane& plane = title.Plane();
+        d.BeginUpdate();
+        d.UpdateOpacity(1, float(title.Opacity()));
+        d.UpdateImage(1, plane, IRect(0, 0, plane.size.width, plane.size.height), DPoint(0, 0));
+        d.EndUpdate();
+        if (!IsConnected(&d))
+            Connect(&d, InsertAbove, nullptr);
+        d.SetVisible(true);
+        AlignTitleDecoration();
+        return;
+    }
+    }
+}
+
+void FastViewport::AlignTitleDecoration()
+{
+    if (!titleDecoration || !(titleDecoration->GetFlags() & Decoration::Visible))
+        return;
+    const QPoint p = title.Position(width(), height());
+    DAffineTransform t;
+    t.m[6] = p.x();
+    t.m[7] = p.y();
+    titleDecoration->SetTransform(t);
 }
 
 void FastViewport::SetCursor(const QCursor& cursor)

@@ -22,6 +22,7 @@
 #include "datastorage/core/Region.h"
 #include "gpu/DrawItem.h"
 #include "gpu/Texture2D.h"
+#include "gpu/TitleImage.h"
 #include "workspace/ImageView.h"
 
 namespace Ombri {
@@ -131,7 +132,15 @@ public:
     const QColor& MaskColor() const { return maskColor; }
     void SetBgrColor(const QColor& c);
     const QColor& BgrColor() const { return bgrColor; }
-    // The title is added by a later change; until then a viewport has none.
+    // The title: text over a dark halo in a corner or the centre of the view,
+    // held by a decoration the viewport owns (hidden while the title is null).
+    void GetTitleScheme(DataView::TitleScheme& s) const;
+    void SetTitleScheme(const DataView::TitleScheme& s);
+    void SetTitle(const QString& title);
+    const QString& Title() const { return title.Title(); }
+    void UpdateTitleDecoration();
+    void AlignTitleDecoration();
+    const Decoration& TitleDecoration() const { return *titleDecoration; }
     const cTexture2D& AntsTexture() const { return ants.texture; }
     const cTexture2D& ProtectTexture() const { return protect.texture; }
     const cTexture2D& TransparencyTexture() const { return transparent.texture; }
@@ -204,6 +213,7 @@ private:
         cTexture2D texture;
     };
 
+    void applyTitleChange(cTitleImage::eChange change);
     DataStorage::DataPyramid* basePyramid() const;
     void applyBaseImage();
     void applyRequested();
@@ -241,6 +251,8 @@ private:
     unsigned long long animationTicks = 0;
     bool animationTick = false;
     QColor bgrColor{136, 136, 136, 255};
+    cTitleImage title;
+    std::unique_ptr<Decoration> titleDecoration;
     sPattern ants;
     sPattern protect;
     sPattern transparent;
