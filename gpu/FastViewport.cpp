@@ -14,6 +14,7 @@
 #include "gpu/Decoration.h"
 #include "gpu/GPUWidget.h"
 #include "gpu/OGLContext.h"
+#include "gpu/SelectionDI.h"
 #include "gpu/ShapeImage.h"
 #include "gpu/VirtualImage.h"
 #include "style/Skin.h"
@@ -28,16 +29,13 @@ bool FastViewport::UseOuterBounds = false;
 
 DrawItemWO* CreateAntsItem(FastViewport* viewport, DataPyramid* pyramid, const DPoint& offset)
 {
-    return new VirtualImage(viewport, pyramid, offset, Ants, 1.0f);
+    return new SelectionDI(viewport, pyramid, offset);
 }
 
 Detail::RectT<double> AntsItemLocalBounds(const DrawItemWO* item)
 {
-    const auto* image = dynamic_cast<const VirtualImage*>(item);
-    if (!image || !image->Pyramid() || image->Pyramid()->levelCount() <= 0)
-        return Detail::RectT<double>();
-    const ISize s = image->Pyramid()->level(0).size;
-    return Detail::RectT<double>(0, 0, s.width, s.height);
+    const auto* selection = dynamic_cast<const SelectionDI*>(item);
+    return selection ? selection->LocalBounds() : Detail::RectT<double>();
 }
 
 FastViewport::FastViewport()

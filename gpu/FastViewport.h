@@ -42,8 +42,7 @@ using DPoint = Detail::PointT<double>;
 using ISize = Detail::SizeT<int>;
 using IRect = Detail::RectT<int>;
 
-// The item that shows an Ants pyramid. Until the selection outline exists it
-// is a pyramid image with the Ants effect; this is the one place that makes it.
+// The item that shows an Ants pyramid: a selection outline (SelectionDI).
 DrawItemWO* CreateAntsItem(FastViewport* viewport, DataStorage::DataPyramid* pyramid, const DPoint& offset);
 // The bounds, in the pyramid's own image pixels, of what an Ants item shows.
 Detail::RectT<double> AntsItemLocalBounds(const DrawItemWO* item);

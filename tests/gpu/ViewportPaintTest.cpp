@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPixmap>
 #include <QScreen>
 #include <QWindow>
@@ -396,6 +397,45 @@ TEST(ViewportNoDepth, ClipAreasAreIgnoredWithoutDepthBits)
             << p.first << "," << p.second;
     d->SetClipperItem(nullptr);
     vp.Disconnect(d.get());
+}
+
+TEST_F(ViewportPaint, AntsOfAMaskMoveBetweenAnimationTimes)
+{
+    QApplication::setActiveWindow(widget.get());
+    base = flatPyramid(w, h, qRgb(90, 90, 90));
+    other = OmbriTest::maskPyramid(w, h, IRect(40, 30, 120, 90));
+    vp->Connect(base.get(), DPoint(0, 0), MainPlane, 1, InsertAbove, nullptr);
+    vp->Connect(other.get(), DPoint(0, 0), Ants, 1, InsertAbove, nullptr);
+    auto edgeRow = [&](std::vector<QRgb>& row, int& onOutline) {
+        onOutline = 0;
+        row.clear();
+        // The rows around the top edge of the square.
+        for (int y = 28; y <= 31; ++y)
+            for (int x = 50; x < 110; ++x) {
+                const QRgb p = pixel(x, y) | 0xFF000000u;
+                row.push_back(p);
+                onOutline += p != (qRgb(90, 90, 90) | 0xFF000000u) ? 1 : 0;
+            }
+    };
+    ASSERT_TRUE(paintFrame());
+    const unsigned long long t0 = vp->AnimationTicks();
+    std::vector<QRgb> first, second;
+    int lit0 = 0, lit1 = 0;
+    edgeRow(first, lit0);
+    EXPECT_GT(lit0, 50) << "the outline is drawn";
+    EXPECT_EQ(pixel(80, 60) | 0xFF000000u, qRgb(90, 90, 90) | 0xFF000000u) << "inside the mask: the image";
+    // Let the animation timer advance the time by a step that is not a whole
+    // period of the pattern.
+    QElapsedTimer timer;
+    timer.start();
+    while (vp->AnimationTicks() == t0 && timer.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_GT(vp->AnimationTicks(), t0);
+    ASSERT_TRUE(paintFrame());
+    edgeRow(second, lit1);
+    EXPECT_EQ(lit1, lit0) << "the same outline";
+    EXPECT_NE(first, second) << "the pattern moved";
+    QApplication::setActiveWindow(nullptr);
 }
 
 TEST_F(ViewportPaint, RealWindowShowsThe100PercentPicture)

@@ -188,17 +188,35 @@ TEST_F(RepaintTest, AnimationKeepsA16msPollAnd32msSteps)
 
 TEST_F(RepaintTest, HidingAnAnimatingViewportStopsItsTimerAndFrames)
 {
-    deco = antsFrame();
-    vp->Connect(deco.get(), InsertAbove, nullptr);
-    ASSERT_TRUE(paintFrame());
-    ASSERT_NE(vp->TimerId(), 0);
-    vp->hide();
-    EXPECT_EQ(vp->TimerId(), 0);
-    runEvents(100); // the invalidation of the hidden area
-    frames = 0;
-    runEvents(300);
-    EXPECT_EQ(frames, 0);
-    EXPECT_EQ(vp->TimerId(), 0);
+    // Animated by the outline of an Ants pyramid, or by an Ants decoration.
+    for (bool antsItem : {true, false}) {
+        SCOPED_TRACE(antsItem ? "Ants pyramid" : "Ants decoration");
+        auto base = OmbriTest::flatPyramid(w, h, qRgb(90, 90, 90));
+        auto mask = OmbriTest::maskPyramid(w, h, IRect(20, 20, 80, 60));
+        vp->show();
+        vp->Connect(base.get(), DPoint(0, 0), MainPlane, 1, InsertAbove, nullptr);
+        if (antsItem) {
+            vp->Connect(mask.get(), DPoint(0, 0), Ants, 1, InsertAbove, nullptr);
+        } else {
+            deco = antsFrame();
+            vp->Connect(deco.get(), InsertAbove, nullptr);
+        }
+        ASSERT_TRUE(paintFrame());
+        ASSERT_NE(vp->TimerId(), 0);
+        EXPECT_EQ(vp->AnimationRequests(), 1);
+        vp->hide();
+        EXPECT_EQ(vp->TimerId(), 0);
+        runEvents(100); // the invalidation of the hidden area
+        frames = 0;
+        runEvents(300);
+        EXPECT_EQ(frames, 0);
+        EXPECT_EQ(vp->TimerId(), 0);
+        vp->Disconnect(mask.get());
+        vp->Disconnect(base.get());
+        if (deco)
+            vp->Disconnect(deco.get());
+        deco.reset();
+    }
 }
 
 TEST(RepaintWithoutFrames, RefusedCardRunsNoTimerAndCostsNoProcessorTime)

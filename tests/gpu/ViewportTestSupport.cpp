@@ -48,6 +48,16 @@ std::unique_ptr<DataPyramid> flatPyramid(int w, int h, QRgb colour)
     return p;
 }
 
+std::unique_ptr<DataPyramid> maskPyramid(int w, int h, const RectT<int>& inside)
+{
+    const PixelFormat gray(ChannelSet{Channel::Gray}, ctUInt8);
+    std::unique_ptr<DataPyramid> p(new DataPyramid(gray, SizeT<int>(w, h), SmartPtr<CMM::cProfile>()));
+    const unsigned char zero = 0, full = 255;
+    fill(*p, RectT<int>(0, 0, w, h), &zero, gray);
+    fill(*p, inside, &full, gray);
+    return p;
+}
+
 std::vector<QRgb> levelPixels(const DataPyramid& p, int level)
 {
     const SizeT<int> s = p.level(level).size;

@@ -19,6 +19,8 @@ std::unique_ptr<Ombri::DataStorage::DataPyramid> rgbPyramid(int w, int h,
                                                             const std::function<QRgb(int, int)>& rgb);
 // One colour everywhere (cheap at any size).
 std::unique_ptr<Ombri::DataStorage::DataPyramid> flatPyramid(int w, int h, QRgb colour);
+// An 8-bit Gray mask of w x h pixels: 255 inside `inside`, 0 elsewhere.
+std::unique_ptr<Ombri::DataStorage::DataPyramid> maskPyramid(int w, int h, const Ombri::Detail::RectT<int>& inside);
 // The RGB pixels of a level of a pyramid, row by row, as QRgb words.
 std::vector<QRgb> levelPixels(const Ombri::DataStorage::DataPyramid& p, int level);
 

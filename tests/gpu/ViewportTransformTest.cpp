@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "gpu/FastViewport.h"
+#include "gpu/SelectionDI.h"
 #include "gpu/ViewCoords.h"
 #include "tests/gpu/ViewportTestSupport.h"
 
@@ -202,17 +203,35 @@ TEST(ViewTransform, ImageViewRectClipsToThePyramid)
     v.vp.Disconnect(small.get());
 }
 
-TEST(ViewTransform, AntsBoundsUniteVisibleAntsItemsWithinTheBaseImage)
+TEST(ViewTransform, AntsBoundsUniteTheOutlinesOfVisibleAntsItemsWithinTheBaseImage)
 {
     View v(100, 80, 300, 400);
+    v.vp.SetImagePivotScale(DPoint(150, 200), DPoint(0.2, 0.2), false); // the whole image in view
     EXPECT_EQ(v.vp.AntsBounds(), (Detail::RectT<double>()));
-    auto a = flatPyramid(50, 50, 0), b = flatPyramid(20, 20, 0);
+    auto a = OmbriTest::maskPyramid(50, 50, IRect(10, 20, 45, 40));
+    auto b = OmbriTest::maskPyramid(20, 20, IRect(0, 0, 5, 5));
     v.vp.Connect(a.get(), DPoint(280, 10), Ants, 1, InsertAbove, nullptr);
-    EXPECT_EQ(v.vp.AntsBounds(), (Detail::RectT<double>(280, 10, 300, 60)));
     v.vp.Connect(b.get(), DPoint(5, 100), Ants, 1, InsertAbove, nullptr);
-    EXPECT_EQ(v.vp.AntsBounds(), (Detail::RectT<double>(5, 10, 300, 120)));
+    // The outlines are made in a dirty pass.
+    auto pass = [&] {
+        for (const auto& item : v.vp.Items()) {
+            Detail::tRegion<int> dirty;
+            int requests = 0;
+            item->AddDirtyBackgroundGPU(&v.vp, dirty, IRect(0, 0, 100, 80), false, requests);
+        }
+    };
+    pass();
+    const Detail::RectT<double> la = static_cast<const SelectionDI*>(v.vp.ItemOf(a.get()))->LocalBounds();
+    const Detail::RectT<double> lb = static_cast<const SelectionDI*>(v.vp.ItemOf(b.get()))->LocalBounds();
+    ASSERT_FALSE(la.isEmpty());
+    ASSERT_FALSE(lb.isEmpty());
+    EXPECT_EQ(la.left, 10);
+    EXPECT_EQ(la.top, 20);
+    EXPECT_EQ(lb.left, 0);
+    // Shifted by the offsets, united, clipped to the base image (300 x 400).
+    EXPECT_EQ(v.vp.AntsBounds(), (Detail::RectT<double>(5, 30, 300, 100 + lb.bottom)));
     v.vp.SetVisible(a.get(), false, false);
-    EXPECT_EQ(v.vp.AntsBounds(), (Detail::RectT<double>(5, 100, 25, 120)));
+    EXPECT_EQ(v.vp.AntsBounds(), (Detail::RectT<double>(5, 100, 5 + lb.right, 100 + lb.bottom)));
     v.vp.Disconnect(a.get());
     v.vp.Disconnect(b.get());
 }
