@@ -70,6 +70,11 @@ bool SelectionDI::CanPaintGPU(const Detail::tRegion<int>&) const
 
 void SelectionDI::PaintGPU(FastViewport* vp, const Detail::tRegion<int>& region)
 {
+    PaintOutline(vp, outline, region);
+}
+
+void PaintOutline(FastViewport* vp, cVectorSelection& outline, const Detail::tRegion<int>& region)
+{
     GPUWidget* w = vp->Widget();
     if (!w)
         return;

@@ -13,6 +13,9 @@ class DataPyramid;
 }
 namespace GPU {
 
+// Draws the poly groups of an outline that meet `region` as marching ants.
+void PaintOutline(FastViewport* viewport, cVectorSelection& outline, const Detail::tRegion<int>& region);
+
 class SelectionDI : public DrawItemWO {
 public:
     SelectionDI(FastViewport* viewport, DataStorage::DataPyramid* pyramid, const Detail::PointT<double>& offset);

@@ -7,6 +7,7 @@
 #include "datastorage/planes/PixelPlane.h"
 #include "document/TransformGeometry.h"
 #include "gpu/FastViewport.h"
+#include "gpu/SelectionDI.h"
 #include "gpu/TransactionId.h"
 #include "gpu/ViewCoords.h"
 #include "gpu/VirtualImage.h"
@@ -145,30 +146,68 @@ void cShapeImage::holdPyramid(const DataPyramid& pyramid, const RectT<int>& rect
     markGrid();
 }
 
-// The outline of a mask (the Ants effect) comes with the selection outline;
-// until then an Ants image shape holds nothing and draws nothing.
+void cShapeImage::holdOutline(const PixelPlane* plane, const DataPyramid* pyramid, const RectT<int>& rect)
+{
+    const Detail::SizeT<int> full =
+        plane ? plane->size : (pyramid->levelCount() > 0 ? pyramid->level(0).size : Detail::SizeT<int>());
+    if (rect == RectT<int>(full)) {
+        if (plane)
+            outline.Init(plane);
+        else
+            outline.Init(pyramid);
+        return;
+    }
+    const RectT<int> r = clipTo(rect, full);
+    const Detail::SizeT<int> size = r.isEmpty() ? Detail::SizeT<int>() : r.size();
+    if (plane) {
+        DataPyramid part(plane->pixelFormat(kShownChannels), size, plane->profile);
+        if (!r.isEmpty())
+            copy(part, *plane, plane->channelSet(kShownChannels), r, PointT<int>(0, 0));
+        outline.Init(&part);
+    } else {
+        DataPyramid part(pyramid->levelCount() > 0 ? pyramid->level(0).pixelFormat(kShownChannels)
+                                                   : DataStorage::PixelFormat(),
+                         size, pyramid->profileRef());
+        if (!r.isEmpty())
+            copy(part, *pyramid, pyramid->level(0).channelSet(kShownChannels), r, PointT<int>(0, 0));
+        outline.Init(&part);
+    }
+    source = RectT<double>(0, 0, size.width, size.height);
+}
 
 void cShapeImage::InitFromPlane(const PixelPlane& plane, const RectT<int>& rect)
 {
-    if (!hasPixels(plane.size) || effect == Ants)
+    if (!hasPixels(plane.size))
         return;
     source = RectT<double>(0, 0, plane.size.width, plane.size.height);
-    holdPlane(plane, rect);
+    if (effect == Ants)
+        holdOutline(&plane, nullptr, rect);
+    else
+        holdPlane(plane, rect);
 }
 
 void cShapeImage::InitFromPyramid(const DataPyramid& pyramid, const RectT<int>& rect)
 {
-    if (pyramid.levelCount() <= 0 || !hasPixels(pyramid.level(0).size) || effect == Ants)
+    if (pyramid.levelCount() <= 0 || !hasPixels(pyramid.level(0).size))
         return;
     const Detail::SizeT<int> s = pyramid.level(0).size;
     source = RectT<double>(0, 0, s.width, s.height);
-    holdPyramid(pyramid, rect);
+    if (effect == Ants)
+        holdOutline(nullptr, &pyramid, rect);
+    else
+        holdPyramid(pyramid, rect);
 }
 
 void cShapeImage::InitFromReference(const DataPyramid* pyramid, const RectT<int>& rect)
 {
-    if (!pyramid || pyramid->levelCount() <= 0 || !hasPixels(pyramid->level(0).size) || effect == Ants)
+    if (!pyramid || pyramid->levelCount() <= 0 || !hasPixels(pyramid->level(0).size))
         return;
+    if (effect == Ants) {
+        const Detail::SizeT<int> s = pyramid->level(0).size;
+        source = RectT<double>(0, 0, s.width, s.height);
+        holdOutline(nullptr, pyramid, rect);
+        return;
+    }
     source = RectT<double>(rect.left, rect.top, rect.right, rect.bottom);
     setExternal(pyramid);
     markGrid();
@@ -183,10 +222,13 @@ void cShapeImage::SetImage(const PixelPlane& plane, const RectT<int>& rect, cons
         own.reset(new DataPyramid());
         *own = plane;
         markGrid();
+        outline.MarkFullDirty(0);
         return;
     }
     if (effect == Ants) {
         own.reset();
+        outline.MarkFullDirty(0);
+        holdOutline(&plane, nullptr, rect);
         return;
     }
     holdPlane(plane, rect);
@@ -201,6 +243,8 @@ void cShapeImage::SetImage(const DataPyramid* pyramid, const RectT<int>& rect, c
             const Detail::SizeT<int> s = pyramid->level(0).size;
             source = RectT<double>(0, 0, s.width, s.height);
             own.reset();
+            outline.MarkFullDirty(0);
+            holdOutline(nullptr, pyramid, rect);
             return;
         }
         source = RectT<double>(rect.left, rect.top, rect.right, rect.bottom);
@@ -211,6 +255,7 @@ void cShapeImage::SetImage(const DataPyramid* pyramid, const RectT<int>& rect, c
     source = RectT<double>();
     own.reset();
     markGrid();
+    outline.MarkFullDirty(0);
 }
 
 RectT<double> cShapeImage::Bounds() const
@@ -248,14 +293,11 @@ void cShapeImage::CleanupGPU(FastViewport*)
     grid.CleanupGPU();
 }
 
-bool cShapeImage::UpdateTexturesGPU(FastViewport* vp, Detail::tRegion<int>&, const RectT<int>& clip)
+bool cShapeImage::UpdateTexturesGPU(FastViewport* vp, Detail::tRegion<int>& dirty, const RectT<int>& clip)
 {
     if (!visible)
         return false;
     ready = false;
-    const DataPyramid* S = Source();
-    if (effect == Ants || !S || S->levelCount() <= 0)
-        return false;
     const tAffineTransform<double> T = Multiply(Translation(-position.x, -position.y), owner->Transform());
     tAffineTransform<double> inverse;
     if (!InvertTransform(T, inverse))
@@ -266,6 +308,15 @@ bool cShapeImage::UpdateTexturesGPU(FastViewport* vp, Detail::tRegion<int>&, con
     if (!R.isEmpty())
         R.intersect(V);
     if (R.isEmpty() || !IsFiniteRect(R))
+        return false;
+    if (effect == Ants) {
+        outline.Transform(OuterViewRect(R), clip, T);
+        outline.AddDirtyBackground(dirty, clip, true);
+        ready = true;
+        return false;
+    }
+    const DataPyramid* S = Source();
+    if (!S || S->levelCount() <= 0)
         return false;
     if (!grid.InitCache(S, S->level(0).channelSet(kShownChannels), vp->MonitorProfile()))
         return false;
@@ -305,8 +356,12 @@ bool cShapeImage::UpdateTexturesGPU(FastViewport* vp, Detail::tRegion<int>&, con
 
 void cShapeImage::PaintGPU(FastViewport* vp, const Detail::tRegion<int>& region)
 {
-    if (!visible || !ready || effect == Ants || effect == MainPlane)
+    if (!visible || !ready || effect == MainPlane)
         return;
+    if (effect == Ants) {
+        PaintOutline(vp, outline, region);
+        return;
+    }
     if (!grid.IsValidCache() || grid.Window().isEmpty())
         return;
     DrawGridNodes(vp, grid, effect, opacity, region);

@@ -8,6 +8,7 @@
 
 #include "gpu/Decoration.h"
 #include "gpu/TextureGrid.h"
+#include "gpu/VectorSelection.h"
 
 namespace Ombri {
 namespace DataStorage {
@@ -56,10 +57,14 @@ public:
     const Detail::PointT<double>& Position() const { return position; }
     bool IsReady() const { return ready; }
     cTextureGrid& Grid() { return grid; }
+    const cVectorSelection& Outline() const { return outline; }
 
 private:
     void holdPlane(const DataStorage::PixelPlane& plane, const Detail::RectT<int>& rect);
     void holdPyramid(const DataStorage::DataPyramid& pyramid, const Detail::RectT<int>& rect);
+    // The Ants effect shows the outline of the picture's mask instead.
+    void holdOutline(const DataStorage::PixelPlane* plane, const DataStorage::DataPyramid* pyramid,
+                     const Detail::RectT<int>& rect);
     void setExternal(const DataStorage::DataPyramid* pyramid);
     void markGrid();
 
@@ -72,6 +77,7 @@ private:
     Detail::RectT<double> source;
     Detail::PointT<double> position;
     cTextureGrid grid;
+    cVectorSelection outline;
 };
 
 } // namespace GPU

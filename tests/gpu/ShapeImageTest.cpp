@@ -203,4 +203,32 @@ TEST_F(ShapeImagePaint, PixelsOfAnImageAtItsPosition)
     EXPECT_EQ(bad, 0);
 }
 
+TEST_F(ShapeImagePaint, AntsShowTheOutlineOfTheMask)
+{
+    picture = OmbriTest::maskPyramid(100, 80, IRect(20, 10, 60, 50));
+    const PixelPlane plane(*picture);
+    deco.reset(new Decoration());
+    deco->BeginConstruct(Ants, 1, true, Decoration::Priority0);
+    deco->DrawImage(plane, RectT<int>(10, 0, 100, 80), PointT<double>(0, 0), true, -1); // a part: 90 x 80
+    deco->EndConstruct();
+    const cShapeImage& shape = imageShape(*deco);
+    EXPECT_EQ(shape.Source(), nullptr) << "an outline holds no pixels";
+    EXPECT_EQ(shape.SourceRect(), (RectT<double>(0, 0, 90, 80)));
+    EXPECT_EQ(deco->HitTest(PointT<double>(89.5, 79.5), Decoration::HitArea), (std::vector<int>{-1}));
+    vp->SetBgrColor(QColor(0, 0, 80));
+    vp->Connect(deco.get(), InsertAbove, nullptr);
+    ASSERT_TRUE(paintFrame());
+    EXPECT_TRUE(shape.IsReady());
+    // The square's outline lies at x 10 to 50 (the part starts at picture
+    // column 10) and y 10 to 50; the pattern is drawn on it, nothing elsewhere.
+    const QRgb bg = qRgb(0, 0, 80) | 0xFF000000u;
+    int onEdge = 0;
+    for (int x = 12; x < 48; ++x)
+        for (int y = 8; y <= 11; ++y)
+            onEdge += (pixel(x, y) | 0xFF000000u) != bg ? 1 : 0;
+    EXPECT_GE(onEdge, 36);
+    EXPECT_EQ(pixel(30, 30) | 0xFF000000u, bg);
+    EXPECT_EQ(pixel(90, 100) | 0xFF000000u, bg);
+}
+
 } // namespace
