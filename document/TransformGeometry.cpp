@@ -171,6 +171,11 @@ void MapRectByMatrix(const tAffineTransform<double>& t, const RectT<double>& in,
     }
 }
 
+void MapRectByMatrix(const tAffineTransform<double>& t, const RectT<int>& in, RectT<double>& out)
+{
+    MapRectByMatrix(t, RectT<double>(in.left, in.top, in.right, in.bottom), out);
+}
+
 } // namespace Detail
 
 namespace Document {

@@ -45,6 +45,8 @@ RectT<int> GetTransformSourceRect(const RectT<int>& target, const RectT<int>& so
 namespace Detail {
 // The bounding box of the four mapped corners of a rectangle.
 void MapRectByMatrix(const tAffineTransform<double>& t, const RectT<double>& in, RectT<double>& out);
+// The same for an integer rectangle, its edges taken as doubles.
+void MapRectByMatrix(const tAffineTransform<double>& t, const RectT<int>& in, RectT<double>& out);
 } // namespace Detail
 
 namespace Document {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -76,6 +78,15 @@ TEST(TransformGeometry, MapRectAndScale)
     nearAffine.m[8] = 1 + 1e-7;
     Detail::MapRectByMatrix(nearAffine, RectT<double>(0, 0, 10, 10), out);
     EXPECT_EQ(out, RectT<double>(0, 0, 10, 10));
+    // Integer rectangles: the extreme edges are taken exactly, mapped, and the
+    // box of the four corners kept (a quarter turn swaps the axes).
+    tAffineTransform<double> turn;
+    turn.m[0] = 0;
+    turn.m[1] = 1;
+    turn.m[3] = -1;
+    turn.m[4] = 0;
+    Detail::MapRectByMatrix(turn, RectT<int>(INT_MIN, 2, INT_MAX, 40), out);
+    EXPECT_EQ(out, RectT<double>(-40, double(INT_MIN), -2, double(INT_MAX)));
     double sx, sy;
     EXPECT_FALSE(GetTransformScale(tAffineTransform<double>(), sx, sy));
     EXPECT_EQ(sx, 1);
