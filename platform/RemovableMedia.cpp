@@ -18,6 +18,12 @@ QString& userOverride()
     return user;
 }
 
+QString& rootPrefix()
+{
+    static QString prefix;
+    return prefix;
+}
+
 } // namespace
 
 QString realUserName()
@@ -43,7 +49,8 @@ QStringList removableMediaRoots()
     const QString user = userOverride().isEmpty() ? realUserName() : userOverride();
     if (user.isEmpty() || user.contains(QLatin1Char('/')))
         return {};
-    return {QStringLiteral("/media/") + user, QStringLiteral("/run/media/") + user};
+    const QString& prefix = rootPrefix();
+    return {prefix + QStringLiteral("/media/") + user, prefix + QStringLiteral("/run/media/") + user};
 }
 
 bool isRemovableMediaMount(const QString& path)
@@ -61,6 +68,11 @@ bool isRemovableMediaMount(const QString& path)
 void setRemovableMediaUser(const QString& user)
 {
     userOverride() = user;
+}
+
+void setRemovableMediaPrefix(const QString& prefix)
+{
+    rootPrefix() = prefix;
 }
 
 } // namespace Platform

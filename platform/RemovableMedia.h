@@ -23,6 +23,9 @@ bool isRemovableMediaMount(const QString& path);
 // For tests: the user whose roots are answered; an empty name restores the
 // real user. Call on one thread only, before the roots are asked for.
 void setRemovableMediaUser(const QString& user);
+// For tests: a folder that stands for "/" in both roots (empty: none), so that
+// volumes can be made in a temporary folder. Same rules as above.
+void setRemovableMediaPrefix(const QString& prefix);
 
 } // namespace Platform
 } // namespace Ombri
