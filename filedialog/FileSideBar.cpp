@@ -69,7 +69,7 @@ QSize FileSideBar::sizeHint() const
 void FileSideBar::selectUrl(const QUrl& url)
 {
     linkCurrentChanged(false);
-    selectionModel()->clear();
+    selectionModel()->clearSelection();
     for (int i = 0; i < model()->rowCount(); ++i) {
         if (model()->index(i, 0).data(FileUrlModel::UrlRole).toUrl() == url) {
             selectionModel()->select(model()->index(i, 0), QItemSelectionModel::Select);
