@@ -514,6 +514,8 @@ TEST_F(DialogTest, DestroyedRightAfterAFolderChangeWhileAThumbnailIsRead)
     int eventsAfterDestruction = 0;
     QObject* provider = nullptr;
     bool gone = false;
+    std::atomic<bool> reading{false}, inJob{false};
+    bool jobRunningAtTeardown = true;
     struct Filter : QObject {
         QObject** watched;
         bool* gone;
@@ -532,11 +534,17 @@ TEST_F(DialogTest, DestroyedRightAfterAFolderChangeWhileAThumbnailIsRead)
     {
         auto d = std::make_unique<OmbriFileDialog>();
         provider = &d->iconProvider();
-        QObject::connect(&d->iconProvider(), &QObject::destroyed, [&] { gone = true; });
-        std::atomic<bool> reading{false};
+        // Once the model is gone the dialog is being torn down: by then the
+        // thumbnail job has ended, and nothing reaches the provider any more.
+        QObject::connect(d->fileSystemModel(), &QObject::destroyed, [&] {
+            gone = true;
+            jobRunningAtTeardown = inJob.load();
+        });
         d->iconProvider().setAfterTakeHook([&] {
+            inJob = true;
             reading = true;
-            QThread::msleep(150);
+            QThread::msleep(300);
+            inJob = false;
         });
         d->setViewMode(OmbriFileDialog::Thumbnails);
         d->show();
@@ -549,4 +557,5 @@ TEST_F(DialogTest, DestroyedRightAfterAFolderChangeWhileAThumbnailIsRead)
     qApp->removeEventFilter(&filter);
     EXPECT_TRUE(gone);
     EXPECT_EQ(eventsAfterDestruction, 0);
+    EXPECT_FALSE(jobRunningAtTeardown);
 }
