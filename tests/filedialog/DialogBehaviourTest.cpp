@@ -277,6 +277,10 @@ TEST_F(DialogTest, BackspaceGoesToTheParentButNotAboveTheRoot)
     d.setDirectory("/");
     QTest::keyClick(d.form().listView, Qt::Key_Backspace);
     EXPECT_EQ(d.fileSystemModel()->rootPath(), "/");
+    // Escape in a view hides the dialog; a modal run would end unaccepted.
+    QTest::keyClick(d.form().listView, Qt::Key_Escape);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_NE(d.result(), QDialog::Accepted);
 }
 
 TEST_F(DialogTest, NewFolderNamesAndRenaming)
