@@ -94,7 +94,8 @@ TEST_F(ThumbViewTest, GridAndPaintedPaths)
 
     // A paint reports exactly the cells it paints, the last first.
     QStringList reported;
-    QObject::connect(view, &FileDialogThumbView::SendFileList, [&](const QStringList& p) { reported = p; });
+    const QMetaObject::Connection report =
+        QObject::connect(view, &FileDialogThumbView::SendFileList, [&](const QStringList& p) { reported = p; });
     view->viewport()->repaint();
     ASSERT_FALSE(reported.isEmpty());
     QStringList expected;
@@ -106,6 +107,7 @@ TEST_F(ThumbViewTest, GridAndPaintedPaths)
     }
     EXPECT_EQ(reported, expected);
     EXPECT_LT(reported.size(), 100);
+    QObject::disconnect(report);  // `reported` goes before the dialog
 }
 
 TEST_F(ThumbViewTest, LayoutOfTenCells)
