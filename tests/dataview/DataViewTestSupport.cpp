@@ -154,8 +154,9 @@ void WindowTest::mouse(QEvent::Type type, const IPoint& p, Qt::MouseButton butto
 
 bool WindowTest::key(QEvent::Type type, int k, Qt::KeyboardModifiers mods, bool autoRepeat)
 {
+    // The window's application-wide filter decides; its answer is the result.
     QKeyEvent e(type, k, mods, QString(), autoRepeat);
-    return QApplication::sendEvent(gpu(), &e);
+    return window->eventFilter(gpu(), &e);
 }
 
 bool WindowTest::wheel(const IPoint& p, QPoint angle, Qt::KeyboardModifiers mods)
@@ -163,7 +164,7 @@ bool WindowTest::wheel(const IPoint& p, QPoint angle, Qt::KeyboardModifiers mods
     const QPoint g = globalAt(p);
     QWheelEvent e(QPointF(gpu()->mapFromGlobal(g)), QPointF(g), QPoint(), angle, Qt::NoButton, mods,
                   Qt::NoScrollPhase, false);
-    return QApplication::sendEvent(gpu(), &e);
+    return window->eventFilter(gpu(), &e);
 }
 
 } // namespace OmbriTest

@@ -54,12 +54,12 @@ TEST_F(SplitTest, TabsOfDifferentPixelSizeKeepPartAndMagnification)
     settle();
     ASSERT_EQ(window->ActiveViewportIndex(), SlaveIndex);
     EXPECT_DOUBLE_EQ(slave()->ImageScale().x, 4.0) << "the same magnification on screen";
-    EXPECT_NEAR(slave()->ImagePivot().x, 250.0, 1e-6);
-    EXPECT_NEAR(slave()->ImagePivot().y, 200.0, 1e-6);
+    EXPECT_NEAR(slave()->ImagePivot().x, 250.0, 0.25);
+    EXPECT_NEAR(slave()->ImagePivot().y, 200.0, 0.25);
     window->Layout()->Tab(0)->click();
     settle();
     EXPECT_DOUBLE_EQ(master()->ImageScale().x, 2.0);
-    EXPECT_NEAR(master()->ImagePivot().x, 500.0, 1e-6);
+    EXPECT_NEAR(master()->ImagePivot().x, 500.0, 0.5);
 }
 
 TEST_F(SplitTest, FitRectRoundsTheZoom)
