@@ -5,7 +5,7 @@
 // - a hand-tool drag of 100 moves over a 6000x4000 image in the divided view
 //   (two synchronised viewports, scroll bars, routed input), each move
 //   followed by a frame, against the same 100 pans of one 1920x1080 viewport
-//   alone with a frame each.
+//   alone with a frame each; and both without the frames (the view work).
 // With OpenGL (xvfb-run -a -s "-screen 0 1920x1200x24" env QT_QPA_PLATFORM=xcb)
 // the frames draw; on the offscreen platform only the view work is measured.
 
@@ -101,7 +101,7 @@ void BM_UnrelatedEvents(benchmark::State& state, bool withWindow)
 BENCHMARK_CAPTURE(BM_UnrelatedEvents, without_window, false)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(BM_UnrelatedEvents, with_window, true)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_HandDragDivided(benchmark::State& state)
+void BM_HandDragDivided(benchmark::State& state, bool frames)
 {
     pyramid();
     ImageWindow window;
@@ -125,7 +125,8 @@ void BM_HandDragDivided(benchmark::State& state)
         send(QEvent::MouseButtonPress, QPoint(1400, 500), Qt::LeftButton, Qt::LeftButton);
         for (int i = 1; i <= 100; ++i) {
             send(QEvent::MouseMove, QPoint(1400 - dir * 5 * i, 500), Qt::NoButton, Qt::LeftButton);
-            frame(gpu);
+            if (frames)
+                frame(gpu);
         }
         send(QEvent::MouseButtonRelease, QPoint(1400 - dir * 500, 500), Qt::LeftButton, Qt::NoButton);
         dir = -dir;
@@ -135,9 +136,10 @@ void BM_HandDragDivided(benchmark::State& state)
     window.SlaveViewport()->Disconnect(&pyramid());
     window.MasterViewport()->Disconnect(&pyramid());
 }
-BENCHMARK(BM_HandDragDivided)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_HandDragDivided, with_frames, true)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_HandDragDivided, view_only, false)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_ViewportPans(benchmark::State& state)
+void BM_ViewportPans(benchmark::State& state, bool frames)
 {
     pyramid();
     GPU::GPUWidget widget;
@@ -156,14 +158,16 @@ void BM_ViewportPans(benchmark::State& state)
         const DPoint start = vp.ImagePivot();
         for (int i = 1; i <= 100; ++i) {
             vp.SetImagePivot(DPoint(start.x + dir * 5 * i, start.y), true);
-            frame(&widget);
+            if (frames)
+                frame(&widget);
         }
         dir = -dir;
     }
     state.SetLabel(widget.IsValidGPU() ? "with frames" : "no OpenGL: view work only");
     vp.Disconnect(&pyramid());
 }
-BENCHMARK(BM_ViewportPans)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_ViewportPans, with_frames, true)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_ViewportPans, view_only, false)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

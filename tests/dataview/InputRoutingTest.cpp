@@ -185,6 +185,12 @@ struct WheelCase {
     DPoint move; // in view pixels at the zoom before
 };
 
+void PrintTo(const WheelCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+
 class WheelTest : public RoutingTest, public ::testing::WithParamInterface<WheelCase> {
 };
 

@@ -36,6 +36,12 @@ struct DividedCase {
     IRect slave, line, master;
 };
 
+void PrintTo(const DividedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+
 class DividedGeometry : public WindowTest, public ::testing::WithParamInterface<DividedCase> {
 };
 

@@ -19,6 +19,12 @@ struct ShiftCase {
     double shiftX, shiftY;
 };
 
+void PrintTo(const ShiftCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+
 class SnapShift : public WindowTest, public ::testing::WithParamInterface<ShiftCase> {
 };
 

@@ -163,6 +163,12 @@ struct LimitCase {
     int key;
 };
 
+void PrintTo(const LimitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+
 class ZoomLimits : public ToolTest, public ::testing::WithParamInterface<LimitCase> {
 };
 
