@@ -210,16 +210,20 @@ TEST(DeMosaic, KeepsEverySampleAndWritesNothingNegative)
     }
 }
 
-// A dark mosaic with one bright red pixel in row 0 and one bright blue pixel in
-// row 1: the dark neighbours' estimates overshoot below 0, and must be stored
-// as 0 there as everywhere else.
+// Dark pixels beside a bright one in the top rows: their estimates overshoot
+// below 0, and must be stored as 0 there as everywhere else. Below the dark
+// top rows a bright band, so that the top rows' pixels interpolate along the
+// row, across the bright pixel.
 TEST(DeMosaic, ClampsTheTopRowsToo)
 {
     const int w = 16, h = 12;
-    auto spots = [](int x, int y, int c) { return (x == 6 && y == 0 && c == 0) || (x == 9 && y == 1 && c == 2) ? 1.0 : 0.0; };
-    const std::vector<float> out = bayer(kRGGB, w, h, spots);
-    for (size_t i = 0; i < out.size(); ++i)
-        ASSERT_GE(out[i], 0.0f) << "at (" << (i / 3) % w << ", " << i / 3 / w << ") channel " << i % 3;
+    for (int band : {2, 3, 4})
+        for (const Phase& phase : kPhases) {
+            auto spots = [band](int x, int y, int) { return y >= band || (x == 6 && y == 0) || (x == 9 && y == 1) ? 1.0 : 0.0; };
+            const std::vector<float> out = bayer(phase.pattern, w, h, spots);
+            for (size_t i = 0; i < out.size(); ++i)
+                EXPECT_GE(out[i], 0.0f) << phase.name << " band " << band << " at (" << (i / 3) % w << ", " << i / 3 / w << ") channel " << i % 3;
+        }
 }
 
 // The four phases are shifts of each other: a mosaic shifted by one column or
