@@ -388,9 +388,12 @@ TEST(GCMYDeMosaic, UniformMosaicGivesTheUniformColourEverywhere)
         }
 }
 
+// Also for patterns that are not two colours per row of a 2x2 block, which
+// demosaic poorly but stay inside the row buffers (the sanitizers watch).
 TEST(GCMYDeMosaic, WritesNothingNegative)
 {
-    for (const QByteArray& pattern : {kCYGM, table(0, 2, 1, 3), table(3, 1, 2, 0)}) {
+    for (const QByteArray& pattern : {kCYGM, table(0, 2, 1, 3), table(3, 1, 2, 0), QByteArray(16, 0), QByteArray(16, 3),
+                                      table(1, 1, 2, 2), QByteArray::fromHex("00010203030201000102030001020300")}) {
         const std::vector<float> out = gcmy(pattern, 31, 17, [](int x, int y, int c) {
             const double n = noise(x, y, c);
             return n < 0.3 ? 0.0 : n;
