@@ -70,6 +70,11 @@ public:
 
     // Live rows around the output row y: pixel rows y - 2 to y + 7, difference
     // rows y + 2 to y + 6, gradient sums y + 1 to y + 3, directions y to y + 2.
+    // Each ring holds exactly its live rows: about 70 floats per column
+    // (1.6 MB at 6000 columns, whatever the height). One stage sweeps a whole
+    // row before the next starts; measured by bench_demosaic on one core, a
+    // 6000 x 4000 mosaic takes 0.82 s, 1.75 times a bilinear demosaic through
+    // the same float row access (0.47 s), so the sweeps were not fused.
     static constexpr int kPixelRows = 10;
     static constexpr int kDiffRows = 5;
     static constexpr int kSumRows = 3;
