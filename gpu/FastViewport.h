@@ -102,6 +102,9 @@ public:
     void SetDefferedImagePivot(const DPoint& p);
     void SetDefferedImagePivotScale(const DPoint& p, const DPoint& s);
     bool HasDefferedTransform() const;
+    // The pivot and scale the next re-application of the view will use.
+    DPoint DefferedImagePivot() const { return reqPivot; }
+    DPoint DefferedImageScale() const { return reqScale; }
     int TransformState() const { return transformState; }
 
     // Mappings between image pixels (of a pyramid, its base offset applied)

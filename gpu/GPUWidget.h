@@ -59,6 +59,8 @@ public:
     void RememberCursor();
     void RestoreCursor();
     void ApplyLastStoredCursor();
+    // How many cursors RememberCursor has pushed and RestoreCursor not yet popped.
+    int StoredCursorCount() const { return int(cursorStack.size()); }
     void SetAnimateValue(unsigned long value) { animateValue = value; }
 
     void SetPaintAttributeGPU();

@@ -5,15 +5,15 @@
 // window's folder lies above this one.
 
 #include <QColor>
-#include <QWidget>
+#include <QFrame>
 
 namespace Ombri {
 namespace GUI {
 
-class SplitWindow : public QWidget {
+class SplitWindow : public QFrame {
     Q_OBJECT
 public:
-    using QWidget::QWidget;
+    using QFrame::QFrame;
 
     // 1 tabs, 2 one picture divided by a line, 3 two views side by side.
     virtual int SplitMode() const = 0;

@@ -424,17 +424,24 @@ TEST_F(ViewportPaint, AntsOfAMaskMoveBetweenAnimationTimes)
     edgeRow(first, lit0);
     EXPECT_GT(lit0, 50) << "the outline is drawn";
     EXPECT_EQ(pixel(80, 60) | 0xFF000000u, qRgb(90, 90, 90) | 0xFF000000u) << "inside the mask: the image";
-    // Let the animation timer advance the time by a step that is not a whole
-    // period of the pattern.
+    // Let the animation timer advance the time. One tick moves the pattern by
+    // a fraction of a pixel, so frames are painted as the ticks come until the
+    // pattern has moved; a whole period (10 s of ticks) is never reached in the
+    // few seconds allowed, so a still pattern cannot pass for a moved one.
     QElapsedTimer timer;
     timer.start();
-    while (vp->AnimationTicks() == t0 && timer.elapsed() < 2000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    bool moved = false;
+    while (!moved && timer.elapsed() < 6000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (vp->AnimationTicks() == t0)
+            continue;
+        ASSERT_TRUE(paintFrame());
+        edgeRow(second, lit1);
+        EXPECT_EQ(lit1, lit0) << "the same outline";
+        moved = first != second;
+    }
     ASSERT_GT(vp->AnimationTicks(), t0);
-    ASSERT_TRUE(paintFrame());
-    edgeRow(second, lit1);
-    EXPECT_EQ(lit1, lit0) << "the same outline";
-    EXPECT_NE(first, second) << "the pattern moved";
+    EXPECT_TRUE(moved) << "the pattern moved";
     QApplication::setActiveWindow(nullptr);
 }
 
