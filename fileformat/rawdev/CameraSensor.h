@@ -136,6 +136,26 @@ public:
     // The camera neutral of the brightest 1/256 of each channel over its black.
     static std::vector<double> GetAutoWhiteBalance(const std::vector<std::vector<unsigned>>& histograms,
                                                    const std::vector<unsigned short>& black);
+    // ---- demosaic
+    // Both work in place through 32-bit float rows, with memory proportional to
+    // the width, take one progress step per written row (the stage is closed on
+    // every exit) and throw FileFormatError "Canceled by user" when the user
+    // cancels: the rows written so far stay developed, the rest stay mosaic.
+    // Both throw "Damaged file!" before touching the plane when the pattern
+    // (the 8-row table of SensorColor) has fewer than 16 bytes or an entry
+    // beyond the plane's colours.
+    //
+    // Bayer (2x2 pattern, 0 red, 1 green, 2 blue): an edge-directed
+    // interpolation into Red, Green and Blue; each pixel keeps its own sample.
+    // Planes of fewer than 8 rows or 2 columns stay as they are.
+    static void DeMosaic(DataStorage::PixelPlane& plane, const QByteArray& pattern,
+                         DataStorage::ProgressData* progress);
+    // Four colours (0 green, 1 cyan, 2 magenta, 3 yellow, two per row): the
+    // Green, Cyan, Magenta and Yellow channels through brightness and two
+    // smoothed colour differences. Planes of fewer than 2 rows or 2 columns
+    // stay as they are.
+    static void GCMYDeMosaic(DataStorage::PixelPlane& plane, const QByteArray& pattern,
+                             DataStorage::ProgressData* progress);
     // Resamples the plane by the pixel aspect factors (bicubic). Throws
     // FileFormatError with the image size messages for factors that are not
     // finite and positive or a new size beyond the limits, before allocating.
