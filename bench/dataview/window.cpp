@@ -136,7 +136,7 @@ void BM_HandDragDivided(benchmark::State& state, bool frames)
         send(QEvent::MouseButtonRelease, QPoint(1400 - dir * 500, 500), Qt::LeftButton, Qt::NoButton);
         dir = -dir;
     }
-    state.SetLabel(gpu->IsValidGPU() ? "with frames" : "no OpenGL: view work only");
+    state.SetLabel(!gpu->IsValidGPU() ? "no OpenGL: view work only" : frames ? "with frames" : "view work only");
     window.SetTool(nullptr);
     window.SlaveViewport()->Disconnect(&pyramid());
     window.MasterViewport()->Disconnect(&pyramid());
@@ -168,7 +168,7 @@ void BM_ViewportPans(benchmark::State& state, bool frames)
         }
         dir = -dir;
     }
-    state.SetLabel(widget.IsValidGPU() ? "with frames" : "no OpenGL: view work only");
+    state.SetLabel(!widget.IsValidGPU() ? "no OpenGL: view work only" : frames ? "with frames" : "view work only");
     vp.Disconnect(&pyramid());
 }
 BENCHMARK_CAPTURE(BM_ViewportPans, with_frames, true)->Unit(benchmark::kMillisecond)->Iterations(5);
