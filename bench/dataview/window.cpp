@@ -5,7 +5,11 @@
 // - a hand-tool drag of 100 moves over a 6000x4000 image in the divided view
 //   (two synchronised viewports, scroll bars, routed input), each move
 //   followed by a frame, against the same 100 pans of one 1920x1080 viewport
-//   alone with a frame each; and both without the frames (the view work).
+//   alone with a frame each; and both without the frames (the view work);
+// - one second of panning as the GUI thread lives it (60 hand-tool moves, the
+//   event loop run after each, so repaints and timers happen as they would)
+//   with the capability test refused (a native layer that makes no context)
+//   against the same with a context: the CPU column is the GUI thread's.
 // With OpenGL (xvfb-run -a -s "-screen 0 1920x1200x24" env QT_QPA_PLATFORM=xcb)
 // the frames draw; on the offscreen platform only the view work is measured.
 
@@ -27,6 +31,7 @@
 #include "dataview/MultiViewport.h"
 #include "gpu/FastViewport.h"
 #include "gpu/GPUWidget.h"
+#include "platform/GLNative.h"
 
 using namespace Ombri;
 using namespace Ombri::DataView;
@@ -131,7 +136,7 @@ void BM_HandDragDivided(benchmark::State& state, bool frames)
         send(QEvent::MouseButtonRelease, QPoint(1400 - dir * 500, 500), Qt::LeftButton, Qt::NoButton);
         dir = -dir;
     }
-    state.SetLabel(gpu->IsValidGPU() ? "with frames" : "no OpenGL: view work only");
+    state.SetLabel(!gpu->IsValidGPU() ? "no OpenGL: view work only" : frames ? "with frames" : "view work only");
     window.SetTool(nullptr);
     window.SlaveViewport()->Disconnect(&pyramid());
     window.MasterViewport()->Disconnect(&pyramid());
@@ -163,11 +168,63 @@ void BM_ViewportPans(benchmark::State& state, bool frames)
         }
         dir = -dir;
     }
-    state.SetLabel(widget.IsValidGPU() ? "with frames" : "no OpenGL: view work only");
+    state.SetLabel(!widget.IsValidGPU() ? "no OpenGL: view work only" : frames ? "with frames" : "view work only");
     vp.Disconnect(&pyramid());
 }
 BENCHMARK_CAPTURE(BM_ViewportPans, with_frames, true)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(BM_ViewportPans, view_only, false)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Makes no context: the GPU widget's capability test refuses.
+class RefusingGL final : public Platform::GLNativeFactory {
+public:
+    RefusingGL() : previous(Platform::setGLNative(this)) {}
+    ~RefusingGL() override { Platform::setGLNative(previous); }
+    std::unique_ptr<Platform::GLNativeContext> create(const QSurfaceFormat&) override { return nullptr; }
+
+private:
+    Platform::GLNativeFactory* previous;
+};
+
+void BM_SecondOfPanning(benchmark::State& state, bool refuseGL)
+{
+    pyramid();
+    std::unique_ptr<RefusingGL> refuse(refuseGL ? new RefusingGL() : nullptr);
+    ImageWindow window;
+    window.resize(kViewW + 20, kViewH + 20);
+    expose(window);
+    window.MasterViewport()->Connect(&pyramid(), DPoint(0, 0), MainPlane, 1, GPU::InsertAbove, nullptr);
+    window.SetSplitMode(SplitDivided, SplitHorizontal);
+    window.SlaveViewport()->Connect(&pyramid(), DPoint(0, 0), MainPlane, 1, GPU::InsertAbove, nullptr);
+    window.SetImagePivotZoom(DPoint(kW / 2.0, kH / 2.0), 1.0, false);
+    window.SetTool(&window.HandTool());
+    GPU::GPUWidget* gpu = window.GPUWidget();
+    for (int i = 0; i < 3; ++i) {
+        frame(gpu);
+        QCoreApplication::processEvents();
+    }
+    auto send = [&](QEvent::Type t, QPoint local, Qt::MouseButton b, Qt::MouseButtons bs) {
+        const QPoint g = gpu->mapToGlobal(local);
+        QMouseEvent e(t, QPointF(local), QPointF(g), b, bs, Qt::NoModifier);
+        QApplication::sendEvent(gpu, &e);
+    };
+    int dir = 1;
+    for (auto _ : state) {
+        send(QEvent::MouseButtonPress, QPoint(1400, 500), Qt::LeftButton, Qt::LeftButton);
+        for (int i = 1; i <= 60; ++i) {
+            send(QEvent::MouseMove, QPoint(1400 - dir * 8 * i, 500), Qt::NoButton, Qt::LeftButton);
+            QCoreApplication::processEvents();
+        }
+        send(QEvent::MouseButtonRelease, QPoint(1400 - dir * 480, 500), Qt::LeftButton, Qt::NoButton);
+        QCoreApplication::processEvents();
+        dir = -dir;
+    }
+    state.SetLabel(gpu->IsValidGPU() ? "with a context" : "capability test refused");
+    window.SetTool(nullptr);
+    window.SlaveViewport()->Disconnect(&pyramid());
+    window.MasterViewport()->Disconnect(&pyramid());
+}
+BENCHMARK_CAPTURE(BM_SecondOfPanning, with_context, false)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_SecondOfPanning, refused, true)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

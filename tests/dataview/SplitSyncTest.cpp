@@ -110,29 +110,48 @@ TEST_F(SplitTest, ActiveNotEmptyIndex)
     EXPECT_EQ(views().ActiveNotEmptyIndex(), SlaveIndex);
 }
 
-class SwappedClick : public SplitTest, public ::testing::WithParamInterface<bool> {
+struct HalfCase {
+    bool swapped;
+    eSplitIndex half;
 };
 
-// A zoom click in the slave half keeps the image point under the pointer,
-// swapped or not.
-TEST_P(SwappedClick, ZoomClickInTheSlaveHalfKeepsThePoint)
+void PrintTo(const HalfCase& c, std::ostream* os)
 {
-    divided(GetParam(), 4000, 3000);
+    *os << (c.swapped ? "swapped, " : "not swapped, ") << (c.half == SlaveIndex ? "slave half" : "master half");
+}
+
+class SwappedClick : public SplitTest, public ::testing::WithParamInterface<HalfCase> {
+};
+
+// A zoom click keeps the image point under the pointer in either half,
+// swapped or not.
+TEST_P(SwappedClick, ZoomClickKeepsThePointUnderThePointer)
+{
+    const HalfCase& c = GetParam();
+    divided(c.swapped, 4000, 3000);
     ZoomTool zoom;
     window->SetTool(&zoom);
-    views().SetActiveIndex(SlaveIndex);
+    Ombri::GPU::FastViewport* vp = window->Viewport(c.half);
+    views().SetActiveIndex(c.half);
     const IPoint at(100, 250);
-    const DPoint before = slave()->Viewport2Image(DPoint(at.x, at.y));
-    mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, slave());
-    mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier, slave());
+    const DPoint before = vp->Viewport2Image(DPoint(at.x, at.y));
+    mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, vp);
+    mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier, vp);
+    ASSERT_EQ(window->ActiveViewportIndex(), c.half);
     ASSERT_DOUBLE_EQ(window->ImageZoom(), double(Ombri::ImageScale(1.0).ZoomIn()));
-    const DPoint after = slave()->Viewport2Image(DPoint(at.x, at.y));
+    const DPoint after = vp->Viewport2Image(DPoint(at.x, at.y));
     EXPECT_NEAR(after.x, before.x, 1.0);
     EXPECT_NEAR(after.y, before.y, 1.0);
     window->SetTool(nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Split, SwappedClick, ::testing::Values(false, true));
+INSTANTIATE_TEST_SUITE_P(Split, SwappedClick,
+                         ::testing::Values(HalfCase{false, SlaveIndex}, HalfCase{true, SlaveIndex},
+                                           HalfCase{false, MasterIndex}, HalfCase{true, MasterIndex}),
+                         [](const ::testing::TestParamInfo<HalfCase>& i) {
+                             return std::string(i.param.swapped ? "Swapped" : "NotSwapped") +
+                                    (i.param.half == SlaveIndex ? "SlaveHalf" : "MasterHalf");
+                         });
 
 } // namespace
 } // namespace OmbriTest
