@@ -1,6 +1,7 @@
 #pragma once
 // Folders and files for the file-dialog tests, made in a temporary folder.
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -11,7 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <ostream>
+
+#include "datastorage/core/DataChannel.h"
+#include "datastorage/planes/PixelPlane.h"
+#include "fileformat/registry/FileFormatManager.h"
 
 // Readable values in the messages of failed expectations.
 inline void PrintTo(const QString& s, std::ostream* os)
@@ -51,13 +57,55 @@ inline void writeSparse(const QString& path, qint64 size)
     ASSERT_TRUE(f.resize(size));
 }
 
-// An image of one colour written by Qt's own writer in the format of the suffix.
+// An image of one colour as the program's own writer saves it in the format of
+// `extension`: gray for Format_Grayscale8 (the colour's red value), with an
+// alpha channel for Format_ARGB32, RGB otherwise; into `device`.
+inline bool saveImage(QIODevice* device, const QString& extension, int w, int h, QRgb colour,
+                      QImage::Format format)
+{
+    using namespace Ombri::DataStorage;
+    const bool gray = format == QImage::Format_Grayscale8;
+    const bool alpha = format == QImage::Format_ARGB32;
+    PixelPlane plane(ChannelSet::standardChannels(gray ? ColorSpace::Gray : ColorSpace::RGB, alpha), ctUInt8,
+                     Ombri::SizeT<int>(w, h));
+    const Ombri::RectT<int> all(plane.size);
+    auto fill = [&](Channel c, int v) {
+        const unsigned char byte = static_cast<unsigned char>(v);
+        plane.channelWriteOnly(c)->fillRect(all, &byte);
+    };
+    if (gray) {
+        fill(Channel::Gray, qRed(colour));
+    } else {
+        fill(Channel::Red, qRed(colour));
+        fill(Channel::Green, qGreen(colour));
+        fill(Channel::Blue, qBlue(colour));
+    }
+    if (alpha)
+        fill(Channel::Alpha, qAlpha(colour));
+    Ombri::Document::FileFormat::FileFormatManager registry;
+    registry.SetSilentMode(true);
+    const auto options = registry.GetNativeSaveOptions(device, extension, plane, {});
+    return !options.isNull() && registry.Save(options, nullptr);
+}
+
+// The same image saved into a file; the format follows the suffix.
 inline void writeImage(const QString& path, int w, int h, QRgb colour = qRgb(40, 120, 200),
                        QImage::Format format = QImage::Format_RGB32)
 {
-    QImage image(w, h, format);
-    image.fill(colour);
-    ASSERT_TRUE(image.save(path)) << path.toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    ASSERT_TRUE(saveImage(&file, QFileInfo(path).suffix(), w, h, colour, format)) << path.toStdString();
+}
+
+// The same image as the bytes of a file.
+inline QByteArray imageBytes(const QString& extension, int w, int h, QRgb colour,
+                             QImage::Format format = QImage::Format_RGB32)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(saveImage(&buffer, extension, w, h, colour, format)) << extension.toStdString();
+    return bytes;
 }
 
 inline void makeFiles(const QString& folder, int count, const char* pattern = "f%1.txt")

@@ -2,7 +2,6 @@
 // a read thumbnail is matched to its size, what an icon paints at each cell
 // size, and a folder change cancelling a read.
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
@@ -55,13 +54,7 @@ private:
 
 QByteArray jpegBytes(int w, int h, QRgb colour)
 {
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(image.save(&buffer, "JPEG", 95));
-    return bytes;
+    return imageBytes("jpg", w, h, colour);
 }
 
 // A JPEG of w x h in one colour with an EXIF preview of pw x ph in another.
