@@ -407,11 +407,13 @@ TEST_F(DeleteTest, ReadOnlySubfolderIsReportedAndTheRestGoes)
     } else {
         lock(sub);
     }
+    d.setWindowTitle("Pick photos");
     BoxAnswerer yes(QMessageBox::Yes);
     selectPaths(d, {work + "/f1.jpg", work + "/holder", work + "/f2.jpg"});
     invoke(d, "_q_deleteCurrent");
     ASSERT_EQ(yes.texts().size(), 2);  // the question, then the one message
     EXPECT_EQ(yes.texts().last(), "Could not delete " + sub + "/stays.jpg.");
+    EXPECT_EQ(yes.titles(), (QStringList{"Pick photos", "Pick photos"}));
     EXPECT_FALSE(QFile::exists(work + "/f1.jpg"));
     EXPECT_FALSE(QFile::exists(work + "/f2.jpg"));
     EXPECT_TRUE(QFile::exists(sub + "/stays.jpg"));

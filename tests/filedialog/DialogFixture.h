@@ -38,6 +38,7 @@ public:
     }
     void setAnswer(QMessageBox::StandardButton answer) { m_answer = answer; }
     const QStringList& texts() const { return m_texts; }
+    const QStringList& titles() const { return m_titles; }
     // The default button of the last box.
     QMessageBox::StandardButton lastDefault() const { return m_lastDefault; }
 
@@ -49,6 +50,7 @@ private:
             return;
         box->setProperty("answered", true);
         m_texts.append(box->text());
+        m_titles.append(box->windowTitle());
         m_lastDefault = box->defaultButton() ? box->standardButton(box->defaultButton()) : QMessageBox::NoButton;
         QAbstractButton* button = box->button(m_answer);
         if (!button)
@@ -59,6 +61,7 @@ private:
     QTimer m_timer;
     QMessageBox::StandardButton m_answer;
     QStringList m_texts;
+    QStringList m_titles;
     QMessageBox::StandardButton m_lastDefault = QMessageBox::NoButton;
 };
 
