@@ -7,6 +7,10 @@
 // 1280 x 1024 preview, and the peak memory a run adds beyond the source and
 // the destination (sampled from the resident set every millisecond).
 //
+// The filter and the core report the process's CPU time: divided by the real
+// time it gives the threads kept busy, and against the one-thread run the work
+// that running in parallel adds (memory traffic shared by the threads).
+//
 // Run with `taskset -c <cores>` on a quiet machine; the pool takes one thread
 // per processor the process may use, so 8 threads need 8 processors.
 
@@ -220,8 +224,8 @@ void BM_CorePeakMemory(benchmark::State& state)
 
 BENCHMARK(BM_CorePeakMemory)->Arg(8)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReferenceBuildAndCollapse)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Filter)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Core)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Filter)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_Core)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_Preview)->Arg(8)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();
