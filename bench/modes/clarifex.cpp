@@ -2,9 +2,14 @@
 // the default options, on 1 and 8 threads, beside its reference: one plain
 // Laplacian pyramid build and collapse of the image's luminance with the same
 // routines. The filter does 13 remapped builds, one input build and one
-// collapse, so it should stay within about 20 times the reference. Also the
+// collapse, so it should stay within about 20 times the reference (the filter
+// alone is measured for that ratio, the whole core for the times). Also the
 // 1280 x 1024 preview, and the peak memory a run adds beyond the source and
 // the destination (sampled from the resident set every millisecond).
+//
+// The filter and the core report the process's CPU time: divided by the real
+// time it gives the threads kept busy, and against the one-thread run the work
+// that running in parallel adds (memory traffic shared by the threads).
 //
 // Run with `taskset -c <cores>` on a quiet machine; the pool takes one thread
 // per processor the process may use, so 8 threads need 8 processors.
@@ -129,6 +134,21 @@ void BM_Preview(benchmark::State& state)
     state.counters["threads"] = std::min<double>(state.range(0), Modes::WorkerPool::instance().width());
 }
 
+// The filter alone on the luminance, with the core's default options: what the
+// reference is set against.
+void BM_Filter(benchmark::State& state)
+{
+    Image& img = photo();
+    const s_clarifexFastLaplaceOpt o;
+    for (auto _ : state) {
+        DataChannel out;
+        Fast_Local_Laplacian_Filter(img.luminance, out, o.sigma_blur, o.detail_fine, o.detail_coarse, o.num_discr,
+                                    nullptr, static_cast<int>(state.range(0)));
+        benchmark::DoNotOptimize(out.tileAt(0).get());
+    }
+    state.counters["threads"] = std::min<double>(state.range(0), Modes::WorkerPool::instance().width());
+}
+
 // One Laplacian build of the luminance and its collapse.
 void BM_ReferenceBuildAndCollapse(benchmark::State& state)
 {
@@ -204,7 +224,8 @@ void BM_CorePeakMemory(benchmark::State& state)
 
 BENCHMARK(BM_CorePeakMemory)->Arg(8)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReferenceBuildAndCollapse)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Core)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Filter)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_Core)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_Preview)->Arg(8)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

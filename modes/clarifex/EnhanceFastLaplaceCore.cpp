@@ -12,6 +12,7 @@
 #include "modes/clarifex/FastLocalLaplacian.h"
 #include "modes/clarifex/StripRun_p.h"
 #include "modes/clarifex/ClarifexSamples.h"
+#include "modes/clarifex/ClarifexStretch.h"
 
 namespace Ombri {
 namespace Document {
@@ -29,12 +30,13 @@ using FlfDetail::runStrips;
 using ClarifexSamples::readSample;
 using ClarifexSamples::recombine;
 using ClarifexSamples::Scale;
+using ClarifexStretch::ClipBins;
+using ClarifexStretch::kBins;
+using ClarifexStretch::Stretch;
 
 const char* const kMonotoneMessage = "Monotone color image";
 
 namespace {
-
-constexpr int kBins = 3000;
 
 // ---------------------------------------------------------------------------
 // Arithmetic of one pixel
@@ -68,19 +70,6 @@ inline float luminance(ColorSpace cs, const float* v)
     default: return v[0] * Scale<T>::factor;
     }
 }
-
-// The stretched filtered luminance.
-struct Stretch {
-    float lo = 0.0f;
-    float slope = 1.0f;
-    float floor = 0.0f;
-    inline float operator()(float x) const
-    {
-        float v = floor + (x - lo) * slope;
-        v = v > floor ? v : floor;
-        return v < 1.0f ? v : 1.0f;
-    }
-};
 
 // ---------------------------------------------------------------------------
 // Passes over the image, in strips of one tile row
@@ -183,9 +172,7 @@ bool histogramPass(const DataChannel& flt, float mn, float range, std::vector<in
             const float* f = reinterpret_cast<const float*>(t.data);
             for (int y = 0; y < r.bottom - r.top; ++y)
                 for (int x = 0; x < r.right - r.left; ++x) {
-                    const float b = 3000.0f * (f[y * 64 + x] - mn) / range;
-                    const int bin = !(b > 0.0f) ? 0 : (b >= 2999.0f ? 2999 : static_cast<int>(b));
-                    ++local[static_cast<size_t>(bin)];
+                    ++local[static_cast<size_t>(ClarifexStretch::histogramBin(f[y * 64 + x], mn, range))];
                 }
         }
         std::lock_guard<std::mutex> lock(m);
@@ -315,45 +302,9 @@ bool runCore(const DataStorage::DataPyramid& source, const s_clarifexFastLaplace
         std::vector<int64_t> hist(kBins, 0);
         if (!histogramPass(flt, ex.min, range, hist, progress, 0.3, threads))
             return false;
-        const double pixels = static_cast<double>(static_cast<int64_t>(size.width) * size.height);
-        int o = 0;
-        const double lowTarget = 0.1 * static_cast<double>(opt.pr2) * pixels;
-        if (lowTarget > 0.0) {
-            o = kBins - 1;
-            int64_t sum = 0;
-            for (int b = 0; b <= kBins - 3; ++b) {
-                sum += hist[static_cast<size_t>(b)];
-                if (static_cast<double>(sum) >= lowTarget) {
-                    o = b + 1;
-                    break;
-                }
-            }
-        }
-        int top = kBins;
-        const double highTarget = 0.1 * static_cast<double>(opt.pr1) * pixels;
-        if (highTarget > 0.0) {
-            top = 0;
-            int64_t sum = 0;
-            for (int b = kBins - 1; b >= 1; --b) {
-                sum += hist[static_cast<size_t>(b)];
-                if (static_cast<double>(sum) >= highTarget) {
-                    top = b;
-                    break;
-                }
-            }
-        }
-        float lo = ex.min + static_cast<float>(o) * range / 3000.0f;
-        float hi = ex.min + static_cast<float>(top) * range / 3000.0f;
-        // Nearly every pixel in one or two bins puts the clip points on top of
-        // each other or crosswise (an infinite or negative slope would invert
-        // the image): stretch between the extremes instead.
-        if (!(hi > lo)) {
-            lo = ex.min;
-            hi = ex.max;
-        }
-        stretch.lo = lo;
-        stretch.floor = opt.pr_down;
-        stretch.slope = (1.0f - opt.pr_down) / (hi - lo);
+        const int64_t pixels = static_cast<int64_t>(size.width) * size.height;
+        const ClipBins clips = ClarifexStretch::clipBins(hist.data(), pixels, opt.pr1, opt.pr2);
+        stretch = Stretch::between(ex.min, ex.max, clips, opt.pr_down);
         sub.nextStep(0.6);
     }
 

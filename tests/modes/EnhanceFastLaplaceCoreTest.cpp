@@ -19,6 +19,7 @@
 #include "datastorage/planes/PixelPlane.h"
 #include "modes/clarifex/ClarifexSamples.h"
 #include "modes/clarifex/EnhanceFastLaplaceCore.h"
+#include "modes/clarifex/FastLocalLaplacian.h"
 #include "tests/modes/ModesTestSupport.h"
 
 using namespace ModesTest;
@@ -215,12 +216,20 @@ TEST(EnhanceFastLaplaceCore, EverySpaceAndSampleTypeAgainstThePlainSteps)
                 const double tol = tr.type == -3 ? 1e-4 : 1.0;
                 for (size_t c = 0; c < chans.size(); ++c) {
                     const std::vector<double> got = samplesOf(dst, chans[c]);
-                    for (size_t i = 0; i < got.size(); ++i)
+                    size_t exact = 0;
+                    for (size_t i = 0; i < got.size(); ++i) {
+                        exact += got[i] == want.channels[c][i];
                         if (!(std::fabs(got[i] - want.channels[c][i]) <= tol)) {
                             ADD_FAILURE() << "channel " << static_cast<int>(chans[c]) << " at (" << i % w << ", "
                                           << i / w << "): got " << got[i] << ", want " << want.channels[c][i];
                             break;
                         }
+                    }
+                    // Integer stores round to nearest: only results within
+                    // float rounding of a half may land on the other side
+                    // (truncation would miss about every second sample).
+                    if (tr.type != -3)
+                        EXPECT_GE(exact, got.size() * 98 / 100) << "channel " << static_cast<int>(chans[c]);
                 }
                 // What the core does not own stays as it was: the source's
                 // samples, alpha, and a and b of Lab (shared tiles, by identity).
@@ -233,6 +242,52 @@ TEST(EnhanceFastLaplaceCore, EverySpaceAndSampleTypeAgainstThePlainSteps)
                     EXPECT_EQ(samplesOf(src, c), samplesOf(makePlane(set, tr.type, w, h, colourSample), c));
                 }
             }
+}
+
+TEST(EnhanceFastLaplaceCore, TheFilterGetsTheRecordsOptions)
+{
+    // A gray float image: lum is the image itself, so the filtered luminance
+    // is the filter's own output for the record's sigma, coefficients and
+    // level count; the stretch (clips 0) and the recombination are done here.
+    const int w = 90, h = 75;
+    const PixelPlane src = makePlane(ChannelSet::standardChannels(ColorSpace::Gray, false), -3, w, h,
+                                     [](Channel, int x, int y) { return 0.25 + 0.5 * colourSample(Channel::Red, x, y); });
+    const std::vector<double> v = samplesOf(src, Channel::Gray);
+    const struct {
+        const char* name;
+        float sigma, fine, coarse;
+        int n;
+    } rows[] = {{"fine above coarse", 0.3f, 4.0f, 0.5f, 13}, {"coarse above fine", 0.2f, 0.0f, 3.0f, 13},
+                {"seven levels", 0.5f, 2.0f, 2.0f, 7}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        s_clarifexFastLaplaceOpt opt = plainOptions(1.0f, 0.05f);
+        opt.sigma_blur = r.sigma;
+        opt.detail_fine = r.fine;
+        opt.detail_coarse = r.coarse;
+        opt.num_discr = r.n;
+        PixelPlane dst(src);
+        QString message;
+        ASSERT_TRUE(EnhanceFastLaplaceCore(DataPyramid(src), opt, dst, nullptr, message, false, false));
+        Ombri::DataStorage::DataChannel flt;
+        Ombri::Document::Filters::Fast_Local_Laplacian_Filter(*src.channelReadOnly(Channel::Gray), flt, r.sigma,
+                                                              r.fine, r.coarse, r.n, nullptr);
+        const std::vector<float> f = floats(flt);
+        double lo = 1.0, hi = 0.0;
+        for (float x : f) {
+            lo = std::min(lo, static_cast<double>(x));
+            hi = std::max(hi, static_cast<double>(x));
+        }
+        const std::vector<double> got = samplesOf(dst, Channel::Gray);
+        for (size_t i = 0; i < got.size(); ++i) {
+            const double st = std::min(1.0, std::max(0.05, 0.05 + (f[i] - lo) * 0.95 / (hi - lo)));
+            const double want = std::min(1.0, std::max(0.0, v[i] / (v[i] + 0.01) * st));
+            if (!(std::fabs(got[i] - want) <= 1e-5)) {
+                ADD_FAILURE() << "at (" << i % w << ", " << i / w << "): got " << got[i] << ", want " << want;
+                break;
+            }
+        }
+    }
 }
 
 TEST(EnhanceFastLaplaceCore, StoreRules)
