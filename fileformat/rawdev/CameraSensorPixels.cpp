@@ -594,8 +594,14 @@ void CameraSensor::SetGamma(PixelPlane& plane, const raw_1d_function& encode, Pr
     PixelPlane result(all, ctUInt16, plane.size);
     raw_1d_table table(4096);
     table.Initialize(encode);
-    const float* t = table.Table();
     const float n = float(table.Count());
+    // The entries limited to [0, 1] and in output levels: a blend of two
+    // entries then lies in [0, 65535] already, and the samples need neither a
+    // second clamp nor a scaling.
+    std::vector<float> levels(table.Table(), table.Table() + table.Count() + 2);
+    for (float& v : levels)
+        v = unitOrZero(v) * 65535.0f;
+    const float* t = levels.data();
     ProgressStage stage(progress);
     for (Channel id : ids) {
         stage.nextStep(1.0 / double(ids.size()));
@@ -609,8 +615,7 @@ void CameraSensor::SetGamma(PixelPlane& plane, const raw_1d_function& encode, Pr
                                                         int m) {
                                                       uint16_t* o = out + start;
                                                       for (int k = 0; k < m; ++k) {
-                                                          const float e = lo[k] * (1.0f - f[k]) + hi[k] * f[k];
-                                                          o[k] = roundToLevel(unitOrZero(e) * 65535.0f);
+                                                          o[k] = roundToLevel(lo[k] * (1.0f - f[k]) + hi[k] * f[k]);
                                                       }
                                                   });
                                     },

@@ -272,8 +272,9 @@ TEST(CameraSensorColor, OutputEncodingAndTone)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     // ProPhoto white is sRGB white; NaN counts as 0, infinities clamp.
-    const float in[][3] = {{1, 1, 1}, {nan, 0, 0}, {nan, nan, nan}, {inf, 0.2f, 0.2f}, {-inf, 0.5f, 0.5f}};
-    PixelPlane p = makePlane(kRGB, ctFloat, 5, 1, [&](int x, int, int c) { return in[x][c]; });
+    const float in[][3] = {{1, 1, 1},       {nan, 0, 0},         {nan, nan, nan}, {inf, 0.2f, 0.2f},
+                           {-inf, 0.5f, 0.5f}, {nan, 0.3f, 0.6f}, {0, 0.3f, 0.6f}};
+    PixelPlane p = makePlane(kRGB, ctFloat, 7, 1, [&](int x, int, int c) { return in[x][c]; });
     CameraSensor::ConvertFromProPhotoRGB(p, nullptr);
     for (Channel id : kRGB) {
         EXPECT_NEAR(sampleAt(p, id, 0, 0), 1.0, 1e-6);
@@ -283,7 +284,10 @@ TEST(CameraSensorColor, OutputEncodingAndTone)
             const double v = sampleAt(p, id, x, 0);
             EXPECT_TRUE(v >= 0.0 && v <= 1.0) << x << " " << v;
         }
+        // A NaN component is a 0 in the product, not a NaN that blanks the pixel.
+        EXPECT_EQ(sampleAt(p, id, 5, 0), sampleAt(p, id, 6, 0));
     }
+    EXPECT_GT(sampleAt(p, Channel::Blue, 6, 0), 0.3);
 
     // Tone curve in place: NaN as 0, infinities clamped, Alpha 1, other extras 0,
     // and a copy of the plane taken before keeps its samples.
@@ -323,6 +327,15 @@ TEST(CameraSensorColor, OutputEncodingAndTone)
     EXPECT_LT(std::fabs(sum / n), 0.1);
     EXPECT_LE(worst, 1.5);  // the 4,096-interval table bends least well at the sRGB toe
     EXPECT_EQ(sampleAt(g, Channel::Alpha, 7, 0), 65535.0);
+
+    // The encoding lets go of each float tile once it is read: a copy of the
+    // plane taken before (a stored linear development) keeps its samples.
+    PixelPlane shared = makePlane(kRGB, ctFloat, 130, 70, [](int x, int y, int c) { return (x + y + c) / 300.0; });
+    const PixelPlane copy = shared;
+    CameraSensor::SetGamma(shared, raw_function_GammaEncode_sRGB::Get(), nullptr);
+    ASSERT_EQ(copy.channelType(Channel::Green), ctFloat);
+    EXPECT_FLOAT_EQ(float(sampleAt(copy, Channel::Green, 100, 60)), float(161 / 300.0));
+    EXPECT_FLOAT_EQ(float(sampleAt(copy, Channel::Blue, 3, 2)), float(7 / 300.0));
 
     PixelPlane fixed = makePlane(kRGB, ctFloat, 3, 1, [](int x, int, int) { return x == 0 ? 0.0031308 : x == 1 ? 0.5 : 1.0; });
     CameraSensor::SetGamma(fixed, raw_function_GammaEncode_sRGB::Get(), nullptr);

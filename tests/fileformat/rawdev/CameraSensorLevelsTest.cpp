@@ -151,6 +151,16 @@ TEST(CameraSensorLevels, LinearizeFloatSamples)
     EXPECT_FLOAT_EQ(sampleAt(q, Channel::Green, 0, 0), 0.5f);
     EXPECT_FLOAT_EQ(sampleAt(q, Channel::Green, 1, 0), 0.75f);
 
+    // On another scale: black to 0 and white to 1 as for integer samples.
+    CameraSensor scaled;
+    scaled.whiteLevel = 1000;
+    scaled.blackLevels = {100, 100, 100};
+    PixelPlane r = makePlane(kRGB, ctFloat, 3, 1, [](int x, int, int) { return x == 0 ? 550.0 : x == 1 ? 1000.0 : 99.5; });
+    scaled.Linearize(r, nullptr);
+    EXPECT_FLOAT_EQ(sampleAt(r, Channel::Blue, 0, 0), 0.5f);
+    EXPECT_EQ(sampleAt(r, Channel::Blue, 1, 0), 1.0);
+    EXPECT_EQ(sampleAt(r, Channel::Blue, 2, 0), 0.0);
+
     // Other sample types stay as they are.
     CameraSensor any;
     any.whiteLevel = 255;
@@ -335,6 +345,16 @@ TEST(CameraSensorLevels, FixGreenTouchesOnlyBrightPixels)
                     << x << "," << y << " channel " << c;
         }
     EXPECT_GT(bright, 100);
+
+    // Exactly at the threshold (sums exact in single precision): untouched.
+    const float edge[][3] = {{1.0f, 0.5f, 0.5f}, {0.5f, 1.0f, 0.5f}, {0.5f, 0.5f, 1.0f}};
+    PixelPlane e = makePlane(kRGB, ctFloat, 3, 1, [&](int x, int, int c) { return edge[x][c]; });
+    s.FixGreen(e, nullptr);
+    for (int x = 0; x < 3; ++x)
+        for (int c = 0; c < 3; ++c) {
+            const float got = float(sampleAt(e, kRGB[size_t(c)], x, 0));
+            EXPECT_EQ(std::memcmp(&got, &edge[x][c], 4), 0) << x << " channel " << c;
+        }
 
     // Four colours: every sample stays.
     PixelPlane four = makePlane(kGCMY, ctFloat, 70, 10, [](int x, int, int c) { return 0.5 + 0.03 * x + c; });
