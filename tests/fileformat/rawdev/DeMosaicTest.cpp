@@ -240,13 +240,18 @@ TEST(DeMosaic, PhasesAgreeAwayFromTheBorders)
                 const std::vector<float> moved = bayer(shifted(phase.pattern, dx, dy), w, h,
                                                        [&](int x, int y, int c) { return noise(x + dx, y + dy, c); });
                 ASSERT_EQ(moved.size(), out.size());
+                int compared = 0;
                 for (int y = 8; y + dy < h - 8; ++y)
-                    for (int x = 8; x + dx < w - 8; ++x)
+                    for (int x = 8; x + dx < w - 8; ++x, ++compared)
                         for (int c = 0; c < 3; ++c)
                             ASSERT_EQ(moved[(size_t(y) * w + size_t(x)) * 3 + size_t(c)],
                                       out[(size_t(y + dy) * w + size_t(x + dx)) * 3 + size_t(c)])
                                 << phase.name << " " << h << "x" << w << " shifted by " << dx << "," << dy << " at "
                                 << x << "," << y << " channel " << c;
+                // The small planes have no interior: they run for the
+                // sanitizers; the large one must compare its whole interior.
+                if (h > 16 && w > 16)
+                    EXPECT_EQ(compared, (h - 16 - dy) * (w - 16 - dx)) << phase.name << " " << h << "x" << w;
             }
 }
 
@@ -448,6 +453,35 @@ TEST(GCMYDeMosaic, LastRowKeepsItsBrightness)
     }
 }
 
+// The top rows: the sets of rows -1 and 0 are one unsmoothed set, so on an
+// image that changes only along the row, row 0 takes two thirds of its colour
+// differences unsmoothed, row 1 one third, and the rows below none. Read back
+// through L = (cyan - green) / 2 and R = (magenta - cyan) / 2, row 0 is twice as
+// far from the rows below as row 1 is.
+TEST(GCMYDeMosaic, TopRowsAverageTheUnsmoothedFirstSet)
+{
+    const int w = 40, h = 12;
+    const double pi = std::acos(-1.0);
+    const Source across =
+        fourColour([&](int x, int, int c) { return 0.5 + 0.15 * std::sin(2 * pi * x / 7.0 + 1.3 * c); });
+    const std::vector<float> out = gcmy(kCYGM, w, h, across);
+    auto at = [&](int x, int y, int c) { return double(out[(size_t(y) * w + size_t(x)) * 4 + size_t(c)]); };
+    double largest = 0;
+    for (int x = 0; x < w; ++x) {
+        const double L[3] = {(at(x, 0, 1) - at(x, 0, 0)) / 2, (at(x, 1, 1) - at(x, 1, 0)) / 2,
+                             (at(x, 5, 1) - at(x, 5, 0)) / 2};
+        const double R[3] = {(at(x, 0, 2) - at(x, 0, 1)) / 2, (at(x, 1, 2) - at(x, 1, 1)) / 2,
+                             (at(x, 5, 2) - at(x, 5, 1)) / 2};
+        EXPECT_NEAR(L[0] - L[2], 2 * (L[1] - L[2]), 1e-5) << "L at column " << x;
+        EXPECT_NEAR(R[0] - R[2], 2 * (R[1] - R[2]), 1e-5) << "R at column " << x;
+        largest = std::max({largest, std::fabs(L[0] - L[2]), std::fabs(R[0] - R[2])});
+        for (int y = 2; y < h; ++y)
+            for (int c = 0; c < 4; ++c)
+                ASSERT_NEAR(at(x, y, c), at(x, 5, c), 1e-6) << "row " << y << " column " << x << " channel " << c;
+    }
+    EXPECT_GT(largest, 0.005);  // the unsmoothed set does show in row 0
+}
+
 TEST(GCMYDeMosaic, NarrowPlanesStayAsTheyAre)
 {
     const int sizes[][2] = {{1, 10}, {10, 1}, {1, 1}};  // rows x columns
@@ -544,6 +578,38 @@ TEST(DeMosaicBoth, OneStepPerRowAndTheStageClosed)
         EXPECT_EQ(progress.steps, h) << d.name;
         EXPECT_EQ(progress.stages.size(), 1u) << d.name;
         progress.endStage();
+    }
+}
+
+// The exits before the row loop (a damaged pattern, a plane too small) take
+// no step and leave no stage open.
+TEST(DeMosaicBoth, EarlyExitsLeaveTheProgressAsItWas)
+{
+    struct Exit {
+        const char* name;
+        int w, h;
+        bool damaged;
+    };
+    for (const Demosaic& d : demosaics()) {
+        const bool four = d.channels.size() == 4;
+        const std::vector<Exit> exits = {
+            {"damaged pattern", 24, 19, true},
+            {"one column", 1, 19, false},
+            {four ? "one row" : "seven rows", 24, four ? 1 : 7, false},
+        };
+        for (const Exit& e : exits) {
+            QByteArray pattern = d.pattern;
+            if (e.damaged)
+                pattern[3] = char(d.largest + 1);
+            PixelPlane p = mosaic(d.pattern, e.w, e.h, noise, four);
+            CountingProgress progress;
+            progress.beginStage();
+            const QString expected = e.damaged ? QString("Damaged file!") : QString();
+            EXPECT_EQ(messageOf([&] { d.run(p, pattern, &progress); }), expected) << d.name << " " << e.name;
+            EXPECT_EQ(progress.steps, 0) << d.name << " " << e.name;
+            EXPECT_EQ(progress.stages.size(), 1u) << d.name << " " << e.name;
+            progress.endStage();
+        }
     }
 }
 
