@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dataview/Assistant.h"
 #include "dataview/ImageWindow.h"
 #include "dataview/MultiViewport.h"
 #include "gpu/GPUWidget.h"
@@ -62,8 +63,8 @@ void AbstractTool::OnKeyRelease(unsigned int, QFlags<Qt::KeyboardModifier>, bool
 
 bool AbstractTool::CanSnap() const
 {
-    // The window has no assistant yet: nothing to snap to.
-    return false;
+    const Assistant* a = imageWindow ? imageWindow->GetAssistant() : nullptr;
+    return a && a->CanSnap(GetSnapMode(), imageWindow->MasterViewport());
 }
 
 GPU::FastViewport* AbstractTool::ImageWindowMasterViewport() const
@@ -105,30 +106,43 @@ DPoint AbstractTool::applySnap(const DPoint& raw)
     return DPoint(raw.x - snapShift.x, raw.y - snapShift.y);
 }
 
-// Without an assistant no target is ever found: the state is cleared, which
-// drops the shift on both axes, and the raw offset is zero.
-DPoint AbstractTool::SnapToGuides(const DPoint&)
+// The assistant finds the raw offset and the axes with a target; the wheel's
+// shift applies only on those axes.
+template <class Arg>
+static DPoint snapThroughAssistant(ImageWindow* w, const AbstractTool& t, const Arg& arg, int& sx, int& sy)
 {
-    if (!imageWindow)
+    Assistant* a = w->GetAssistantRW();
+    if (!a) {
+        sx = sy = 0;
         return DPoint(0, 0);
-    snapStateX = snapStateY = 0;
-    return applySnap(DPoint(0, 0));
+    }
+    const int mode = (a->GetSnapMode() | SnapCenters | SnapNoX | SnapNoY) & t.GetSnapMode();
+    Detail::PointT<int> found(0, 0);
+    const DPoint raw = a->SnapToGuides(arg, found, mode);
+    sx = found.x;
+    sy = found.y;
+    return raw;
 }
 
-DPoint AbstractTool::SnapToGuides(const Detail::RectT<double>&)
+DPoint AbstractTool::SnapToGuides(const DPoint& point)
 {
     if (!imageWindow)
         return DPoint(0, 0);
-    snapStateX = snapStateY = 0;
-    return applySnap(DPoint(0, 0));
+    return applySnap(snapThroughAssistant(imageWindow, *this, point, snapStateX, snapStateY));
 }
 
-DPoint AbstractTool::SnapToGuides(const std::vector<DPoint>&)
+DPoint AbstractTool::SnapToGuides(const Detail::RectT<double>& rect)
 {
     if (!imageWindow)
         return DPoint(0, 0);
-    snapStateX = snapStateY = 0;
-    return applySnap(DPoint(0, 0));
+    return applySnap(snapThroughAssistant(imageWindow, *this, rect, snapStateX, snapStateY));
+}
+
+DPoint AbstractTool::SnapToGuides(const std::vector<DPoint>& points)
+{
+    if (!imageWindow)
+        return DPoint(0, 0);
+    return applySnap(snapThroughAssistant(imageWindow, *this, points, snapStateX, snapStateY));
 }
 
 void AbstractTool::CreateSnapShift(int delta, bool preferX)
@@ -144,7 +158,8 @@ void AbstractTool::CreateSnapShift(int delta, bool preferX)
 
 void AbstractTool::EndSnapping()
 {
-    // The snap highlight belongs to the assistant, which the window lacks yet.
+    if (Assistant* a = imageWindow ? imageWindow->GetAssistantRW() : nullptr)
+        a->HideSnapHighlight();
 }
 
 } // namespace DataView

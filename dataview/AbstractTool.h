@@ -35,8 +35,8 @@ enum eSnapMode : int {
     SnapGrid = 0x2,
     SnapSelection = 0x4,
     SnapGuides = 0x8,
-    SnapLayers = 0x10,
-    SnapLayerCenters = 0x20,
+    SnapLayers = 0x20,
+    SnapPoints = 0x40,
     SnapCenters = 0x80,
     SnapNoX = 0x100,
     SnapNoY = 0x200,
@@ -109,8 +109,7 @@ public:
     int SnapStateY() const { return snapStateY; }
 
 protected:
-    // The snap state as the last snap left it (derived tools and the
-    // assistant's stand-ins set it).
+    // The snap state as the last snap left it.
     void SetSnapState(int x, int y)
     {
         snapStateX = x;

@@ -18,6 +18,7 @@
 #include <cmath>
 
 #include "app/OmbriApplication.h"
+#include "dataview/Assistant.h"
 #include "dataview/ImageWindowLayout.h"
 #include "dataview/MultiViewport.h"
 #include "gpu/FastViewport.h"
@@ -66,7 +67,9 @@ ImageWindow::ImageWindow(QWidget* parent) : GUI::SplitWindow(parent)
     master->setObjectName("ImageWindowMasterViewport");
     master->show();
     views->SetViewport(MasterIndex, master);
+    assistant.reset(new Assistant(this));
     windowLayout = new ImageWindowLayout(this, views.get());
+    windowLayout->SetAssistant(assistant.get());
 
     if (AppVars::usingOmbriStyle)
         setAutoFillBackground(true);
@@ -117,6 +120,9 @@ ImageWindow::~ImageWindow()
     if (filter)
         filter->OnDisconnectImageWindow();
     filter = nullptr;
+    // After the tools: a tool ending its drag still talks to the assistant.
+    windowLayout->SetAssistant(nullptr);
+    assistant.reset();
     views.reset();
     tablet.reset();
 }
@@ -493,6 +499,7 @@ void ImageWindow::UpdateScrolls()
         unitX = unitY = 1;
         return;
     }
+    assistant->Update(true, true, true, true);
     const ISize cs = views->size();
     const DPoint virt = views->VirtImageSize();
     const int64_t W = 100 * int64_t(cs.width), H = 100 * int64_t(cs.height);
@@ -549,6 +556,7 @@ void ImageWindow::EndDragScrolls()
 void ImageWindow::Retranslate()
 {
     windowLayout->RetranslateTabs();
+    assistant->RetranslateActions();
 }
 
 void ImageWindow::disconnectTool()

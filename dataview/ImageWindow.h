@@ -31,6 +31,7 @@ class GPUWidget;
 } // namespace GPU
 namespace DataView {
 
+class Assistant;
 class ImageWindowLayout;
 class MultiViewport;
 
@@ -53,6 +54,8 @@ public:
     GPU::FastViewport* ViewportByMouse(const Detail::PointT<int>& global) const;
     GPU::GPUWidget* GPUWidget() const { return gpu; }
     MultiViewport* Views() const { return views.get(); }
+    const Assistant* GetAssistant() const { return assistant.get(); }
+    Assistant* GetAssistantRW() { return assistant.get(); }
     ImageWindowLayout* Layout() const { return windowLayout; }
     AbstractTool* Tool() const { return tool; }
     AbstractFilter* Filter() const { return filter; }
@@ -200,6 +203,7 @@ private:
     void endLocalTool(int how);
 
     std::unique_ptr<MultiViewport> views;
+    std::unique_ptr<Assistant> assistant;
     ImageWindowLayout* windowLayout = nullptr;
     AbstractTool* tool = nullptr;
     AbstractFilter* filter = nullptr;

@@ -14,6 +14,7 @@
 #include <cstdlib>
 
 #include "dataview/ImageWindow.h"
+#include "dataview/Assistant.h"
 #include "dataview/ImageWindowLayout.h"
 #include "dataview/MultiViewport.h"
 #include "dataview/ScrollBarsJoint.h"
@@ -426,6 +427,8 @@ bool ImageWindow::routeGPUEvent(QEvent* event)
         return false;
     }
     case QEvent::Leave:
+        if (assistant)
+            assistant->SetMouse(Detail::PointT<int>(0, 0));
         ProcessLeave();
         return false;
     case QEvent::TabletMove:
@@ -536,6 +539,8 @@ bool ImageWindow::onMouseMove(QMouseEvent* e)
 {
     const QPoint g = globalOf(e);
     const Detail::PointT<int> gp(g.x(), g.y());
+    if (assistant)
+        assistant->SetMouse(gp);
     if (windowLayout->IsDraggingSplitter()) {
         windowLayout->DragSplitter(e->pos());
         return true;

@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "app/OmbriApplication.h"
+#include "dataview/Assistant.h"
 #include "dataview/ImageWindow.h"
 #include "dataview/MultiViewport.h"
 #include "dataview/ScrollBarsJoint.h"
@@ -125,7 +126,12 @@ void ImageWindowLayout::applyGeometry()
     x1 -= vw;
     infoBar->setGeometry(QRect(x0, y1 - hh, std::max(0, x1 - x0), hh));
     y1 -= hh;
-    // No rulers yet: the working area keeps its size.
+    if (assistant) {
+        Detail::RectT<int> area(x0, y0, x1, y1);
+        assistant->SetRulersGeometry(area);
+        x0 = area.left;
+        y0 = area.top;
+    }
     GPU::GPUWidget* gpu = views->GPUWidget();
     const int W = std::max(0, x1 - 1 - x0), H = std::max(0, y1 - 1 - y0);
     if (gpu)
@@ -191,6 +197,10 @@ QSize ImageWindowLayout::sizeOf(bool hint) const
     }
     w += (hint ? vert->sizeHint() : vert->minimumSizeHint()).width();
     h += (hint ? infoBar->sizeHint() : infoBar->minimumSize()).height();
+    if (assistant && assistant->GetRulersEnabled()) {
+        w += assistant->RulerSize();
+        h += assistant->RulerSize();
+    }
     return QSize(w, h);
 }
 
@@ -243,6 +253,8 @@ void ImageWindowLayout::SetSplitMode(eSplitMode mode, eSplitDirection direction)
         tabs[1]->hide();
     }
     views->RefreshDefferedImageTransform();
+    if (assistant)
+        assistant->SetSplitMode(mode);
     views->UnlockSignalPropagation();
     views->emitSetBaseImage();
     views->emitViewportMoved();
@@ -392,6 +404,10 @@ void ImageWindowLayout::SetSplitDirection(eSplitDirection direction)
     if (old != arrangement && window() && window()->isVisible())
         applyGeometry();
     views->UnlockSignalPropagation();
+    if (assistant) {
+        const bool d = mode == SplitDivided;
+        assistant->Update(true, d, d, d);
+    }
     views->emitViewportMoved();
     views->EmitDefferedUpdate(false);
 }
@@ -421,6 +437,10 @@ void ImageWindowLayout::SetSplitSwapped(bool s)
     if (mode == SplitDivided)
         views->RefreshDefferedImageTransform();
     views->UnlockSignalPropagation();
+    if (assistant) {
+        const bool d = mode == SplitDivided;
+        assistant->Update(true, d, d, d);
+    }
     views->emitViewportMoved();
     views->EmitDefferedUpdate(false);
 }

@@ -26,6 +26,8 @@ namespace DataView {
 class MultiViewport;
 class ScrollBarsJoint;
 
+class Assistant;
+
 class ImageWindowLayout : public QLayout {
     Q_OBJECT
 public:
@@ -78,6 +80,7 @@ public:
 
 public slots:
     void UpdateSplitterColor();
+    void SetAssistant(Assistant* a) { assistant = a; }
 
 private:
     void applyGeometry();
@@ -87,6 +90,7 @@ private:
     QSize sizeOf(bool hint) const;
 
     MultiViewport* views;
+    Assistant* assistant = nullptr;
     OmbriStyledPushBTab* tabs[2] = {nullptr, nullptr};
     QScrollBar* vert = nullptr;
     QScrollBar* horz = nullptr;
