@@ -4,6 +4,7 @@
 
 #include "dataview/ImageWindow.h"
 #include "dataview/MultiViewport.h"
+#include "dataview/Navigator.h"
 #include "gpu/GPUWidget.h"
 
 namespace Ombri {
@@ -78,7 +79,7 @@ GPU::FastViewport* AbstractTool::ImageWindowActiveViewport() const
 
 GPU::FastViewport* AbstractTool::NavigatorViewport() const
 {
-    return nullptr;
+    return navigator ? navigator->Viewport() : nullptr;
 }
 
 bool AbstractTool::IsToolCursorVisible() const

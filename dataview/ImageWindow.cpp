@@ -111,6 +111,7 @@ ImageWindow::~ImageWindow()
     qApp->removeEventFilter(this);
     if (localActive)
         SetLocalTool(0);
+    SetNavigator(nullptr);
     if (tool)
         tool->OnDisconnectImageWindow();
     tool = nullptr;
@@ -555,6 +556,8 @@ void ImageWindow::disconnectTool()
 {
     if (!tool)
         return;
+    if (tool->ConnectedNavigator())
+        tool->OnDisconnectNavigator();
     tool->OnDisconnectImageWindow();
     tool = nullptr;
 }
@@ -566,8 +569,11 @@ void ImageWindow::SetTool(AbstractTool* t)
         return;
     disconnectTool();
     tool = t;
-    if (tool)
+    if (tool) {
         tool->OnConnectImageWindow(this);
+        if (navigatorShown())
+            tool->OnConnectNavigator(navigator);
+    }
 }
 
 void ImageWindow::SetFilter(AbstractFilter* f)
@@ -576,11 +582,17 @@ void ImageWindow::SetFilter(AbstractFilter* f)
     disconnectTool();
     if (f == filter)
         return;
-    if (filter)
+    if (filter) {
+        if (filter->ConnectedNavigator())
+            filter->OnDisconnectNavigator();
         filter->OnDisconnectImageWindow();
+    }
     filter = f;
-    if (filter)
+    if (filter) {
         filter->OnConnectImageWindow(this);
+        if (navigatorShown())
+            filter->OnConnectNavigator(navigator);
+    }
 }
 
 void ImageWindow::SetSplitMode(eSplitMode mode, eSplitDirection direction)

@@ -16,6 +16,7 @@
 #include "dataview/ImageWindow.h"
 #include "dataview/ImageWindowLayout.h"
 #include "dataview/MultiViewport.h"
+#include "dataview/Navigator.h"
 #include "dataview/ScrollBarsJoint.h"
 #include "gpu/FastViewport.h"
 #include "gpu/GPUWidget.h"
@@ -355,6 +356,12 @@ bool ImageWindow::eventFilter(QObject* watched, QEvent* event)
             }
             return false;
         }
+    }
+    if (navigator && watched == static_cast<QObject*>(navigator)) {
+        if (type == QEvent::Hide)
+            disconnectNavigatorClients();
+        else if (type == QEvent::Show)
+            connectNavigatorClients();
     }
     if (!isVisible())
         return false;
