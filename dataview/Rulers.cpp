@@ -38,7 +38,7 @@ constexpr StepRow kOther[] = {{1, 1, 1}, {2, 2, 1}, {5, 5, 1}, {10, 2, 5}, {20, 
 // Positions beyond this many pixels are never drawn (nor converted to int).
 constexpr double kPixelLimit = 1073741824.0;
 
-int roundHalfAway(double v)
+int rulerRound(double v)
 {
     return int(std::trunc(v >= 0 ? v + 0.5 : v - 0.5));
 }
@@ -336,12 +336,12 @@ void Ruler::renderScale(QPainter& p, FastViewport* vp, int o)
             if (q > end)
                 break;
             if (i > 0) {
-                const int a = roundHalfAway(q);
+                const int a = rulerRound(q);
                 line(a, thick - t4, a, thick - 1);
             }
             if (fine > 3.5 && sub2 > 1)
                 for (int j = 1; j < sub2 && q + j * fine <= end; ++j) {
-                    const int a = roundHalfAway(q + j * fine);
+                    const int a = rulerRound(q + j * fine);
                     line(a, thick - t3, a, thick - 1);
                 }
         }
