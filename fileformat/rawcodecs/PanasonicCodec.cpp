@@ -26,11 +26,14 @@ bool PanasonicCodec::read(int k, unsigned& value)
         m_firstPart = static_cast<unsigned>(std::max<int64_t>(first, 0));
         m_secondPart = static_cast<unsigned>(std::max<int64_t>(second, 0));
     }
-    m_position = (m_position - unsigned(k)) & 0x1FFFF;
-    const unsigned p = (m_position >> 3) ^ 0x3FF0;
-    const unsigned bit = m_position & 7;
+    const unsigned position = (m_position - unsigned(k)) & 0x1FFFF;
+    const unsigned p = (position >> 3) ^ 0x3FF0;
+    const unsigned bit = position & 7;
+    // The position stays at a read that fails, so that every later one fails
+    // too instead of going on past the missing bytes.
     if (!provided(p) || (bit + unsigned(k) > 8 && !provided(p + 1)))
         return false;
+    m_position = position;
     value = ((m_block[p] | m_block[p + 1] << 8) >> bit) & ((1u << k) - 1);
     return true;
 }
