@@ -324,9 +324,8 @@ TEST_F(CropDragTest, AltOnTheCentreLineDuringAnEdgeDragStaysFinite)
     hover(p);
     ASSERT_EQ(tool->HitCode(), 0xd3);
     press(p);
-    drag(atImage(70, 80));
     // The mouse is over the frame's centre when Alt goes down: the press
-    // point lands on the new pivot's line.
+    // point lands exactly on the new pivot's line.
     const IPoint centre = atImage(150, 100);
     QCursor::setPos(globalAt(centre, master()));
     ASSERT_EQ(master()->mapFromGlobal(QCursor::pos()), QPoint(centre.x, centre.y));
