@@ -48,7 +48,7 @@ def magnifier(sign):
             return True
         if 10 <= x <= 16 and abs((y - x)) <= 1 and y >= 10:
             return True
-        if sign in "+-" and y in (6, 7) and 4 <= x <= 9:
+        if sign in ("+", "-") and y in (6, 7) and 4 <= x <= 9:
             return True
         if sign == "+" and x in (6, 7) and 4 <= y <= 9:
             return True
