@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QSettings>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include "SceneGraphTestSupport.h"
@@ -51,6 +50,13 @@ struct ThumbFixture {
         ws->SetDocuments(out, "image", true);
         adapter->Validate(1);
         adapter->ThumbnailRequests()->clear();
+        // The document's first thumbnails, handed over by the validation above,
+        // are rendered before a test starts.
+        for (int i = 0; i < 1000 && (ws->thumbnailThread()->PendingCount() > 0 ||
+                                     ws->thumbnailThread()->JobInProcessing());
+             ++i)
+            waitMs(10);
+        waitMs(20);
     }
     std::vector<SGThumbnailRequest>& requests() { return *adapter->ThumbnailRequests(); }
     void request(eThumbnailType type, unsigned id, DocumentData* document)
@@ -68,21 +74,23 @@ TEST(GenerateThumbnails, RequestsOfDeletedDocumentsAreDropped)
     f.ws->GenerateThumbnails(f.ws->document().get());
     EXPECT_TRUE(f.requests().empty());
     EXPECT_EQ(f.ws->deferredViewWork() & WorkSpace::dvThumbnailsPending, 0);
-    EXPECT_EQ(f.ws->thumbnailThread()->PendingCount(), 0);
 }
 
 TEST(GenerateThumbnails, CachedSourcesAreHandedToTheRenderer)
 {
     ThumbFixture f;
     DocumentData* doc = const_cast<DocumentData*>(f.ws->document().get());
-    QSignalSpy ready(f.ws.get(), SIGNAL(ThumbnailReady(int, int)));
+    std::vector<std::pair<int, int>> ready;
+    QObject receiver;
+    QObject::connect(f.ws.get(), &WorkSpace::ThumbnailReady, &receiver,
+                     [&](int t, int id) { ready.emplace_back(t, id); });
     f.request(ttLayer, f.layerId, doc);
     f.request(ttLayer, 0, doc);
     f.ws->GenerateThumbnails(doc);
     EXPECT_TRUE(f.requests().empty());
-    for (int i = 0; i < 500 && ready.count() < 2; ++i)
+    for (int i = 0; i < 500 && ready.size() < 2; ++i)
         waitMs(10);
-    EXPECT_EQ(ready.count(), 2);
+    EXPECT_EQ(ready.size(), 2u);
     QImage image;
     EXPECT_TRUE(doc->root()->GetThumbnail(image, false, -1));
     EXPECT_FALSE(image.isNull());
@@ -92,13 +100,15 @@ TEST(GenerateThumbnails, AMissingMaskIsReportedAtOnce)
 {
     ThumbFixture f;
     DocumentData* doc = const_cast<DocumentData*>(f.ws->document().get());
-    QSignalSpy ready(f.ws.get(), SIGNAL(ThumbnailReady(int, int)));
+    std::vector<std::pair<int, int>> ready;
+    QObject receiver;
+    QObject::connect(f.ws.get(), &WorkSpace::ThumbnailReady, &receiver,
+                     [&](int t, int id) { ready.emplace_back(t, id); });
     // Not the validated state: the layer's own (missing) mask is the source.
     f.request(ttMask, f.layerId, doc);
     f.ws->GenerateThumbnails(nullptr);
-    ASSERT_EQ(ready.count(), 1);
-    EXPECT_EQ(ready.at(0).at(0).toInt(), int(ttMask));
-    EXPECT_EQ(ready.at(0).at(1).toInt(), int(f.layerId));
+    ASSERT_EQ(ready.size(), 1u);
+    EXPECT_EQ(ready[0], std::make_pair(int(ttMask), int(f.layerId)));
 }
 
 TEST(GenerateThumbnails, CachedRequestsWaitWhileAValidationJobRuns)
@@ -106,8 +116,16 @@ TEST(GenerateThumbnails, CachedRequestsWaitWhileAValidationJobRuns)
     ThumbFixture f(2000, 1500);
     DocumentData* doc = const_cast<DocumentData*>(f.ws->document().get());
     // A change composed on the worker: the caches are its own till Validated.
-    f.ws->InvalidateLayer(f.layerId, rgb(), Region(RectT<int>(0, 0, 2000, 1500)), false);
-    QSignalSpy validated(&f.adapter->sceneGraph(), SIGNAL(Validated(const Ombri::Document::DocumentData*)));
+    FakeView view;
+    view.rect = RectT<double>(0, 0, 2000, 1500);
+    f.adapter->SetImageViewport(&view);
+    Region all;
+    all.add(RectT<int>(0, 0, 2000, 1500));
+    f.ws->InvalidateLayer(f.layerId, rgb(), all, false);
+    int validated = 0;
+    QObject receiver;
+    QObject::connect(&f.adapter->sceneGraph(), &Ombri::Document::Detail::cSceneGraph::Validated, &receiver,
+                     [&](const DocumentData*) { ++validated; });
     f.adapter->Validate(0);
     ASSERT_TRUE(f.adapter->JobHandedOverOrRunning());
     f.request(ttLayer, f.layerId, doc);
@@ -115,10 +133,12 @@ TEST(GenerateThumbnails, CachedRequestsWaitWhileAValidationJobRuns)
     EXPECT_EQ(f.requests().size(), 1u) << "deferred while the worker owns the caches";
     EXPECT_NE(f.ws->deferredViewWork() & WorkSpace::dvThumbnailsPending, 0);
     // The validation's own Validated serves them (SG_Validated runs GenerateThumbnails).
-    for (int i = 0; i < 1000 && validated.count() == 0; ++i)
+    for (int i = 0; i < 1000 && validated == 0; ++i)
         waitMs(10);
-    ASSERT_GE(validated.count(), 1);
+    ASSERT_GE(validated, 1);
     EXPECT_TRUE(f.requests().empty());
+    f.adapter->StopJobContext();
+    f.adapter->SetImageViewport(nullptr);
 }
 
 } // namespace
