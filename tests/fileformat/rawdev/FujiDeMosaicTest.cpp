@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -405,6 +406,161 @@ TEST(FujiDeMosaic, CancelStopsAfterTheCurrentRow)
             }
         }
     }
+}
+
+// ---------------------------------------------------------------- ties
+
+// A path's colour at a green pixel (x, y), from the stages' formulas; v is the
+// sample of a stored pixel, path 1 the one a tie keeps.
+using Sample = std::function<double(int x, int y)>;
+using Rgb = std::array<double, 3>;
+using PathAtGreen = Rgb (*)(const Sample& v, const ColourAt& colour, int x, int y, int path);
+
+// Diagonal layout: each chroma colour from the green differences of the
+// pixel's two neighbours of that colour on one diagonal, a difference being
+// the neighbour's sample minus the mean of its own two neighbours along the
+// path (path 1 upper left and lower right, path 2 upper right and lower left).
+Rgb diagonalAtGreen(const Sample& v, const ColourAt& colour, int x, int y, int path)
+{
+    struct Cell {
+        int x, y;
+    };
+    // The upper neighbours of an even column lie one stored row up.
+    const auto ul = [](Cell c) { return Cell{c.x - 1, (c.x & 1) ? c.y : c.y - 1}; };
+    const auto ur = [](Cell c) { return Cell{c.x + 1, (c.x & 1) ? c.y : c.y - 1}; };
+    const auto ll = [](Cell c) { return Cell{c.x - 1, (c.x & 1) ? c.y + 1 : c.y}; };
+    const auto lr = [](Cell c) { return Cell{c.x + 1, (c.x & 1) ? c.y + 1 : c.y}; };
+    const auto s = [&](Cell c) { return v(c.x, c.y); };
+    const auto difference = [&](Cell q) {
+        return s(q) - (path == 1 ? s(ul(q)) + s(lr(q)) : s(ur(q)) + s(ll(q))) * 0.5;
+    };
+    const Cell p{x, y};
+    Rgb out{s(p), s(p), s(p)};
+    out[size_t(colour(lr(p).x, lr(p).y))] = s(p) + (difference(ul(p)) + difference(lr(p))) * 0.5;
+    out[size_t(colour(ll(p).x, ll(p).y))] = s(p) + (difference(ur(p)) + difference(ll(p))) * 0.5;
+    return out;
+}
+
+// EXR: the colour two columns away from the neighbours two columns away, the
+// other from the neighbours one row away, with green differences along the
+// row (path 1) or along the column (path 2).
+Rgb exrAtGreen(const Sample& v, const ColourAt& colour, int x, int y, int path)
+{
+    const auto difference = [&](int qx, int qy) {
+        return v(qx, qy) - (path == 1 ? v(qx - 2, qy) + v(qx + 2, qy) : v(qx, qy - 1) + v(qx, qy + 1)) * 0.5;
+    };
+    const double g = v(x, y);
+    Rgb out{g, g, g};
+    out[size_t(colour(x + 2, y))] = g + (difference(x + 2, y) + difference(x - 2, y)) * 0.5;
+    out[size_t(colour(x, y + 1))] = g + (difference(x, y + 1) + difference(x, y - 1)) * 0.5;
+    return out;
+}
+
+// X-Trans, a green pixel between two like neighbours (colour a left and
+// right, b above and below, each with greens on both sides): a path takes the
+// colour along its own direction as the mean of the two samples, the other
+// from the neighbours' green differences along its direction (path 1
+// horizontal, path 2 vertical).
+Rgb xtransAtGreen(const Sample& v, const ColourAt& colour, int x, int y, int path)
+{
+    const auto alongRow = [&](int qx, int qy) { return v(qx, qy) - (v(qx - 1, qy) + v(qx + 1, qy)) * 0.5; };
+    const auto alongColumn = [&](int qx, int qy) { return v(qx, qy) - (v(qx, qy - 1) + v(qx, qy + 1)) * 0.5; };
+    const double g = v(x, y);
+    Rgb out{g, g, g};
+    const size_t a = size_t(colour(x - 1, y)), b = size_t(colour(x, y - 1));
+    if (path == 1) {
+        out[a] = (v(x - 1, y) + v(x + 1, y)) * 0.5;
+        out[b] = g + (alongRow(x, y - 1) + alongRow(x, y + 1)) * 0.5;
+    } else {
+        out[b] = (v(x, y - 1) + v(x, y + 1)) * 0.5;
+        out[a] = g + (alongColumn(x - 1, y) + alongColumn(x + 1, y)) * 0.5;
+    }
+    return out;
+}
+
+// Equal window sums keep path 1 (diagonal), the horizontal path (X-Trans),
+// the row path (EXR). One bright green pixel on a darker ground of distinct
+// colours: at that pixel (and on the diagonal and EXR layouts at four green
+// pixels around it) the two sums are exactly equal while the paths disagree
+// about red and blue. Every value is a multiple of 1/128 and the bright one
+// lies 45/64 above the ground, so that the X-Trans thirds and its division by
+// 1.875 come out exact too and no rounding breaks the tie.
+TEST(FujiDeMosaic, TiesTakeTheStatedPath)
+{
+    struct Case {
+        const Method& m;
+        PathAtGreen path;
+        int brightX, brightY;
+        std::vector<std::pair<int, int>> ties;
+    };
+    const std::vector<Case> cases = {
+        {methods()[0], diagonalAtGreen, 12, 12, {{12, 12}, {12, 11}, {10, 12}, {14, 12}, {12, 13}}},
+        {methods()[1], xtransAtGreen, 14, 14, {{14, 14}}},
+        {methods()[2], exrAtGreen, 12, 12, {{12, 12}, {10, 11}, {14, 11}, {10, 13}, {14, 13}}},
+    };
+    const int w = 30, h = 30;
+    const double ground[3] = {0.125, 0.25, 0.375};
+    for (const Case& t : cases) {
+        const ColourAt colour = colourOf(t.m.kind, t.m.pattern);
+        ASSERT_EQ(colour(t.brightX, t.brightY), 1) << t.m.name;
+        const Source image = [&](int x, int y, int c) {
+            return x == t.brightX && y == t.brightY ? ground[c] + 0.703125 : ground[c];
+        };
+        const Sample v = [&](int x, int y) { return image(x, y, colour(x, y)); };
+        PixelPlane p = mosaicOf(colour, kRGB, w, h, image);
+        t.m.run(p, t.m.pattern, nullptr);
+        const std::vector<float> out = pixels(p, kRGB);
+        for (const auto& xy : t.ties) {
+            const int x = xy.first, y = xy.second;
+            ASSERT_EQ(colour(x, y), 1) << t.m.name << at(x, y, 1);
+            const Rgb kept = t.path(v, colour, x, y, 1), other = t.path(v, colour, x, y, 2);
+            double apart = 0;
+            for (int c = 0; c < 3; ++c) {
+                // The output is not below 0.
+                const double want = std::max(0.0, kept[size_t(c)]), instead = std::max(0.0, other[size_t(c)]);
+                EXPECT_NEAR(out[(size_t(y) * w + size_t(x)) * 3 + size_t(c)], want, 1e-6) << t.m.name << at(x, y, c);
+                apart = std::max(apart, std::fabs(want - instead));
+            }
+            EXPECT_GT(apart, 0.05) << t.m.name << at(x, y, 0) << ": the other path gives the same colour";
+        }
+    }
+}
+
+// X-Trans: rows 0 to 5 come from the upward pass, the others from the
+// downward one, and both clamp the red and blue of green pixels at 0 before
+// the gradients compare them. Nothing else in the stages tells up from down,
+// so the upside-down mosaic, with its upside-down pattern, demosaics into the
+// upside-down result. A bright green pixel near the top of a dark plane
+// drives the red or blue of green pixels beside it below 0 on one path: left
+// negative in the upward pass, they change the gradients and so the path
+// that pixels of the first rows take. Bright pixels of every pattern phase in
+// rows 0 to 5; every value a multiple of 1/128, exact in any order of sums.
+TEST(FujiDeMosaic, XTransTopRowsMirrorTheBottomRows)
+{
+    const Method& m = methods()[1];
+    const int w = 24, h = 24;
+    const double dark = 0.03125, bright = dark + 0.703125;
+    QByteArray upsideDown(36, 0);
+    for (int t = 0; t < 6; ++t)
+        for (int x = 0; x < 6; ++x)
+            upsideDown[t * 6 + x] = m.pattern[((h - 1 - t) % 6) * 6 + x];
+    const ColourAt colour = colourOf(m.kind, m.pattern), upsideDownColour = colourOf(m.kind, upsideDown);
+    for (int by = 0; by < 6; ++by)
+        for (int bx = 6; bx < 12; ++bx) {
+            const Source image = [&](int x, int y, int) { return x == bx && y == by ? bright : dark; };
+            PixelPlane p = mosaicOf(colour, kRGB, w, h, image);
+            PixelPlane f = mosaicOf(upsideDownColour, kRGB, w, h,
+                                    [&](int x, int y, int c) { return image(x, h - 1 - y, c); });
+            m.run(p, m.pattern, nullptr);
+            m.run(f, upsideDown, nullptr);
+            const std::vector<float> op = pixels(p, kRGB), of = pixels(f, kRGB);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    for (int c = 0; c < 3; ++c)
+                        ASSERT_NEAR(op[(size_t(y) * w + size_t(x)) * 3 + size_t(c)],
+                                    of[(size_t(h - 1 - y) * w + size_t(x)) * 3 + size_t(c)], 1e-6)
+                            << "bright pixel at (" << bx << ", " << by << ")" << at(x, y, c);
+        }
 }
 
 // ---------------------------------------------------------------- Turn45
