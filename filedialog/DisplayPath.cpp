@@ -18,6 +18,13 @@ QString GetDisplayName(const QString& path)
 
 QString GetDisplayName(const QFileInfo& info)
 {
+    // The file name is the last component of the absolute path, except when
+    // it is empty, "." or "..", which only the cleaned absolute path resolves.
+    // (Every listed entry has a plain name, and splitting its path costs more
+    // than the rest of its record.)
+    const QString name = info.fileName();
+    if (!name.isEmpty() && name != QLatin1String(".") && name != QLatin1String(".."))
+        return name;
     return GetDisplayName(info.absoluteFilePath());
 }
 

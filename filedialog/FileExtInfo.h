@@ -3,7 +3,9 @@
 // information gatherer and the model's node: the entry as listed, its icon and
 // type text, its display name, the permissions this process has, and its image
 // information, which the gatherer fills in place on the GUI thread once read.
+// GUI thread only.
 
+#include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QString>
@@ -16,6 +18,10 @@ namespace Ombri {
 namespace Document {
 namespace FileFormat {
 
+// The entry's permissions with the user bits describing what a process of
+// this user and group id may do (owner, group and other bits as they are).
+QFile::Permissions TranslatePermissions(const QFileInfo& info, uint uid, uint gid);
+
 class FileExtInfo {
 public:
     FileExtInfo(const QFileInfo& info, const QString& type, const QIcon& icon);
@@ -26,8 +32,22 @@ public:
     QString displayName() const { return m_displayName; }
     // The shared holder: later updates are seen through it.
     PImageInfoStruct imageInfo() const { return m_imageInfo; }
-    int permissions() const { return m_permissions; }
-    void setPermissions(int bits) { m_permissions = bits; }
+    int permissions() const;
+    void setPermissions(int bits)
+    {
+        m_permissions = bits;
+        m_permissionsPending = false;
+    }
+    // The permissions are TranslatePermissions of the entry for this user and
+    // group id, worked out when first read: they need the entry's stat, which
+    // a listing otherwise never asks for (a folder of many files is merged,
+    // filtered and sorted by name without one).
+    void setPermissionsOf(uint uid, uint gid)
+    {
+        m_uid = uid;
+        m_gid = gid;
+        m_permissionsPending = true;
+    }
     // A symbolic link whose target does not exist.
     bool isSystem() const;
     // Linux file systems tell Photo.jpg and photo.jpg apart.
@@ -38,8 +58,11 @@ private:
     QIcon m_icon;
     QString m_type;
     PImageInfoStruct m_imageInfo;
-    int m_permissions = 0;
+    mutable int m_permissions = 0;
     QString m_displayName;
+    mutable bool m_permissionsPending = false;
+    uint m_uid = 0;
+    uint m_gid = 0;
 };
 
 class PFileExtInfo : public std::shared_ptr<FileExtInfo> {

@@ -111,19 +111,21 @@ bool FileIconProvider::PrepareJobData()
         const int requested = m_requestedSize.load();
         // Each item's rank once: in the shown folder, without the requested
         // size read yet, visible; a stable sort keeps the order within a rank.
-        std::vector<std::pair<int, PDataContainer>> ranked;
+        // The list's own nodes are moved into the new order (no item copied,
+        // nothing allocated but the ranks).
+        std::vector<std::pair<int, std::list<PDataContainer>::iterator>> ranked;
         ranked.reserve(m_queue.size());
-        for (const PDataContainer& item : m_queue) {
-            const auto it = item->sizes.find(requested);
-            const bool haveRequested = it != item->sizes.end() && it->second;
-            const int rank = (item->folder == m_currentDir ? 0 : 4) + (haveRequested ? 2 : 0) + (item->visible ? 0 : 1);
-            ranked.emplace_back(rank, item);
+        for (auto i = m_queue.begin(); i != m_queue.end(); ++i) {
+            const DataContainer& item = **i;
+            const auto it = item.sizes.find(requested);
+            const bool haveRequested = it != item.sizes.end() && it->second;
+            const int rank = (item.folder == m_currentDir ? 0 : 4) + (haveRequested ? 2 : 0) + (item.visible ? 0 : 1);
+            ranked.emplace_back(rank, i);
         }
         std::stable_sort(ranked.begin(), ranked.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
-        m_queue.clear();
-        for (auto& r : ranked)
-            m_queue.push_back(std::move(r.second));
+        for (const auto& r : ranked)
+            m_queue.splice(m_queue.end(), m_queue, r.second);
     }
     m_currentPath.clear();
     if (m_queue.empty())
@@ -199,8 +201,9 @@ void FileIconProvider::SignalFromWorkThread(int code, const void* data)
 
 bool FileIconProvider::moveToBeginLocked(const QString& path)
 {
+    const uint hash = qHash(path);
     auto it = std::find_if(m_queue.begin(), m_queue.end(),
-                           [&](const PDataContainer& item) { return item->path == path; });
+                           [&](const PDataContainer& item) { return item->pathHash == hash && item->path == path; });
     if (it == m_queue.end())
         return false;
     PDataContainer item = *it;

@@ -33,14 +33,17 @@ class FileDialogHost;
 struct DataContainer {
     DataContainer() = default;
     explicit DataContainer(const QString& path)
-        : info(QString(path.data(), path.size())), path(info.absoluteFilePath()), folder(info.absolutePath())
+        : info(QString(path.data(), path.size())), path(info.absoluteFilePath()), folder(info.absolutePath()),
+          pathHash(qHash(this->path))
     {
     }
     QFileInfo info;
-    // The absolute path and its folder, taken once: the queue is searched and
+    // The absolute path, its hash and its folder, taken once: the queue is
+    // searched (the hash first, for every reported path at every paint) and
     // sorted by them.
     QString path;
     QString folder;
+    uint pathHash = 0;
     std::map<int, bool> sizes;
     bool visible = false;
 };

@@ -31,7 +31,9 @@ PFileExtInfo OmbriFileInfoGatherer::getInfo(const QFileInfo& info)
     const QString type = provider->type(info);
     const QIcon icon = provider->icon(info);
     PFileExtInfo record(info, type, icon);
-    record->setPermissions(int(translatePermissions(info)));
+    // translatePermissions(info), taken when the record's permissions are
+    // first read.
+    record->setPermissionsOf(m_uid, m_gid);
     if (!info.isDir())
         FillJobData(&record, KindFile);
     return record;
@@ -39,26 +41,7 @@ PFileExtInfo OmbriFileInfoGatherer::getInfo(const QFileInfo& info)
 
 QFile::Permissions OmbriFileInfoGatherer::translatePermissions(const QFileInfo& info) const
 {
-    // Only the owner, group and other bits, which come with the entry's stat:
-    // the user bits of QFileInfo would cost three access() calls per entry,
-    // and they are recomputed here anyway.
-    static const QFile::Permission kModeBits[] = {QFile::ReadOwner, QFile::WriteOwner, QFile::ExeOwner,
-                                                   QFile::ReadGroup, QFile::WriteGroup, QFile::ExeGroup,
-                                                   QFile::ReadOther, QFile::WriteOther, QFile::ExeOther};
-    QFile::Permissions p;
-    for (QFile::Permission bit : kModeBits)
-        if (info.permission(bit))
-            p |= bit;
-    const bool owner = info.ownerId() == m_uid;
-    const bool group = info.groupId() == m_gid;
-    auto grant = [&](QFile::Permission other, QFile::Permission own, QFile::Permission grp, QFile::Permission user) {
-        if ((p & other) || ((p & own) && owner) || ((p & grp) && group))
-            p |= user;
-    };
-    grant(QFile::ReadOther, QFile::ReadOwner, QFile::ReadGroup, QFile::ReadUser);
-    grant(QFile::WriteOther, QFile::WriteOwner, QFile::WriteGroup, QFile::WriteUser);
-    grant(QFile::ExeOther, QFile::ExeOwner, QFile::ExeGroup, QFile::ExeUser);
-    return p;
+    return TranslatePermissions(info, m_uid, m_gid);
 }
 
 void OmbriFileInfoGatherer::removePath(const QString& path)
@@ -144,7 +127,8 @@ void OmbriFileInfoGatherer::DoFillJobData(const void* data, int kind)
         const PFileExtInfo& record = *static_cast<const PFileExtInfo*>(data);
         QString key = record->fileInfo().absoluteFilePath();
         key.detach();
-        m_pending[key] = record;
+        // insert, not operator[]: that would build a default record first.
+        m_pending.insert(key, record);
         m_files.push_back(key);
     }
 }
@@ -188,6 +172,7 @@ void OmbriFileInfoGatherer::EvalJob()
 
 void OmbriFileInfoGatherer::listFolder(const QString& folder)
 {
+    ++m_listingSerial;
     QFileInfoList entries;
     if (folder.isEmpty()) {
         entries = QDir::drives();
@@ -230,7 +215,10 @@ void OmbriFileInfoGatherer::SignalFromWorkThread(int code, const void* data)
             std::lock_guard<std::mutex> lock(*jobMutex());
             folder = m_currentFolder;
         }
+        const quint64 outer = m_deliveringListing;
+        m_deliveringListing = m_listingSerial;
         emit newListOfFiles(folder, *static_cast<const QFileInfoList*>(data));
+        m_deliveringListing = outer;
         break;
     }
     case CodeImageInfo: {

@@ -58,6 +58,12 @@ public:
     // The user bits describe what this process may do with the entry.
     QFile::Permissions translatePermissions(const QFileInfo& info) const;
 
+    // While newListOfFiles of a batch is emitted: a number that names the
+    // listing the batch belongs to (each listing of a folder has its own, and
+    // every batch of one listing starts with the entries of the batch before
+    // it); 0 at any other time.
+    quint64 deliveringListing() const { return m_deliveringListing; }
+
     // The queues as they stand (for tests), under the worker's mutex.
     QStringList queuedFolders();
     QStringList queuedFiles();
@@ -98,6 +104,8 @@ private:
     QHash<QString, PFileExtInfo> m_pending;  // GUI thread only
     std::list<QString> m_files;
     QString m_currentFile;  // the worker's
+    quint64 m_listingSerial = 0;       // the worker's; read by the GUI inside its reports
+    quint64 m_deliveringListing = 0;  // GUI thread only
     uint m_uid;
     uint m_gid;
 };

@@ -36,6 +36,11 @@ OmbriFileSystemModel::OmbriFileSystemNode::OmbriFileSystemNode(const QFileInfo& 
 {
 }
 
+OmbriFileSystemModel::OmbriFileSystemNode::OmbriFileSystemNode(PFileExtInfo record, OmbriFolderNode* parent)
+    : parent(parent), info(std::move(record))
+{
+}
+
 OmbriFileSystemModel::OmbriFileSystemNode::~OmbriFileSystemNode() = default;
 
 int OmbriFileSystemModel::OmbriFolderNode::VisibleLocation(const QString& name) const
@@ -55,6 +60,7 @@ void OmbriFileSystemModel::OmbriFolderNode::AddChildNode(const NodePtr& node, co
     RemoveChildNode(name);
     node->parent = this;
     node->name = name;
+    node->addedAt = ++changes;
     children.emplace_back(name, node);
     byName.insert(name, node);
 }
@@ -63,6 +69,8 @@ void OmbriFileSystemModel::OmbriFolderNode::RemoveChildNode(const QString& name)
 {
     if (!byName.remove(name))
         return;
+    ++changes;
+    ++reshapes;
     auto it = std::find_if(children.begin(), children.end(), [&](const auto& e) { return e.first == name; });
     if (it != children.end())
         children.erase(it);
@@ -73,6 +81,8 @@ void OmbriFileSystemModel::OmbriFolderNode::RenameChild(const QString& oldName, 
     auto it = std::find_if(children.begin(), children.end(), [&](const auto& e) { return e.first == oldName; });
     if (it == children.end())
         return;
+    ++changes;
+    ++reshapes;
     it->first = newName;
     it->second->name = newName;
     byName.remove(oldName);
@@ -298,13 +308,20 @@ bool OmbriFileSystemModel::isDir(const QModelIndex& idx) const
 
 OmbriFileSystemModel::NodePtr OmbriFileSystemModel::addNode(OmbriFolderNode* folder, const QFileInfo& info) const
 {
+    return addNode(folder, info, entryName(info));
+}
+
+OmbriFileSystemModel::NodePtr OmbriFileSystemModel::addNode(OmbriFolderNode* folder, const QFileInfo& info,
+                                                             const QString& name) const
+{
+    const bool dir = info.isDir();
+    PFileExtInfo record = m_gatherer.getInfo(info);
     NodePtr n;
-    if (info.isDir())
-        n = std::make_shared<OmbriFolderNode>(info, folder);
+    if (dir)
+        n = std::make_shared<OmbriFolderNode>(std::move(record), folder);
     else
-        n = std::make_shared<OmbriFileNode>(info, folder);
-    n->info = m_gatherer.getInfo(info);
-    folder->AddChildNode(n, entryName(info));
+        n = std::make_shared<OmbriFileNode>(std::move(record), folder);
+    folder->AddChildNode(n, name);
     return n;
 }
 
@@ -319,8 +336,13 @@ void OmbriFileSystemModel::addVisibleFiles(OmbriFolderNode* folder, const QStrin
         folder->firstUnsortedRow = folder->VisibleCount();
     for (const QString& name : names) {
         folder->AppendVisibleName(name);
-        if (const NodePtr child = folder->Child(name))
+        if (const NodePtr child = folder->Child(name)) {
+            // A child that the last sort looked at changes outside it: the
+            // next sort starts afresh.
+            if (child->addedAt <= folder->sortMark.changes)
+                folder->sortMark.valid = false;
             child->visible = true;
+        }
     }
     if (shown)
         self->endInsertRows();
@@ -412,25 +434,48 @@ void OmbriFileSystemModel::_q_directoryChanged(const QString& directory, QFileIn
     if (!folderPtr->IsDir())
         return;
     auto* folder = static_cast<OmbriFolderNode*>(folderPtr.get());
-    QSet<QString> listed;
-    listed.reserve(listOfFiles.size());
-    for (const QFileInfo& info : listOfFiles) {
-        const QString name = entryName(info);
-        if (!folder->Contains(name))
-            addNode(folder, info);
-        listed.insert(name);
-    }
     // The child on the way to the root-path folder stays, listed or not.
     QString kept;
     for (std::size_t i = 1; i < m_rootChain.size(); ++i)
         if (m_rootChain[i].get() == folder)
             kept = NodeName(m_rootChain[i - 1].get());
-    QStringList stale;
-    for (const auto& entry : folder->children)
-        if (!listed.contains(entry.first) && entry.first != kept)
-            stale.append(entry.first);
-    for (const QString& name : stale)
-        removeNode(folder, name);
+    // A batch repeats the entries of the batch of its listing before it. When
+    // that batch was the last one merged, here, and nothing changed the
+    // folder's children since, its entries are all children and every child
+    // is one of them or the kept one: the merge is that of the new entries,
+    // and none is stale.
+    const quint64 listing = m_gatherer.deliveringListing();
+    const bool continues = listing != 0 && m_lastMerge.listing == listing && m_lastMerge.folder.lock() == folderPtr &&
+                           m_lastMerge.changes == folder->ChangeCount() && m_lastMerge.kept == kept &&
+                           m_lastMerge.entries <= listOfFiles.size();
+    if (continues) {
+        for (int i = m_lastMerge.entries; i < listOfFiles.size(); ++i) {
+            const QFileInfo& info = listOfFiles[i];
+            const QString name = entryName(info);
+            if (!folder->Contains(name))
+                addNode(folder, info, name);
+        }
+    } else {
+        QSet<QString> listed;
+        listed.reserve(listOfFiles.size());
+        for (const QFileInfo& info : listOfFiles) {
+            const QString name = entryName(info);
+            if (!folder->Contains(name))
+                addNode(folder, info, name);
+            listed.insert(name);
+        }
+        QStringList stale;
+        for (const auto& entry : folder->children)
+            if (!listed.contains(entry.first) && entry.first != kept)
+                stale.append(entry.first);
+        for (const QString& name : stale)
+            removeNode(folder, name);
+    }
+    m_lastMerge.listing = listing;
+    m_lastMerge.folder = folderPtr;
+    m_lastMerge.entries = listOfFiles.size();
+    m_lastMerge.changes = folder->ChangeCount();
+    m_lastMerge.kept = kept;
     m_sortForced = true;
     startDelayedSort();
 }
@@ -634,13 +679,39 @@ bool hasImageInfo(const ImageInfoStruct& i)
     return i.width != 0 || i.height != 0 || i.bitsPerSample != 0 || i.samplesPerPixel != 0;
 }
 
+// QString::compare(a, b, Qt::CaseInsensitive) < 0, which costs some hundred
+// instructions per pair of names. Equal code units fold alike and are passed
+// over; where two differ and both are ASCII, whose case folding maps A-Z to
+// a-z and nothing else, the plain loop answers; any other character (some
+// fold to ASCII letters, as the Kelvin sign to k) hands the pair to
+// QString::compare.
+bool nameBefore(const QString& a, const QString& b)
+{
+    const QChar* x = a.constData();
+    const QChar* y = b.constData();
+    const int n = std::min(a.size(), b.size());
+    for (int i = 0; i < n; ++i) {
+        uint u = x[i].unicode(), v = y[i].unicode();
+        if (u == v)
+            continue;
+        if ((u | v) >= 0x80)
+            return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+        if (u - 'A' < 26u)
+            u += 'a' - 'A';
+        if (v - 'A' < 26u)
+            v += 'a' - 'A';
+        if (u != v)
+            return u < v;
+    }
+    return a.size() < b.size();
+}
+
 // Strict "a before b" of each column; entries it does not separate keep their order.
 bool before(int column, const Node* a, const Node* b)
 {
     switch (column) {
     case 0:
-        return QString::compare(OmbriFileSystemModel::NodeName(a), OmbriFileSystemModel::NodeName(b),
-                                Qt::CaseInsensitive) < 0;
+        return nameBefore(OmbriFileSystemModel::NodeName(a), OmbriFileSystemModel::NodeName(b));
     case 1:
         if (a->IsDir() != b->IsDir())
             return a->IsDir();
@@ -682,23 +753,42 @@ void OmbriFileSystemModel::sortChildren(int column, const QModelIndex& parent)
     auto* folder = static_cast<OmbriFolderNode*>(p.get());
     if (folder->children.empty())
         return;
-    std::vector<std::pair<QString, Node*>> list;
-    list.reserve(folder->children.size());
-    for (const auto& entry : folder->children) {
+    using Entry = std::pair<QString, Node*>;
+    // Keys are compared where the rule reads names, so that each node's name is
+    // computed once rather than at every comparison.
+    const auto less = [column](const Entry& a, const Entry& b) {
+        if (column == 0)
+            return nameBefore(a.first, b.first);
+        return before(column, a.second, b.second);
+    };
+    // The stable sort of all children is the last sort's list merged with the
+    // sorted entries appended since (on equal keys the older first, as their
+    // insertion order says), while that list still holds: the same column and
+    // filters, children only appended, and keys that do not change (image
+    // information arrives at any time, so column 4 always sorts afresh).
+    OmbriFolderNode::SortMark& mark = folder->sortMark;
+    const bool reuse = column != 4 && mark.valid && mark.column == column &&
+                       mark.filterGeneration == m_filterGeneration && mark.reshapes == folder->ReshapeCount() &&
+                       mark.sortedChildren <= folder->children.size();
+    std::vector<Entry> added;
+    added.reserve(folder->children.size() - (reuse ? mark.sortedChildren : 0));
+    for (std::size_t i = reuse ? mark.sortedChildren : 0; i < folder->children.size(); ++i) {
+        const auto& entry = folder->children[i];
         if (filtersAcceptsNode(entry.second.get()))
-            list.emplace_back(entry.first, entry.second.get());
+            added.emplace_back(entry.first, entry.second.get());
         else
             entry.second->visible = false;
     }
-    // Keys are compared where the rule reads names, so that each node's name is
-    // computed once rather than at every comparison.
-    if (column == 0)
-        std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
-            return QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0;
-        });
-    else
-        std::stable_sort(list.begin(), list.end(),
-                         [column](const auto& a, const auto& b) { return before(column, a.second, b.second); });
+    std::stable_sort(added.begin(), added.end(), less);
+    std::vector<Entry> list;
+    if (reuse) {
+        list.reserve(mark.sorted.size() + added.size());
+        std::merge(std::make_move_iterator(mark.sorted.begin()), std::make_move_iterator(mark.sorted.end()),
+                   std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()),
+                   std::back_inserter(list), less);
+    } else {
+        list = std::move(added);
+    }
     QStringList names;
     names.reserve(int(list.size()));
     for (const auto& entry : list) {
@@ -707,6 +797,13 @@ void OmbriFileSystemModel::sortChildren(int column, const QModelIndex& parent)
     }
     folder->SetVisibleNames(names);
     folder->firstUnsortedRow = -1;
+    mark.valid = true;
+    mark.column = column;
+    mark.filterGeneration = m_filterGeneration;
+    mark.reshapes = folder->ReshapeCount();
+    mark.changes = folder->ChangeCount();
+    mark.sortedChildren = folder->children.size();
+    mark.sorted = std::move(list);
 }
 
 void OmbriFileSystemModel::sort(int column, Qt::SortOrder order)
@@ -758,7 +855,6 @@ bool OmbriFileSystemModel::filtersAcceptsNode(const OmbriFileSystemNode* n) cons
     const QString nodeName = NodeName(n);
     const bool dot = nodeName == QLatin1String(".") || nodeName == QLatin1String("..");
     const QFileInfo& info = n->info->fileInfo();
-    const int perms = n->info->permissions();
     if (!(f & QDir::Hidden) && !dot && info.isHidden())
         return false;
     if (!(f & QDir::System) && n->info->isSystem())
@@ -770,6 +866,8 @@ bool OmbriFileSystemModel::filtersAcceptsNode(const OmbriFileSystemNode* n) cons
     if ((f & QDir::NoSymLinks) && info.isSymLink())
         return false;
     if (byPermissions) {
+        // Read only here: the permissions cost the entry's stat.
+        const int perms = n->info->permissions();
         if (!(f & QDir::Readable) && (perms & QFile::ReadUser))
             return false;
         if (!(f & QDir::Writable) && (perms & QFile::WriteUser))
@@ -802,6 +900,7 @@ void OmbriFileSystemModel::setNameFilters(const QStringList& patterns)
     const Qt::CaseSensitivity cs = (m_filters & QDir::CaseSensitive) ? Qt::CaseSensitive : Qt::CaseInsensitive;
     for (const QString& p : patterns)
         m_nameFilterRegExps.emplace_back(p, cs, QRegExp::Wildcard);
+    ++m_filterGeneration;
     m_sortForced = true;
     startDelayedSort();
 }
@@ -816,6 +915,7 @@ void OmbriFileSystemModel::setFilter(QDir::Filters filters)
     if (filters == m_filters)
         return;
     m_filters = filters;
+    ++m_filterGeneration;
     setNameFilters(nameFilters());
     m_sortForced = true;
     startDelayedSort();
@@ -826,6 +926,7 @@ void OmbriFileSystemModel::setNameFilterDisables(bool enable)
     if (enable == m_nameFilterDisables)
         return;
     m_nameFilterDisables = enable;
+    ++m_filterGeneration;
     m_sortForced = true;
     startDelayedSort();
 }

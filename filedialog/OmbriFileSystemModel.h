@@ -8,6 +8,10 @@
 // only changes how view rows map to the ascending list, rows appended since the
 // last sort staying at the bottom.
 //
+// A listing arrives in batches that each repeat the batch before: while the
+// folder is as the last merge left it, only the new entries are merged, and a
+// sort after entries were only appended merges them into the last sorted list.
+//
 // Names are compared exactly throughout: Photo.jpg and photo.jpg are two files.
 
 #include <QAbstractItemModel>
@@ -56,6 +60,9 @@ public:
     class OmbriFileSystemNode {
     public:
         OmbriFileSystemNode(const QFileInfo& info, OmbriFolderNode* parent);
+        // With the record already made (addNode's, which would replace the
+        // node's own at once).
+        OmbriFileSystemNode(PFileExtInfo record, OmbriFolderNode* parent);
         virtual ~OmbriFileSystemNode();
         virtual bool IsDir() const { return false; }
 
@@ -69,6 +76,7 @@ public:
         bool visible = false;
         PFileExtInfo info;
         QString name;  // the key under which the parent holds it (NodeName), once added
+        quint64 addedAt = 0;  // the parent's ChangeCount() once added
     };
 
     class OmbriFileNode : public OmbriFileSystemNode {
@@ -108,10 +116,32 @@ public:
         bool listed = false;
         int firstUnsortedRow = -1;
 
+        // Counts every change of `children`, and those that were not an entry
+        // appended at the end (a removal, a replacement, a rename).
+        quint64 ChangeCount() const { return changes; }
+        quint64 ReshapeCount() const { return reshapes; }
+
+        // What the last sort left, so that the next one after entries were
+        // only appended sorts the new entries alone and merges the two lists:
+        // the sorted entries (key and node) of the first `sortedChildren`
+        // children, by `sortColumn` and the filters of `filterGeneration`.
+        struct SortMark {
+            bool valid = false;
+            int column = 0;
+            quint64 filterGeneration = 0;
+            quint64 reshapes = 0;
+            std::size_t sortedChildren = 0;
+            quint64 changes = 0;  // ChangeCount() then
+            std::vector<std::pair<QString, OmbriFileSystemNode*>> sorted;
+        };
+        SortMark sortMark;
+
     private:
         QHash<QString, NodePtr> byName;
         mutable QHash<QString, int> visiblePositions;
         mutable bool positionsValid = false;
+        quint64 changes = 0;
+        quint64 reshapes = 0;
     };
 
     explicit OmbriFileSystemModel(QObject* parent = nullptr);
@@ -181,6 +211,8 @@ public:
     static QString NodeName(const OmbriFileSystemNode* node);
 
     NodePtr addNode(OmbriFolderNode* folder, const QFileInfo& info) const;
+    // The same with the entry's name (NodeName) already known.
+    NodePtr addNode(OmbriFolderNode* folder, const QFileInfo& info, const QString& name) const;
     void addVisibleFiles(OmbriFolderNode* folder, const QStringList& names) const;
     void removeNode(OmbriFolderNode* folder, const QString& name);
 
@@ -207,6 +239,17 @@ private:
     bool removeEntry(const QString& path);
     bool refuseRemoval(const QString& path);
 
+    // The last listing batch merged (see _q_directoryChanged): the batch of
+    // the same listing that follows it repeats its entries, which then need
+    // no second look while the folder is as that merge left it.
+    struct MergeMark {
+        quint64 listing = 0;
+        std::weak_ptr<OmbriFileSystemNode> folder;
+        int entries = 0;
+        quint64 changes = 0;
+        QString kept;
+    };
+
     mutable OmbriFileInfoGatherer m_gatherer;
     std::shared_ptr<OmbriFolderNode> m_rootNode;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
@@ -225,6 +268,8 @@ private:
     std::vector<NodePtr> m_rootChain;
     QString m_lastRemoveError;
     std::function<bool(const QString&)> m_removeFails;
+    MergeMark m_lastMerge;
+    quint64 m_filterGeneration = 0;  // counts the changes of the filter settings
 };
 
 } // namespace FileFormat

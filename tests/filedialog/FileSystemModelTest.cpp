@@ -6,18 +6,23 @@
 #include <QDir>
 #include <QFile>
 #include <QMimeData>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "tests/filedialog/ModelFixture.h"
 #include "tests/workspace/HangWatchdog.h"
 
 using namespace FileDialogTest;
+using Ombri::Document::FileFormat::OmbriFileInfoGatherer;
 using Ombri::Document::FileFormat::OmbriFileSystemModel;
 using OmbriTest::HangWatchdog;
 
@@ -402,6 +407,125 @@ TEST(FileSystemModel, RenameRefusals)
         EXPECT_EQ(file.readAll(), QByteArray(f).left(1)) << f;
     }
     EXPECT_EQ(sorted(rowTexts(model, root)), (QStringList{"A.txt", "a.txt", "b.txt"}));
+}
+
+// The keys of a folder's children as a set.
+QSet<QString> childKeys(const OmbriFileSystemModel& model, const QString& folder)
+{
+    QSet<QString> keys;
+    const auto node = model.node(folder);
+    for (const auto& entry : static_cast<const OmbriFileSystemModel::OmbriFolderNode*>(node.get())->children)
+        keys.insert(entry.first);
+    return keys;
+}
+
+QSet<QString> entryNames(const QFileInfoList& files)
+{
+    QSet<QString> names;
+    for (const QFileInfo& f : files)
+        names.insert(f.fileName());
+    return names;
+}
+
+// Each batch of a listing holds every entry found so far and the model takes
+// it as the folder's whole content, also when the folder's children changed
+// between two batches of one listing (a new folder, a rename): after every
+// merge the children are exactly the batch's entries.
+TEST(FileSystemModel, EveryBatchLeavesExactlyItsEntriesAsTheChildren)
+{
+    HangWatchdog dog("batches and changes between them", kWatch);
+    QTemporaryDir dir;
+    makeFiles(dir.path(), 120);
+    // Before the model: its end may still deliver a batch to the handler.
+    int batch = 0;
+    int mismatches = 0;
+    OmbriFileSystemModel model;
+    model.setReadOnly(false);
+    // Connected after the model's own merge: it runs once the batch is in.
+    QObject::connect(&model.gatherer(), &OmbriFileInfoGatherer::newListOfFiles,
+                     [&](const QString& folder, const QFileInfoList& files) {
+                         if (folder != dir.path())
+                             return;
+                         if (childKeys(model, folder) != entryNames(files))
+                             ++mismatches;
+                         ++batch;
+                         // The whole folder was read into the listing's
+                         // buffer at its start: neither change is listed.
+                         if (batch == 1)
+                             EXPECT_TRUE(model.mkdir(model.index(folder), "late").isValid());
+                         if (batch == 2) {
+                             model.sort(0);
+                             EXPECT_TRUE(model.setData(model.index(files[3].filePath()), "renamed.txt"));
+                         }
+                     });
+    model.setRootPath(dir.path());
+    ASSERT_TRUE(pumpUntil([&] { return batch >= 4; }));
+    EXPECT_EQ(mismatches, 0);
+}
+
+// The sorted rows are the stable sort of all children in the order they were
+// listed, whatever batches they came in and however often sorted between: a
+// sort after entries were only appended merges the new ones into the last
+// sorted list, the older first among equal keys. Case twins and names beyond
+// ASCII compare as QString::compare without case does.
+TEST(FileSystemModel, SortsBetweenBatchesMatchAStableSortOfTheListing)
+{
+    HangWatchdog dog("sorting between batches", kWatch);
+    QTemporaryDir dir;
+    QStringList names;
+    for (int i = 0; i < 40; ++i) {
+        const QString n = QStringLiteral("twin%1.txt").arg(i % 20, 2, 10, QLatin1Char('0'));
+        names << n << n.toUpper();
+    }
+    for (const QString& n : {QStringLiteral("\u00e9t\u00e9.txt"), QStringLiteral("\u00c9T\u00c9.txt"),
+                             QStringLiteral("ete.txt"), QStringLiteral("stra\u00dfe.txt"), QStringLiteral("strasse.txt"),
+                             QStringLiteral("\u00b5m.txt"), QStringLiteral("mu.txt"), QStringLiteral("\u00e4.txt"),
+                             QStringLiteral("\u00c4.txt"), QStringLiteral("Z.txt"), QStringLiteral("_x.txt")})
+        names << n;
+    for (int i = 0; i < 70; ++i)
+        names << QStringLiteral("photo_%1.txt").arg((i * 37) % 70, 3, 10, QLatin1Char('0'));
+    names.removeDuplicates();
+    for (int i = 0; i < names.size(); ++i)
+        writeSparse(dir.filePath(names[i]), i % 3);
+    struct Case {
+        int column;
+        const char* rule;
+    };
+    for (const Case& c : {Case{0, "names"}, Case{1, "sizes"}}) {
+        int batches = 0;
+        int wrong = 0;
+        QStringList finalOrder;
+        OmbriFileSystemModel model;
+        QObject::connect(&model.gatherer(), &OmbriFileInfoGatherer::newListOfFiles,
+                         [&](const QString& folder, const QFileInfoList& files) {
+                             if (folder != dir.path())
+                                 return;
+                             ++batches;
+                             model.sort(c.column);
+                             std::vector<std::pair<QString, qint64>> listed;
+                             for (const QFileInfo& f : files)
+                                 listed.emplace_back(f.fileName(), f.size());
+                             std::stable_sort(listed.begin(), listed.end(), [&](const auto& a, const auto& b) {
+                                 return c.column == 0 ? QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0
+                                                      : a.second < b.second;
+                             });
+                             QStringList expected;
+                             for (const auto& e : listed)
+                                 expected << e.first;
+                             const QStringList rows = rowTexts(model, model.index(folder));
+                             if (rows != expected) {
+                                 ++wrong;
+                                 ADD_FAILURE() << c.rule << ", batch of " << files.size() << ": "
+                                               << rows.join(' ').toStdString() << " instead of "
+                                               << expected.join(' ').toStdString();
+                             }
+                             finalOrder = rows;
+                         });
+        model.setRootPath(dir.path());
+        ASSERT_TRUE(pumpUntil([&] { return batches >= 4; })) << c.rule;
+        EXPECT_EQ(wrong, 0) << c.rule;
+        EXPECT_EQ(finalOrder.size(), names.size()) << c.rule;
+    }
 }
 
 TEST(FileSystemModel, RenameKeepsTheRowAndNewFolderAppends)

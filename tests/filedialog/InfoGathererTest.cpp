@@ -271,6 +271,10 @@ TEST(InfoGatherer, RecordsAndPermissions)
     EXPECT_TRUE(plain->isCaseSensitive());
     EXPECT_EQ(plain->displayName(), QString("a.txt"));
     EXPECT_FALSE(plain->type().isEmpty());
+    // The record's permissions, worked out when first read, are those of
+    // translatePermissions.
+    EXPECT_EQ(plain->permissions(), int(gatherer.translatePermissions(QFileInfo(dir.filePath("a.txt")))));
+    EXPECT_TRUE(plain->permissions() & QFile::ReadUser);
     // Owner bits count for this process's files.
     ASSERT_TRUE(QFile::setPermissions(dir.filePath("a.txt"), QFile::ReadOwner | QFile::WriteOwner));
     const QFile::Permissions p = gatherer.translatePermissions(QFileInfo(dir.filePath("a.txt")));
