@@ -3,9 +3,11 @@
 
 #include "crop/CropTool.h"
 
+#include <QCoreApplication>
 #include <QPolygon>
 #include <QRect>
 #include <QRegion>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -294,6 +296,14 @@ void copyCropChannel(DataStorage::DataChannel& dst, const DataStorage::DataChann
     }
 }
 
+// The source and the last crop belong to the GUI thread (a load thread once
+// wrote them member by member while the panel read them). Without an
+// application object (benchmarks) there is no GUI thread to compare with.
+void assertGuiThread()
+{
+    Q_ASSERT(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread());
+}
+
 } // namespace
 
 double RoundCropLength(double v)
@@ -326,8 +336,16 @@ tAffineTransform<double> CropTransformMatrix(double cx, double cy, double angle,
 CropTool::CropTool() = default;
 CropTool::~CropTool() = default;
 
+void CropTool::setSource(const PixelPlane& plane)
+{
+    assertGuiThread();
+    source = plane;
+    lastCrop = s_CropOption();
+}
+
 bool CropTool::checkCrop(const s_CropOption& option) const
 {
+    assertGuiThread();
     if (option.isIdentity())
         return true;
     if (!finiteOption(option))
@@ -363,6 +381,7 @@ bool CropTool::checkCrop(const s_CropOption& option) const
 
 bool CropTool::applyCrop(const s_CropOption& option, DataStorage::ProgressData* progress)
 {
+    assertGuiThread();
     if (option.isIdentity()) {
         deliver(option, source);
         return true;
