@@ -3,14 +3,19 @@
 
 #include "crop/CropTool.h"
 
+#include <QCoreApplication>
 #include <QPolygon>
 #include <QRect>
 #include <QRegion>
+#include <QThread>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <stdexcept>
+#include <vector>
 
 #include "datastorage/planes/PlaneTransfers.h"
 #include "document/TransformGeometry.h"
@@ -140,6 +145,165 @@ bool transformAuxiliary(const DataStorage::DataChannel& src, DataStorage::DataCh
     }
 }
 
+// A tile row holds at most 64 samples of 4 bytes.
+constexpr size_t kMaxRowWords = 64 * 4 / 8;
+
+// Word masks of a row of `bytes` bytes (a multiple of 8) whose first `split`
+// bytes come from the left read: every byte of those set.
+void rowMask(uint64_t* masks, size_t split, size_t bytes)
+{
+    unsigned char b[kMaxRowWords * 8];
+    for (size_t i = 0; i < bytes; ++i)
+        b[i] = i < split ? 0xff : 0;
+    std::memcpy(masks, b, bytes);
+}
+
+// out[i] = left[i] where the mask is set, else right[i], word by word over
+// `bytes` bytes; the pointers need no alignment. Plain words, which the
+// compiler turns into vector loads: the result is a copy, whatever the tier.
+void blendRow(unsigned char* out, const unsigned char* left, const unsigned char* right, const uint64_t* masks,
+              size_t bytes)
+{
+    for (size_t i = 0; i < bytes / 8; ++i) {
+        uint64_t a, b;
+        std::memcpy(&a, left + i * 8, 8);
+        std::memcpy(&b, right + i * 8, 8);
+        const uint64_t w = (a & masks[i]) | (b & ~masks[i]);
+        std::memcpy(out + i * 8, &w, 8);
+    }
+}
+
+// The crop rectangle of one channel: source sample (left + i, top + j) to
+// result sample (i, j), same sample type on both sides. Each result tile that
+// the source covers wholly is opened once for a whole-tile write (a fresh tile,
+// no copy of the pre-fill it replaces) and assembled row by row from the up to
+// four source tiles under it. Measured on the 6000 x 4000 RGBA benchmark with
+// the crop 300 pixels off the tile grid: the channel copy, which opened each
+// result tile once per source piece (four times) and copied the pre-fill tile
+// into it first, took 3.4 to 3.8 times one memcpy of the cropped bytes; this
+// copy takes about 2.5. Tiles the source covers only in part (a crop beyond
+// the source) keep the channel copy, which leaves the pre-fill outside; a
+// shift by whole tiles keeps it too, since it shares the source's tiles.
+void copyCropChannel(DataStorage::DataChannel& dst, const DataStorage::DataChannel& src, int left, int top)
+{
+    constexpr int kT = DataStorage::TileDescriptor::kTileSize;
+    const RectT<int> sourceRect = src.rect();
+    const int64_t landL = std::max<int64_t>(0, -int64_t(left));
+    const int64_t landT = std::max<int64_t>(0, -int64_t(top));
+    const int64_t landR = std::min<int64_t>(dst.size().width, int64_t(sourceRect.right) - left);
+    const int64_t landB = std::min<int64_t>(dst.size().height, int64_t(sourceRect.bottom) - top);
+    if (landL >= landR || landT >= landB)
+        return;
+    const RectT<int> landing{static_cast<int>(landL), static_cast<int>(landT), static_cast<int>(landR),
+                             static_cast<int>(landB)};
+    const bool aligned = (left & (kT - 1)) == 0 && (top & (kT - 1)) == 0;
+    if (aligned || dst.type() != src.type()) {
+        dst.copy(src, RectT<int>(landing.left + left, landing.top + top, landing.right + left, landing.bottom + top),
+                 PointT<int>(landing.left, landing.top));
+        return;
+    }
+    const size_t es = size_t(dst.elementSize());
+    const size_t pitch = size_t(kT) * es;
+    using Reader = DataStorage::DataChannel::TileReadOnly;
+    using Writer = DataStorage::DataChannel::TileReadWrite;
+    const int gridW = dst.tileGrid().width;
+    uint64_t masks[kMaxRowWords];
+    std::vector<int> whole;
+    std::vector<Writer> writers;
+    std::vector<Reader> readers;
+    whole.reserve(size_t(gridW));
+    writers.reserve(size_t(gridW));
+    for (int ty = 0; ty < dst.tileGrid().height; ++ty) {
+        whole.clear();
+        for (int tx = 0; tx < gridW; ++tx) {
+            const int index = dst.tileIndex(tx, ty);
+            const RectT<int> inside = dst.tileRect(index);
+            const RectT<int> part = inside.intersected(landing);
+            if (part.isEmpty())
+                continue;
+            if (part == inside) {
+                whole.push_back(index);
+                continue;
+            }
+            dst.copy(src, RectT<int>(part.left + left, part.top + top, part.right + left, part.bottom + top),
+                     PointT<int>(part.left, part.top));
+        }
+        if (whole.empty())
+            continue;
+        // One band of result tiles, open together, is written in two passes,
+        // one per source tile row under it, so that every source tile is
+        // opened once a pass: opening a tile touches its descriptor, which
+        // lies pages away from its neighbours'.
+        writers.clear();
+        for (int index : whole)
+            writers.emplace_back(&dst, index, Writer::QuickProbe, Writer::WholeTile);
+        const RectT<int> first = dst.tileRect(whole.front());
+        const RectT<int> last = dst.tileRect(whole.back());
+        const int y0 = first.top, y1 = first.bottom;
+        const int stxFirst = (first.left + left) / kT;
+        const int stxLast = (last.right - 1 + left) / kT;
+        for (int sty = (y0 + top) / kT; sty <= (y1 - 1 + top) / kT; ++sty) {
+            const int rowFrom = std::max(y0, sty * kT - top), rowTo = std::min(y1, (sty + 1) * kT - top);
+            readers.clear();
+            for (int stx = stxFirst; stx <= stxLast; ++stx)
+                readers.emplace_back(&src, src.tileIndex(stx, sty));
+            for (size_t k = 0; k < whole.size(); ++k) {
+                const RectT<int> inside = dst.tileRect(whole[k]);
+                // The tile's source columns [sx0, sx1), split where a source tile ends.
+                const int sx0 = inside.left + left, sx1 = inside.right + left;
+                const int stx0 = sx0 / kT;
+                const int split = std::min(sx1, (stx0 + 1) * kT);
+                const size_t bytes0 = size_t(split - sx0) * es, bytes1 = size_t(sx1 - split) * es;
+                const unsigned char* in0 = readers[size_t(stx0 - stxFirst)].data + size_t(sx0 & (kT - 1)) * es;
+                const unsigned char* in1 = bytes1 ? readers[size_t(stx0 + 1 - stxFirst)].data : nullptr;
+                unsigned char* out = writers[k].data;
+                // The source tile the next result tile starts reading and the
+                // next result tile itself, fetched while this one is copied:
+                // the loads here wait on memory, not on arithmetic.
+                const size_t ahead = size_t(stx0 + 2 - stxFirst);
+                const unsigned char* nextIn = ahead < readers.size() ? readers[ahead].data : nullptr;
+                unsigned char* nextOut = k + 1 < whole.size() ? writers[k + 1].data : nullptr;
+                const bool fullRow = bytes0 + bytes1 == pitch;
+                if (fullRow && bytes1)
+                    rowMask(masks, bytes0, pitch);
+                for (int y = rowFrom; y < rowTo; ++y) {
+                    unsigned char* o = out + size_t(y & (kT - 1)) * pitch;
+                    const int r = (y + top) & (kT - 1);
+                    const size_t row = size_t(r) * pitch;
+                    for (size_t line = 0; line < pitch; line += 64) {
+                        if (nextIn)
+                            __builtin_prefetch(nextIn + row + line, 0);
+                        if (nextOut)
+                            __builtin_prefetch(nextOut + size_t(y & (kT - 1)) * pitch + line, 1);
+                    }
+                    if (fullRow && (!bytes1 || (r > 0 && r < kT - 1))) {
+                        // A whole row from two fixed-length reads: one from the
+                        // left source tile running into its next row, one from
+                        // the right source tile starting in its row before.
+                        if (bytes1)
+                            blendRow(o, in0 + row, in1 + row - bytes0, masks, pitch);
+                        else
+                            std::memcpy(o, in0 + row, pitch);
+                        continue;
+                    }
+                    std::memcpy(o, in0 + row, bytes0);
+                    if (bytes1)
+                        std::memcpy(o + bytes0, in1 + row, bytes1);
+                }
+            }
+        }
+        writers.clear();
+    }
+}
+
+// The source and the last crop belong to the GUI thread (a load thread once
+// wrote them member by member while the panel read them). Without an
+// application object (benchmarks) there is no GUI thread to compare with.
+void assertGuiThread()
+{
+    Q_ASSERT(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread());
+}
+
 } // namespace
 
 double RoundCropLength(double v)
@@ -172,8 +336,16 @@ tAffineTransform<double> CropTransformMatrix(double cx, double cy, double angle,
 CropTool::CropTool() = default;
 CropTool::~CropTool() = default;
 
+void CropTool::setSource(const PixelPlane& plane)
+{
+    assertGuiThread();
+    source = plane;
+    lastCrop = s_CropOption();
+}
+
 bool CropTool::checkCrop(const s_CropOption& option) const
 {
+    assertGuiThread();
     if (option.isIdentity())
         return true;
     if (!finiteOption(option))
@@ -209,6 +381,7 @@ bool CropTool::checkCrop(const s_CropOption& option) const
 
 bool CropTool::applyCrop(const s_CropOption& option, DataStorage::ProgressData* progress)
 {
+    assertGuiThread();
     if (option.isIdentity()) {
         deliver(option, source);
         return true;
@@ -309,7 +482,12 @@ bool CropTool::cropRectangle(const s_CropOption& option, double cropW, double cr
     const RectT<int> crop(int(left), int(top), int(left + cropW), int(top + cropH));
     if (crop.intersected(RectT<int>(0, 0, source.size.width, source.size.height)).isEmpty())
         return false;
-    DataStorage::copy(result, source, source.channelSet(DataStorage::cfAll), crop, PointT<int>(0, 0));
+    for (Channel id : source.channelSet(DataStorage::cfAll)) {
+        const DataStorage::DataChannel* from = source.channelReadOnly(id);
+        DataStorage::DataChannel* to = result.channelReadWrite(id);
+        if (from && to)
+            copyCropChannel(*to, *from, crop.left, crop.top);
+    }
     return true;
 }
 

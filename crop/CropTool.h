@@ -11,7 +11,9 @@
 // channel of the source (Mask, Selection, Extra and user channels included)
 // follows the crop.
 //
-// On every false return lastCrop and the targets are unchanged. GUI thread.
+// On every false return lastCrop and the targets are unchanged. GUI thread
+// only: source and lastCrop are written and read there alone (asserted in
+// debug builds).
 
 #include <vector>
 
@@ -29,6 +31,10 @@ public:
     ~CropTool();
     CropTool(const CropTool&) = delete;
     CropTool& operator=(const CropTool&) = delete;
+
+    // A newly loaded image: the plane and the identity as the last crop, in
+    // one call, so that no crop of the previous image is taken for this one.
+    void setSource(const DataStorage::PixelPlane& plane);
 
     bool checkCrop(const s_CropOption& option) const;
     // `progress` may be null; it is handed to the resampling.

@@ -248,6 +248,50 @@ std::string kindName(const ::testing::TestParamInfo<Kind>& info)
     return info.param.name;
 }
 
+// The rectangle copy assembles each result tile from the up to four source
+// tiles under it: crops off the 64-pixel grid, on it in one direction or both,
+// reaching past the source on each side and ending on its edge tiles.
+TEST_P(CropToolTest, RectangleOffTheTileGridCopiesEverySample)
+{
+    const Kind& k = GetParam();
+    const int W = 300, H = 200;
+    CropTool tool;
+    tool.source = makePlane(k, W, H);
+    PixelPlane target;
+    tool.targetPlanes.push_back(&target);
+    const struct {
+        const char* name;
+        double left, top, w, h;
+    } rows[] = {
+        {"off the grid both ways", 37, 21, 200, 150},
+        {"on the grid across", 64, 21, 200, 150},
+        {"on the grid down", 37, 128, 200, 64},
+        {"on the grid both ways", 64, 64, 192, 128},
+        {"past the right and bottom edges", 150, 120, 200, 150},
+        {"past the left and top edges", -45, -70, 180, 190},
+        {"ending on the source's edge tiles", 99, 73, 201, 127},
+        {"one pixel wider than a tile", 1, 1, 65, 65},
+    };
+    for (const auto& r : rows) {
+        const s_CropOption o = optionOf((r.left + r.w / 2) / W, (r.top + r.h / 2) / H, 0, r.w / W, r.h / H);
+        // Placed as the crop computes it, from the relative values.
+        const double cropW = RoundCropLength(o.size.width * W), cropH = RoundCropLength(o.size.height * H);
+        const int left = int(std::trunc(o.center.x * W - cropW * 0.5));
+        const int top = int(std::trunc(o.center.y * H - cropH * 0.5));
+        ASSERT_TRUE(tool.applyCrop(o, nullptr)) << r.name;
+        ASSERT_EQ(target.size, SizeT<int>(int(cropW), int(cropH))) << r.name;
+        for (Channel id : tool.source.channelSet(cfAll))
+            expectChannel(
+                target, id,
+                [&](int x, int y) {
+                    const int sx = left + x, sy = top + y;
+                    return sx >= 0 && sy >= 0 && sx < W && sy < H ? patternOf(id, sx, sy, k.type)
+                                                                  : outsideOf(k, id);
+                },
+                std::string(k.name) + " " + r.name);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, CropToolTest, ::testing::ValuesIn(allKinds()), kindName);
 
 TEST(CropTool, CheckCropAnswers)
