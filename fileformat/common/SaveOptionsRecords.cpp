@@ -70,7 +70,11 @@ FileSaveOptionsBMP::FileSaveOptionsBMP(const FileFormatBase* format, ColorSpace 
     }
 }
 
-FileSaveOptionsBMP::~FileSaveOptionsBMP() { SaveOptions(); }
+FileSaveOptionsBMP::~FileSaveOptionsBMP()
+{
+    if (storeOptions)
+        SaveOptions();
+}
 
 void FileSaveOptionsBMP::LoadOptions()
 {
@@ -99,7 +103,11 @@ FileSaveOptionsJpeg::FileSaveOptionsJpeg(const FileFormatBase* format, ColorSpac
     colorModel = space == ColorSpace::Gray ? 1 : (space == ColorSpace::CMYK ? 4 : 2);
 }
 
-FileSaveOptionsJpeg::~FileSaveOptionsJpeg() { SaveOptions(); }
+FileSaveOptionsJpeg::~FileSaveOptionsJpeg()
+{
+    if (storeOptions)
+        SaveOptions();
+}
 
 void FileSaveOptionsJpeg::LoadOptions()
 {
@@ -132,7 +140,11 @@ FileSaveOptionsPNG::FileSaveOptionsPNG(const FileFormatBase* format, ColorSpace 
         colorType = (space == ColorSpace::Gray ? 0 : 2) + (hasAlpha(this->caps, used) ? 4 : 0);
 }
 
-FileSaveOptionsPNG::~FileSaveOptionsPNG() { SaveOptions(); }
+FileSaveOptionsPNG::~FileSaveOptionsPNG()
+{
+    if (storeOptions)
+        SaveOptions();
+}
 
 void FileSaveOptionsPNG::LoadOptions()
 {
@@ -187,7 +199,11 @@ FileSaveOptionsTiff::FileSaveOptionsTiff(const FileFormatBase* format, ColorSpac
         minRowsPerStrip = 16;
 }
 
-FileSaveOptionsTiff::~FileSaveOptionsTiff() { SaveOptions(); }
+FileSaveOptionsTiff::~FileSaveOptionsTiff()
+{
+    if (storeOptions)
+        SaveOptions();
+}
 
 void FileSaveOptionsTiff::LoadOptions()
 {

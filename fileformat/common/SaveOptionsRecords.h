@@ -1,7 +1,8 @@
 #pragma once
 // The save-option records of the PNG, BMP, JPEG and TIFF writers. Each reads its
 // choices from the application settings ("FileOptions/<format>/...") while it is
-// built and writes them back when it dies; no record builds an options panel yet
+// built and writes them back when it dies (unless its `storeOptions` is
+// cleared); no record builds an options panel yet
 // (the save dialog adds them), so `createPanel` is accepted and ignored.
 //
 // Settings are read through a QSettings object of the calling thread.
