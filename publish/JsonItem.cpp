@@ -220,6 +220,11 @@ bool JsonItem::parse(const QString& text, int& pos, int depth)
                 break;
             if (c == QLatin1Char(']'))
                 return true;
+            // A brace would end an item before its first character, and the
+            // next step would read the same brace again: no end, and items
+            // without number.
+            if (c == QLatin1Char('}'))
+                return false;
             {
                 JsonItem child;
                 if (!child.parse(text, pos, depth + 1))

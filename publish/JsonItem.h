@@ -7,7 +7,8 @@
 // publishers convert numbers with checked conversions.
 //
 // Replies are untrusted: Parse refuses a text longer than kMaxTextLength and a
-// nesting deeper than kMaxDepth, without recursing beyond it.
+// nesting deeper than kMaxDepth, without recursing beyond it, and an array
+// that holds a closing brace.
 
 #include <QString>
 

@@ -54,6 +54,8 @@ TEST(JsonItem, ParserCases)
          "[123456789012345678901234567890123]"},
         {"escaped backslash before the closing quote", "{\"p\":\"C:\\\\\",\"q\":\"r\"}", true, JsonItem::Object,
          "{\"p\": \"C:\\\\\", \"q\": \"r\"}"},
+        {"closing brace inside an array fails", "[1, }]", false, JsonItem::Array, ""},
+        {"closing brace inside a nested array fails", "{\"a\": [}", false, JsonItem::Object, ""},
         {"three backslashes escape the quote", "[\"a\\\\\\\"b\"]", true, JsonItem::Array, "[\"a\\\\\\\"b\"]"},
     };
     for (const Case& c : cases) {
