@@ -276,11 +276,11 @@ TEST_F(SaveThreadTest, CancelEndsTheEncoding)
     thread.start();
     QElapsedTimer clock;
     clock.start();
-    while (thread.displayValue() == 0 && thread.isRunning() && clock.elapsed() < 60000)
+    while (thread.displayValue() == 0 && thread.isRunning() && clock.elapsed() < 30000)
         QThread::msleep(1);
     ASSERT_TRUE(thread.isRunning()) << "the encoding ended before it could be cancelled";
     thread.cancel();
-    ASSERT_TRUE(thread.wait(60000));
+    ASSERT_TRUE(thread.wait(30000));
     EXPECT_FALSE(thread.succeeded());
     EXPECT_TRUE(output.isEmpty());
 
