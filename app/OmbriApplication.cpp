@@ -257,6 +257,8 @@ void OmbriApplication::show_dialog(const QString& title, const QString& msg, QMe
                                    QMessageBox::Icon ico, int* pRes)
 {
     QMessageBox box(ico, title, msg, buttons);
+    // Messages quote file names and registry errors, which are not markup.
+    box.setTextFormat(Qt::PlainText);
     const int result = box.exec();
     if (pRes)
         *pRes = result;

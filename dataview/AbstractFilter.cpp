@@ -1,6 +1,7 @@
 #include "dataview/AbstractFilter.h"
 
 #include "dataview/ImageWindow.h"
+#include "dataview/Navigator.h"
 #include "gpu/GPUWidget.h"
 
 namespace Ombri {
@@ -29,7 +30,7 @@ GPU::FastViewport* AbstractFilter::ImageWindowViewport() const
 
 GPU::FastViewport* AbstractFilter::NavigatorViewport() const
 {
-    return nullptr;
+    return navigator ? navigator->Viewport() : nullptr;
 }
 
 } // namespace DataView

@@ -5,6 +5,7 @@
 #include "dataview/Assistant.h"
 #include "dataview/ImageWindow.h"
 #include "dataview/MultiViewport.h"
+#include "dataview/Navigator.h"
 #include "gpu/GPUWidget.h"
 
 namespace Ombri {
@@ -79,7 +80,7 @@ GPU::FastViewport* AbstractTool::ImageWindowActiveViewport() const
 
 GPU::FastViewport* AbstractTool::NavigatorViewport() const
 {
-    return nullptr;
+    return navigator ? navigator->Viewport() : nullptr;
 }
 
 bool AbstractTool::IsToolCursorVisible() const

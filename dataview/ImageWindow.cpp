@@ -114,6 +114,7 @@ ImageWindow::~ImageWindow()
     qApp->removeEventFilter(this);
     if (localActive)
         SetLocalTool(0);
+    SetNavigator(nullptr);
     if (tool)
         tool->OnDisconnectImageWindow();
     tool = nullptr;
@@ -563,6 +564,8 @@ void ImageWindow::disconnectTool()
 {
     if (!tool)
         return;
+    if (tool->ConnectedNavigator())
+        tool->OnDisconnectNavigator();
     tool->OnDisconnectImageWindow();
     tool = nullptr;
 }
@@ -574,8 +577,11 @@ void ImageWindow::SetTool(AbstractTool* t)
         return;
     disconnectTool();
     tool = t;
-    if (tool)
+    if (tool) {
         tool->OnConnectImageWindow(this);
+        if (navigatorShown())
+            tool->OnConnectNavigator(navigator);
+    }
 }
 
 void ImageWindow::SetFilter(AbstractFilter* f)
@@ -584,11 +590,17 @@ void ImageWindow::SetFilter(AbstractFilter* f)
     disconnectTool();
     if (f == filter)
         return;
-    if (filter)
+    if (filter) {
+        if (filter->ConnectedNavigator())
+            filter->OnDisconnectNavigator();
         filter->OnDisconnectImageWindow();
+    }
     filter = f;
-    if (filter)
+    if (filter) {
         filter->OnConnectImageWindow(this);
+        if (navigatorShown())
+            filter->OnConnectNavigator(navigator);
+    }
 }
 
 void ImageWindow::SetSplitMode(eSplitMode mode, eSplitDirection direction)

@@ -34,6 +34,7 @@ namespace DataView {
 class Assistant;
 class ImageWindowLayout;
 class MultiViewport;
+class Navigator;
 
 class ImageWindow : public GUI::SplitWindow {
     Q_OBJECT
@@ -91,6 +92,8 @@ public:
 
     void SetTool(AbstractTool* tool);
     void SetFilter(AbstractFilter* filter);
+    void SetNavigator(Navigator* navigator);
+    Navigator* BoundNavigator() const { return navigator; }
     void SetSplitMode(eSplitMode mode, eSplitDirection direction);
     void SetSplitSwapped(bool swapped);
     void SetSplitTabbedIndex(eSplitIndex index, bool emitSignal);
@@ -161,6 +164,8 @@ private slots:
     void OnImageZoomed(double zoom);
     void OnViewportMoved(const Ombri::GPU::DPoint& pivot);
     void OnViewportSized(const Ombri::GPU::ISize& size);
+    void NavigatorDestoryed(QObject* object);
+    void OnNavigatorSized(const Ombri::GPU::ISize& size);
 
 protected:
     bool event(QEvent* e) override;
@@ -201,12 +206,16 @@ private:
     int64_t monotonicNow() const;
     unsigned long wallTime() const;
     void endLocalTool(int how);
+    bool navigatorShown() const;
+    void connectNavigatorClients();
+    void disconnectNavigatorClients();
 
     std::unique_ptr<MultiViewport> views;
     std::unique_ptr<Assistant> assistant;
     ImageWindowLayout* windowLayout = nullptr;
     AbstractTool* tool = nullptr;
     AbstractFilter* filter = nullptr;
+    Navigator* navigator = nullptr;
     int openPopups = 0;
     QObject* entered = nullptr;
     int cursorVisible = 1;

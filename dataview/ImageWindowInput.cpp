@@ -17,6 +17,7 @@
 #include "dataview/Assistant.h"
 #include "dataview/ImageWindowLayout.h"
 #include "dataview/MultiViewport.h"
+#include "dataview/Navigator.h"
 #include "dataview/ScrollBarsJoint.h"
 #include "gpu/FastViewport.h"
 #include "gpu/GPUWidget.h"
@@ -356,6 +357,12 @@ bool ImageWindow::eventFilter(QObject* watched, QEvent* event)
             }
             return false;
         }
+    }
+    if (navigator && watched == static_cast<QObject*>(navigator)) {
+        if (type == QEvent::Hide)
+            disconnectNavigatorClients();
+        else if (type == QEvent::Show)
+            connectNavigatorClients();
     }
     if (!isVisible())
         return false;

@@ -38,7 +38,7 @@ constexpr StepRow kOther[] = {{1, 1, 1}, {2, 2, 1}, {5, 5, 1}, {10, 2, 5}, {20, 
 // Positions beyond this many pixels are never drawn (nor converted to int).
 constexpr double kPixelLimit = 1073741824.0;
 
-int roundHalfAway(double v)
+int rulerRound(double v)
 {
     return int(std::trunc(v >= 0 ? v + 0.5 : v - 0.5));
 }
@@ -175,9 +175,55 @@ void ForwardKeyToGPU(ImageWindow* window, QEvent::Type type, int key, Qt::Keyboa
     QCoreApplication::sendEvent(gpu, &e);
 }
 
+// ---------------------------------------------------------------- hand-over
+
+void HandOverWidget::beginHandOver(QMouseEvent* e, Qt::CursorShape cursor, AbstractTool* tool)
+{
+    dragging = true;
+    setCursor(cursor);
+    window->SetGuideTool(nullptr);
+    window->SetGuideTool(tool);
+    ForwardMouseToGPU(window, QEvent::MouseButtonPress, e->globalPos(), e->button(), e->buttons(), e->modifiers());
+}
+
+void HandOverWidget::mouseMoveEvent(QMouseEvent* e)
+{
+    if (dragging)
+        ForwardMouseToGPU(window, QEvent::MouseMove, e->globalPos(), Qt::NoButton, e->buttons(), e->modifiers());
+}
+
+void HandOverWidget::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (!dragging || e->button() != Qt::LeftButton)
+        return;
+    dragging = false;
+    setCursor(Qt::ArrowCursor);
+    ForwardMouseToGPU(window, QEvent::MouseButtonRelease, e->globalPos(), e->button(), e->buttons(), e->modifiers());
+}
+
+void HandOverWidget::leaveEvent(QEvent*)
+{
+    if (!dragging)
+        return;
+    dragging = false;
+    setCursor(Qt::ArrowCursor);
+    ForwardMouseToGPU(window, QEvent::MouseButtonRelease, QCursor::pos(), Qt::LeftButton,
+                      QApplication::mouseButtons(), QApplication::keyboardModifiers());
+}
+
+void HandOverWidget::keyPressEvent(QKeyEvent* e)
+{
+    ForwardKeyToGPU(window, QEvent::KeyPress, e->key(), e->modifiers());
+}
+
+void HandOverWidget::keyReleaseEvent(QKeyEvent* e)
+{
+    ForwardKeyToGPU(window, QEvent::KeyRelease, e->key(), e->modifiers());
+}
+
 // ---------------------------------------------------------------- Ruler
 
-Ruler::Ruler(Qt::Orientation o, Assistant* a, QWidget* parent) : QWidget(parent), orientation(o), assistant(a)
+Ruler::Ruler(Qt::Orientation o, Assistant* a, QWidget* parent) : HandOverWidget(parent), orientation(o), assistant(a)
 {
     setObjectName(o == Qt::Horizontal ? "HorizontalRuler" : "VerticalRuler");
     using Slot = void (Ruler::*)();
@@ -336,12 +382,12 @@ void Ruler::renderScale(QPainter& p, FastViewport* vp, int o)
             if (q > end)
                 break;
             if (i > 0) {
-                const int a = roundHalfAway(q);
+                const int a = rulerRound(q);
                 line(a, thick - t4, a, thick - 1);
             }
             if (fine > 3.5 && sub2 > 1)
                 for (int j = 1; j < sub2 && q + j * fine <= end; ++j) {
-                    const int a = roundHalfAway(q + j * fine);
+                    const int a = rulerRound(q + j * fine);
                     line(a, thick - t3, a, thick - 1);
                 }
         }
@@ -386,47 +432,8 @@ void Ruler::mousePressEvent(QMouseEvent* e)
     FastViewport* master = window->MasterViewport();
     if (!master || master->isHidden())
         return;
-    dragging = true;
-    setCursor(orientation == Qt::Vertical ? Qt::SplitHCursor : Qt::SplitVCursor);
     assistant->SetGuideOrient(int(orientation));
-    window->SetGuideTool(nullptr);
-    window->SetGuideTool(assistant->GetGuideTool());
-    ForwardMouseToGPU(window, QEvent::MouseButtonPress, e->globalPos(), e->button(), e->buttons(), e->modifiers());
-}
-
-void Ruler::mouseMoveEvent(QMouseEvent* e)
-{
-    if (dragging)
-        ForwardMouseToGPU(window, QEvent::MouseMove, e->globalPos(), Qt::NoButton, e->buttons(), e->modifiers());
-}
-
-void Ruler::mouseReleaseEvent(QMouseEvent* e)
-{
-    if (!dragging || e->button() != Qt::LeftButton)
-        return;
-    dragging = false;
-    setCursor(Qt::ArrowCursor);
-    ForwardMouseToGPU(window, QEvent::MouseButtonRelease, e->globalPos(), e->button(), e->buttons(), e->modifiers());
-}
-
-void Ruler::leaveEvent(QEvent*)
-{
-    if (!dragging)
-        return;
-    dragging = false;
-    setCursor(Qt::ArrowCursor);
-    ForwardMouseToGPU(window, QEvent::MouseButtonRelease, QCursor::pos(), Qt::LeftButton,
-                      QApplication::mouseButtons(), QApplication::keyboardModifiers());
-}
-
-void Ruler::keyPressEvent(QKeyEvent* e)
-{
-    ForwardKeyToGPU(window, QEvent::KeyPress, e->key(), e->modifiers());
-}
-
-void Ruler::keyReleaseEvent(QKeyEvent* e)
-{
-    ForwardKeyToGPU(window, QEvent::KeyRelease, e->key(), e->modifiers());
+    beginHandOver(e, orientation == Qt::Vertical ? Qt::SplitHCursor : Qt::SplitVCursor, assistant->GetGuideTool());
 }
 
 // ---------------------------------------------------------------- origin tool
@@ -598,7 +605,7 @@ void SetOriginTool::OnKeyRelease(unsigned int key, QFlags<Qt::KeyboardModifier> 
 
 // ---------------------------------------------------------------- corner
 
-CornerWidget::CornerWidget(Assistant* a, QWidget* parent) : QWidget(parent), assistant(a), originTool(a)
+CornerWidget::CornerWidget(Assistant* a, QWidget* parent) : HandOverWidget(parent), assistant(a), originTool(a)
 {
     setObjectName("RulersCorner");
 }
@@ -628,46 +635,7 @@ void CornerWidget::mousePressEvent(QMouseEvent* e)
 {
     if (e->button() != Qt::LeftButton || !window)
         return;
-    dragging = true;
-    setCursor(Qt::CrossCursor);
-    window->SetGuideTool(nullptr);
-    window->SetGuideTool(&originTool);
-    ForwardMouseToGPU(window, QEvent::MouseButtonPress, e->globalPos(), e->button(), e->buttons(), e->modifiers());
-}
-
-void CornerWidget::mouseMoveEvent(QMouseEvent* e)
-{
-    if (dragging)
-        ForwardMouseToGPU(window, QEvent::MouseMove, e->globalPos(), Qt::NoButton, e->buttons(), e->modifiers());
-}
-
-void CornerWidget::mouseReleaseEvent(QMouseEvent* e)
-{
-    if (!dragging || e->button() != Qt::LeftButton)
-        return;
-    dragging = false;
-    setCursor(Qt::ArrowCursor);
-    ForwardMouseToGPU(window, QEvent::MouseButtonRelease, e->globalPos(), e->button(), e->buttons(), e->modifiers());
-}
-
-void CornerWidget::leaveEvent(QEvent*)
-{
-    if (!dragging)
-        return;
-    dragging = false;
-    setCursor(Qt::ArrowCursor);
-    ForwardMouseToGPU(window, QEvent::MouseButtonRelease, QCursor::pos(), Qt::LeftButton,
-                      QApplication::mouseButtons(), QApplication::keyboardModifiers());
-}
-
-void CornerWidget::keyPressEvent(QKeyEvent* e)
-{
-    ForwardKeyToGPU(window, QEvent::KeyPress, e->key(), e->modifiers());
-}
-
-void CornerWidget::keyReleaseEvent(QKeyEvent* e)
-{
-    ForwardKeyToGPU(window, QEvent::KeyRelease, e->key(), e->modifiers());
+    beginHandOver(e, Qt::CrossCursor, &originTool);
 }
 
 } // namespace DataView

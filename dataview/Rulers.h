@@ -53,17 +53,39 @@ void ForwardMouseToGPU(ImageWindow* window, QEvent::Type type, const QPoint& glo
                        Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
 void ForwardKeyToGPU(ImageWindow* window, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers);
 
-class Ruler : public QWidget {
+// A widget beside the views that hands a left-button drag over to a local tool
+// of the image window: from the press on, the pointer and key events go on to
+// the window's GPU widget, as if they happened there, until the release or
+// until the pointer leaves it.
+class HandOverWidget : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    void SetImageWindow(ImageWindow* w) { window = w; }
+    bool IsDragging() const { return dragging; }
+
+protected:
+    // Starts the hand-over: `tool` becomes the window's local tool and gets the press.
+    void beginHandOver(QMouseEvent* e, Qt::CursorShape cursor, AbstractTool* tool);
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+
+    ImageWindow* window = nullptr;
+    bool dragging = false;
+};
+
+class Ruler : public HandOverWidget {
     Q_OBJECT
 public:
     Ruler(Qt::Orientation orientation, Assistant* assistant, QWidget* parent);
 
-    void SetImageWindow(ImageWindow* w) { window = w; }
     Qt::Orientation Orientation() const { return orientation; }
     void SetMouse(const Detail::PointT<int>& global) { mouse = global; }
     void SetDirty() { dirty = true; }
     bool IsDirty() const { return dirty; }
-    bool IsDragging() const { return dragging; }
     void RetranslateActions();
     QAction* UnitAction(int unit) const { return unit >= 0 && unit < 7 ? actions[unit] : nullptr; }
     // The rendered scale (valid after a paint).
@@ -95,11 +117,6 @@ public slots:
 protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-    void leaveEvent(QEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-    void keyReleaseEvent(QKeyEvent* e) override;
 
 private:
     void setUnit(int unit);
@@ -110,8 +127,6 @@ private:
     QPixmap cache;
     bool dirty = true;
     Assistant* assistant;
-    ImageWindow* window = nullptr;
-    bool dragging = false;
     QAction* actions[7] = {};
 };
 
@@ -160,31 +175,22 @@ private:
     Detail::PointT<int> lastMouse{0, 0};
 };
 
-class CornerWidget : public QWidget {
+class CornerWidget : public HandOverWidget {
     Q_OBJECT
 public:
     CornerWidget(Assistant* assistant, QWidget* parent);
     ~CornerWidget() override;
 
-    void SetImageWindow(ImageWindow* w) { window = w; }
-    bool IsDragging() const { return dragging; }
     SetOriginTool& OriginTool() { return originTool; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-    void leaveEvent(QEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-    void keyReleaseEvent(QKeyEvent* e) override;
 
 private:
     Assistant* assistant;
-    ImageWindow* window = nullptr;
     SetOriginTool originTool;
-    bool dragging = false;
 };
 
 } // namespace DataView

@@ -398,15 +398,20 @@ void OmbriFileDialog::_q_updateOkButton()
     ok->setEnabled(enable);
 }
 
+// The texts quote file names, which are not markup: "<b>x</b>.png" shows as typed.
 bool OmbriFileDialog::askYesNo(const QString& text)
 {
-    return QMessageBox::warning(this, windowTitle(), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
-           QMessageBox::Yes;
+    QMessageBox box(QMessageBox::Warning, windowTitle(), text, QMessageBox::Yes | QMessageBox::No, this);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 void OmbriFileDialog::warn(const QString& text)
 {
-    QMessageBox::warning(this, windowTitle(), text);
+    QMessageBox box(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 void OmbriFileDialog::accept()

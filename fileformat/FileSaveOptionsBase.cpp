@@ -1,8 +1,32 @@
 #include "fileformat/FileSaveOptionsBase.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
+#include <atomic>
+
 namespace Ombri {
 namespace Document {
 namespace FileFormat {
+
+namespace {
+
+std::atomic<SaveOptionsPanelFactory> panelFactory{nullptr};
+
+} // namespace
+
+void SetSaveOptionsPanelFactory(SaveOptionsPanelFactory factory) { panelFactory.store(factory); }
+
+SaveOptionsPanelFactory GetSaveOptionsPanelFactory() { return panelFactory.load(); }
+
+void FileSaveOptionsBase::CreatePanel()
+{
+    const SaveOptionsPanelFactory factory = panelFactory.load();
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!factory || !app || QThread::currentThread() != app->thread())
+        return;
+    panel = factory(this);
+}
 
 FileSaveOptionsBase::FileSaveOptionsBase(const FileFormatBase* format, DataStorage::ColorSpace,
                                          DataStorage::ChannelType, eBaseCaps caps, eLostFeatures lost)

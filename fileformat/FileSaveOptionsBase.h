@@ -20,6 +20,14 @@ namespace Document {
 namespace FileFormat {
 
 class FileFormatBase;
+class FileSaveOptionsBase;
+
+// Builds the options panel of a record for the save dialog. Panels are widgets
+// and live above this layer: the dialog layer installs the factory, and without
+// one (batch runs, tests of the writers) a record has no panel.
+using SaveOptionsPanelFactory = QWidget* (*)(FileSaveOptionsBase* record);
+void SetSaveOptionsPanelFactory(SaveOptionsPanelFactory factory);
+SaveOptionsPanelFactory GetSaveOptionsPanelFactory();
 
 class FileSaveOptionsBase : public RefCounted<MultiThreadedLocks> {
 public:
@@ -54,6 +62,12 @@ public:
     // dies. A record built for an upload, whose options the encoder overrides,
     // clears it: the user's stored choices stay as they were.
     bool storeOptions = true;
+
+protected:
+    // Asks the installed factory for this record's panel and keeps it in
+    // `panel`; nothing without a factory or off the GUI thread (widgets live
+    // there only). A record calls it last in its constructor.
+    void CreatePanel();
 
 private:
     eBaseCaps setUsed(eBaseCap bit, bool on)

@@ -21,6 +21,11 @@ struct HuffmanTableEntry {
     const HuffmanNode* node = nullptr;
     unsigned char length = 0;  // bits that reach a leaf, 1 to 7; 0 when eight do not
     unsigned char symbol = 0;  // low eight bits of the leaf's value when length is not 0
+    // An incomplete code: bit `length` + 1 of the entry leads to a missing child.
+    // `node`, `length` and `symbol` then describe the inner node before that bit
+    // (length may be 0: the root). Decoders that read such a path as symbol 0
+    // consume `length` + 1 bits; the others stop where `length` says.
+    bool deadEnd = false;
 };
 
 // The table and the node tree its entries point into.
@@ -37,6 +42,9 @@ public:
     // Builds the node tree for JPEG-style tables (see HuffmanNode::BuildTree)
     // and a new table for it; invalid tables give an all-zero table.
     void BuildTree(const unsigned char* counts, const unsigned char* values);
+    // Builds the node tree for explicit codes (see HuffmanNode::BuildTree) and a
+    // new table for it.
+    void BuildTree(const std::vector<unsigned short>& codes);
 
     // Entry `index` (0 to 255; other values are taken modulo 256).
     const HuffmanTableEntry* Node(int index) const { return &m_data->entries[index & 0xFF]; }
@@ -44,6 +52,8 @@ public:
     const HuffmanNode* Root() const { return m_data->root.get(); }
 
 private:
+    void setRoot(HuffmanNode* root);
+
     std::shared_ptr<const HuffmanTreeData> m_data;
 };
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Draws the image window's tool cursors (hand open and closed, zoom in, out
-and none) as 32x32 RGBA PNG files under resources/cursors/: black shapes with
-a white outline, so that they show on any picture."""
+and none) as 32x32 RGBA PNG files under resources/cursors/, and the crop frame
+tool's rotate cursor (21x21, a curved double arrow) and drawing cursor (29x29,
+a cross at (7, 7) in two crop corners): black shapes with a white outline, so
+that they show on any picture."""
 import math
 import os
 import struct
@@ -11,6 +13,7 @@ SIZE = 32
 
 
 def png(path, pixels):
+    height, width = len(pixels), len(pixels[0])
     raw = b"".join(b"\x00" + bytes(v for px in row for v in px) for row in pixels)
 
     def chunk(kind, data):
@@ -19,16 +22,16 @@ def png(path, pixels):
 
     with open(path, "wb") as f:
         f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)))
+        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)))
         f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
         f.write(chunk(b"IEND", b""))
 
 
-def outlined(mask):
+def outlined(mask, size=SIZE):
     """Black where the mask is set, white on the pixels next to it."""
-    out = [[(0, 0, 0, 0)] * SIZE for _ in range(SIZE)]
-    for y in range(SIZE):
-        for x in range(SIZE):
+    out = [[(0, 0, 0, 0)] * size for _ in range(size)]
+    for y in range(size):
+        for x in range(size):
             if mask(x, y):
                 out[y][x] = (0, 0, 0, 255)
             elif any(mask(x + dx, y + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1)):
@@ -45,7 +48,7 @@ def magnifier(sign):
             return True
         if 10 <= x <= 16 and abs((y - x)) <= 1 and y >= 10:
             return True
-        if sign in "+-" and y in (6, 7) and 4 <= x <= 9:
+        if sign in ("+", "-") and y in (6, 7) and 4 <= x <= 9:
             return True
         if sign == "+" and x in (6, 7) and 4 <= y <= 9:
             return True
@@ -69,6 +72,54 @@ def hand(closed):
     return mask
 
 
+def rotate_arrow(size=21):
+    """A quarter-and-more arc about the centre with an arrow head at each end;
+    the tool turns it to point along the frame's outside."""
+    c = (size - 1) / 2.0
+
+    def mask(x, y):
+        if not (0 <= x < size and 0 <= y < size):
+            return False
+        r = math.hypot(x - c, y - c)
+        a = math.degrees(math.atan2(y - c, x - c))
+        # The arc runs over the upper half, from 200 to 340 degrees.
+        if 6.0 <= r <= 7.6 and (a <= -20 and a >= -160):
+            return True
+        # Arrow heads: triangles at both ends, pointing along the arc.
+        for end, sign in ((-160.0, -1), (-20.0, 1)):
+            ex = c + 6.8 * math.cos(math.radians(end))
+            ey = c + 6.8 * math.sin(math.radians(end))
+            tx, ty = -math.sin(math.radians(end)) * sign, math.cos(math.radians(end)) * sign
+            dx, dy = x - ex, y - ey
+            along = dx * tx + dy * ty
+            across = abs(-dx * ty + dy * tx)
+            if 0 <= along <= 3.5 and across <= 3.5 - along:
+                return True
+        return False
+    return mask
+
+
+def crop_marks(size=29):
+    """A cross centred on (7, 7) and two crop corners below and right of it."""
+    def mask(x, y):
+        if not (0 <= x < size and 0 <= y < size):
+            return False
+        if y == 7 and 1 <= x <= 13 and x != 7:
+            return True
+        if x == 7 and 1 <= y <= 13 and y != 7:
+            return True
+        if x in (11, 12) and 11 <= y <= 24:  # left corner: vertical bar
+            return True
+        if y in (11, 12) and 14 <= x <= 24:  # top bar of the right corner
+            return True
+        if x in (23, 24) and 11 <= y <= 27:
+            return True
+        if y in (23, 24) and 4 <= x <= 12:
+            return True
+        return False
+    return mask
+
+
 def main():
     folder = os.path.join(os.path.dirname(__file__), "..", "resources", "cursors")
     os.makedirs(folder, exist_ok=True)
@@ -76,6 +127,8 @@ def main():
               "ZoomOut.png": magnifier("-"), "ZoomNone.png": magnifier("")}
     for name, mask in shapes.items():
         png(os.path.join(folder, name), outlined(mask))
+    png(os.path.join(folder, "rotate_cursor.png"), outlined(rotate_arrow(21), 21))
+    png(os.path.join(folder, "crop_cursor.png"), outlined(crop_marks(29), 29))
 
 
 if __name__ == "__main__":

@@ -23,6 +23,7 @@
 #include "document/Selection.h"
 #include "workspace/SceneGraphNodes.h"
 #include "workspace/WorkJobContext.h"
+#include "workspace/WorkSpaceSceneGraph.h"
 
 namespace Ombri {
 namespace Document {
@@ -40,11 +41,7 @@ namespace Detail {
 class cSceneGraph : public QObject, public WorkJobContext {
     Q_OBJECT
 public:
-    struct ThumbnailRequest {
-        eThumbnailType type;
-        QPointer<DocumentData> document;
-        unsigned id;
-    };
+    using ThumbnailRequest = SGThumbnailRequest;
 
     explicit cSceneGraph(QObject* parent = nullptr);
     ~cSceneGraph() override;
@@ -93,6 +90,8 @@ public:
     const std::vector<ThumbnailRequest>& thumbnailRequests() const { return m_thumbnails; }
     std::vector<ThumbnailRequest>& rwThumbnailRequests() { return m_thumbnails; }
     int state() const { return m_state; }
+    // A request is handed over to the worker or its job is running.
+    bool jobHandedOverOrRunning() const { return jobBusy(); }
     // The document state last built or updated; null when none or deleted.
     const DocumentData* document() const { return m_document.data(); }
     int jobLevel() const { return m_jobLevel; }

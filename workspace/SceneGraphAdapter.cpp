@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "datastorage/planes/PixelPlane.h"
 #include "document/DocumentData.h"
 
 namespace Ombri {
@@ -51,6 +52,12 @@ void SceneGraphAdapter::UpdateLayersPtr(unsigned id, const shared_ptr<Layer>& la
 void SceneGraphAdapter::UpdateInitLayerPtr()
 {
     m_sceneGraph->UpdateInitLayerPtr();
+}
+
+void SceneGraphAdapter::UpdateDocumentPtr(const shared_ptr<DocumentData>& document)
+{
+    if (document)
+        m_sceneGraph->UpdateDocumentPtr(document);
 }
 
 void SceneGraphAdapter::InvalidateLayer(unsigned id, const DataStorage::ChannelSet& channels,
@@ -134,6 +141,115 @@ void SceneGraphAdapter::DropDocumentThumbnailRequests()
                                       return r.type == ttLayer && r.id == 0;
                                   }),
                    requests.end());
+}
+
+void SceneGraphAdapter::SetImageViewport(ImageView* view)
+{
+    m_sceneGraph->SetImageViewport(view);
+}
+
+void SceneGraphAdapter::SetNavigatorViewport(ImageView* view)
+{
+    m_sceneGraph->SetNavigatorViewport(view);
+}
+
+int SceneGraphAdapter::DrawExtraMode() const
+{
+    return m_sceneGraph->DrawExtraMode();
+}
+
+int SceneGraphAdapter::ExtraMode() const
+{
+    return m_sceneGraph->extraMode();
+}
+
+DataStorage::DataPyramid* SceneGraphAdapter::SelectionPyramid()
+{
+    return &m_sceneGraph->selectionPyramid();
+}
+
+DataStorage::DataPyramid* SceneGraphAdapter::ExtraPyramid()
+{
+    return &m_sceneGraph->extraPyramid();
+}
+
+int SceneGraphAdapter::State() const
+{
+    return m_sceneGraph->state();
+}
+
+void SceneGraphAdapter::ViewportZoomed(double scale)
+{
+    m_sceneGraph->ViewportZoomed(scale);
+}
+
+void SceneGraphAdapter::ViewportPanned()
+{
+    m_sceneGraph->ViewportPanned();
+}
+
+std::vector<SGThumbnailRequest>* SceneGraphAdapter::ThumbnailRequests()
+{
+    return &m_sceneGraph->rwThumbnailRequests();
+}
+
+namespace {
+
+// From the coarsest level towards level 1 the first one with nothing left to
+// recompute, else level 0.
+template <class Levels>
+size_t cleanLevel(const Levels& levels)
+{
+    for (size_t k = levels.size(); k-- > 1;)
+        if (levels[k].dirty.channels.isEmpty())
+            return k;
+    return 0;
+}
+
+} // namespace
+
+eThumbnailSource SceneGraphAdapter::CachedThumbnailSource(eThumbnailType type, unsigned id,
+                                                         DataStorage::PixelPlane& plane)
+{
+    using DataStorage::Channel;
+    Detail::cSceneGraph& sg = *m_sceneGraph;
+    if (type == ttSelection) {
+        if (id == 0 || id != sg.activeSelectionId())
+            return tsNone;
+        const DataStorage::DataPyramid& pyramid = sg.selectionPyramid();
+        if (pyramid.levelCount() == 0)
+            return tsEmpty;
+        // The derived levels of this pyramid are rebuilt as they are read: level 0
+        // is the one that never has anything left to recompute.
+        const DataStorage::PyramidLevel& level = pyramid.level(0);
+        const DataStorage::DataChannel* channel = level.channelReadOnly(level.rect(), Channel::Selection);
+        if (!channel)
+            return tsEmpty;
+        plane = DataStorage::PixelPlane();
+        plane.size = level.size;
+        plane.addChannel(Channel::Selection, *channel);
+        return tsPlane;
+    }
+    if (id == 0) {
+        if (type != ttLayer || sg.composite().levels.empty())
+            return tsNone;
+        plane = sg.composite().levels[cleanLevel(sg.composite().levels)].plane;
+        return tsPlane;
+    }
+    const Detail::cBaseNodeSG* node = sg.LayerNode(id);
+    if (!node)
+        return tsNone;
+    const DataStorage::PyramidScaledPP& cache = type == ttMask ? node->maskCache() : node->sourceCache();
+    if (cache.levels.empty())
+        return tsNone;
+    const DataStorage::PyramidLevelScaledPP& level = cache.levels[cleanLevel(cache.levels)];
+    plane = level.ValidateData(RectT<int>(level.plane.size), level.plane.channelSet());
+    return tsPlane;
+}
+
+bool SceneGraphAdapter::JobHandedOverOrRunning() const
+{
+    return m_sceneGraph->jobHandedOverOrRunning();
 }
 
 } // namespace Document

@@ -30,6 +30,7 @@ public:
     void UpdateLayersPtr(unsigned id, const shared_ptr<Layer>& layer, bool changed,
                          const shared_ptr<DocumentData>& document, int code) override;
     void UpdateInitLayerPtr() override;
+    void UpdateDocumentPtr(const shared_ptr<DocumentData>& document) override;
     void InvalidateLayer(unsigned id, const DataStorage::ChannelSet& channels,
                          const Ombri::Detail::tRegion<int>& region) override;
     void InvalidateLayerEffects(unsigned id, int effect, const DataStorage::ChannelSet& channels) override;
@@ -46,6 +47,18 @@ public:
     bool HasThumbnailRequests() const override;
     void ClearThumbnailRequests() override;
     void DropDocumentThumbnailRequests() override;
+    void SetImageViewport(ImageView* view) override;
+    void SetNavigatorViewport(ImageView* view) override;
+    int DrawExtraMode() const override;
+    int ExtraMode() const override;
+    DataStorage::DataPyramid* SelectionPyramid() override;
+    DataStorage::DataPyramid* ExtraPyramid() override;
+    int State() const override;
+    void ViewportZoomed(double scale) override;
+    void ViewportPanned() override;
+    std::vector<SGThumbnailRequest>* ThumbnailRequests() override;
+    eThumbnailSource CachedThumbnailSource(eThumbnailType type, unsigned id, DataStorage::PixelPlane& plane) override;
+    bool JobHandedOverOrRunning() const override;
 
 private:
     std::unique_ptr<Detail::cSceneGraph> m_sceneGraph;

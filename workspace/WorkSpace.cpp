@@ -114,7 +114,12 @@ WorkSpace::WorkSpace(std::unique_ptr<WorkSpaceSceneGraph> sceneGraph)
 
 WorkSpace::~WorkSpace()
 {
-    // Workers first: a report or a job must not reach a half-destroyed workspace.
+    // The view side first: it unbinds the views and releases the filter, whose
+    // disconnection hooks still ask the workspace.
+    if (m_view)
+        m_view->Detach();
+    m_view.reset();
+    // Workers next: a report or a job must not reach a half-destroyed workspace.
     m_thumbnails->StopJobContext();
     if (m_sceneGraph)
         m_sceneGraph->StopJobContext();
@@ -278,16 +283,17 @@ void WorkSpace::Commit()
     if (m_document && selectionDiffers(m_document.get()))
         writeSelectionInto(m_document);
     SendWorkSpaceChanges(wscCommitted);
-    // Thumbnails are made by the view side after validation; until one is bound the
-    // requests stay in the scene graph.
-    m_deferredView |= dvThumbnailsPending;
+    if (m_sceneGraph && m_sceneGraph->IsValid())
+        GenerateThumbnails(m_document.get());
+    else
+        m_deferredView |= dvThumbnailsPending;
     popTransactionMode();
 }
 
 int WorkSpace::rollbackChanges(const DocumentData* before, const DocumentData* after) const
 {
     int changes = wscRebuildTree | wscDocumentReplaced | wscCommitted | wscRolledBack;
-    if (m_imageWindow && before && after) {
+    if (ImageWindow() && before && after) {
         const PointT<double> a = before->MetaData_GetDPI();
         const PointT<double> b = after->MetaData_GetDPI();
         if (std::fabs(a.x - b.x) > 1e-6 || std::fabs(a.y - b.y) > 1e-6)
@@ -546,6 +552,10 @@ void WorkSpace::SetDocuments(const snapshots_t& list, const QString& name, bool 
     m_announcedDocument = m_document.get();
     m_unchangedDocument = unchanged ? m_document.get() : nullptr;
     copySelectionFrom(m_document.get());
+    if (ImageWindow()) {
+        GuidesToImageWindow();
+        SnapLayersToImageWindow();
+    }
     SendWorkSpaceChanges(WorkSpaceChangesFlags(wscRebuildTree | wscWorkingChannels | wscDocumentReplaced |
                                                wscCommitted));
 }
@@ -554,6 +564,12 @@ void WorkSpace::SendWorkSpaceChanges(WorkSpaceChangesFlags flags)
 {
     int changes = int(flags);
     // Rulers and guides act at once and never accumulate; both need the image window.
+    if (ImageWindow()) {
+        if (changes & wscResolution)
+            DPI_ToImageWindow();
+        if (changes & wscGuides)
+            GuidesToImageWindow();
+    }
     changes &= ~(wscResolution | wscGuides);
     if (changes == 0)
         return;
@@ -582,7 +598,11 @@ void WorkSpace::SendWorkSpaceChanges(WorkSpaceChangesFlags flags)
         }
         if ((accumulated & wscCommitted) && m_sceneGraph)
             m_sceneGraph->UpdateInitLayerPtr();
+        if ((accumulated & wscCommitted) && ImageWindow())
+            SnapLayersToImageWindow();
         applyViewChanges(accumulated);
+        if (m_view)
+            m_view->NotifyChanges(accumulated);
         emit WorkSpaceChanges(accumulated);
         return;
     }
@@ -603,11 +623,19 @@ void WorkSpace::applyViewChanges(int changes)
 {
     if (!(changes & (wscWorkingChannels | wscActiveSelection)))
         return;
-    m_visibleChannels = WorkingChannels();
+    if (m_view && m_document)
+        NormalizeVisibleChannels(true);
+    else
+        m_visibleChannels = WorkingChannels();
     // Draw mode and selection pyramid belong to the image window; until it is
     // bound and the compositor valid, the work waits for the next validation.
-    if (m_sceneGraph && m_sceneGraph->IsValid() && m_imageWindow)
+    if (m_sceneGraph && m_sceneGraph->IsValid() && m_view) {
+        if (changes & wscWorkingChannels)
+            InitDrawModeFromWorkingChannels();
+        else
+            ConnectSelectionPyramid();
         return;
+    }
     if (changes & wscWorkingChannels)
         m_deferredView |= dvDrawMode;
     if (changes & wscActiveSelection)
@@ -622,15 +650,16 @@ void WorkSpace::EmitRemove_NIG_Filter()
 
 void WorkSpace::SG_Validated(const DocumentData* forDoc)
 {
-    Q_UNUSED(forDoc);
-    // The draw mode, the selection pyramid and thumbnail generation are the image
-    // window's; with none bound the work stays deferred.
-    if (!m_imageWindow)
-        return;
-    if (m_deferredView & dvDrawMode)
-        m_deferredView &= ~(dvDrawMode | dvSelectionPyramid);
-    else if (m_deferredView & dvSelectionPyramid)
-        m_deferredView &= ~dvSelectionPyramid;
+    // The draw mode and the selection pyramid are the view side's; without one
+    // that work stays deferred.
+    if (m_view) {
+        if (m_deferredView & dvDrawMode)
+            InitDrawModeFromWorkingChannels();
+        else if (m_deferredView & dvSelectionPyramid)
+            ConnectSelectionPyramid();
+    }
+    if ((m_deferredView & dvThumbnailsPending) && !InTransaction())
+        GenerateThumbnails(forDoc);
 }
 
 void WorkSpace::SignalFromThumbnailThread(int tag, const void* userData)

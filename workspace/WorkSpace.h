@@ -5,9 +5,9 @@
 // writes), then Commit, which makes an undo step, or Rollback. Listeners hear what
 // changed through WorkSpaceChanges. GUI thread only.
 //
-// The view side (image window, navigator, tools, guides, filters) binds later;
-// its fields are kept, and the steps that would call it do nothing while none is
-// bound.
+// The view side (image window, navigator, tools, guides, filters) lies above
+// this library: it is installed through SetViewSide (WorkSpaceView.h), and the
+// calls below that need it do nothing while none is installed.
 
 #include <QObject>
 #include <QString>
@@ -22,6 +22,7 @@
 #include "document/DocumentData.h"
 #include "document/LayerTypes.h"
 #include "workspace/UndoRedoTree.h"
+#include "workspace/WorkSpaceView.h"
 
 namespace Ombri {
 namespace DataStorage {
@@ -32,6 +33,7 @@ namespace Document {
 class WorkSpaceSceneGraph;
 class WorkSpaceTool;
 class WorkSpaceFilter;
+class WorkSpaceViewSide;
 namespace Detail {
 class ThumbnailThread;
 }
@@ -140,6 +142,37 @@ public:
     // Bits of the deferred view work.
     enum { dvDrawMode = 1, dvSelectionPyramid = 2, dvThumbnailsPending = 0x10 };
 
+    // The view side (owned); installed once, before views are bound.
+    void SetViewSide(std::unique_ptr<WorkSpaceView> view);
+    WorkSpaceView* viewSide() const { return m_view.get(); }
+    DataView::ImageWindow* ImageWindow() const { return m_view ? m_view->ImageWindow() : nullptr; }
+    DataView::Navigator* Navigator() const { return m_view ? m_view->Navigator() : nullptr; }
+    void SetImageWindow(DataView::ImageWindow* window);
+    void SetNavigator(DataView::Navigator* navigator);
+    void SetTool(const SmartPtr<WorkSpaceTool>& tool);
+    void SetToolToImageWindow(const WorkSpaceTool* tool, DataView::ImageWindow* window);
+    void SetFilter(const SmartPtr<WorkSpaceFilter>& filter);
+    void SetFilterToImageWindow(const WorkSpaceFilter* filter, DataView::ImageWindow* window);
+    WorkSpaceTool* tool() const { return m_tool; }
+    WorkSpaceFilter* filter() const { return m_filter; }
+    void DPI_ToImageWindow();
+    void GuidesToImageWindow();
+    void SnapLayersToImageWindow();
+    void SnapLayersToImageWindow(const ActiveLayers& leaveOut);
+    void NormalizeVisibleChannels(bool force);
+    void InitDrawModeFromWorkingChannels();
+    void ConnectSelectionPyramid();
+    void ConnectExtraDrawPyramid();
+    const DataStorage::ChannelSet& visibleChannels() const { return m_visibleChannels; }
+    int extraDrawMode() const { return m_extraDrawMode; }
+    int selectionDrawEffect() const { return m_selectionDrawEffect; }
+    // The pyramid being worked on: the display pyramid in the composite-only
+    // extra mode, else the extra pyramid; validated first unless mode is 0.
+    DataStorage::DataPyramid* SG_ActivePyramid(int mode);
+    // Turns the compositor's thumbnail requests into jobs of the thumbnail
+    // renderer; forDoc is the document state just validated or committed.
+    void GenerateThumbnails(const DocumentData* forDoc);
+
 signals:
     void WorkSpaceBusyChanged();
     void ThumbnailReady(int type, int id);
@@ -149,8 +182,15 @@ public slots:
     void EmitRemove_NIG_Filter();
     void SG_Validated(const Ombri::Document::DocumentData* forDoc);
     void SignalFromThumbnailThread(int tag, const void* userData);
+    void ImageWindowEffectSchemeChanged(int effect);
+    void ImageWindowSetBaseImage();
+    void ImageWindowZoomed(double imageZoom);
+    void ImageWindowMoved(const PointT<double>& imagePivot);
+    void ImageWindowSized(const SizeT<int>& viewportSize);
 
 private:
+    friend class WorkSpaceViewSide;
+
     struct SelectionState {
         ActiveLayers activeLayers;
         unsigned activeSelection = 0;
@@ -180,9 +220,7 @@ private:
     bool m_switching = false;
     int m_pendingChanges = 0;
     int m_deferredView = 0;
-    // The view side, bound by the main window (none yet).
-    QObject* m_navigator = nullptr;
-    QObject* m_imageWindow = nullptr;
+    // The view side's state (the views themselves are the view side's).
     DataStorage::ChannelSet m_visibleChannels;
     int m_selectionDrawEffect = 8;
     int m_extraDrawMode = 4;
@@ -190,6 +228,7 @@ private:
     WorkSpaceFilter* m_filter = nullptr;
     std::unique_ptr<WorkSpaceSceneGraph> m_sceneGraph;
     std::unique_ptr<Detail::ThumbnailThread> m_thumbnails;
+    std::unique_ptr<WorkSpaceView> m_view;
 };
 
 } // namespace Document

@@ -5,18 +5,37 @@
 // requests. The compositor's own class implements it through SceneGraphAdapter
 // (SceneGraphAdapter.h); tests put a recording one in its place.
 
+#include <QPointer>
+
+#include <vector>
+
 #include "datastorage/core/ChannelSet.h"
 #include "datastorage/core/Region.h"
 #include "document/ActiveLayers.h"
 #include "document/DocumentData.h"
+#include "document/LayerTypes.h"
 
 class QObject;
 
 namespace Ombri {
 namespace DataStorage {
 class DataPyramid;
+class PixelPlane;
 }
 namespace Document {
+
+class ImageView;
+
+// A thumbnail the compositor was asked for: of the document (type 0, id 0), a
+// layer's contents or mask, or a selection.
+struct SGThumbnailRequest {
+    eThumbnailType type;
+    QPointer<DocumentData> document;
+    unsigned id;
+};
+
+// What CachedThumbnailSource found.
+enum eThumbnailSource { tsNone = 0, tsPlane = 1, tsEmpty = 2 };
 
 class WorkSpaceSceneGraph {
 public:
@@ -35,6 +54,8 @@ public:
     virtual void UpdateLayersPtr(unsigned id, const shared_ptr<Layer>& layer, bool changed,
                                  const shared_ptr<DocumentData>& document, int code) = 0;
     virtual void UpdateInitLayerPtr() = 0;
+    // The document object was replaced by a detach that kept its contents.
+    virtual void UpdateDocumentPtr(const shared_ptr<DocumentData>&) {}
     virtual void InvalidateLayer(unsigned id, const DataStorage::ChannelSet& channels,
                                  const Ombri::Detail::tRegion<int>& region) = 0;
     // Marks what a layer's effects produce dirty (the effect number gives the
@@ -62,6 +83,34 @@ public:
     virtual void ClearThumbnailRequests() = 0;
     // Drops the requests for the document thumbnail (type 0, id 0).
     virtual void DropDocumentThumbnailRequests() = 0;
+
+    // The view side. The defaults answer as a compositor without views would.
+    virtual void SetImageViewport(ImageView*) {}
+    virtual void SetNavigatorViewport(ImageView*) {}
+    // The viewport's extra draw mode (0 to 5); 4 when no extra is shown.
+    virtual int DrawExtraMode() const { return 4; }
+    // 1 composite only, 2 a layer's mask or alpha, 3 the selection.
+    virtual int ExtraMode() const { return 1; }
+    virtual DataStorage::DataPyramid* SelectionPyramid() { return nullptr; }
+    virtual DataStorage::DataPyramid* ExtraPyramid() { return nullptr; }
+    // 0 empty, 1 built without nodes, 2 nodes without caches, 3 dirty, 4 valid.
+    virtual int State() const { return IsValid() ? 4 : 0; }
+    virtual void ViewportZoomed(double) {}
+    virtual void ViewportPanned() {}
+    // The pending thumbnail requests; null when none are kept.
+    virtual std::vector<SGThumbnailRequest>* ThumbnailRequests() { return nullptr; }
+    // The thumbnail source from the compositor's caches: the document's
+    // composite (type 0, id 0), a layer node's source (type 0) or mask cache
+    // (type 1), the selection pyramid (type 2, the active selection only). Of a
+    // cached pyramid the coarsest level above 0 with nothing left to recompute,
+    // else level 0, validated whole. tsNone when there is no such cache.
+    virtual eThumbnailSource CachedThumbnailSource(eThumbnailType, unsigned, DataStorage::PixelPlane&)
+    {
+        return tsNone;
+    }
+    // A validation job is handed over to the worker or running: the caches are
+    // the worker's until the next Validated.
+    virtual bool JobHandedOverOrRunning() const { return false; }
 };
 
 } // namespace Document

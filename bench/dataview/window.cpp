@@ -10,6 +10,8 @@
 //   event loop run after each, so repaints and timers happen as they would)
 //   with the capability test refused (a native layer that makes no context)
 //   against the same with a context: the CPU column is the GUI thread's.
+// - the same divided drag with a navigator bound (a half-size thumbnail,
+//   its frame and shade following every move) against it without one.
 // With OpenGL (xvfb-run -a -s "-screen 0 1920x1200x24" env QT_QPA_PLATFORM=xcb)
 // the frames draw; on the offscreen platform only the view work is measured.
 
@@ -29,6 +31,7 @@
 #include "datastorage/planes/DataPyramid.h"
 #include "dataview/ImageWindow.h"
 #include "dataview/MultiViewport.h"
+#include "dataview/Navigator.h"
 #include "gpu/FastViewport.h"
 #include "gpu/GPUWidget.h"
 #include "platform/GLNative.h"
@@ -106,10 +109,31 @@ void BM_UnrelatedEvents(benchmark::State& state, bool withWindow)
 BENCHMARK_CAPTURE(BM_UnrelatedEvents, without_window, false)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(BM_UnrelatedEvents, with_window, true)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_HandDragDivided(benchmark::State& state, bool frames)
+DataPyramid& thumbnail()
+{
+    static std::unique_ptr<DataPyramid> p = [] {
+        const PixelFormat f(ChannelSet{Channel::Red, Channel::Green, Channel::Blue}, ctUInt8);
+        std::unique_ptr<DataPyramid> q(
+            new DataPyramid(f, SizeT<int>(kW / 20, kH / 20), ManagerCMM_Profile()->Get(QStringLiteral("*sRGB"))));
+        const unsigned char px[3] = {90, 120, 150};
+        fill(*q, RectT<int>(0, 0, kW / 20, kH / 20), px, f);
+        return q;
+    }();
+    return *p;
+}
+
+void BM_HandDragDivided(benchmark::State& state, bool frames, bool withNavigator = false)
 {
     pyramid();
     ImageWindow window;
+    std::unique_ptr<Navigator> navigator;
+    if (withNavigator) {
+        navigator.reset(new Navigator());
+        navigator->resize(220, 220);
+        expose(*navigator);
+        navigator->Viewport()->Connect(&thumbnail(), DPoint(0, 0), MainPlane, 1, GPU::InsertAbove, nullptr);
+        window.SetNavigator(navigator.get());
+    }
     window.resize(kViewW + 20, kViewH + 20);
     expose(window);
     window.MasterViewport()->Connect(&pyramid(), DPoint(0, 0), MainPlane, 1, GPU::InsertAbove, nullptr);
@@ -130,19 +154,28 @@ void BM_HandDragDivided(benchmark::State& state, bool frames)
         send(QEvent::MouseButtonPress, QPoint(1400, 500), Qt::LeftButton, Qt::LeftButton);
         for (int i = 1; i <= 100; ++i) {
             send(QEvent::MouseMove, QPoint(1400 - dir * 5 * i, 500), Qt::NoButton, Qt::LeftButton);
-            if (frames)
+            if (frames) {
                 frame(gpu);
+                if (navigator)
+                    frame(navigator->GPUWidget());
+            }
         }
         send(QEvent::MouseButtonRelease, QPoint(1400 - dir * 500, 500), Qt::LeftButton, Qt::NoButton);
         dir = -dir;
     }
     state.SetLabel(!gpu->IsValidGPU() ? "no OpenGL: view work only" : frames ? "with frames" : "view work only");
     window.SetTool(nullptr);
+    if (navigator) {
+        window.SetNavigator(nullptr);
+        navigator->Viewport()->Disconnect(&thumbnail());
+    }
     window.SlaveViewport()->Disconnect(&pyramid());
     window.MasterViewport()->Disconnect(&pyramid());
 }
 BENCHMARK_CAPTURE(BM_HandDragDivided, with_frames, true)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(BM_HandDragDivided, view_only, false)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_HandDragDivided, with_frames_navigator, true, true)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_HandDragDivided, view_only_navigator, false, true)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ViewportPans(benchmark::State& state, bool frames)
 {

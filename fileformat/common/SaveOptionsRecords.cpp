@@ -44,21 +44,28 @@ int ScreenResolution()
 // BMP
 
 FileSaveOptionsBMP::FileSaveOptionsBMP(const FileFormatBase* format, ColorSpace space, ChannelType type,
-                                       eBaseCaps caps, eLostFeatures lost, bool)
-    : FileSaveOptionsBase(format, space, type, caps, lost)
+                                       eBaseCaps caps, eLostFeatures lost, bool createPanel)
+    : FileSaveOptionsBase(format, space, type, caps, lost), colorSpace(space)
 {
     LoadOptions();
-    switch (space) {
+    UpdateBitsPerPixel();
+    if (createPanel)
+        CreatePanel();
+}
+
+void FileSaveOptionsBMP::UpdateBitsPerPixel()
+{
+    switch (colorSpace) {
     case ColorSpace::Gray:
         // Palette data has no alpha: gray with alpha goes out as 32-bit like RGB.
-        bitsPerPixel = hasAlpha(this->caps, used) ? 32 : 8;
+        bitsPerPixel = hasAlpha(caps, used) ? 32 : 8;
         compressAllowed = bitsPerPixel == 8;
         break;
     case ColorSpace::RGB:
     case ColorSpace::CMYK:
     case ColorSpace::Lab:
     case ColorSpace::Indexed:
-        bitsPerPixel = hasAlpha(this->caps, used) ? 32 : 24;
+        bitsPerPixel = hasAlpha(caps, used) ? 32 : 24;
         compressAllowed = false;
         compress = false;
         break;
@@ -95,12 +102,14 @@ void FileSaveOptionsBMP::SaveOptions() const
 // JPEG
 
 FileSaveOptionsJpeg::FileSaveOptionsJpeg(const FileFormatBase* format, ColorSpace space, ChannelType type,
-                                         eBaseCaps caps, eLostFeatures lost, bool)
+                                         eBaseCaps caps, eLostFeatures lost, bool createPanel)
     : FileSaveOptionsBase(format, space, type, caps, lost)
 {
     LoadOptions();
     SetUsedAlpha(false);
     colorModel = space == ColorSpace::Gray ? 1 : (space == ColorSpace::CMYK ? 4 : 2);
+    if (createPanel)
+        CreatePanel();
 }
 
 FileSaveOptionsJpeg::~FileSaveOptionsJpeg()
@@ -129,15 +138,22 @@ void FileSaveOptionsJpeg::SaveOptions() const
 // PNG
 
 FileSaveOptionsPNG::FileSaveOptionsPNG(const FileFormatBase* format, ColorSpace space, ChannelType type,
-                                       eBaseCaps caps, eLostFeatures lost, bool)
+                                       eBaseCaps caps, eLostFeatures lost, bool createPanel)
     : FileSaveOptionsBase(format, space, type, caps, lost), colorSpace(space)
 {
     LoadOptions();
     bitDepth = type == ctUInt16 ? 16 : 8;
-    if (space == ColorSpace::Indexed)
+    UpdateColorType();
+    if (createPanel)
+        CreatePanel();
+}
+
+void FileSaveOptionsPNG::UpdateColorType()
+{
+    if (colorSpace == ColorSpace::Indexed)
         colorType = 3;
     else
-        colorType = (space == ColorSpace::Gray ? 0 : 2) + (hasAlpha(this->caps, used) ? 4 : 0);
+        colorType = (colorSpace == ColorSpace::Gray ? 0 : 2) + (hasAlpha(caps, used) ? 4 : 0);
 }
 
 FileSaveOptionsPNG::~FileSaveOptionsPNG()
@@ -170,7 +186,8 @@ void FileSaveOptionsPNG::SaveOptions() const
 // TIFF
 
 FileSaveOptionsTiff::FileSaveOptionsTiff(const FileFormatBase* format, ColorSpace space, ChannelType type,
-                                         const SizeT<int>& size, eBaseCaps caps, eLostFeatures lost, bool)
+                                         const SizeT<int>& size, eBaseCaps caps, eLostFeatures lost,
+                                         bool createPanel)
     : FileSaveOptionsBase(format, space, type, caps, lost), colorSpace(space)
 {
     const uint64_t width = uint64_t(std::max(size.width, 0));
@@ -187,16 +204,21 @@ FileSaveOptionsTiff::FileSaveOptionsTiff(const FileFormatBase* format, ColorSpac
     maxRowsPerStrip = unsigned(std::min<uint64_t>(rows, 320));
     stripsAllowed = maxRowsPerStrip != 0;
     LoadOptions();
-    // JPEG stores 8-bit samples without alpha; a Lab image is never stored as
-    // JPEG (the signed a and b jump at neutral, and the loss blurs that jump
-    // into strong colour).
-    const bool alpha = hasAlpha(this->caps, used);
-    allowedCompressions = (type == ctUInt8 && !alpha && space != ColorSpace::Lab) ? 0x1F : 0x0F;
+    bitsPerSample = uint16_t(8 * bytes);
+    sampleType = type;
+    allowedCompressions = AllowedCompressions();
     if (compression == 7 && !(allowedCompressions & kAllowJPEG))
         compression = space == ColorSpace::Lab ? 8 : 1;
-    bitsPerSample = uint16_t(8 * bytes);
     if (compression == 7)
         minRowsPerStrip = 16;
+    if (createPanel)
+        CreatePanel();
+}
+
+uint8_t FileSaveOptionsTiff::AllowedCompressions() const
+{
+    const bool jpeg = sampleType == ctUInt8 && !hasAlpha(caps, used) && colorSpace != ColorSpace::Lab;
+    return jpeg ? 0x1F : 0x0F;
 }
 
 FileSaveOptionsTiff::~FileSaveOptionsTiff()

@@ -2,8 +2,8 @@
 // The save-option records of the PNG, BMP, JPEG and TIFF writers. Each reads its
 // choices from the application settings ("FileOptions/<format>/...") while it is
 // built and writes them back when it dies (unless its `storeOptions` is
-// cleared); no record builds an options panel yet
-// (the save dialog adds them), so `createPanel` is accepted and ignored.
+// cleared). Built with `createPanel`, a record asks the installed panel
+// factory (FileSaveOptionsBase.h) for its options panel.
 //
 // Settings are read through a QSettings object of the calling thread.
 #include "fileformat/FileSaveOptionsBase.h"
@@ -19,7 +19,12 @@ public:
     ~FileSaveOptionsBMP() override;
     void LoadOptions();
     void SaveOptions() const;
+    // Depth and RLE offer from the colour space and the transparency choice:
+    // 32 bits when transparency is present and used, else 8 for Gray (the grey
+    // palette, the only depth that compresses) and 24 for colour.
+    void UpdateBitsPerPixel();
 
+    DataStorage::ColorSpace colorSpace;
     int bitsPerPixel = 0;  // 8, 24 or 32; 0 for an image without colour space
     bool compress = false;  // RLE8 (8 bits per pixel only)
     bool flipped = false;   // rows stored top row first
@@ -45,6 +50,8 @@ public:
     ~FileSaveOptionsPNG() override;
     void LoadOptions();
     void SaveOptions() const;
+    // The colour type from the colour space and the transparency choice.
+    void UpdateColorType();
 
     int bitDepth = 8;      // 8 or 16
     int compression = 6;   // deflate level 0 to 9
@@ -65,6 +72,10 @@ public:
     ~FileSaveOptionsTiff() override;
     void LoadOptions();
     void SaveOptions() const;
+    // The compressions the current choices allow: JPEG only for 8-bit samples
+    // without saved transparency and never for Lab (its signed a and b jump at
+    // neutral, and the loss would blur that jump into strong colour).
+    uint8_t AllowedCompressions() const;
 
     // Bits of allowedCompressions.
     enum : uint8_t { kAllowNone = 1, kAllowLZW = 2, kAllowPackBits = 4, kAllowDeflate = 8, kAllowJPEG = 16 };
@@ -84,6 +95,7 @@ public:
     bool stripsAllowed = true;
     unsigned minRowsPerStrip = 1;    // 16 while JPEG is chosen
     unsigned maxRowsPerStrip = 320;
+    DataStorage::ChannelType sampleType = DataStorage::ctUInt8;  // of the colour channels
 };
 
 // The integer setting "Units/ScreenResolution" (pixels per inch, default 72),

@@ -156,6 +156,40 @@ public:
     // stay as they are.
     static void GCMYDeMosaic(DataStorage::PixelPlane& plane, const QByteArray& pattern,
                              DataStorage::ProgressData* progress);
+    // The Fujifilm layouts. Each works in place through 32-bit float RGB rows
+    // of memory proportional to the width, takes one progress step per written
+    // row and throws "Canceled by user" like the two above; each throws
+    // "Damaged file!" before touching the plane when the pattern is shorter
+    // than its table or holds an entry above 2. Every pixel keeps its own
+    // sample; no output is negative. Rows beyond the image stand for the
+    // nearest real row of the same pattern phase.
+    //
+    // The diagonal layout, stored in staggered rows (the odd columns of a row
+    // half a row lower than the even ones), green in every other column (the
+    // even ones when the first entry is green); the 4 x 4 table of
+    // SensorColor2. Interpolated along both diagonals of the lattice, the
+    // flatter one chosen per pixel. Planes of fewer than 6 rows or 4 columns
+    // stay as they are. Turn45 then puts it on a square grid.
+    static void FujiDeMosaic(DataStorage::PixelPlane& plane, const QByteArray& pattern,
+                             DataStorage::ProgressData* progress);
+    // X-Trans: the 6 x 6 table of SensorColor6x6, interpolated along rows and
+    // along columns, the flatter one chosen per pixel. Planes of fewer than 8
+    // rows or 6 columns stay as they are.
+    static void FujiDeMosaic6x6(DataStorage::PixelPlane& plane, const QByteArray& pattern,
+                                DataStorage::ProgressData* progress);
+    // EXR: staggered rows like the diagonal layout, colours in pairs of
+    // columns (the 8-row table of SensorColorEXR), interpolated along the
+    // stored row and along the column. Planes of fewer than 6 rows or 4
+    // columns stay as they are. Turn45 then puts it on a square grid.
+    static void FujiDeMosaicEXR(DataStorage::PixelPlane& plane, const QByteArray& pattern,
+                                DataStorage::ProgressData* progress);
+    // Resamples a demosaiced plane of staggered rows onto a square grid of
+    // floor(W / sqrt 2 + 0.5) by floor(H * sqrt 2 + 0.5) pixels (four-tap
+    // cubics, not below 0), and swaps it in: Red, Green, Blue and an unfilled
+    // Alpha, 32-bit float, no profile. One progress step per output row;
+    // cancelled ("Canceled by user") the plane is unchanged. Planes of fewer
+    // than 6 rows or 4 columns stay as they are.
+    static void Turn45(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
     // Resamples the plane by the pixel aspect factors (bicubic). Throws
     // FileFormatError with the image size messages for factors that are not
     // finite and positive or a new size beyond the limits, before allocating.

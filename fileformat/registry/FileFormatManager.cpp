@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QThread>
 
 #include <algorithm>
@@ -24,6 +26,7 @@
 #include "fileformat/raw/FileFormatSRW.h"
 #include "fileformat/tiff/FileFormatTiff.h"
 #include "fileformat/registry/AtomicFile_p.h"
+#include "fileformat/registry/FileDialogInterface.h"
 #include "utils/WarningSink.h"
 
 namespace Ombri {
@@ -445,6 +448,69 @@ bool FileFormatManager::Save(const FileFormatBase::OptionsPtr& options, Progress
     m_lastError.clear();
     m_lastSavedFile = temporary ? record.fileName : QString();
     return true;
+}
+
+FileDialogInterface::~FileDialogInterface() = default;
+
+namespace {
+
+FileDialogInterface* installedDialogs = nullptr;
+
+// The document whose state is saved: the chosen snapshot, else the newest.
+shared_ptr<DocumentData> savedDocument(const snapshots_t& snapshots)
+{
+    if (snapshots.entries.empty())
+        return shared_ptr<DocumentData>();
+    const int n = int(snapshots.entries.size());
+    const int i = snapshots.current < 0 || snapshots.current >= n ? n - 1 : snapshots.current;
+    return snapshots.entries[std::size_t(i)].first;
+}
+
+} // namespace
+
+void SetFileDialogInterface(FileDialogInterface* dialogs) { installedDialogs = dialogs; }
+
+FileDialogInterface* GetFileDialogInterface() { return installedDialogs; }
+
+QStringList FileFormatManager::GetOpenFileNames(QWidget* parent, const QString& path, bool singleFile) const
+{
+    if (!installedDialogs)
+        return QStringList();
+    return installedDialogs->GetOpenFileNames(parent, this, path, singleFile);
+}
+
+FileFormatBase::OptionsPtr FileFormatManager::GetSaveOptions(QWidget* parent, const QString& path,
+                                                             const snapshots_t& snapshots,
+                                                             const PixelPlane& plane) const
+{
+    if (!installedDialogs)
+        return FileFormatBase::OptionsPtr();
+    const QFileInfo info(path);
+    // A bare name has no folder part of its own: it goes to the Documents folder.
+    const QString folder = path.contains(QLatin1Char('/'))
+                               ? info.absolutePath()
+                               : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString name = info.fileName();
+    QString extension = info.suffix();
+    if (extension.isEmpty()) {
+        const shared_ptr<DocumentData> document = savedDocument(snapshots);
+        if (!document.isNull() && !document->metaData().isNull()) {
+            const MetaDataSection::ptr_t& hints = document->metaData()->GetSection("/TMP/FileHints");
+            if (!hints.isNull() && hints->IsExistValue("FileFormat"))
+                extension = hints->GetValue("FileFormat").toString();
+        }
+    }
+    const unsigned side = unsigned(std::max(plane.size.width, plane.size.height));
+    const FileFormatBase* format = GetCodec(extension, eActionSave, side, false);
+    if (!format) {
+        fail(translate("Bad File Format"));
+        return FileFormatBase::OptionsPtr();
+    }
+    FileFormatBase::OptionsPtr options =
+        installedDialogs->GetSaveOptions(parent, this, format, folder, name, snapshots, plane);
+    if (!options.isNull())
+        m_lastError.clear();
+    return options;
 }
 
 void FileFormatManager::ShowSaveError() const

@@ -23,6 +23,8 @@
 
 #include "fileformat/FileFormatBase.h"
 
+class QWidget;
+
 namespace Ombri {
 namespace Document {
 namespace FileFormat {
@@ -79,6 +81,18 @@ public:
                                                     const DataStorage::PixelPlane& plane,
                                                     const shared_ptr<MetaData>& metadata) const;
     bool Save(const FileFormatBase::OptionsPtr& options, DataStorage::ProgressData* progress) const;
+
+    // The files to open, asked through the installed dialogs (FileDialogInterface.h),
+    // starting at `path`; empty when cancelled or when no dialogs are installed.
+    QStringList GetOpenFileNames(QWidget* parent, const QString& path, bool singleFile) const;
+    // The target, format and options of a save, asked through the installed
+    // dialogs, proposing `path` (the Documents folder when it names no folder;
+    // without an extension the format the file was loaded from). Null when
+    // cancelled or refused (the last error says which) or without dialogs.
+    FileFormatBase::OptionsPtr GetSaveOptions(QWidget* parent, const QString& path, const snapshots_t& snapshots,
+                                              const DataStorage::PixelPlane& plane) const;
+    // Set by the dialogs ("Canceled by user", "Bad File Format").
+    void SetLastError(const QString& error) const { m_lastError = error; }
 
     const QString& lastSavedFile() const { return m_lastSavedFile; }
     const QString& lastError() const { return m_lastError; }

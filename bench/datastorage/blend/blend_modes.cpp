@@ -1,9 +1,9 @@
 // Time per 64x64 tile of the blend modes, through the operations the factories
 // make (eval4 on a whole tile, passed as the tile driver passes it: one run of
 // 4096 samples), per mode and result type, all operands of the result's type,
-// opacity 1, colours not inverted, random colours and alphas; each on the
-// scalar tier (tile/<mode>/<type>/scalar, under ScopedTierLimit(isScalar)) and
-// on the vector tier (.../vector). At the end a table gives both times and the
+// opacity 1, colours not inverted, random colours and alphas (four independent
+// tiles); each on the scalar tier (tile/<mode>/<type>/scalar, under
+// ScopedTierLimit(isScalar)) and on the vector tier (.../vector). At the end a table gives both times and the
 // ratio scalar / vector per mode and type (the medians where the run has
 // repetitions).
 //
@@ -74,10 +74,11 @@ void frame(benchmark::State& state, Factory make, Simd::eInstructionSet tier)
     const Simd::ScopedTierLimit limit(tier);
     const int code = codeOf<T>();
     SmartPtr<BaseDataProcessing> op = make(code, code, code, code, code);
-    Tiles<T> x1(1), a1(1), x2(1), a2(1), out(1);
+    // Four tiles of one random buffer, so that the four operands are independent.
+    Tiles<T> in(4), out(1);
     const SizeT<int> size(kTile, 1);
     for (auto _ : state) {
-        op->eval4(out.tile(0, 0), x1.tile(0, 0), a1.tile(0, 0), x2.tile(0, 0), a2.tile(0, 0), size, 0);
+        op->eval4(out.tile(0, 0), in.tile(0, 0), in.tile(1, 0), in.tile(2, 0), in.tile(3, 0), size, 0);
         benchmark::ClobberMemory();
     }
     perTile(state, 1);
@@ -142,17 +143,18 @@ using HandLoop = void (*)(int, u8*, const u8*, const u8*, const u8*, const u8*);
 
 void hand(benchmark::State& state, HandLoop loop, Factory make)
 {
-    Tiles<u8> x1(1), a1(1), x2(1), a2(1), out(1), check(1);
+    Tiles<u8> in(4), out(1), check(1);
+    const u8 *x1 = in.tile(0, 0), *a1 = in.tile(1, 0), *x2 = in.tile(2, 0), *a2 = in.tile(3, 0);
     // The plain loop must store what the operation stores.
     SmartPtr<BaseDataProcessing> op = make(-1, -1, -1, -1, -1);
-    op->eval4(check.tile(0, 0), x1.tile(0, 0), a1.tile(0, 0), x2.tile(0, 0), a2.tile(0, 0), SizeT<int>(kTile, 1), 0);
-    loop(kTile, out.tile(0, 0), x1.tile(0, 0), a1.tile(0, 0), x2.tile(0, 0), a2.tile(0, 0));
+    op->eval4(check.tile(0, 0), x1, a1, x2, a2, SizeT<int>(kTile, 1), 0);
+    loop(kTile, out.tile(0, 0), x1, a1, x2, a2);
     if (std::memcmp(out.tile(0, 0), check.tile(0, 0), kTile) != 0) {
         state.SkipWithError("the plain loop stores other bytes than the operation");
         return;
     }
     for (auto _ : state) {
-        loop(kTile, out.tile(0, 0), x1.tile(0, 0), a1.tile(0, 0), x2.tile(0, 0), a2.tile(0, 0));
+        loop(kTile, out.tile(0, 0), x1, a1, x2, a2);
         benchmark::ClobberMemory();
     }
     perTile(state, 1);

@@ -4,6 +4,11 @@
 // each demosaic needs at two heights; and the whole development of a 16-bit
 // Bayer raw frame of that size with the time of every step.
 //
+// The Fujifilm demosaics (the diagonal layout, X-Trans, EXR) on mosaics of
+// the same size, and the 45-degree turn against the engine's bicubic
+// resampling of the three colour channels to the turned size, in the same run
+// as the bilinear Bayer demosaic they are measured against.
+//
 // Run: build-rel/bench/bench_demosaic --benchmark_repetitions=3
 //      --benchmark_report_aggregates_only=true
 // (taskset -c 0 on a quiet core). The planes are copied before each run; the
@@ -24,6 +29,7 @@
 #include "datastorage/core/DataChannel.h"
 #include "datastorage/planes/PixelFormat.h"
 #include "datastorage/planes/PlaneTransfers.h"
+#include "datastorage/planes/ScaleData.h"
 #include "fileformat/rawdev/CameraSensor.h"
 #include "fileformat/rawdev/SensorColor.h"
 
@@ -51,14 +57,14 @@ const Channel kGCMY[] = {Channel::Green, Channel::Cyan, Channel::Magenta, Channe
 
 // A mosaic of a smooth image with noise: n colour channels of the given type,
 // each pixel its own colour's sample (scaled by `scale`, plus `offset`).
-PixelPlane makeMosaic(const Channel* ids, int n, const QByteArray& pattern, int height, ChannelType type,
-                      double scale = 1.0, double offset = 0.0)
+template <typename Colour>
+PixelPlane makeMosaicOf(const Channel* ids, int n, const Colour& colour, int height, ChannelType type,
+                        double scale = 1.0, double offset = 0.0)
 {
     ChannelSet set;
     for (int i = 0; i < n; ++i)
         set.addChannel(ids[i]);
     PixelPlane p(set, type, SizeT<int>(kWidth, height));
-    const SensorColor colour(pattern);
     std::mt19937 rng(3);
     std::normal_distribution<float> noise(0.0f, 0.01f);
     std::vector<float> row(size_t(kWidth) * size_t(n));
@@ -80,6 +86,12 @@ PixelPlane makeMosaic(const Channel* ids, int n, const QByteArray& pattern, int 
         }
     }
     return p;
+}
+
+PixelPlane makeMosaic(const Channel* ids, int n, const QByteArray& pattern, int height, ChannelType type,
+                      double scale = 1.0, double offset = 0.0)
+{
+    return makeMosaicOf(ids, n, SensorColor(pattern), height, type, scale, offset);
 }
 
 const PixelPlane& bayerMosaic()
@@ -195,6 +207,95 @@ void BM_BilinearFourColour(benchmark::State& state)
     }
 }
 
+// ---------------------------------------------------------------- Fujifilm
+
+// The diagonal layout (green in the even columns), X-Trans and EXR.
+QByteArray diagonalPattern()
+{
+    return QByteArray::fromHex("01000102010201000100010201020100");
+}
+QByteArray xtransPattern()
+{
+    return QByteArray::fromHex("010100010102010102010100020001000201010102010100010100010102000201020001");
+}
+QByteArray exrPattern()
+{
+    return QByteArray::fromHex("01000201010002010100020101000201");
+}
+
+const PixelPlane& diagonalMosaic()
+{
+    static const PixelPlane p = makeMosaicOf(kRGB, 3, SensorColor2(diagonalPattern()), kHeight, ctFloat);
+    return p;
+}
+const PixelPlane& xtransMosaic()
+{
+    static const PixelPlane p = makeMosaicOf(kRGB, 3, SensorColor6x6(xtransPattern()), kHeight, ctFloat);
+    return p;
+}
+const PixelPlane& exrMosaic()
+{
+    static const PixelPlane p = makeMosaicOf(kRGB, 3, SensorColorEXR(exrPattern()), kHeight, ctFloat);
+    return p;
+}
+
+template <const PixelPlane& (*Mosaic)(), QByteArray (*Pattern)(),
+          void (*Run)(PixelPlane&, const QByteArray&, ProgressData*)>
+void BM_Fuji(benchmark::State& state)
+{
+    Mosaic();  // made once, before the clock runs
+    const QByteArray pattern = Pattern();
+    for (auto _ : state) {
+        PixelPlane p = Mosaic();
+        Run(p, pattern, nullptr);
+        state.PauseTiming();
+        p = PixelPlane();
+        state.ResumeTiming();
+    }
+}
+
+void BM_FujiDeMosaic(benchmark::State& state) { BM_Fuji<diagonalMosaic, diagonalPattern, CameraSensor::FujiDeMosaic>(state); }
+void BM_FujiDeMosaic6x6(benchmark::State& state) { BM_Fuji<xtransMosaic, xtransPattern, CameraSensor::FujiDeMosaic6x6>(state); }
+void BM_FujiDeMosaicEXR(benchmark::State& state) { BM_Fuji<exrMosaic, exrPattern, CameraSensor::FujiDeMosaicEXR>(state); }
+
+// The turn of a demosaiced 6000 x 4000 plane (the mosaic stands in: the turn
+// reads every channel of every pixel alike).
+void BM_Turn45(benchmark::State& state)
+{
+    diagonalMosaic();
+    for (auto _ : state) {
+        PixelPlane p = diagonalMosaic();
+        CameraSensor::Turn45(p, nullptr);
+        benchmark::DoNotOptimize(p.size);
+        state.PauseTiming();
+        p = PixelPlane();
+        state.ResumeTiming();
+    }
+}
+
+// The reference for the turn: the engine's bicubic resampling of the three
+// colour channels of the same plane to the turned size.
+void BM_BicubicToTurnedSize(benchmark::State& state)
+{
+    diagonalMosaic();
+    const int w2 = int(std::floor(float(kWidth) * 0.70710677f + 0.5f));
+    const int h2 = int(std::floor(float(kHeight) * 1.4142135f + 0.5f));
+    for (auto _ : state) {
+        const PixelPlane& src = diagonalMosaic();
+        ChannelSet set;
+        for (int i = 0; i < 3; ++i)
+            set.addChannel(kRGB[i]);
+        PixelPlane dst(set, ctFloat, SizeT<int>(w2, h2));
+        for (int i = 0; i < 3; ++i)
+            scaleData(Bicubic, *dst.channelWriteOnly(kRGB[i]), *src.channelReadOnly(kRGB[i]), RectT<int>(0, 0, w2, h2),
+                      RectT<int>(0, 0, kWidth, kHeight), nullptr);
+        benchmark::DoNotOptimize(dst.size);
+        state.PauseTiming();
+        dst = PixelPlane();
+        state.ResumeTiming();
+    }
+}
+
 size_t heapInUse()
 {
     const struct mallinfo2 m = mallinfo2();
@@ -291,6 +392,11 @@ BENCHMARK(BM_DeMosaic)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BilinearBayer)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GCMYDeMosaic)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BilinearFourColour)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FujiDeMosaic)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FujiDeMosaic6x6)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FujiDeMosaicEXR)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Turn45)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BicubicToTurnedSize)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DemosaicWorkingMemory)
     ->Args({0, 1000})
     ->Args({0, 4000})

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "datastorage/blend/BlendModesFactory.h"
+#include "datastorage/core/simd/InstructionTraits.h"
 #include "tests/datastorage/processing/CodedSampleSupport.h"
 
 namespace OmbriTest {
@@ -68,6 +69,42 @@ inline Bits evalOne(const BaseDataProcessing& op, int r, Sample x1, Sample a1, S
     Bits out = 0;
     op.eval4(&out, &in[0], &in[1], &in[2], &in[3], Ombri::SizeT<int>(1, 1), 0);
     return load(r, &out, 0);
+}
+
+// The tiers an operation can take on this processor: the scalar tier always,
+// the vector tier where the processor runs it (and OMBRI_SIMD does not cap it).
+inline std::vector<Ombri::DataStorage::Simd::eInstructionSet> grantedTiers()
+{
+    namespace Simd = Ombri::DataStorage::Simd;
+    std::vector<Simd::eInstructionSet> v = {Simd::isScalar};
+    if (Simd::InstructionTraits::Current() >= Simd::isSSE2)
+        v.push_back(Simd::isSSE2);
+    return v;
+}
+
+inline const char* tierName(Ombri::DataStorage::Simd::eInstructionSet t)
+{
+    return t == Ombri::DataStorage::Simd::isScalar ? "scalar tier" : "vector tier";
+}
+
+// One sample in all 16 lanes of a part of width 16, evaluated under the tier's
+// cap (the vector tier takes such a part): the result of lane 0, after checking
+// that every lane stores it.
+inline Bits evalGroup(const BaseDataProcessing& op, int r, Sample x1, Sample a1, Sample x2, Sample a2,
+                      Ombri::DataStorage::Simd::eInstructionSet tier)
+{
+    const Ombri::DataStorage::Simd::ScopedTierLimit limit(tier);
+    Buffer bx1(x1.code, 16), ba1(a1.code, 16), bx2(x2.code, 16), ba2(a2.code, 16), out(r, 16);
+    for (int i = 0; i < 16; ++i) {
+        bx1.set(i, x1.bits);
+        ba1.set(i, a1.bits);
+        bx2.set(i, x2.bits);
+        ba2.set(i, a2.bits);
+    }
+    op.eval4(out.at(0), bx1.at(0), ba1.at(0), bx2.at(0), ba2.at(0), Ombri::SizeT<int>(16, 1), 0);
+    for (int i = 1; i < 16; ++i)
+        EXPECT_EQ(out.get(i), out.get(0)) << tierName(tier) << ": lane " << i << " differs from lane 0";
+    return out.get(0);
 }
 
 } // namespace Blend

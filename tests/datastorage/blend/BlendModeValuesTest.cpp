@@ -306,6 +306,13 @@ const Row kRows[] = {
      u16(65535)},
     {"multiply", "transparent float 1e5 into 16 bits", 1e5f, 0.0f, 0.5f, 0.0f, 1.0f, false, u16(65535)},
     {"multiply", "transparent float +inf into 16 bits", kInf, 0.0f, 0.5f, 0.0f, 1.0f, false, u16(65535)},
+    // The sum is raised to 0 before it is weighted: unraised, the negative term
+    // would cancel the uncovered bottom and store 0.
+    {"plus", "8-bit 64 under float -0.5, top alpha 0.5", u8(64), F8, -0.5f, 0.5f, 1.0f, false, u8(32)},
+    // A computed zero is stored as +0.0: here the composite is -0.0 (a negative
+    // top alpha), and so would be its quotient.
+    {"subtract", "float -0 under a negative top alpha gives +0", -0.0f, 1.0f, 0.5f, -0.5f, 1.0f, false, 0.0f},
+    {"color_dodge", "float 0 under a negative top gives +0", 0.0f, 1.0f, -0.5f, 1.0f, 1.0f, false, 0.0f},
     // The overlay tie takes the first form on both tiers.
     {"overlay", "float 0.5 under 0.25, opacity 0.7", 0.5f, 1.0f, 0.25f, 1.0f, 0.7f, false, 0.32499998807907104f},
 };
@@ -338,21 +345,6 @@ const Mode& modeNamed(const std::string& name)
 }
 
 namespace Simd = Ombri::DataStorage::Simd;
-
-// The tiers an operation can take on this processor: the scalar tier always,
-// the vector tier where the processor runs it.
-std::vector<Simd::eInstructionSet> tiers()
-{
-    std::vector<Simd::eInstructionSet> v = {Simd::isScalar};
-    if (Simd::InstructionTraits::Current() >= Simd::isSSE2)
-        v.push_back(Simd::isSSE2);
-    return v;
-}
-
-const char* tierName(Simd::eInstructionSet t)
-{
-    return t == Simd::isScalar ? "scalar tier" : "vector tier";
-}
 
 // One group of 16 samples evaluated as one part (the vector tier takes it where
 // it is allowed to), operand by operand; lanes as given.
@@ -401,7 +393,7 @@ TEST(BlendModeValues, WorkedValuesInAGroupOnBothTiers)
             }
         }
         std::vector<Bits> first;
-        for (Simd::eInstructionSet t : tiers()) {
+        for (Simd::eInstructionSet t : grantedTiers()) {
             const std::vector<Bits> got = g.eval(*op, row.want.code, t);
             EXPECT_EQ(got[std::size_t(lane)], row.want.bits)
                 << tierName(t) << ": got " << show(row.want.code, got[std::size_t(lane)]) << ", want "
@@ -413,7 +405,7 @@ TEST(BlendModeValues, WorkedValuesInAGroupOnBothTiers)
         }
         lane = (lane + 5) % 16;
     }
-    if (tiers().size() == 1)
+    if (grantedTiers().size() == 1)
         GTEST_SKIP() << "the vector tier is not granted (no SSSE3, or OMBRI_SIMD=0): only the scalar tier ran";
 }
 
@@ -454,14 +446,14 @@ TEST(BlendModeValues, GroupsOfMixedLanes)
             g.a1.set(i, 0);
             g.a2.set(i, 0);
         }
-        for (Simd::eInstructionSet t : tiers()) {
+        for (Simd::eInstructionSet t : grantedTiers()) {
             const std::vector<Bits> got = g.eval(*op, -1, t);
             for (int i = 0; i < 16; ++i)
                 EXPECT_EQ(got[std::size_t(i)], Bits(c.want[std::size_t(i) % c.want.size()]))
                     << tierName(t) << ", lane " << i;
         }
     }
-    if (tiers().size() == 1)
+    if (grantedTiers().size() == 1)
         GTEST_SKIP() << "the vector tier is not granted (no SSSE3, or OMBRI_SIMD=0): only the scalar tier ran";
 }
 

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +22,10 @@ using OmbriTest::Samples::u8;
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr int kTileSamples = 64 * 64;
+
+namespace Simd = Ombri::DataStorage::Simd;
+using Ombri::SizeT;
 
 TEST(CombinerFrame, NewOperationHasFullOpacity)
 {
@@ -163,19 +169,27 @@ TEST(CombinerFrame, PassThroughWhereTheResultAlphaIsZero)
             for (bool inverted : {false, true}) {
                 SmartPtr<BaseDataProcessing> op = makeOp(mode.make, c.r, c.x1.code, -1, -1, 1.0f, inverted);
                 const Sample zero = c.x1.code == -1 ? Sample(u8(0)) : c.x1.code == -2 ? Sample(u16(0)) : Sample(0.0f);
-                const Bits got = evalOne(*op, c.r, c.x1, zero, u8(77), u8(0));
                 const Bits want = inverted ? c.inverted : c.plain;
+                const Bits got = evalOne(*op, c.r, c.x1, zero, u8(77), u8(0));
                 EXPECT_EQ(got, want) << (inverted ? "inverted: " : "plain: ") << show(c.r, got) << " want "
                                      << show(c.r, want);
+                for (Simd::eInstructionSet t : grantedTiers()) {
+                    const Bits lanes = evalGroup(*op, c.r, c.x1, zero, u8(77), u8(0), t);
+                    EXPECT_EQ(lanes, want) << tierName(t) << (inverted ? ", inverted: " : ", plain: ")
+                                           << show(c.r, lanes) << " want " << show(c.r, want);
+                }
             }
         }
     }
 }
 
 // A composite that is NaN (a NaN or infinite float operand) stores full scale,
-// 0 when inverted: the quotient is taken only where co < ao.
+// 0 when inverted: the quotient is taken only where co < ao. So does a NaN
+// result alpha. The same on both tiers: a vector lane whose quotient is NaN
+// must not reach the integer conversion (which would give 0).
 TEST(CombinerFrame, NaNCompositeStoresFullScale)
 {
+    const float nanMinus = -kNaN;
     for (const Mode& mode : allModes()) {
         SCOPED_TRACE(mode.name);
         for (bool inverted : {false, true}) {
@@ -185,6 +199,77 @@ TEST(CombinerFrame, NaNCompositeStoresFullScale)
             SmartPtr<BaseDataProcessing> opF = makeOp(mode.make, -3, -3, -3, -3, 1.0f, inverted);
             EXPECT_EQ(evalOne(*opF, -3, kNaN, 1.0f, 0.5f, 1.0f), bitsOf(inverted ? 0.0f : 1.0f));
             EXPECT_EQ(evalOne(*opF, -3, 0.5f, kNaN, 0.5f, 1.0f), bitsOf(inverted ? 0.0f : 1.0f));
+            for (int r : {-1, -2, -3}) {
+                SmartPtr<BaseDataProcessing> op = makeOp(mode.make, r, -3, -3, -3, 0.5f, inverted);
+                const Bits full = inverted ? 0u : r == -3 ? bitsOf(1.0f) : r == -1 ? 255u : 65535u;
+                const Sample lanes[][4] = {{kNaN, 1.0f, 0.5f, 1.0f}, {nanMinus, 0.5f, 0.5f, 0.5f},
+                                           {0.5f, 1.0f, kNaN, 1.0f}, {0.5f, kNaN, 0.5f, 1.0f},
+                                           {0.5f, 1.0f, 0.5f, kNaN}, {0.25f, 0.0f, 0.5f, nanMinus}};
+                for (Simd::eInstructionSet t : grantedTiers()) {
+                    for (const auto& l : lanes) {
+                        const Bits got = evalGroup(*op, r, l[0], l[1], l[2], l[3], t);
+                        EXPECT_EQ(got, full) << tierName(t) << " into " << typeName(r) << ": x1 "
+                                             << show(-3, l[0].bits) << " a1 " << show(-3, l[1].bits) << " x2 "
+                                             << show(-3, l[2].bits) << " a2 " << show(-3, l[3].bits) << " gives "
+                                             << show(r, got);
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Under `inverted` the bottom colour is passed through as the complement of the
+// converted complement, which differs from the plain conversion wherever that
+// rounds: for 510 of the 65536 16-bit colours into 8 bits, and in the last bit
+// for 238 of the 256 8-bit colours into float. Both tiers keep that, sample for
+// sample, and both convert 16 bits into 8 as (v + 127) / 257 rounded down.
+TEST(CombinerFrame, PassThroughAsymmetriesUnderInversion)
+{
+    struct Case {
+        const char* name;
+        int r, x1, colours, differing;
+    } cases[] = {{"16-bit into 8 bits", -1, -2, 65536, 510}, {"8-bit into float", -3, -1, 256, 238}};
+    for (const Case& c : cases) {
+        const int width = c.colours < kTileSamples ? c.colours : kTileSamples;
+        Buffer x1(c.x1, std::size_t(c.colours)), a1(c.x1, std::size_t(c.colours));
+        Buffer x2(-1, std::size_t(c.colours)), a2(-1, std::size_t(c.colours));
+        for (int v = 0; v < c.colours; ++v) {
+            x1.set(v, Bits(v));
+            a1.set(v, 0);
+            x2.set(v, Bits(v & 255));
+            a2.set(v, 0);
+        }
+        for (const Mode& mode : allModes()) {
+            SCOPED_TRACE(std::string(mode.name) + ", " + c.name);
+            std::vector<Bits> first[2];
+            for (Simd::eInstructionSet t : grantedTiers()) {
+                const Simd::ScopedTierLimit limit(t);
+                std::vector<Bits> got[2];
+                for (int inverted = 0; inverted < 2; ++inverted) {
+                    SmartPtr<BaseDataProcessing> op = makeOp(mode.make, c.r, c.x1, -1, -1, 1.0f, inverted != 0);
+                    Buffer out(c.r, std::size_t(c.colours));
+                    for (int at = 0; at < c.colours; at += width)
+                        op->eval4(out.at(at), x1.at(at), a1.at(at), x2.at(at), a2.at(at), SizeT<int>(width, 1), 0);
+                    for (int v = 0; v < c.colours; ++v)
+                        got[inverted].push_back(out.get(v));
+                }
+                int differing = 0, wrongPlain = 0;
+                for (int v = 0; v < c.colours; ++v) {
+                    differing += got[0][std::size_t(v)] != got[1][std::size_t(v)];
+                    const Bits plain = c.r == -1 ? Bits((v + 127) / 257) : bitsOf(float(v) * (1.0f / 255.0f));
+                    if (got[0][std::size_t(v)] != plain && wrongPlain++ < 3)
+                        ADD_FAILURE() << tierName(t) << ": colour " << v << " passes as "
+                                      << show(c.r, got[0][std::size_t(v)]) << ", want " << show(c.r, plain);
+                }
+                EXPECT_EQ(differing, c.differing) << tierName(t);
+                if (first[0].empty()) {
+                    first[0] = got[0];
+                    first[1] = got[1];
+                } else {
+                    EXPECT_TRUE(got[0] == first[0] && got[1] == first[1]) << "the tiers differ";
+                }
+            }
         }
     }
 }

@@ -13,6 +13,7 @@
 #include "fileformat/FileFormatError.h"
 #include "fileformat/rawdev/CameraSensor.h"
 #include "fileformat/rawdev/SensorColor.h"
+#include "tests/fileformat/rawdev/MosaicImages.h"
 #include "tests/fileformat/rawdev/RawPlanes.h"
 
 namespace {
@@ -21,8 +22,6 @@ using namespace Ombri;
 using namespace Ombri::DataStorage;
 using namespace Ombri::Document::FileFormat;
 using namespace RawTest;
-
-using Source = std::function<double(int x, int y, int c)>;
 
 // The 8-row table of a 2-row pattern.
 QByteArray table(int a, int b, int c, int d)
@@ -61,21 +60,8 @@ QByteArray shifted(const QByteArray& p, int dx, int dy)
 PixelPlane mosaic(const QByteArray& pattern, int w, int h, const Source& source, bool four = false)
 {
     const SensorColor colour(pattern);
-    return makePlane(four ? kGCMY : kRGB, ctFloat, w, h, [&](int x, int y, int c) {
-        return colour(uint32_t(x), uint32_t(y), 0) == c ? source(x, y, c) : 0.0;
-    });
-}
-
-// Every pixel of the plane, interleaved in the order of `ids`.
-std::vector<float> pixels(const PixelPlane& p, const std::vector<Channel>& ids)
-{
-    std::vector<Channel> list = ids;
-    list.push_back(kChannelListEnd);
-    const int n = int(ids.size());
-    std::vector<float> v(size_t(p.size.width) * size_t(p.size.height) * size_t(n));
-    getData(p, RectT<int>(0, 0, p.size.width, p.size.height), v.data(), unsigned(p.size.width * n * 4),
-            PixelFormat(list.data(), ctFloat));
-    return v;
+    return mosaicOf([&](int x, int y) { return int(colour(uint32_t(x), uint32_t(y), 0)); }, four ? kGCMY : kRGB, w, h,
+                    source);
 }
 
 std::vector<float> bayer(const QByteArray& pattern, int w, int h, const Source& source)
@@ -117,34 +103,6 @@ std::vector<float> bilinear(const QByteArray& pattern, int w, int h, const Sourc
                 out[(size_t(y) * size_t(w) + size_t(x)) * 3 + size_t(c)] = float(sum / count);
             }
     return out;
-}
-
-std::vector<float> sourcePixels(int w, int h, int n, const Source& source)
-{
-    std::vector<float> v;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            for (int c = 0; c < n; ++c)
-                v.push_back(float(source(x, y, c)));
-    return v;
-}
-
-double psnr(const std::vector<float>& a, const std::vector<float>& b)
-{
-    double sum = 0;
-    for (size_t i = 0; i < a.size(); ++i)
-        sum += (double(a[i]) - double(b[i])) * (double(a[i]) - double(b[i]));
-    return 10.0 * std::log10(double(a.size()) / sum);
-}
-
-// A texture with detail at every scale, the same at the same position.
-double noise(int x, int y, int c)
-{
-    uint32_t v = uint32_t(x) * 73856093u ^ uint32_t(y) * 19349663u ^ uint32_t(c + 1) * 83492791u;
-    v ^= v >> 13;
-    v *= 0x5bd1e995u;
-    v ^= v >> 15;
-    return double(v % 1001) / 1000.0;
 }
 
 // Green, cyan, magenta and yellow from three smooth functions, with
@@ -513,16 +471,6 @@ const std::vector<Demosaic>& demosaics()
     return list;
 }
 
-QString messageOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const FileFormatError& e) {
-        return e.message();
-    }
-    return QString();
-}
-
 // A pattern entry beyond the colours, or a pattern shorter than its table, is
 // a damaged file, found before the plane is touched.
 TEST(DeMosaicBoth, DamagedPatternsAreRefused)
@@ -553,19 +501,6 @@ TEST(DeMosaicBoth, DamagedPatternsAreRefused)
         EXPECT_EQ(messageOf([&] { d.run(p, d.pattern + QByteArray(20, char(9)), nullptr); }), QString()) << d.name;
     }
 }
-
-// Counts the steps and asks to stop once `stopAt` steps are done.
-class CountingProgress : public ProgressData {
-public:
-    void step() override
-    {
-        ProgressData::step();
-        if (++steps == stopAt)
-            cancel = true;
-    }
-    int steps = 0;
-    int stopAt = -1;
-};
 
 TEST(DeMosaicBoth, OneStepPerRowAndTheStageClosed)
 {

@@ -1,0 +1,101 @@
+#pragma once
+// Bits of a ByteSource, most significant first, through a 64-bit accumulator
+// that takes whole bytes. The accumulator runs ahead of the bits used; Settle
+// gives the whole bytes not yet used back to the source, so the stream position
+// after a call is that of a reader that fetches a byte only when it needs a bit
+// of it. The bits of a partly used byte stay for the next call: rows of the
+// entropy-coded formats are not byte-aligned.
+//
+// Past the end of the data the accumulator takes zero bits and counts them as
+// missing; Overrun() tells that a bit was used that the data does not hold, and
+// the decoder ends its row there.
+
+#include <cstdint>
+
+#include "fileformat/rawcodecs/ByteSource_p.h"
+
+namespace Ombri {
+namespace Document {
+namespace FileFormat {
+namespace Codecs {
+
+class MsbBitReader {
+public:
+    explicit MsbBitReader(ByteSource& source) : m_source(source) {}
+
+    // Makes at least n (at most 56) bits available.
+    void Fill(int n)
+    {
+        if (m_count < n)
+            fill();
+    }
+    // The next n (0 to 32) bits without using them; Fill(n) first.
+    uint32_t Peek(int n) const { return n ? static_cast<uint32_t>(m_acc >> (64 - n)) : 0u; }
+    // Uses n (at most the available) bits.
+    void Skip(int n)
+    {
+        m_acc <<= n;
+        m_count -= n;
+    }
+    uint32_t Get(int n)
+    {
+        Fill(n);
+        const uint32_t v = Peek(n);
+        Skip(n);
+        return v;
+    }
+    bool Overrun() const { return m_count < m_missing; }
+
+    // Gives the unused whole bytes back and settles the source.
+    void Settle()
+    {
+        m_count = m_count > m_missing ? m_count - m_missing : 0;
+        m_missing = 0;
+        const int whole = m_count / 8;
+        m_count -= 8 * whole;
+        m_acc = m_count ? m_acc & (~uint64_t(0) << (64 - m_count)) : 0;
+        m_source.Settle(static_cast<size_t>(whole));
+    }
+    // Drops every bit held: the next bit starts a fresh byte.
+    void Clear()
+    {
+        m_acc = 0;
+        m_count = 0;
+        m_missing = 0;
+    }
+
+private:
+    void fill()
+    {
+        if (m_source.Request(8) >= 8) {
+            const unsigned char* p = m_source.Data();
+            uint64_t x = 0;
+            for (int i = 0; i < 8; ++i)
+                x = x << 8 | p[i];
+            const int take = (64 - m_count) / 8;
+            if (take < 8)
+                x &= ~uint64_t(0) << (64 - 8 * take);
+            m_acc |= x >> m_count;
+            m_count += 8 * take;
+            m_source.Consume(static_cast<size_t>(take));
+            return;
+        }
+        while (m_count <= 56) {
+            unsigned char b = 0;
+            if (!m_source.Next(b))
+                m_missing += 8;
+            m_acc |= uint64_t(b) << (56 - m_count);
+            m_count += 8;
+        }
+    }
+
+    ByteSource& m_source;
+    uint64_t m_acc = 0;  // the next bit at bit 63
+    int m_count = 0;     // bits held, missing ones included
+    int m_missing = 0;   // zero bits taken past the end of the data (the last ones held)
+};
+
+} // namespace Codecs
+} // namespace FileFormat
+} // namespace Document
+} // namespace Ombri

@@ -1,0 +1,91 @@
+#include "fileformat/rawcodecs/NikonHuffmanCodec.h"
+
+#include <algorithm>
+
+#include "fileformat/FileFormatError.h"
+#include "fileformat/rawcodecs/HuffmanDecode_p.h"
+
+namespace Ombri {
+namespace Document {
+namespace FileFormat {
+namespace Codecs {
+
+namespace {
+
+// Counts of codes of lengths 1 to 16, then the values in code order. Tree 0's
+// list names 13 values for its 14 codes: the 14th is 0.
+const unsigned char kTables[6][2][16] = {
+    {{0, 1, 5, 1, 1, 1, 1, 1, 1, 2, 0, 0, 0, 0, 0, 0}, {5, 4, 3, 6, 2, 7, 1, 0, 8, 9, 11, 10, 12, 0}},
+    {{0, 1, 5, 1, 1, 1, 1, 1, 1, 2, 0, 0, 0, 0, 0, 0}, {0x39, 0x5A, 0x38, 0x27, 0x16, 5, 4, 3, 2, 1, 0, 11, 12, 12}},
+    {{0, 1, 4, 2, 3, 1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {5, 4, 6, 3, 7, 2, 8, 1, 9, 0, 10, 11, 12}},
+    {{0, 1, 4, 3, 1, 1, 1, 1, 1, 2, 0, 0, 0, 0, 0, 0}, {5, 6, 4, 7, 8, 3, 9, 2, 1, 0, 10, 11, 12, 13, 14}},
+    {{0, 1, 5, 1, 1, 1, 1, 1, 1, 1, 2, 0, 0, 0, 0, 0}, {8, 0x5C, 0x4B, 0x3A, 0x29, 7, 6, 5, 4, 3, 2, 1, 0, 13, 14}},
+    {{0, 1, 4, 2, 2, 3, 1, 2, 0, 0, 0, 0, 0, 0, 0, 0}, {7, 6, 8, 5, 9, 4, 10, 3, 11, 12, 2, 0, 1, 13, 14}},
+};
+
+} // namespace
+
+const unsigned char* NikonHuffmanCodec::TableCounts(unsigned tree) { return kTables[tree % 6][0]; }
+const unsigned char* NikonHuffmanCodec::TableValues(unsigned tree) { return kTables[tree % 6][1]; }
+
+NikonHuffmanCodec::NikonHuffmanCodec(BaseReadWrite* stream, unsigned tree, unsigned split,
+                                     const unsigned short* predictors, std::vector<unsigned short>& curve)
+    : BaseCodec(stream), m_source(stream), m_bits(m_source), m_treeIndex(tree), m_split(split), m_curve(curve)
+{
+    if (tree > 5 || (split != 0 && (tree == 2 || tree == 5)))
+        FileFormatError::raise(QT_TRANSLATE_NOOP("FileFormat", "Read error!"));
+    m_tree.BuildTree(kTables[tree][0], kTables[tree][1]);
+    for (int k = 0; k < 4; ++k)
+        m_vpred[k / 2][k % 2] = static_cast<int16_t>(predictors ? predictors[k] : 0);
+    if (m_curve.empty()) {
+        m_curve.resize(1000);
+        for (size_t i = 0; i < m_curve.size(); ++i)
+            m_curve[i] = static_cast<unsigned short>(4 * i);
+        for (int k = 0; k < 4; ++k)
+            m_vpred[k / 2][k % 2] = 500;
+    }
+}
+
+int64_t NikonHuffmanCodec::DecodeRow(uint16_t* samples, int count)
+{
+    if (count <= 0)
+        return 0;
+    const unsigned row = m_row++;
+    if (m_split != 0 && row == m_split)
+        m_tree.BuildTree(kTables[m_treeIndex + 1][0], kTables[m_treeIndex + 1][1]);
+
+    const int last = static_cast<int>(std::min<size_t>(m_curve.size() - 1, 0x7FFF));
+    int16_t* pair = m_vpred[row & 1];
+    int16_t hpred[2] = {0, 0};
+    int i = 0;
+    for (; i < count; ++i) {
+        const unsigned s = DecodeSymbol(m_bits, m_tree);
+        const int len = static_cast<int>(s & 15);
+        const int shl = static_cast<int>(s >> 4);
+        int diff = 0;
+        if (len > 0) {
+            const int more = std::max(len - shl, 0);
+            const int u = static_cast<int>(m_bits.Get(more));
+            diff = ((u * 2 + 1) << shl) >> 1;
+            if (((diff >> (len - 1)) & 1) == 0)
+                diff = diff - (1 << len) + (shl == 0 ? 1 : 0);
+        }
+        if (m_bits.Overrun())
+            break;
+        int16_t p;
+        if (i < 2) {
+            pair[i] = static_cast<int16_t>(pair[i] + diff);
+            p = hpred[i] = pair[i];
+        } else {
+            p = hpred[i & 1] = static_cast<int16_t>(hpred[i & 1] + diff);
+        }
+        samples[i] = m_curve[static_cast<size_t>(std::min<int>(std::max<int>(p, 0), last))];
+    }
+    m_bits.Settle();
+    return i;
+}
+
+} // namespace Codecs
+} // namespace FileFormat
+} // namespace Document
+} // namespace Ombri

@@ -1,0 +1,144 @@
+// Thumbnail requests turned into jobs of the thumbnail renderer: dead documents
+// dropped, the compositor's caches as sources, requests that wait while a
+// validation job owns the caches, empty sources reported at once.
+
+#include <gtest/gtest.h>
+
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include "SceneGraphTestSupport.h"
+#include "utils/Settings.h"
+#include "workspace/SceneGraphAdapter.h"
+#include "workspace/ThumbnailThread.h"
+#include "workspace/UserCommands.h"
+#include "workspace/WorkSpace.h"
+
+using namespace OmbriTest;
+using Ombri::Document::SceneGraphAdapter;
+using Ombri::Document::SGThumbnailRequest;
+using Ombri::Document::WorkSpace;
+
+namespace {
+
+void waitMs(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+struct ThumbFixture {
+    QTemporaryDir dir;
+    std::unique_ptr<QSettings> store;
+    std::unique_ptr<Ombri::TSettings<QSettings>> settings;
+    SceneGraphAdapter* adapter = nullptr;
+    std::unique_ptr<WorkSpace> ws;
+    unsigned layerId = 0;
+
+    ThumbFixture(int w = 600, int h = 400)
+    {
+        store = std::make_unique<QSettings>(dir.filePath("ombri.ini"), QSettings::IniFormat);
+        settings = std::make_unique<Ombri::TSettings<QSettings>>(store.get());
+        auto owned = std::make_unique<SceneGraphAdapter>();
+        adapter = owned.get();
+        ws = std::make_unique<WorkSpace>(std::move(owned));
+        SharedPtr<PixelPlane> image(
+            makePlane(rgb(), ctUInt8, w, h, [](int k, int x, int y) { return (x + y * 3 + k * 50) % 256; }));
+        snapshots_t out;
+        layerId = Ombri::Document::UserCommands::CreateDocument(out, ltRaster, image, QImage(), 72, *settings)->id();
+        ws->SetDocuments(out, "image", true);
+        adapter->Validate(1);
+        adapter->ThumbnailRequests()->clear();
+        // The document's first thumbnails, handed over by the validation above,
+        // are rendered before a test starts.
+        for (int i = 0; i < 1000 && (ws->thumbnailThread()->PendingCount() > 0 ||
+                                     ws->thumbnailThread()->JobInProcessing());
+             ++i)
+            waitMs(10);
+        waitMs(20);
+    }
+    std::vector<SGThumbnailRequest>& requests() { return *adapter->ThumbnailRequests(); }
+    void request(eThumbnailType type, unsigned id, DocumentData* document)
+    {
+        requests().push_back(SGThumbnailRequest{type, document, id});
+    }
+};
+
+TEST(GenerateThumbnails, RequestsOfDeletedDocumentsAreDropped)
+{
+    ThumbFixture f;
+    auto* gone = new DocumentData();
+    f.request(ttLayer, 5, gone);
+    delete gone;
+    f.ws->GenerateThumbnails(f.ws->document().get());
+    EXPECT_TRUE(f.requests().empty());
+    EXPECT_EQ(f.ws->deferredViewWork() & WorkSpace::dvThumbnailsPending, 0);
+}
+
+TEST(GenerateThumbnails, CachedSourcesAreHandedToTheRenderer)
+{
+    ThumbFixture f;
+    DocumentData* doc = const_cast<DocumentData*>(f.ws->document().get());
+    std::vector<std::pair<int, int>> ready;
+    QObject receiver;
+    QObject::connect(f.ws.get(), &WorkSpace::ThumbnailReady, &receiver,
+                     [&](int t, int id) { ready.emplace_back(t, id); });
+    f.request(ttLayer, f.layerId, doc);
+    f.request(ttLayer, 0, doc);
+    f.ws->GenerateThumbnails(doc);
+    EXPECT_TRUE(f.requests().empty());
+    for (int i = 0; i < 500 && ready.size() < 2; ++i)
+        waitMs(10);
+    EXPECT_EQ(ready.size(), 2u);
+    QImage image;
+    EXPECT_TRUE(doc->root()->GetThumbnail(image, false, -1));
+    EXPECT_FALSE(image.isNull());
+}
+
+TEST(GenerateThumbnails, AMissingMaskIsReportedAtOnce)
+{
+    ThumbFixture f;
+    DocumentData* doc = const_cast<DocumentData*>(f.ws->document().get());
+    std::vector<std::pair<int, int>> ready;
+    QObject receiver;
+    QObject::connect(f.ws.get(), &WorkSpace::ThumbnailReady, &receiver,
+                     [&](int t, int id) { ready.emplace_back(t, id); });
+    // Not the validated state: the layer's own (missing) mask is the source.
+    f.request(ttMask, f.layerId, doc);
+    f.ws->GenerateThumbnails(nullptr);
+    ASSERT_EQ(ready.size(), 1u);
+    EXPECT_EQ(ready[0], std::make_pair(int(ttMask), int(f.layerId)));
+}
+
+TEST(GenerateThumbnails, CachedRequestsWaitWhileAValidationJobRuns)
+{
+    ThumbFixture f(2000, 1500);
+    DocumentData* doc = const_cast<DocumentData*>(f.ws->document().get());
+    // A change composed on the worker: the caches are its own till Validated.
+    FakeView view;
+    view.rect = RectT<double>(0, 0, 2000, 1500);
+    f.adapter->SetImageViewport(&view);
+    Region all;
+    all.add(RectT<int>(0, 0, 2000, 1500));
+    f.ws->InvalidateLayer(f.layerId, rgb(), all, false);
+    int validated = 0;
+    QObject receiver;
+    QObject::connect(&f.adapter->sceneGraph(), &Ombri::Document::Detail::cSceneGraph::Validated, &receiver,
+                     [&](const DocumentData*) { ++validated; });
+    f.adapter->Validate(0);
+    ASSERT_TRUE(f.adapter->JobHandedOverOrRunning());
+    f.request(ttLayer, f.layerId, doc);
+    f.ws->GenerateThumbnails(doc);
+    EXPECT_EQ(f.requests().size(), 1u) << "deferred while the worker owns the caches";
+    EXPECT_NE(f.ws->deferredViewWork() & WorkSpace::dvThumbnailsPending, 0);
+    // The validation's own Validated serves them (SG_Validated runs GenerateThumbnails).
+    for (int i = 0; i < 1000 && validated == 0; ++i)
+        waitMs(10);
+    ASSERT_GE(validated, 1);
+    EXPECT_TRUE(f.requests().empty());
+    f.adapter->StopJobContext();
+    f.adapter->SetImageViewport(nullptr);
+}
+
+} // namespace
