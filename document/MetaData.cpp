@@ -198,6 +198,18 @@ bool MetaDataSection::SetValue(const char* name, const QVariant& value)
     return false;
 }
 
+bool MetaDataSection::RemoveValue(const char* name)
+{
+    const std::size_t n = name ? std::strlen(name) : 0;
+    for (auto it = m_values.begin(); it != m_values.end(); ++it) {
+        if (sameName(it->first, name, n)) {
+            m_values.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
 void MetaDataSection::FindByValueName(const char* name, std::vector<QString>& out, bool all) const
 {
     out.clear();

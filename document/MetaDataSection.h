@@ -34,6 +34,9 @@ public:
     bool IsExistValue(const char* name) const;
     QVariant GetValue(const char* name) const;
     bool SetValue(const char* name, const QVariant& value);
+    // Removes the value of that name (compared without regard to case); false
+    // when there is none. Values of child sections are not touched.
+    bool RemoveValue(const char* name);
     void FindByValueName(const char* name, std::vector<QString>& out, bool all) const;
 
     const QByteArray& path() const { return m_path; }

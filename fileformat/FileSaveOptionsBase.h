@@ -58,6 +58,10 @@ public:
     const FileFormatBase* format;
     QString fileName;
     QIODevice* device = nullptr;  // not owned
+    // Whether the record writes its options back into the settings when it
+    // dies. A record built for an upload, whose options the encoder overrides,
+    // clears it: the user's stored choices stay as they were.
+    bool storeOptions = true;
 
 protected:
     // Asks the installed factory for this record's panel and keeps it in

@@ -77,7 +77,11 @@ void FileSaveOptionsBMP::UpdateBitsPerPixel()
     }
 }
 
-FileSaveOptionsBMP::~FileSaveOptionsBMP() { SaveOptions(); }
+FileSaveOptionsBMP::~FileSaveOptionsBMP()
+{
+    if (storeOptions)
+        SaveOptions();
+}
 
 void FileSaveOptionsBMP::LoadOptions()
 {
@@ -108,7 +112,11 @@ FileSaveOptionsJpeg::FileSaveOptionsJpeg(const FileFormatBase* format, ColorSpac
         CreatePanel();
 }
 
-FileSaveOptionsJpeg::~FileSaveOptionsJpeg() { SaveOptions(); }
+FileSaveOptionsJpeg::~FileSaveOptionsJpeg()
+{
+    if (storeOptions)
+        SaveOptions();
+}
 
 void FileSaveOptionsJpeg::LoadOptions()
 {
@@ -148,7 +156,11 @@ void FileSaveOptionsPNG::UpdateColorType()
         colorType = (colorSpace == ColorSpace::Gray ? 0 : 2) + (hasAlpha(caps, used) ? 4 : 0);
 }
 
-FileSaveOptionsPNG::~FileSaveOptionsPNG() { SaveOptions(); }
+FileSaveOptionsPNG::~FileSaveOptionsPNG()
+{
+    if (storeOptions)
+        SaveOptions();
+}
 
 void FileSaveOptionsPNG::LoadOptions()
 {
@@ -209,7 +221,11 @@ uint8_t FileSaveOptionsTiff::AllowedCompressions() const
     return jpeg ? 0x1F : 0x0F;
 }
 
-FileSaveOptionsTiff::~FileSaveOptionsTiff() { SaveOptions(); }
+FileSaveOptionsTiff::~FileSaveOptionsTiff()
+{
+    if (storeOptions)
+        SaveOptions();
+}
 
 void FileSaveOptionsTiff::LoadOptions()
 {

@@ -1,8 +1,9 @@
 #pragma once
 // The save-option records of the PNG, BMP, JPEG and TIFF writers. Each reads its
 // choices from the application settings ("FileOptions/<format>/...") while it is
-// built and writes them back when it dies. Built with `createPanel`, a record
-// asks the installed panel factory (FileSaveOptionsBase.h) for its options panel.
+// built and writes them back when it dies (unless its `storeOptions` is
+// cleared). Built with `createPanel`, a record asks the installed panel
+// factory (FileSaveOptionsBase.h) for its options panel.
 //
 // Settings are read through a QSettings object of the calling thread.
 #include "fileformat/FileSaveOptionsBase.h"

@@ -150,3 +150,25 @@ TEST(MetaData, PathLengthLimit)
     EXPECT_FALSE(md.DeleteSection(tooLong.c_str()));
     EXPECT_EQ(md.root()->children().size(), 1u);
 }
+
+TEST(MetaData, RemoveValueTakesOneValueAndLeavesCopiesAlone)
+{
+    MetaData source;
+    MetaDataSection::ptr_t& exif = source.rwGetSection("/EXIF");
+    exif->SetValue("Make", QStringLiteral("m"));
+    exif->SetValue("BodySerialNumber", QStringLiteral("123"));
+    exif->SetValue("ExposureTime", 0.01);
+    source.rwGetSection("/EXIF/Sub")->SetValue("BodySerialNumber", QStringLiteral("456"));
+    MetaData copy(source);
+    MetaDataSection::ptr_t& copied = copy.rwGetSection("/EXIF");
+    EXPECT_TRUE(copied->RemoveValue("bodyserialnumber"));
+    EXPECT_FALSE(copied->RemoveValue("BodySerialNumber"));
+    EXPECT_FALSE(copied->RemoveValue(nullptr));
+    ASSERT_EQ(copied->values().size(), 2u);
+    EXPECT_EQ(copied->values()[0].first, QByteArray("Make"));
+    EXPECT_EQ(copied->values()[1].first, QByteArray("ExposureTime"));
+    // The child section keeps its own value; the source keeps all of its values.
+    EXPECT_EQ(copy.GetSection("/EXIF/Sub")->GetValue("BodySerialNumber").toString(), QStringLiteral("456"));
+    EXPECT_EQ(source.GetSection("/EXIF")->GetValue("BodySerialNumber").toString(), QStringLiteral("123"));
+    EXPECT_EQ(source.GetSection("/EXIF")->values().size(), 3u);
+}

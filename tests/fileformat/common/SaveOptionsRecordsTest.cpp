@@ -78,3 +78,45 @@ TEST(SaveOptionsRecords, ScreenResolutionSettingIsChecked)
 }
 
 } // namespace
+
+namespace {
+
+// Each record with its write-back switched off leaves the stored options as
+// they were, whatever it was changed to.
+TEST(SaveOptionsRecords, RecordsWithoutStoreOptionsWriteNothingBack)
+{
+    QSettings().clear();
+    QSettings().setValue("FileOptions/Jpeg/Quality", 75);
+    QSettings().setValue("FileOptions/Jpeg/UsedExif", false);
+    QSettings().setValue("FileOptions/PNG/Compression", 2);
+    QSettings().setValue("FileOptions/BMP/Flipped", true);
+    QSettings().setValue("FileOptions/Tiff/Compression", 5);
+    FileFormatBMP bmp;
+    FileFormatJpeg jpeg;
+    FileFormatPNG png;
+    {
+        FileSaveOptionsJpeg j(&jpeg, ColorSpace::RGB, ctUInt8, eCapExif, 0, false);
+        EXPECT_EQ(j.quality, 75u);
+        EXPECT_FALSE(j.used & eCapExif);
+        j.storeOptions = false;
+        j.quality = 90;
+        j.SetUsedExif(true);
+        FileSaveOptionsPNG p(&png, ColorSpace::RGB, ctUInt8, 0, 0, false);
+        p.storeOptions = false;
+        p.compression = 6;
+        FileSaveOptionsBMP b(&bmp, ColorSpace::RGB, ctUInt8, 0, 0, false);
+        b.storeOptions = false;
+        b.flipped = false;
+        FileSaveOptionsTiff t(nullptr, ColorSpace::RGB, ctUInt8, SizeT<int>(10, 10), 0, 0, false);
+        t.storeOptions = false;
+        t.compression = 1;
+    }
+    EXPECT_EQ(QSettings().value("FileOptions/Jpeg/Quality").toInt(), 75);
+    EXPECT_FALSE(QSettings().value("FileOptions/Jpeg/UsedExif").toBool());
+    EXPECT_EQ(QSettings().value("FileOptions/PNG/Compression").toInt(), 2);
+    EXPECT_TRUE(QSettings().value("FileOptions/BMP/Flipped").toBool());
+    EXPECT_EQ(QSettings().value("FileOptions/Tiff/Compression").toInt(), 5);
+    EXPECT_FALSE(QSettings().contains("FileOptions/PNG/Interlaced"));
+}
+
+} // namespace
