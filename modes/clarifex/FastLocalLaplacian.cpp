@@ -141,11 +141,17 @@ SizeT<int> halfSize(const SizeT<int>& s)
 // shrinks of one pyramid level of every image of the batch share a job, and an
 // accumulation strip adds the batch's levels in ascending order.
 
-// A row of the source of a shrink: fills lines[0] with row y.
+// A row of the source of a shrink: fills lines[0] with the samples of row y
+// in tile columns tx0..tx1-1.
 struct ChannelSource {
     RowReader reader;
     explicit ChannelSource(const DataChannel& c) : reader(c) {}
-    void operator()(int y, float* const* lines) { reader.gather(y, lines[0]); }
+    void operator()(int y, float* const* lines, int tx0, int tx1)
+    {
+        for (int tx = tx0; tx < tx1; ++tx)
+            std::memcpy(lines[0] + (tx - tx0) * 64, reader.segment<float>(y, tx),
+                        sizeof(float) * static_cast<size_t>(reader.count(tx)));
+    }
 };
 
 // Row y of the remapped images T_b[index(G[0])] of a batch of discretisation
@@ -159,33 +165,43 @@ struct RemapSource {
         : k(kernels), reader(input), tables(t), count(n)
     {
     }
-    void operator()(int y, float* const* lines)
+    void operator()(int y, float* const* lines, int tx0, int tx1)
     {
-        for (int tx = 0; tx < reader.across(); ++tx) {
+        for (int tx = tx0; tx < tx1; ++tx) {
             const float* g = reader.segment<float>(y, tx);
             for (int b = 0; b < count; ++b)
-                k.remapRow(lines[b] + tx * 64, g, tables[b], reader.count(tx));
+                k.remapRow(lines[b] + (tx - tx0) * 64, g, tables[b], reader.count(tx));
         }
     }
 };
 
-// Writes strip ty of dst[0..count-1] (each of size ((w+1)/2, (h+1)/2)) from
-// the `count` images of size (w, h) that the source gives row by row.
+// Writes tile columns c0..c1-1 of strip ty of dst[0..count-1] (each of size
+// ((w+1)/2, (h+1)/2)) from the `count` images of size (w, h) that the source
+// gives row by row. The rows are filtered horizontally over the input columns
+// x0..x1-1 that those outputs reach: an output whose taps all lie inside that
+// span is computed exactly as over the whole row, and the span ends where the
+// row does only at the image's own edges.
 template <class Source>
 void shrinkStrip(const Kernels& k, Source& source, int w, int h, DataChannel* const* dst, int count, int ty,
-                 const std::vector<float>& kernel)
+                 const std::vector<float>& kernel, int c0, int c1)
 {
     const int r = static_cast<int>(kernel.size()) / 2;
     const int taps = 2 * r + 1;
-    const int w2 = dst[0]->size().width;
     const int k0 = ty * 64;
     const int k1 = std::min(dst[0]->size().height, k0 + 64);
-    const size_t ringSize = static_cast<size_t>(taps) * static_cast<size_t>(w2);
-    std::vector<float> line(static_cast<size_t>(w) * static_cast<size_t>(count));
+    // Input span (x0 even, so output o' of the span is output x0 / 2 + o').
+    const int x0 = std::max(0, 128 * c0 - 2 * r);
+    const int x1 = std::min(w, 128 * c1 + 2 * r);
+    const int tx0 = x0 / 64;
+    const int tx1 = (x1 + 63) / 64;
+    const int spanOut = (x1 - x0 + 1) / 2;
+    const size_t lineSize = static_cast<size_t>(tx1 - tx0) * 64;
+    const size_t ringSize = static_cast<size_t>(taps) * static_cast<size_t>(spanOut);
+    std::vector<float> line(lineSize * static_cast<size_t>(count));
     std::vector<float> ring(ringSize * static_cast<size_t>(count));
     std::vector<float*> lines(static_cast<size_t>(count));
     for (int b = 0; b < count; ++b)
-        lines[static_cast<size_t>(b)] = line.data() + static_cast<size_t>(b) * static_cast<size_t>(w);
+        lines[static_cast<size_t>(b)] = line.data() + lineSize * static_cast<size_t>(b);
     std::vector<int> ringRow(static_cast<size_t>(taps), -1);
     std::vector<int> rows(static_cast<size_t>(taps));
     std::vector<const float*> parts(static_cast<size_t>(taps));
@@ -203,11 +219,11 @@ void shrinkStrip(const Kernels& k, Source& source, int w, int h, DataChannel* co
         for (int y = y0; y <= y1; ++y, ++used) {
             const int slot = y % taps;
             if (ringRow[static_cast<size_t>(slot)] != y) {
-                source(y, lines.data());
+                source(y, lines.data(), tx0, tx1);
                 for (int b = 0; b < count; ++b)
-                    k.shrinkRow(lines[static_cast<size_t>(b)], w,
+                    k.shrinkRow(lines[static_cast<size_t>(b)] + (x0 - tx0 * 64), x1 - x0,
                                 ring.data() + ringSize * static_cast<size_t>(b) +
-                                    static_cast<size_t>(slot) * static_cast<size_t>(w2),
+                                    static_cast<size_t>(slot) * static_cast<size_t>(spanOut),
                                 kernel.data(), r);
                 ringRow[static_cast<size_t>(slot)] = y;
             }
@@ -218,15 +234,25 @@ void shrinkStrip(const Kernels& k, Source& source, int w, int h, DataChannel* co
         for (int b = 0; b < count; ++b) {
             RowWriter& o2 = out[static_cast<size_t>(b)];
             const float* base = ring.data() + ringSize * static_cast<size_t>(b);
-            for (int tx = 0; tx < o2.across(); ++tx) {
+            for (int tx = c0; tx < c1; ++tx) {
                 for (int i = 0; i < used; ++i)
-                    parts[static_cast<size_t>(i)] =
-                        base + static_cast<size_t>(rows[static_cast<size_t>(i)]) * static_cast<size_t>(w2) + tx * 64;
+                    parts[static_cast<size_t>(i)] = base +
+                                                    static_cast<size_t>(rows[static_cast<size_t>(i)]) *
+                                                        static_cast<size_t>(spanOut) +
+                                                    (tx * 64 - x0 / 2);
                 k.combineRows(o2.segment(o, tx), parts.data(), weights.data(), used, ws, o2.count(tx));
             }
         }
     }
 }
+
+// A strip of the first shrink of a batch (a tile row of W[1] for four levels)
+// takes about 4.6 ms on one thread of the 6000 x 4000 benchmark: 32 of them
+// on 8 threads leave up to one strip's time idle at the join, more when a
+// thread is preempted. The strips are cut into this many groups of tile
+// columns (each recomputes 2r input columns at its inner sides), so that the
+// threads finish the job nearly together.
+constexpr int kColumnGroups = 4;
 
 // Every part of every row is wanted.
 struct EveryPart {
@@ -367,7 +393,7 @@ bool shrinkPass(const Kernels& k, const DataChannel& src, DataChannel& dst, cons
     return runStrips(progress, width, dst.tileGrid().height, threadsFor(dst, threads), [&](int ty) {
         ChannelSource source(src);
         DataChannel* const d[1] = {&dst};
-        shrinkStrip(k, source, src.size().width, src.size().height, d, 1, ty, kernel);
+        shrinkStrip(k, source, src.size().width, src.size().height, d, 1, ty, kernel, 0, dst.tileGrid().width);
     });
 }
 
@@ -558,9 +584,13 @@ void Fast_Local_Laplacian_Filter(const DataChannel& in, DataChannel& out, float 
             std::vector<DataChannel*> w1(static_cast<size_t>(nb));
             for (int b = 0; b < nb; ++b)
                 w1[static_cast<size_t>(b)] = &w[static_cast<size_t>(b)][1];
-            if (!runStrips(progress, 0.3 * q[1], w1[0]->tileGrid().height, threads, [&](int ty) {
+            const int across = w1[0]->tileGrid().width;
+            const int groups = std::min(kColumnGroups, across);
+            if (!runStrips(progress, 0.3 * q[1], w1[0]->tileGrid().height * groups, threads, [&](int s) {
+                    const int part = s % groups;
                     RemapSource source(k, g[0], tablePtrs.data(), nb);
-                    shrinkStrip(k, source, size.width, size.height, w1.data(), nb, ty, kernel);
+                    shrinkStrip(k, source, size.width, size.height, w1.data(), nb, s / groups, kernel,
+                                across * part / groups, across * (part + 1) / groups);
                 }))
                 return;
             for (size_t j = 2; j <= last; ++j) {
@@ -572,7 +602,7 @@ void Fast_Local_Laplacian_Filter(const DataChannel& in, DataChannel& out, float 
                         ChannelSource source(wb[j - 1]);
                         DataChannel* const d[1] = {&wb[j]};
                         shrinkStrip(k, source, wb[j - 1].size().width, wb[j - 1].size().height, d, 1, s % strips,
-                                    kernel);
+                                    kernel, 0, wb[j].tileGrid().width);
                     }))
                     return;
             }
