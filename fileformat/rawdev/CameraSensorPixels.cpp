@@ -12,7 +12,9 @@
 #include "datastorage/core/ProgressStage.h"
 #include "datastorage/planes/ScaleData.h"
 #include "fileformat/FileFormatError.h"
+#include "datastorage/core/simd/InstructionTraits.h"
 #include "fileformat/rawdev/CameraSensor.h"
+#include "fileformat/rawdev/simd/TableLookup_p.h"
 
 namespace Ombri {
 namespace Document {
@@ -25,24 +27,6 @@ namespace {
 constexpr int kTileSide = 64;
 constexpr uint64_t kMaxSide = 262144;
 constexpr uint64_t kMaxPixels = uint64_t(1) << 31;
-
-// NaN as 0, everything else clamped to [0, 1] (infinities included). Written
-// with comparison masks instead of selections: the compiler keeps a selection
-// as a branch (a float comparison may trap, so it is not if-converted), which
-// stops vectorisation and mispredicts on photo data.
-inline float unitOrZero(float v)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &v, 4);
-    bits &= 0u - uint32_t(v > 0.0f);  // NaN, -0 and below 0: +0
-    float x;
-    std::memcpy(&x, &bits, 4);
-    const uint32_t keep = 0u - uint32_t(x < 1.0f);
-    bits = (bits & keep) | (0x3F800000u & ~keep);  // 1 and above, +inf: 1
-    std::memcpy(&x, &bits, 4);
-    return x;
-}
-
 
 std::vector<Channel> colorChannels(const PixelPlane& plane)
 {
@@ -159,41 +143,6 @@ void mapChannel(const DataChannel& src, DataChannel& dst, ProgressData* progress
         stage.step();
         if (stage.cancelled())
             return;
-    }
-}
-
-// v in [0, 65535] to the nearest integer, ties to even: adding and taking away
-// 1.5 x 2^23 leaves no fraction bits, so the addition rounds in the default
-// mode (std::lrint does the same but is a library call for some compilers).
-inline uint16_t roundToLevel(float v)
-{
-    constexpr float kShift = 12582912.0f;
-    return uint16_t(int((v + kShift) - kShift));
-}
-
-// Linear interpolation in a table of n + 2 entries at x clamped to [0, 1], NaN
-// taken as 0, for `count` samples; `store` receives each result. The work goes
-// in blocks whose arithmetic loops the compiler vectorises; only the table
-// reads are single. Same operations in the same order as one sample at a time.
-template <class Store>
-inline void lookUpRun(const float* t, float n, const float* in, int count, Store store)
-{
-    constexpr int kBlock = 64;
-    alignas(16) int index[kBlock];
-    alignas(16) float frac[kBlock], lo[kBlock], hi[kBlock];
-    for (int start = 0; start < count; start += kBlock) {
-        const int m = std::min(kBlock, count - start);
-        const float* v = in + start;
-        for (int k = 0; k < m; ++k) {
-            const float p = unitOrZero(v[k]) * n;
-            index[k] = int(p);  // at most n: entries i and i + 1 exist
-            frac[k] = p - float(index[k]);
-        }
-        for (int k = 0; k < m; ++k) {
-            lo[k] = t[index[k]];
-            hi[k] = t[index[k] + 1];
-        }
-        store(start, lo, hi, frac, m);
     }
 }
 
@@ -554,19 +503,15 @@ void CameraSensor::SetToneCurve(PixelPlane& plane, const raw_1d_table& table, Pr
     const std::vector<Channel> ids = colorChannels(plane);
     const float* t = table.Table();
     const float n = float(table.Count());
+    const bool vector = Simd::InstructionTraits::Current() >= Simd::isSSE2;
     ProgressStage stage(progress);
     for (Channel id : ids) {
         stage.nextStep(1.0 / double(ids.size()));
         if (stage.cancelled())
             return;
         DataChannel* const ch[1] = {floatChannel(plane, id)};
-        forEachPixel(ch, progress, [t, n](float* const* p, int count) {
-            float* v = p[0];
-            lookUpRun(t, n, v, count, [v](int start, const float* lo, const float* hi, const float* f, int m) {
-                float* out = v + start;
-                for (int k = 0; k < m; ++k)
-                    out[k] = lo[k] * (1.0f - f[k]) + hi[k] * f[k];
-            });
+        forEachPixel(ch, progress, [t, n, vector](float* const* p, int count) {
+            toneLookup(vector, t, n, p[0], p[0], count);
         });
     }
     if (stage.cancelled())
@@ -602,24 +547,17 @@ void CameraSensor::SetGamma(PixelPlane& plane, const raw_1d_function& encode, Pr
     for (float& v : levels)
         v = unitOrZero(v) * 65535.0f;
     const float* t = levels.data();
+    const bool vector = Simd::InstructionTraits::Current() >= Simd::isSSE2;
     ProgressStage stage(progress);
     for (Channel id : ids) {
         stage.nextStep(1.0 / double(ids.size()));
         if (stage.cancelled())
             return;
         DataChannel* src = floatChannel(plane, id);
-        mapChannel<float, uint16_t>(*src, *result.channelWriteOnly(id), progress,
-                                    [t, n](const float* in, uint16_t* out, int count) {
-                                        lookUpRun(t, n, in, count,
-                                                  [out](int start, const float* lo, const float* hi, const float* f,
-                                                        int m) {
-                                                      uint16_t* o = out + start;
-                                                      for (int k = 0; k < m; ++k) {
-                                                          o[k] = roundToLevel(lo[k] * (1.0f - f[k]) + hi[k] * f[k]);
-                                                      }
-                                                  });
-                                    },
-                                    src);
+        mapChannel<float, uint16_t>(
+            *src, *result.channelWriteOnly(id), progress,
+            [t, n, vector](const float* in, uint16_t* out, int count) { levelLookup(vector, t, n, in, out, count); },
+            src);
     }
     if (stage.cancelled())
         return;

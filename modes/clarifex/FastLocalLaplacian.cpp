@@ -61,6 +61,17 @@ namespace {
 
 const float kBlurTaps[5] = {0.05f, 0.25f, 0.4f, 0.25f, 0.05f};
 
+// Discretisation levels computed together (see the schedule below). On the
+// 6000 x 4000 benchmark image, 8 threads on a 15-core virtual machine shared
+// with other work (load 5 to 9), the filter's process CPU time against its
+// one-thread run: 1.26 to 1.43 times with one level at a time, 1.25 to 1.27
+// with two, 1.14 to 1.22 with four (the one-thread time itself fell by about
+// 5 %): the threads share the memory bandwidth, and a batch reads G[0] once
+// for all its levels. Each level of a batch adds its remapped pyramid above
+// level 0, 1.3 bytes per pixel (peak 12.5 bytes per pixel with one, 16.7 with
+// four).
+constexpr int kBatch = 4;
+
 // The two phase kernels of the doubling blur: the weights that the blur of a
 // signal with every sample repeated twice gives to the input samples
 // l - a .. l + a at the output positions 2l and 2l + 1.
@@ -125,47 +136,80 @@ SizeT<int> halfSize(const SizeT<int>& s)
 // only read one level and write another are fused: a Laplacian level is never
 // stored (its difference feeds the accumulation directly), W[0] is never stored
 // (the remap feeds the first shrink and the level-0 accumulation), and the
-// accumulations of all levels run as one job.
+// accumulations of all levels run as one job. The discretisation levels go in
+// batches (kBatch): one pass over G[0] remaps it for the whole batch, the
+// shrinks of one pyramid level of every image of the batch share a job, and an
+// accumulation strip adds the batch's levels in ascending order.
 
-// A row of the source of a shrink: fills `line` with row y.
+// A row of the source of a shrink: fills lines[0] with the samples of row y
+// in tile columns tx0..tx1-1.
 struct ChannelSource {
     RowReader reader;
     explicit ChannelSource(const DataChannel& c) : reader(c) {}
-    void operator()(int y, float* line) { reader.gather(y, line); }
+    void operator()(int y, float* const* lines, int tx0, int tx1)
+    {
+        for (int tx = tx0; tx < tx1; ++tx)
+            std::memcpy(lines[0] + (tx - tx0) * 64, reader.segment<float>(y, tx),
+                        sizeof(float) * static_cast<size_t>(reader.count(tx)));
+    }
 };
 
-// Row y of the remapped image T[index(G[0])], never stored.
+// Row y of the remapped images T_b[index(G[0])] of a batch of discretisation
+// levels, never stored: lines[b] from tables[b], from one read of G[0].
 struct RemapSource {
     const Kernels& k;
     RowReader reader;
-    const float* table;
-    RemapSource(const Kernels& kernels, const DataChannel& input, const float* t)
-        : k(kernels), reader(input), table(t)
+    const float* const* tables;
+    int count;
+    RemapSource(const Kernels& kernels, const DataChannel& input, const float* const* t, int n)
+        : k(kernels), reader(input), tables(t), count(n)
     {
     }
-    void operator()(int y, float* line)
+    void operator()(int y, float* const* lines, int tx0, int tx1)
     {
-        for (int tx = 0; tx < reader.across(); ++tx)
-            k.remapRow(line + tx * 64, reader.segment<float>(y, tx), table, reader.count(tx));
+        for (int tx = tx0; tx < tx1; ++tx) {
+            const float* g = reader.segment<float>(y, tx);
+            for (int b = 0; b < count; ++b)
+                k.remapRow(lines[b] + (tx - tx0) * 64, g, tables[b], reader.count(tx));
+        }
     }
 };
 
-// Writes strip ty of `dst` (size ((w+1)/2, (h+1)/2)) from the source of size (w, h).
+// Writes tile columns c0..c1-1 of strip ty of dst[0..count-1] (each of size
+// ((w+1)/2, (h+1)/2)) from the `count` images of size (w, h) that the source
+// gives row by row. The rows are filtered horizontally over the input columns
+// x0..x1-1 that those outputs reach: an output whose taps all lie inside that
+// span is computed exactly as over the whole row, and the span ends where the
+// row does only at the image's own edges.
 template <class Source>
-void shrinkStrip(const Kernels& k, Source& source, int w, int h, DataChannel& dst, int ty,
-                 const std::vector<float>& kernel)
+void shrinkStrip(const Kernels& k, Source& source, int w, int h, DataChannel* const* dst, int count, int ty,
+                 const std::vector<float>& kernel, int c0, int c1)
 {
     const int r = static_cast<int>(kernel.size()) / 2;
     const int taps = 2 * r + 1;
-    const int w2 = dst.size().width;
     const int k0 = ty * 64;
-    const int k1 = std::min(dst.size().height, k0 + 64);
-    std::vector<float> line(static_cast<size_t>(w));
-    std::vector<float> ring(static_cast<size_t>(taps) * static_cast<size_t>(w2));
+    const int k1 = std::min(dst[0]->size().height, k0 + 64);
+    // Input span (x0 even, so output o' of the span is output x0 / 2 + o').
+    const int x0 = std::max(0, 128 * c0 - 2 * r);
+    const int x1 = std::min(w, 128 * c1 + 2 * r);
+    const int tx0 = x0 / 64;
+    const int tx1 = (x1 + 63) / 64;
+    const int spanOut = (x1 - x0 + 1) / 2;
+    const size_t lineSize = static_cast<size_t>(tx1 - tx0) * 64;
+    const size_t ringSize = static_cast<size_t>(taps) * static_cast<size_t>(spanOut);
+    std::vector<float> line(lineSize * static_cast<size_t>(count));
+    std::vector<float> ring(ringSize * static_cast<size_t>(count));
+    std::vector<float*> lines(static_cast<size_t>(count));
+    for (int b = 0; b < count; ++b)
+        lines[static_cast<size_t>(b)] = line.data() + lineSize * static_cast<size_t>(b);
     std::vector<int> ringRow(static_cast<size_t>(taps), -1);
-    std::vector<const float*> rows(static_cast<size_t>(taps)), parts(static_cast<size_t>(taps));
+    std::vector<int> rows(static_cast<size_t>(taps));
+    std::vector<const float*> parts(static_cast<size_t>(taps));
     std::vector<float> weights(static_cast<size_t>(taps));
-    RowWriter out(dst, ty, true);
+    std::vector<RowWriter> out;
+    out.reserve(static_cast<size_t>(count));
+    for (int b = 0; b < count; ++b)
+        out.emplace_back(*dst[b], ty, true);
     for (int o = k0; o < k1; ++o) {
         const int c = 2 * o;
         const int y0 = std::max(0, c - r);
@@ -174,23 +218,41 @@ void shrinkStrip(const Kernels& k, Source& source, int w, int h, DataChannel& ds
         float ws = 0.0f;
         for (int y = y0; y <= y1; ++y, ++used) {
             const int slot = y % taps;
-            float* hrow = ring.data() + static_cast<size_t>(slot) * static_cast<size_t>(w2);
             if (ringRow[static_cast<size_t>(slot)] != y) {
-                source(y, line.data());
-                k.shrinkRow(line.data(), w, hrow, kernel.data(), r);
+                source(y, lines.data(), tx0, tx1);
+                for (int b = 0; b < count; ++b)
+                    k.shrinkRow(lines[static_cast<size_t>(b)] + (x0 - tx0 * 64), x1 - x0,
+                                ring.data() + ringSize * static_cast<size_t>(b) +
+                                    static_cast<size_t>(slot) * static_cast<size_t>(spanOut),
+                                kernel.data(), r);
                 ringRow[static_cast<size_t>(slot)] = y;
             }
-            rows[static_cast<size_t>(used)] = hrow;
+            rows[static_cast<size_t>(used)] = slot;
             weights[static_cast<size_t>(used)] = kernel[static_cast<size_t>(y - c + r)];
             ws = used == 0 ? weights[0] : ws + weights[static_cast<size_t>(used)];
         }
-        for (int tx = 0; tx < out.across(); ++tx) {
-            for (int i = 0; i < used; ++i)
-                parts[static_cast<size_t>(i)] = rows[static_cast<size_t>(i)] + tx * 64;
-            k.combineRows(out.segment(o, tx), parts.data(), weights.data(), used, ws, out.count(tx));
+        for (int b = 0; b < count; ++b) {
+            RowWriter& o2 = out[static_cast<size_t>(b)];
+            const float* base = ring.data() + ringSize * static_cast<size_t>(b);
+            for (int tx = c0; tx < c1; ++tx) {
+                for (int i = 0; i < used; ++i)
+                    parts[static_cast<size_t>(i)] = base +
+                                                    static_cast<size_t>(rows[static_cast<size_t>(i)]) *
+                                                        static_cast<size_t>(spanOut) +
+                                                    (tx * 64 - x0 / 2);
+                k.combineRows(o2.segment(o, tx), parts.data(), weights.data(), used, ws, o2.count(tx));
+            }
         }
     }
 }
+
+// A strip of the first shrink of a batch (a tile row of W[1] for four levels)
+// takes about 4.6 ms on one thread of the 6000 x 4000 benchmark: 32 of them
+// on 8 threads leave up to one strip's time idle at the join, more when a
+// thread is preempted. The strips are cut into this many groups of tile
+// columns (each recomputes 2r input columns at its inner sides), so that the
+// threads finish the job nearly together.
+constexpr int kColumnGroups = 4;
 
 // Every part of every row is wanted.
 struct EveryPart {
@@ -330,7 +392,8 @@ bool shrinkPass(const Kernels& k, const DataChannel& src, DataChannel& dst, cons
 {
     return runStrips(progress, width, dst.tileGrid().height, threadsFor(dst, threads), [&](int ty) {
         ChannelSource source(src);
-        shrinkStrip(k, source, src.size().width, src.size().height, dst, ty, kernel);
+        DataChannel* const d[1] = {&dst};
+        shrinkStrip(k, source, src.size().width, src.size().height, d, 1, ty, kernel, 0, dst.tileGrid().width);
     });
 }
 
@@ -440,7 +503,6 @@ void Fast_Local_Laplacian_Filter(const DataChannel& in, DataChannel& out, float 
 
     std::vector<DataChannel> g(static_cast<size_t>(levels));
     std::vector<DataChannel> lout(static_cast<size_t>(levels));
-    std::vector<DataChannel> w(static_cast<size_t>(levels));
     std::vector<RowPartRanges> ranges(last);
 
     // Input pyramids: Gaussian G and Laplacian Lout.
@@ -484,38 +546,71 @@ void Fast_Local_Laplacian_Filter(const DataChannel& in, DataChannel& out, float 
             return;
     }
 
-    for (size_t j = 1; j <= last; ++j)
-        w[j] = DataChannel(g[j].size(), ctFloat);
+    // The discretisation levels go in batches of kBatch: one pass over G[0]
+    // remaps it through every table of the batch, the coarser shrinks of the
+    // batch share their jobs, and each accumulation strip adds the levels of
+    // the batch in ascending order, so every Lout sample still receives its
+    // terms in the order of the levels.
+    // Batches of nearly equal size (13 levels in 4 batches: 4, 3, 3, 3): a
+    // batch of one would pass over G[0] for a single level.
+    const int batches = (n + kBatch - 1) / kBatch;
+    const int batch = (n + batches - 1) / batches;
+    std::vector<std::vector<DataChannel>> w(static_cast<size_t>(batch), std::vector<DataChannel>(levels));
+    for (auto& wb : w)
+        for (size_t j = 1; j <= last; ++j)
+            wb[j] = DataChannel(g[j].size(), ctFloat);
     const float step = 1.0f / static_cast<float>(n - 1);
-    std::vector<float> table(1001);
+    std::vector<std::vector<float>> tables(static_cast<size_t>(batch), std::vector<float>(1001));
+    std::vector<const float*> tablePtrs(static_cast<size_t>(batch));
+    for (int b = 0; b < batch; ++b)
+        tablePtrs[static_cast<size_t>(b)] = tables[static_cast<size_t>(b)].data();
     const auto accumulateStrips = stripsOf(g, 0, levels - 2);
 
-    for (int i = 0; i < n; ++i) {
-        const float level = static_cast<float>(i) * step;
-        stage.nextStep(0.1 * u);
+    int i0 = 0;
+    for (int q0 = 0; q0 < batches; ++q0) {
+        const int nb = n / batches + (q0 < n % batches ? 1 : 0);
+        stage.nextStep(0.1 * u * nb);
         if (stage.cancelled())
             return;
-        buildTable(table.data(), level, sigma);
+        for (int b = 0; b < nb; ++b)
+            buildTable(tables[static_cast<size_t>(b)].data(), static_cast<float>(i0 + b) * step, sigma);
 
-        // The Gaussian pyramid of the remapped image, from W[1] up.
-        stage.nextStep(0.8 * u);
+        // The Gaussian pyramids of the remapped images, from W[1] up.
+        stage.nextStep(0.8 * u * nb);
         if (stage.cancelled())
             return;
         {
             ProgressStage gauss(progress);
-            if (!runStrips(progress, 0.3 * q[1], w[1].tileGrid().height, threads, [&](int ty) {
-                    RemapSource source(k, g[0], table.data());
-                    shrinkStrip(k, source, size.width, size.height, w[1], ty, kernel);
+            std::vector<DataChannel*> w1(static_cast<size_t>(nb));
+            for (int b = 0; b < nb; ++b)
+                w1[static_cast<size_t>(b)] = &w[static_cast<size_t>(b)][1];
+            const int across = w1[0]->tileGrid().width;
+            const int groups = std::min(kColumnGroups, across);
+            if (!runStrips(progress, 0.3 * q[1], w1[0]->tileGrid().height * groups, threads, [&](int s) {
+                    const int part = s % groups;
+                    RemapSource source(k, g[0], tablePtrs.data(), nb);
+                    shrinkStrip(k, source, size.width, size.height, w1.data(), nb, s / groups, kernel,
+                                across * part / groups, across * (part + 1) / groups);
                 }))
                 return;
-            for (size_t j = 2; j <= last; ++j)
-                if (!shrinkPass(k, w[j - 1], w[j], kernel, progress, 0.3 * q[j], threads))
+            for (size_t j = 2; j <= last; ++j) {
+                // One job for the level in every image of the batch.
+                const DataChannel& probe = w[0][j];
+                const int strips = probe.tileGrid().height;
+                if (!runStrips(progress, 0.3 * q[j], strips * nb, threadsFor(probe, threads), [&](int s) {
+                        std::vector<DataChannel>& wb = w[static_cast<size_t>(s / strips)];
+                        ChannelSource source(wb[j - 1]);
+                        DataChannel* const d[1] = {&wb[j]};
+                        shrinkStrip(k, source, wb[j - 1].size().width, wb[j - 1].size().height, d, 1, s % strips,
+                                    kernel, 0, wb[j].tileGrid().width);
+                    }))
                     return;
+            }
         }
 
-        // Every Laplacian level of the remapped image, weighted by the hat of
-        // the input's Gaussian level around g, into Lout.
-        stage.nextStep(0.1 * u);
+        // Every Laplacian level of the remapped images, weighted by the hat of
+        // the input's Gaussian level around each level g, into Lout.
+        stage.nextStep(0.1 * u * nb);
         if (stage.cancelled())
             return;
         {
@@ -526,31 +621,37 @@ void Fast_Local_Laplacian_Filter(const DataChannel& in, DataChannel& out, float 
                 const float c = j < 2 ? detailFine : detailCoarse;
                 RowWriter out(lout[j], ty, false);
                 RowReader gr(g[j]);
-                RowReader wr(w[j]);
                 float remapped[64];
                 const RowPartRanges& r = ranges[j];
-                auto reached = [&](int y, int tx) { return r.reaches(y, tx, level, step); };
-                expandStrip(k, w[j + 1], g[j].size().width, g[j].size().height, ty, ph, reached,
-                            [&](int y, const float* e, const char* wanted) {
-                    for (int tx = 0; tx < out.across(); ++tx) {
-                        if (!wanted[tx])
-                            continue;
-                        const int cnt = out.count(tx);
-                        const float* gs = gr.segment<float>(y, tx);
-                        const float* ws;
-                        if (j == 0) {
-                            k.remapRow(remapped, gs, table.data(), cnt);
-                            ws = remapped;
-                        } else {
-                            ws = wr.segment<float>(y, tx);
+                for (int b = 0; b < nb; ++b) {
+                    const float level = static_cast<float>(i0 + b) * step;
+                    const float* table = tablePtrs[static_cast<size_t>(b)];
+                    std::vector<DataChannel>& wb = w[static_cast<size_t>(b)];
+                    RowReader wr(wb[j]);
+                    auto reached = [&](int y, int tx) { return r.reaches(y, tx, level, step); };
+                    expandStrip(k, wb[j + 1], g[j].size().width, g[j].size().height, ty, ph, reached,
+                                [&](int y, const float* e, const char* wanted) {
+                        for (int tx = 0; tx < out.across(); ++tx) {
+                            if (!wanted[tx])
+                                continue;
+                            const int cnt = out.count(tx);
+                            const float* gs = gr.segment<float>(y, tx);
+                            const float* ws;
+                            if (j == 0) {
+                                k.remapRow(remapped, gs, table, cnt);
+                                ws = remapped;
+                            } else {
+                                ws = wr.segment<float>(y, tx);
+                            }
+                            k.accumulateRow(out.segment(y, tx), ws, e + tx * 64, gs, cnt, level, step, c);
                         }
-                        k.accumulateRow(out.segment(y, tx), ws, e + tx * 64, gs, cnt, level, step, c);
-                    }
-                });
+                    });
+                }
             });
             if (!done)
                 return;
         }
+        i0 += nb;
     }
 
     // Collapse Lout in place (W[k] = Lout[k] + expand(W[k+1])); the other

@@ -370,16 +370,21 @@ TEST(FastLocalLaplacian, ThreadsAndTiersGiveTheSameBits)
 {
     const int w = 300, h = 211;
     const std::vector<float> v = photoLike(w, h, 9);
-    const std::vector<float> one = runFilter(v, w, h, 0.1f, 2.0f, 1.5f, 13, nullptr, 1);
-    const std::vector<float> eight = runFilter(v, w, h, 0.1f, 2.0f, 1.5f, 13, nullptr, 8);
-    size_t where = 0;
-    EXPECT_TRUE(sameBits(one, eight, &where)) << "first difference at sample " << where;
-    std::vector<float> scalar;
-    {
-        Simd::ScopedTierLimit limit(Simd::isScalar);
-        scalar = runFilter(v, w, h, 0.1f, 2.0f, 1.5f, 13, nullptr, 8);
+    // Level counts that the schedule splits into batches differently (one
+    // batch of 2; 3 + 2; 4 + 3 + 3 + 3).
+    for (int n : {2, 5, 13}) {
+        SCOPED_TRACE(n);
+        const std::vector<float> one = runFilter(v, w, h, 0.1f, 2.0f, 1.5f, n, nullptr, 1);
+        const std::vector<float> eight = runFilter(v, w, h, 0.1f, 2.0f, 1.5f, n, nullptr, 8);
+        size_t where = 0;
+        EXPECT_TRUE(sameBits(one, eight, &where)) << "first difference at sample " << where;
+        std::vector<float> scalar;
+        {
+            Simd::ScopedTierLimit limit(Simd::isScalar);
+            scalar = runFilter(v, w, h, 0.1f, 2.0f, 1.5f, n, nullptr, 8);
+        }
+        EXPECT_TRUE(sameBits(one, scalar, &where)) << "first difference at sample " << where;
     }
-    EXPECT_TRUE(sameBits(one, scalar, &where)) << "first difference at sample " << where;
 }
 
 TEST(FastLocalLaplacian, CancelAtEveryStepLeavesOutUntouched)
