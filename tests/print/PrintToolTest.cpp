@@ -271,7 +271,7 @@ TEST_F(PrintTool, BackgroundOnlyInPosterMode)
     EXPECT_FALSE(area(d, 0)->visible);
 }
 
-// A 2 x 1 poster of a 1000 x 300 image at 300 x 150 dpi (3.33 x 2 inches at
+// A 2 x 2 poster of a 1000 x 300 image at 300 x 150 dpi (3.33 x 2 inches at
 // scale 1), top-left on letter pages.
 TEST_F(PrintTool, PosterSharesUseEachAxisResolution)
 {
@@ -280,11 +280,11 @@ TEST_F(PrintTool, PosterSharesUseEachAxisResolution)
     p.posterHorizontal = 2;
     p.posterVertical = 2;
     p.placement = tPrintParams::TopLeft;
-    p.scale = 3;
+    p.scale = 6;
     build(p, 1000, 300, DPoint(300, 150), 0.25);
     tool->SetParams(tool->Params(), true, true);
     ASSERT_EQ(tool->WindowSet().items.size(), 4u);
-    const double s = 3, w1 = 7.5, h1 = 10;
+    const double s = 6, w1 = 7.5, h1 = 10;
     const DSize size(s * 1000 / 300.0, s * 2);
     for (int i = 0; i < 4; ++i) {
         const int col = i % 2, row = i / 2;
@@ -307,8 +307,26 @@ TEST_F(PrintTool, PosterSharesUseEachAxisResolution)
         EXPECT_EQ(tool->WindowSet().items[size_t(i)]->decoration.ClipperItem(),
                   &tool->WindowSet().items[size_t(i)]->clipper);
     }
-    // 10 inches of 3 x 2 at scale 3: the first column shows 750 of 1000 pixels, all 300 rows.
-    EXPECT_EQ(imageShape(tool->WindowSet().items[0]->decoration, 1)->SourceRect(), DRect(0, 0, 751, 300));
+    // 20 x 12 inches at scale 6: the first page shows 7.5 inches of 50 pixels
+    // each across and 10 inches of 25 pixels each down.
+    EXPECT_EQ(imageShape(tool->WindowSet().items[0]->decoration, 1)->SourceRect(), DRect(0, 0, 376, 251));
+    EXPECT_EQ(imageShape(tool->WindowSet().items[2]->decoration, 1)->SourceRect(), DRect(0, 250, 376, 300));
+}
+
+TEST_F(PrintTool, PosterPassGrowsAShortSet)
+{
+    build(letter(), 200, 100);
+    ASSERT_EQ(tool->WindowSet().items.size(), 1u);
+    tPrintParams p = tool->Params();
+    p.mode = tPrintParams::Poster;
+    p.posterHorizontal = 3;
+    // A redraw without the rebuild: the pass itself makes the missing pages.
+    tool->SetParams(p, true, false);
+    ASSERT_EQ(tool->WindowSet().items.size(), 3u);
+    for (const auto& item : tool->WindowSet().items) {
+        EXPECT_TRUE(master()->IsConnected(&item->decoration));
+        EXPECT_EQ(item->decoration.ClipperItem(), &item->clipper);
+    }
 }
 
 TEST_F(PrintTool, PageNumbersBelowOrAbove)
