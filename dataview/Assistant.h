@@ -85,6 +85,7 @@ public:
     // Snapping, in image pixels of the master viewport.
     void SetSnapPoints(const std::vector<DPoint>& points) { snapPoints = points; }
     void SetSnapLayers(const std::vector<Detail::RectT<double>>& layers) { snapLayers = layers; }
+    const std::vector<DPoint>& GetSnapPoints() const { return snapPoints; }
     const std::vector<Detail::RectT<double>>& GetSnapLayers() const { return snapLayers; }
     int GetSnapMode() const { return ownSnapMode; }
     bool IsSnappingEnabled() const { return snapping; }
