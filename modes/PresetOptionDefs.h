@@ -27,6 +27,13 @@ constexpr uint32_t optionCode(const char (&c)[5])
            uint32_t(uint8_t(c[3]));
 }
 
+// The same for a text of at least four characters.
+inline uint32_t optionCodeOf(const char* c)
+{
+    return (uint32_t(uint8_t(c[0])) << 24) | (uint32_t(uint8_t(c[1])) << 16) | (uint32_t(uint8_t(c[2])) << 8) |
+           uint32_t(uint8_t(c[3]));
+}
+
 extern const s_optionDef optionDefs[];
 extern const size_t optionDefCount;
 

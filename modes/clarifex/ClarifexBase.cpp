@@ -619,6 +619,11 @@ void ClarifexBase::SignalFromWorkThread(int code, const void* data)
         const QString text = m_errorText;
         QPointer<ClarifexBase> self(this);
         QTimer::singleShot(0, this, [self, text] {
+            if (!self)
+                return;
+            // The job that failed returns right after its report; the box
+            // waits for that, so no job stands still while it is open.
+            self->WaitEndProcessing(true);
             if (self)
                 self->ShowRunWarning(text);
         });

@@ -61,12 +61,13 @@ void ClarifexBase::loadPresets(ISettings& s) const
     // The row the stored selection moves to as unreadable entries drop out;
     // -2 once it pointed at one of them.
     int selection = stored;
+    int skipped = 0;
     for (int i = 1; i <= count; ++i) {
         BasePreset p("Default", BasePreset::currentVer, 0);
         const QString text = s.value(QStringLiteral("UserPreset%1").arg(i), QString()).toString();
         const int row = defaultPresetCount + i - 1;
         if (!p.loadFrom(text)) {
-            qWarning("%s: user preset %d cannot be read and is skipped", metaObject()->className(), i);
+            ++skipped;
             if (stored == row)
                 selection = -2;
             else if (stored > row && selection >= 0)
@@ -76,6 +77,9 @@ void ClarifexBase::loadPresets(ISettings& s) const
         p.identifier = ++presetIdCounter;
         presets.append(p);
     }
+    if (skipped > 0)
+        qWarning("%s: %d of %d user presets cannot be read and are skipped", metaObject()->className(), skipped,
+                 count);
     currentPreset = selection == -2 ? 0 : selection;
     lastDefaultPreset = storedInt(s, "UserLastdefPreset", 0);
     presetChanged = s.value("UserChangedPreset", false).toBool();
