@@ -1,0 +1,217 @@
+#pragma once
+// The base of the Clarifex mode filter: binds to the workspace (undo isolation
+// group, preview levels), shows Before and After in the image window, runs the
+// mode's core on its job thread at the current preview level and hands the
+// result plane to the post filter; owns the mode panel and its presets.
+//
+// Job protocol (GUI thread <-> job thread):
+// - a request is filled (its kind and a serial copied into the pending slot
+//   under the worker's mutex) before the context is enabled, so a request that
+//   a later one replaced never runs;
+// - PrepareJobData moves the pending kind and serial to the job's own copy,
+//   which the job and its reports use; the GUI thread's jobKind is never read
+//   by the job thread;
+// - EvalJob does not reset the progress object: the worker did so under its
+//   mutex, and a second reset could erase a cancel made after the -1 report;
+// - a failed run's message box is posted and shown after the report handler
+//   returned, so the job thread is idle while it is open.
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+
+#include <array>
+#include <memory>
+
+#include "datastorage/core/Region.h"
+#include "datastorage/planes/DataPyramid.h"
+#include "datastorage/planes/PixelPlane.h"
+#include "modes/postfilter/BasePostFilter.h"
+#include "utils/BasePreset.h"
+#include "workspace/view/ThreadFilterUI.h"
+#include "workspace/view/ToolPanelDefinesHolder.h"
+
+class QComboBox;
+class QAction;
+class QImage;
+class Ui_Clarifex;
+
+namespace Ombri {
+class ISettings;
+namespace DataView {
+class AbstractTool;
+}
+namespace Document {
+namespace Filters {
+
+enum eModeControl : int { mcOwnButtons = 1, mcMainWindow = 2 };
+enum eParams : int { epEnhanceValues = 1, epLevel = 2, epResultCalculated = 3, epResultSaved = 4,
+                     epPresetNames = 5, epCurrentPreset = 6 };
+
+// The initial preview level of a W x H image: the number of halvings that bring
+// it to at most kMaxWorkingPixels, at most 3.
+constexpr long long kMaxWorkingPixels = 0x140000;
+int initialPreviewLevel(int width, int height);
+
+class ClarifexBase : public ThreadFilterUI, public ToolPanelDefinesHolder {
+    Q_OBJECT
+public:
+    ClarifexBase();
+    ~ClarifexBase() override;
+
+    QString IncompatibilityText(const Document::WorkSpace* workspace) const override;
+    void OnConnectWorkSpace() override;
+    void OnDisconnectWorkSpace() override;
+    void OnConnectImageWindow() override;
+    void OnDisconnectImageWindow() override;
+    void OnConnectNavigator() override;
+    void OnDisconnectNavigator() override;
+    bool WantsNotifications() const override { return true; }
+    void OnSplitModeChanged(DataView::eSplitMode mode) override;
+    void OnSplitTabbedIndexChanged(DataView::eSplitIndex index) override;
+    void OnWorkSpaceChanges(int) override {}
+    QWidget* MakePropertyUI() const override;
+    QWidget* MakeToolPalette() const override;
+    int SupportedViewports() const { return 3; }
+
+    void setPostFilter(GUI::PostFilter::BasePostFilter* filter);
+    void setModeControl(eModeControl mode);
+    eModeControl modeControl() const { return m_modeControl; }
+
+    QVariant getParamValue(int param) const;
+    bool setParamValue(int param, const QVariant& value);
+
+    // Preview levels.
+    void setLevel(int level);
+    void makeLevel(int level);
+    int level() const { return m_level; }
+    const DataStorage::DataPyramid& levelSource(int l) const { return m_levelSources[size_t(l)]; }
+    const DataStorage::PixelPlane& levelPlane(int l) const { return m_levelPlanes[size_t(l)]; }
+    const DataStorage::DataPyramid& levelResult(int l) const { return m_levelResults[size_t(l)]; }
+    const DataStorage::DataPyramid* sourcePyramid() const { return m_sourcePyramid; }
+    const DataStorage::PixelPlane* resultPlane() const { return m_resultPlane; }
+    const DataStorage::DataPyramid* resultPyramid() const { return m_resultPyramid; }
+    int isolationGroup() const { return m_isolationGroup; }
+    int jobKind() const { return m_jobKind; }
+
+    // Presets. The settings group of the mode must be open on `settings`.
+    void loadPresets(ISettings& settings) const;
+    void savePresets(ISettings& settings) const;
+    // The same on the application's store, opening the mode's group.
+    void savePresets() const;
+    void makeComboPresets() const;
+    void updateComboList() const;
+    void comboPresetsChanged(int row) const;
+    QComboBox* getComboBox() const;
+    void my_optionValueChanged() const;
+    QString makeUniquePresetName(const QString& name) const;
+    void setPresetImage(int id, const QImage& image);
+    void clearPresetImages();
+
+    // Open to the main window (thumbnails, import).
+    mutable QList<BasePreset> presets;
+    mutable int presetIdCounter = 0;
+    mutable int defaultPresetCount = 0;
+    mutable int highlightedPreset = -1;
+    mutable int currentPreset = 0;
+    mutable int lastDefaultPreset = 0;
+    mutable bool presetChanged = false;
+    mutable QString changedPresetName;
+
+signals:
+    void presetListHided();
+    void presetHighlighted(QComboBox* box, int row);
+    void presetEditFinished(int row);
+
+public slots:
+    void OnToolPaletteTriggered(QAction* action);
+    void Retranslate() override;
+    void OnFilterValueChanged();
+    void OnExitAccepted();
+    void OnExitCanceled();
+    virtual void OnCalcResult();
+    void SignalFromWorkThread(int code, const void* data) override;
+    void onLevelChanged(int value);
+    void my_comboPresets_changed(int row);
+    void my_savePreset_clicked();
+    void my_deletePreset_clicked();
+    void my_resetParam_clicked();
+    void my_comboPresets_popupHided();
+    void my_comboPresets_highlighted(int row);
+
+protected:
+    virtual QWidget* MakeAlgParametersUI() const = 0;
+    virtual bool RunCore(DataStorage::ProgressData* progress, int level, QString& message) = 0;
+    virtual void CleanOptions() {}
+    virtual QList<QVariant> getEnhanceParamValue() const = 0;
+    virtual void setEnhanceParamValue(const QList<QVariant>& values) = 0;
+    virtual bool IsEqualToCurrent(const BasePreset& preset) const = 0;
+    virtual bool IsScaledEqualToCurrent(int level) const = 0;
+    virtual void FilterParamsToUi() const = 0;
+    virtual void FilterParamsFromUi() const = 0;
+    virtual void FilterParamsToUi(const BasePreset& preset) const = 0;
+    virtual void FilterParamsFromUi(BasePreset& preset) const = 0;
+    virtual void FillDefaultPresets(QList<BasePreset>& list, int& counter) const = 0;
+    // The settings group of the mode ("ClarifexFastLaplace").
+    virtual QString SettingsGroup() const = 0;
+    // The store savePresets() writes to: the application's, or null without one.
+    virtual ISettings* PresetStore() const;
+    // Shows a failed run's message; modal. Runs from the event loop, after the
+    // report that carried the message has returned.
+    virtual void ShowRunWarning(const QString& text);
+
+    void DoFillJobData(const void* data) override;
+    bool PrepareJobData() override;
+    void EvalJob() override;
+
+    bool hasDocument() const;
+    // The request of a run at the current level (after the mode read its panel).
+    void requestRun();
+
+    // Job-thread members: read by the job while it runs; the GUI thread changes
+    // them only after cancelling it.
+    int m_level = 0;
+    DataStorage::DataPyramid* m_activePyramid = nullptr;
+    DataStorage::DataPyramid* m_sourcePyramid = nullptr;
+    DataStorage::PixelPlane* m_resultPlane = nullptr;
+    DataStorage::DataPyramid* m_resultPyramid = nullptr;
+    Ombri::Detail::tRegion<int> m_resultRegion;
+    QString m_errorText;
+
+    mutable std::unique_ptr<Ui_Clarifex> ui;
+    bool m_resultCalculated = false;
+    bool m_resultSaved = false;
+
+private:
+    void pointAtLevel();
+    void connectLevelViews(bool connect);
+    void showInNavigator();
+    void setLevelControls() const;
+    void exitControls(bool connect) const;
+
+    int m_isolationGroup = 0;
+    eModeControl m_modeControl = mcOwnButtons;
+    int m_jobKind = 0;
+    bool m_savedAutoSwitchTabs = false;
+    bool m_splitWasSingle = false;
+    DataView::AbstractTool* m_savedTool = nullptr;
+    GUI::PostFilter::BasePostFilter m_ownPostFilter;
+    GUI::PostFilter::BasePostFilter* m_postFilter = &m_ownPostFilter;
+    std::array<DataStorage::DataPyramid, 4> m_levelSources;
+    std::array<DataStorage::PixelPlane, 4> m_levelPlanes;
+    std::array<DataStorage::DataPyramid, 4> m_levelResults;
+
+    // The hand-over: written under the worker's mutex.
+    int m_pendingKind = 0;
+    unsigned m_pendingSerial = 0;
+    // The job's own copy, taken in PrepareJobData; read by the reports.
+    int m_runKind = 0;
+    unsigned m_runSerial = 0;
+    // GUI thread: the serial of the latest request.
+    unsigned m_requestSerial = 0;
+};
+
+} // namespace Filters
+} // namespace Document
+} // namespace Ombri

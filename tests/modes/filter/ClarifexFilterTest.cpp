@@ -1,0 +1,206 @@
+// The Clarifex filter in a workspace: preview levels, runs on the job thread
+// with a core held on a latch or failing, the job protocol's cancel and
+// replacement, the GPU retry, the warning box after the report, the isolation
+// group and a stress run of quick changes.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QSlider>
+
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include "modes/clarifex/ClarifexForms_p.h"
+#include "modes/clarifex/EnhanceFastLaplaceCore.h"
+#include "tests/modes/filter/ClarifexFilterTestSupport.h"
+
+namespace ModesTest {
+namespace {
+
+TEST(ClarifexLevels, InitialLevelFromTheImageSize)
+{
+    struct Case {
+        int w, h, level;
+    } cases[] = {{1280, 1024, 0}, {1281, 1024, 1}, {4000, 3000, 2}, {10000, 8000, 3}, {20000, 15000, 3},
+                 {0, 0, 0},       {1, 1, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(initialPreviewLevel(c.w, c.h), c.level) << c.w << " x " << c.h;
+}
+
+class ClarifexFilterTest : public ClarifexWorkSpaceTest {};
+
+TEST_F(ClarifexFilterTest, AnOddSizeHalvesToTheLargerHalfAndLevelsAreHeld)
+{
+    makeWorkSpace(1001, 751);
+    SmartPtr<FakeClarifex> f = makeFilter();
+    bind(f);
+    EXPECT_EQ(f->level(), 0);
+    EXPECT_EQ(f->runsAtLevel[0].load(), 1);
+    EXPECT_TRUE(f->getParamValue(epResultCalculated).toBool());
+    // Full to Fast with the same options: one run at level 3, with the levels
+    // between built on the way.
+    ASSERT_TRUE(f->setParamValue(epLevel, 3));
+    ASSERT_TRUE(waitFor([&] { return f->runsAtLevel[3].load() == 1 && f->jobKind() == 0 && !f->jobBusy(); }));
+    EXPECT_EQ(f->levelSource(1).level(0).size, SizeT<int>(501, 376));
+    EXPECT_EQ(f->levelPlane(1).size, SizeT<int>(501, 376));
+    EXPECT_EQ(f->levelResult(3).level(0).size, SizeT<int>(126, 94));
+    EXPECT_EQ(f->sourcePyramid(), &f->levelSource(3));
+    EXPECT_EQ(f->ui->pvLevel->value(), 0);
+    // Back to Full: the held result is current, nothing runs; still calculated.
+    ASSERT_TRUE(f->setParamValue(epLevel, 0));
+    QTest::qWait(50);
+    EXPECT_EQ(f->runs.load(), 2);
+    EXPECT_TRUE(f->getParamValue(epResultCalculated).toBool());
+    // The After image of level 0 is the core's result, made by the post filter.
+    DataStorage::PixelPlane after(f->levelResult(0));
+    DataStorage::PixelPlane plane = f->levelPlane(0);
+    std::vector<uint8_t> a(1001 * 751), b(1001 * 751);
+    DataStorage::getData(*after.channelReadOnly(DataStorage::Channel::Red), RectT<int>(0, 0, 1001, 751), a.data(), 1001);
+    DataStorage::getData(*plane.channelReadOnly(DataStorage::Channel::Red), RectT<int>(0, 0, 1001, 751), b.data(), 1001);
+    EXPECT_EQ(a, b);
+}
+
+TEST_F(ClarifexFilterTest, ACancelRightAfterTheStartReportEndsTheHeldJob)
+{
+    makeWorkSpace(300, 200);
+    SmartPtr<FakeClarifex> f = makeFilter();
+    f->latch.close();
+    bind(f, false);
+    ASSERT_TRUE(waitFor([&] { return f->latch.waiters() == 1; }));
+    f->CancelEval();  // the worker's reset came before -1: this cancel stays
+    EXPECT_FALSE(f->jobBusy());
+    EXPECT_EQ(f->jobKind(), 0);
+    EXPECT_FALSE(f->getParamValue(epResultCalculated).toBool());
+    f->latch.release();
+}
+
+TEST_F(ClarifexFilterTest, ARequestReplacedBeforeItIsTakenEndsWithAFreshRunOfTheLastOptions)
+{
+    makeWorkSpace(300, 200);
+    SmartPtr<FakeClarifex> f = makeFilter();
+    std::unique_ptr<QWidget> panel(f->MakePropertyUI());
+    bind(f);
+    Ui_ClarifexFLParams& params = *f->paramsForm();
+    f->latch.close();
+    params.optS->setIntValue(10);
+    f->OnFilterValueChanged();
+    ASSERT_TRUE(waitFor([&] { return f->latch.waiters() == 1; }));
+    // Two more changes while the first is held: the middle one is replaced.
+    params.optS->setIntValue(20);
+    f->OnFilterValueChanged();
+    params.optS->setIntValue(30);
+    f->OnFilterValueChanged();
+    f->latch.release();
+    ASSERT_TRUE(waitFor([&] { return f->jobKind() == 0 && !f->jobBusy(); }));
+    EXPECT_FLOAT_EQ(f->lastResultOptions().s, 1.3f);
+    EXPECT_FLOAT_EQ(f->lastRunOpt.s, 1.3f);
+    EXPECT_TRUE(f->getParamValue(epResultCalculated).toBool());
+    // Equal to a fresh run of those options.
+    DataStorage::PixelPlane fresh(f->levelSource(0));
+    QString message;
+    ASSERT_TRUE(EnhanceFastLaplaceCore(f->levelSource(0), f->options(), fresh, nullptr, message, true, false));
+    std::vector<uint8_t> a(300 * 200), b(300 * 200);
+    DataStorage::getData(*fresh.channelReadOnly(DataStorage::Channel::Green), RectT<int>(0, 0, 300, 200), a.data(), 300);
+    DataStorage::getData(*f->levelPlane(0).channelReadOnly(DataStorage::Channel::Green), RectT<int>(0, 0, 300, 200),
+                         b.data(), 300);
+    EXPECT_EQ(a, b);
+}
+
+TEST_F(ClarifexFilterTest, AGpuFailureIsRepeatedOnceOnTheProcessor)
+{
+    makeWorkSpace(300, 200);
+    SmartPtr<FakeClarifex> f = makeFilter();
+    f->mode.store(FakeClarifex::GpuFailureOnce);
+    bind(f, false);
+    ASSERT_TRUE(waitFor([&] { return f->runs.load() == 2 && f->jobKind() == 0 && !f->jobBusy(); }));
+    QTest::qWait(50);
+    EXPECT_EQ(f->runs.load(), 2);
+    EXPECT_TRUE(f->getParamValue(epResultCalculated).toBool());
+    EXPECT_EQ(f->warnings, 0);
+}
+
+TEST_F(ClarifexFilterTest, TheWarningBoxOpensAfterTheReportAndAChangeMadeMeanwhileRuns)
+{
+    makeWorkSpace(300, 200);
+    SmartPtr<FakeClarifex> f = makeFilter();
+    std::unique_ptr<QWidget> panel(f->MakePropertyUI());
+    f->mode.store(FakeClarifex::Monotone);
+    bool idleInBox = false;
+    QString shown;
+    f->onWarning = [&](const QString& text) {
+        shown = text;
+        idleInBox = !f->jobBusy();
+        // A parameter change while the box is open.
+        f->mode.store(FakeClarifex::Real);
+        f->paramsForm()->optS->setIntValue(5);
+        f->OnFilterValueChanged();
+    };
+    bind(f, false);
+    const bool ended = waitFor([&] { return f->warnings == 1 && f->runs.load() == 2 && f->jobKind() == 0 && !f->jobBusy(); });
+    ASSERT_TRUE(ended) << f->warnings << " " << f->runs.load() << " " << f->jobKind() << " " << f->jobBusy();
+    EXPECT_EQ(shown, "Monotone color image");
+    EXPECT_TRUE(idleInBox);
+    EXPECT_FLOAT_EQ(f->lastResultOptions().s, 1.05f);
+}
+
+TEST_F(ClarifexFilterTest, TheIsolationGroupIsEndedOnRelease)
+{
+    makeWorkSpace(200, 100);
+    SmartPtr<FakeClarifex> f = makeFilter();
+    bind(f);
+    const int id = f->isolationGroup();
+    ASSERT_NE(id, 0);
+    EXPECT_NE(ws->undoTree().FindGroup(id), nullptr);
+    ws->SetFilter(SmartPtr<WorkSpaceFilter>());
+    EXPECT_EQ(f->isolationGroup(), 0);
+    EXPECT_EQ(ws->undoTree().FindGroup(id), nullptr);
+    EXPECT_EQ(f->sourcePyramid(), nullptr);
+    EXPECT_EQ(f->levelPlane(0).size.width, 0);
+}
+
+TEST_F(ClarifexFilterTest, WithoutADocumentNothingRuns)
+{
+    ws = std::make_unique<WorkSpace>(std::make_unique<SceneGraphAdapter>());
+    ws->SetViewSide(std::make_unique<WorkSpaceViewSide>());
+    SmartPtr<FakeClarifex> f = makeFilter();
+    ws->SetFilter(SmartPtr<WorkSpaceFilter>(f.get()));
+    f->OnCalcResult();
+    QTest::qWait(30);
+    EXPECT_EQ(f->runs.load(), 0);
+    EXPECT_EQ(f->isolationGroup(), 0);
+}
+
+TEST_F(ClarifexFilterTest, QuickChangesOfOptionsAndLevelsEndWithTheResultOfAFreshRun)
+{
+    makeWorkSpace(400, 300);
+    SmartPtr<FakeClarifex> f = makeFilter();
+    std::unique_ptr<QWidget> panel(f->MakePropertyUI());
+    bind(f);
+    std::mt19937 rng(7);
+    for (int i = 0; i < 40; ++i) {
+        if (rng() % 3 == 0)
+            f->setParamValue(epLevel, int(rng() % 4));
+        else {
+            f->paramsForm()->optS->setIntValue(int(rng() % 101) - 50);
+            f->OnFilterValueChanged();
+        }
+        QTest::qWait(int(rng() % 6));
+    }
+    ASSERT_TRUE(waitFor([&] { return f->jobKind() == 0 && !f->jobBusy(); }));
+    EXPECT_TRUE(f->IsScaledEqualToCurrent(f->level()));
+    DataStorage::PixelPlane fresh(*f->sourcePyramid());
+    QString message;
+    ASSERT_TRUE(EnhanceFastLaplaceCore(*f->sourcePyramid(), f->options(), fresh, nullptr, message, true, false));
+    const SizeT<int> s = fresh.size;
+    std::vector<uint8_t> a(size_t(s.width * s.height)), b(a.size());
+    DataStorage::getData(*fresh.channelReadOnly(DataStorage::Channel::Blue), RectT<int>(0, 0, s.width, s.height),
+                         a.data(), unsigned(s.width));
+    DataStorage::getData(*f->resultPlane()->channelReadOnly(DataStorage::Channel::Blue),
+                         RectT<int>(0, 0, s.width, s.height), b.data(), unsigned(s.width));
+    EXPECT_EQ(a, b);
+}
+
+} // namespace
+} // namespace ModesTest

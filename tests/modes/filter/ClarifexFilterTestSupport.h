@@ -1,0 +1,186 @@
+#pragma once
+// A Clarifex filter whose core can be held on a latch, made to fail, or run for
+// real; a workspace over a generated RGB document; a settings store in a
+// temporary INI file that the filter's presets write to.
+
+#include <QCoreApplication>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+#include "GPGPU/OCLlayout.h"
+#include "datastorage/core/DataChannel.h"
+#include "datastorage/planes/PixelPlane.h"
+#include "modes/clarifex/ClarifexFastLaplace.h"
+#include "utils/Settings.h"
+#include "workspace/SceneGraphAdapter.h"
+#include "workspace/UserCommands.h"
+#include "workspace/WorkSpace.h"
+#include "workspace/view/WorkSpaceViewSide.h"
+
+namespace ModesTest {
+
+using namespace Ombri;
+using namespace Ombri::Document;
+using namespace Ombri::Document::Filters;
+
+// A gate the core waits at until the test opens it.
+struct Latch {
+    std::mutex m;
+    std::condition_variable cv;
+    bool open = true;
+    int waiting = 0;
+    void close()
+    {
+        std::lock_guard<std::mutex> l(m);
+        open = false;
+    }
+    void release()
+    {
+        std::lock_guard<std::mutex> l(m);
+        open = true;
+        cv.notify_all();
+    }
+    // Waits while closed; returns early when `cancel` is set.
+    void pass(const std::atomic<bool>* cancel)
+    {
+        std::unique_lock<std::mutex> l(m);
+        ++waiting;
+        while (!open && !(cancel && cancel->load()))
+            cv.wait_for(l, std::chrono::milliseconds(2));
+        --waiting;
+    }
+    int waiters()
+    {
+        std::lock_guard<std::mutex> l(m);
+        return waiting;
+    }
+};
+
+class FakeClarifex : public ClarifexFastLaplace {
+public:
+    explicit FakeClarifex(ISettings* store = nullptr) : store(store) {}
+    ~FakeClarifex() override { StopFilterJobs(); }
+
+    enum Mode { Real, GpuFailureOnce, Monotone };
+    std::atomic<int> mode{Real};
+    Latch latch;
+    std::atomic<int> runs{0};
+    std::atomic<int> runsAtLevel[4] = {};
+    std::atomic<int> tilesAfterCancel{0};
+    // The options each run used, last one kept.
+    s_clarifexFastLaplaceOpt lastRunOpt;
+    std::function<void(const QString&)> onWarning;
+    int warnings = 0;
+    ISettings* store;
+
+    using ClarifexBase::m_resultPlane;
+    using ClarifexBase::ui;
+    bool jobBusy() const { return JobInProcessing(); }
+
+protected:
+    bool RunCore(DataStorage::ProgressData* progress, int level, QString& message) override
+    {
+        ++runs;
+        ++runsAtLevel[level];
+        lastRunOpt = opt;
+        latch.pass(progress ? &progress->cancel : nullptr);
+        if (progress && progress->cancel.load())
+            return false;
+        if (mode.load() == GpuFailureOnce) {
+            mode.store(Real);
+            GPGPU::OpenCLlayout::Inst().setRetry();
+            if (progress)
+                progress->cancel.store(true);
+            return false;
+        }
+        if (mode.load() == Monotone) {
+            message = "Monotone color image";
+            return false;
+        }
+        return ClarifexFastLaplace::RunCore(progress, level, message);
+    }
+    ISettings* PresetStore() const override { return store; }
+    void ShowRunWarning(const QString& text) override
+    {
+        ++warnings;
+        if (onWarning)
+            onWarning(text);
+    }
+};
+
+// Waits, processing events, until `done` or about ten seconds passed.
+inline bool waitFor(const std::function<bool()>& done, int ms = 10000)
+{
+    for (int i = 0; i < ms / 5; ++i) {
+        if (done())
+            return true;
+        QTest::qWait(5);
+    }
+    return done();
+}
+
+class ClarifexWorkSpaceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        store = std::make_unique<QSettings>(dir.filePath("ombri.ini"), QSettings::IniFormat);
+        settings = std::make_unique<TSettings<QSettings>>(store.get());
+    }
+    void TearDown() override
+    {
+        if (ws)
+            ws->SetFilter(SmartPtr<WorkSpaceFilter>());
+        ws.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void makeWorkSpace(int w, int h)
+    {
+        ws = std::make_unique<WorkSpace>(std::make_unique<SceneGraphAdapter>());
+        ws->SetViewSide(std::make_unique<WorkSpaceViewSide>());
+        DataStorage::ChannelSet rgb = DataStorage::ChannelSet::standardChannels(DataStorage::ColorSpace::RGB, false);
+        SharedPtr<DataStorage::PixelPlane> image(new DataStorage::PixelPlane(rgb, DataStorage::ctUInt8, SizeT<int>(w, h)));
+        std::vector<uint8_t> row(static_cast<size_t>(w) * static_cast<size_t>(h));
+        int k = 0;
+        for (DataStorage::Channel c : rgb) {
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    row[size_t(y) * size_t(w) + size_t(x)] = uint8_t((x * 3 + y * 5 + k * 70 + (x * y) % 37) % 256);
+            DataStorage::setData(*image->channelReadWrite(c), RectT<int>(0, 0, w, h), row.data(), unsigned(w));
+            ++k;
+        }
+        snapshots_t out;
+        UserCommands::CreateDocument(out, ltRaster, image, QImage(), 72, *settings);
+        ws->SetDocuments(out, "image", true);
+    }
+
+    SmartPtr<FakeClarifex> makeFilter()
+    {
+        SmartPtr<FakeClarifex> f(new FakeClarifex(settings.get()));
+        f->setModeControl(mcMainWindow);
+        f->RestoreParameters(*settings, false);
+        return f;
+    }
+
+    // Binds the filter and waits for its first run to end.
+    void bind(const SmartPtr<FakeClarifex>& f, bool waitFirstRun = true)
+    {
+        ws->SetFilter(SmartPtr<WorkSpaceFilter>(f.get()));
+        if (waitFirstRun)
+            ASSERT_TRUE(waitFor([&] { return f->runs.load() >= 1 && f->jobKind() == 0 && !f->jobBusy(); }));
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<QSettings> store;
+    std::unique_ptr<TSettings<QSettings>> settings;
+    std::unique_ptr<WorkSpace> ws;
+};
+
+} // namespace ModesTest
