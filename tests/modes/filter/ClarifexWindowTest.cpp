@@ -12,7 +12,7 @@
 namespace ModesTest {
 namespace {
 
-class ClarifexGLTest : public OmbriTest::WorkSpaceViewTest {
+class ClarifexWindowTest : public OmbriTest::WorkSpaceViewTest {
 protected:
     void TearDown() override
     {
@@ -39,7 +39,7 @@ protected:
     std::unique_ptr<QWidget> panel;
 };
 
-TEST_F(ClarifexGLTest, ZoomAndPivotShowTheSameAreaAcrossLevelChanges)
+TEST_F(ClarifexWindowTest, ZoomAndPivotShowTheSameAreaAcrossLevelChanges)
 {
     makeWorkSpace(1600, 1200);  // level 1
     bindWindow(400, 300);
@@ -74,7 +74,7 @@ TEST_F(ClarifexGLTest, ZoomAndPivotShowTheSameAreaAcrossLevelChanges)
     }
 }
 
-TEST_F(ClarifexGLTest, TwoQuickChangesEndOnTheAfterTabWithoutABox)
+TEST_F(ClarifexWindowTest, TwoQuickChangesEndOnTheAfterTabWithoutABox)
 {
     makeWorkSpace(300, 200);
     bindWindow(400, 300);
@@ -97,7 +97,7 @@ TEST_F(ClarifexGLTest, TwoQuickChangesEndOnTheAfterTabWithoutABox)
     EXPECT_FLOAT_EQ(f->lastResultOptions().s, f->options().s);
 }
 
-TEST_F(ClarifexGLTest, TheIsolationGroupWithoutStepsIsDiscarded)
+TEST_F(ClarifexWindowTest, TheIsolationGroupWithoutStepsIsDiscarded)
 {
     for (const bool withStep : {false}) {
         SCOPED_TRACE(withStep ? "with a step" : "without a step");
@@ -126,7 +126,7 @@ TEST_F(ClarifexGLTest, TheIsolationGroupWithoutStepsIsDiscarded)
     }
 }
 
-TEST_F(ClarifexGLTest, IncompatibleWorkspacesGetTheirTexts)
+TEST_F(ClarifexWindowTest, IncompatibleWorkspacesGetTheirTexts)
 {
     makeWorkSpace(200, 100);
     bindWindow(400, 300);
