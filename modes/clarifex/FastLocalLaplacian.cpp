@@ -522,7 +522,8 @@ void BuildLaplacianPyramid(int levels, std::vector<DataChannel>& pyramid, std::v
 }
 
 void Fast_Local_Laplacian_Filter(const DataChannel& in, DataChannel& out, float sigma, float detailFine,
-                                 float detailCoarse, int n, ProgressData* progress, int threads)
+                                 float detailCoarse, int n, ProgressData* progress, int threads,
+                                 FilterExtremes* extremes)
 {
     ProgressStage stage(progress);
     const SizeT<int> size = in.size();
@@ -718,20 +719,43 @@ void Fast_Local_Laplacian_Filter(const DataChannel& in, DataChannel& out, float 
     w.clear();
     {
         ProgressStage collapse(progress);
+        // The extremes of each strip of level 0, taken while its rows are in
+        // cache, then merged in strip order: the same as one scan from the top.
+        std::vector<FilterExtremes> stripExtremes(static_cast<size_t>(lout[0].tileGrid().height));
         for (int j = levels - 2; j >= 0; --j) {
             DataChannel& dst = lout[static_cast<size_t>(j)];
             const DataChannel& coarser = lout[static_cast<size_t>(j + 1)];
+            const bool scan = j == 0 && extremes;
             if (!runStrips(progress, 1.0 / (levels - 1), dst.tileGrid().height, threadsFor(dst, threads),
                            [&](int ty) {
                     RowWriter o(dst, ty, false);
+                    FilterExtremes ex;
                     expandStrip(k, coarser, dst.size().width, dst.size().height, ty, ph, [&](int y, const float* e) {
                         for (int tx = 0; tx < o.across(); ++tx) {
                             float* s = o.segment(y, tx);
-                            k.addRow(s, s, e + tx * 64, o.count(tx));
+                            const int cnt = o.count(tx);
+                            k.addRow(s, s, e + tx * 64, cnt);
+                            if (scan)
+                                for (int x = 0; x < cnt; ++x) {
+                                    if (s[x] < ex.min)
+                                        ex.min = s[x];
+                                    if (s[x] > ex.max)
+                                        ex.max = s[x];
+                                }
                         }
                     });
+                    if (scan)
+                        stripExtremes[static_cast<size_t>(ty)] = ex;
                 }))
                 return;
+        }
+        if (extremes) {
+            FilterExtremes all;
+            for (const FilterExtremes& ex : stripExtremes) {
+                all.min = std::min(all.min, ex.min);
+                all.max = std::max(all.max, ex.max);
+            }
+            *extremes = all;
         }
     }
     out = lout[0];
