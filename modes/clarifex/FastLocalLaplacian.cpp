@@ -137,9 +137,11 @@ SizeT<int> halfSize(const SizeT<int>& s)
 // stored (its difference feeds the accumulation directly), W[0] is never stored
 // (the remap feeds the first shrink and the level-0 accumulation), and the
 // accumulations of all levels run as one job. The discretisation levels go in
-// batches (kBatch): one pass over G[0] remaps it for the whole batch, the
-// shrinks of one pyramid level of every image of the batch share a job, and an
-// accumulation strip adds the batch's levels in ascending order.
+// batches (kBatch): one pass over G[0] remaps it for the whole batch (one
+// table index per sample), the shrinks of one pyramid level of every image of
+// the batch share a job, and an accumulation strip goes row by row, adding the
+// batch's levels to each row in ascending order while the row is in cache. The
+// last collapse pass takes the output's extremes on its way.
 
 // A row of the source of a shrink: fills lines[0] with the samples of row y
 // in tile columns tx0..tx1-1.
