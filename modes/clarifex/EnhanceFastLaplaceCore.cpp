@@ -74,11 +74,6 @@ inline float luminance(ColorSpace cs, const float* v)
 // ---------------------------------------------------------------------------
 // Passes over the image, in strips of one tile row
 
-struct Extremes {
-    float min = 1.0f;
-    float max = 0.0f;
-};
-
 // The luminance of the tile rows of one strip. The colour space is a template
 // argument so that the per-pixel loop holds no switch.
 template <class T, ColorSpace CS>
@@ -126,33 +121,6 @@ bool luminancePass(const Space& sp, const std::vector<const DataChannel*>& src, 
         case ColorSpace::Lab: luminanceStrip<T, ColorSpace::Lab>(src, lum, ty); break;
         default: luminanceStrip<T, ColorSpace::None>(src, lum, ty); break;
         }
-    });
-}
-
-// Minimum and maximum of the filtered luminance, from 1 and 0.
-bool extremesPass(const DataChannel& flt, Extremes& result, ProgressData* progress, double width, int threads)
-{
-    std::mutex m;
-    const int across = flt.tileGrid().width;
-    return runStrips(progress, width, flt.tileGrid().height, threads, [&](int ty) {
-        Extremes e;
-        for (int tx = 0; tx < across; ++tx) {
-            const int index = flt.tileIndex(tx, ty);
-            const Ombri::RectT<int> r = flt.tileRect(index);
-            DataChannel::TileReadOnly t(&flt, index);
-            const float* f = reinterpret_cast<const float*>(t.data);
-            for (int y = 0; y < r.bottom - r.top; ++y)
-                for (int x = 0; x < r.right - r.left; ++x) {
-                    const float s = f[y * 64 + x];
-                    if (s < e.min)
-                        e.min = s;
-                    if (s > e.max)
-                        e.max = s;
-                }
-        }
-        std::lock_guard<std::mutex> lock(m);
-        result.min = std::min(result.min, e.min);
-        result.max = std::max(result.max, e.max);
     });
 }
 
@@ -275,8 +243,9 @@ bool runCore(const DataStorage::DataPyramid& source, const s_clarifexFastLaplace
     if (stage.cancelled())
         return false;
     DataChannel flt;
+    FilterExtremes ex;
     Fast_Local_Laplacian_Filter(lum, flt, opt.sigma_blur, opt.detail_fine, opt.detail_coarse, opt.num_discr, progress,
-                                threads);
+                                threads, &ex);
     if (stage.cancelled() || !(flt.size() == size))
         return false;
 
@@ -288,8 +257,9 @@ bool runCore(const DataStorage::DataPyramid& source, const s_clarifexFastLaplace
     Stretch stretch;
     {
         ProgressStage sub(progress);
-        Extremes ex;
-        if (!extremesPass(flt, ex, progress, 0.1, threads))
+        // The extremes come from the filter's last pass.
+        sub.nextStep(0.1);
+        if (stage.cancelled())
             return false;
         // Equal extremes; or none at all (every sample NaN, as when every
         // luminance overflowed), which leaves them at their starting values.

@@ -137,9 +137,11 @@ SizeT<int> halfSize(const SizeT<int>& s)
 // stored (its difference feeds the accumulation directly), W[0] is never stored
 // (the remap feeds the first shrink and the level-0 accumulation), and the
 // accumulations of all levels run as one job. The discretisation levels go in
-// batches (kBatch): one pass over G[0] remaps it for the whole batch, the
-// shrinks of one pyramid level of every image of the batch share a job, and an
-// accumulation strip adds the batch's levels in ascending order.
+// batches (kBatch): one pass over G[0] remaps it for the whole batch (one
+// table index per sample), the shrinks of one pyramid level of every image of
+// the batch share a job, and an accumulation strip goes row by row, adding the
+// batch's levels to each row in ascending order while the row is in cache. The
+// last collapse pass takes the output's extremes on its way.
 
 // A row of the source of a shrink: fills lines[0] with the samples of row y
 // in tile columns tx0..tx1-1.
@@ -155,7 +157,8 @@ struct ChannelSource {
 };
 
 // Row y of the remapped images T_b[index(G[0])] of a batch of discretisation
-// levels, never stored: lines[b] from tables[b], from one read of G[0].
+// levels (at most kBatch), never stored: lines[b] from tables[b], from one read
+// of G[0] and one index per sample.
 struct RemapSource {
     const Kernels& k;
     RowReader reader;
@@ -167,10 +170,11 @@ struct RemapSource {
     }
     void operator()(int y, float* const* lines, int tx0, int tx1)
     {
+        float* out[kBatch];
         for (int tx = tx0; tx < tx1; ++tx) {
-            const float* g = reader.segment<float>(y, tx);
             for (int b = 0; b < count; ++b)
-                k.remapRow(lines[b] + (tx - tx0) * 64, g, tables[b], reader.count(tx));
+                out[b] = lines[b] + (tx - tx0) * 64;
+            k.remapRows(out, reader.segment<float>(y, tx), tables, count, reader.count(tx));
         }
     }
 };
@@ -259,6 +263,88 @@ struct EveryPart {
     bool operator()(int, int) const { return true; }
 };
 
+// Rows of `in` expanded to width ow, computed one at a time in ascending
+// order within a strip: the horizontally expanded source rows stay in a ring
+// of 2a+1 rows, so each is expanded once per strip. Only the tile columns tx
+// with wanted[tx] non-zero of a row are computed.
+class RowExpander {
+public:
+    RowExpander(const Kernels& k, const DataChannel& in, int ow, const Phases& ph)
+        : m_k(k), m_reader(in), m_iw(in.size().width), m_ih(in.size().height), m_ow(ow), m_ph(ph),
+          m_taps(2 * ph.a + 1), m_line(static_cast<size_t>(m_iw)),
+          m_ring(static_cast<size_t>(m_taps) * static_cast<size_t>(ow)), m_ringRow(static_cast<size_t>(m_taps), -1),
+          m_row(static_cast<size_t>(ow)), m_rows(static_cast<size_t>(m_taps)), m_parts(static_cast<size_t>(m_taps)),
+          m_weights(static_cast<size_t>(m_taps))
+    {
+    }
+
+    // Row y (ow samples; `all`: every wanted[tx] is set).
+    const float* row(int y, const char* wanted, bool all)
+    {
+        const int a = m_ph.a;
+        const int l = y >> 1;
+        const std::vector<float>& phase = (y & 1) ? m_ph.odd : m_ph.even;
+        const int m0 = std::max(0, l - a);
+        const int m1 = std::min(m_ih - 1, l + a);
+        int used = 0;
+        float ws = 0.0f;
+        for (int m = m0; m <= m1; ++m, ++used) {
+            const int slot = m % m_taps;
+            float* hrow = m_ring.data() + static_cast<size_t>(slot) * static_cast<size_t>(m_ow);
+            if (m_ringRow[static_cast<size_t>(slot)] != m) {
+                m_reader.gather(m, m_line.data());
+                m_k.expandRow(m_line.data(), m_iw, hrow, m_ow, m_ph.even.data(), m_ph.odd.data(), a);
+                m_ringRow[static_cast<size_t>(slot)] = m;
+            }
+            m_rows[static_cast<size_t>(used)] = hrow;
+            m_weights[static_cast<size_t>(used)] = phase[static_cast<size_t>(m - l + a)];
+            ws = used == 0 ? m_weights[0] : ws + m_weights[static_cast<size_t>(used)];
+        }
+        if (all) {
+            m_k.combineRows(m_row.data(), m_rows.data(), m_weights.data(), used, ws, m_ow);
+        } else {
+            const int across = (m_ow + 63) / 64;
+            for (int tx = 0; tx < across; ++tx) {
+                if (!wanted[tx])
+                    continue;
+                for (int i = 0; i < used; ++i)
+                    m_parts[static_cast<size_t>(i)] = m_rows[static_cast<size_t>(i)] + tx * 64;
+                m_k.combineRows(m_row.data() + tx * 64, m_parts.data(), m_weights.data(), used, ws,
+                                std::min(64, m_ow - tx * 64));
+            }
+        }
+        return m_row.data();
+    }
+
+private:
+    const Kernels& m_k;
+    RowReader m_reader;
+    int m_iw, m_ih, m_ow;
+    const Phases& m_ph;
+    int m_taps;
+    std::vector<float> m_line, m_ring;
+    std::vector<int> m_ringRow;
+    std::vector<float> m_row;
+    std::vector<const float*> m_rows, m_parts;
+    std::vector<float> m_weights;
+};
+
+// Fills wanted[0..across-1] from need(y, tx); returns whether any (and sets
+// `all` when every one) is wanted.
+template <class Need>
+bool wantedParts(Need&& need, int y, int across, char* wanted, bool& all)
+{
+    bool any = false;
+    all = true;
+    for (int tx = 0; tx < across; ++tx) {
+        const bool w = need(y, tx);
+        wanted[tx] = w;
+        any = any || w;
+        all = all && w;
+    }
+    return any;
+}
+
 // Computes the rows of strip ty of `in` expanded to (ow, oh) and hands each to
 // consume(y, row, wanted): the row holds ow samples, of which only the tile
 // columns tx with need(y, tx) are computed (wanted[tx] non-zero); a row with
@@ -267,62 +353,16 @@ template <class Need, class Consume>
 void expandStrip(const Kernels& k, const DataChannel& in, int ow, int oh, int ty, const Phases& ph, Need&& need,
                  Consume&& consume)
 {
-    const int iw = in.size().width;
-    const int ih = in.size().height;
-    const int a = ph.a;
-    const int taps = 2 * a + 1;
     const int y0 = ty * 64;
     const int y1 = std::min(oh, y0 + 64);
     const int across = (ow + 63) / 64;
-    RowReader reader(in);
-    std::vector<float> line(static_cast<size_t>(iw));
-    std::vector<float> ring(static_cast<size_t>(taps) * static_cast<size_t>(ow));
-    std::vector<int> ringRow(static_cast<size_t>(taps), -1);
-    std::vector<float> row(static_cast<size_t>(ow));
-    std::vector<const float*> rows(static_cast<size_t>(taps)), parts(static_cast<size_t>(taps));
-    std::vector<float> weights(static_cast<size_t>(taps));
+    RowExpander ex(k, in, ow, ph);
     std::vector<char> wanted(static_cast<size_t>(across));
     for (int y = y0; y < y1; ++y) {
-        bool any = false, all = true;
-        for (int tx = 0; tx < across; ++tx) {
-            const bool w = need(y, tx);
-            wanted[static_cast<size_t>(tx)] = w;
-            any = any || w;
-            all = all && w;
-        }
-        if (!any)
+        bool all = true;
+        if (!wantedParts(need, y, across, wanted.data(), all))
             continue;
-        const int l = y >> 1;
-        const std::vector<float>& phase = (y & 1) ? ph.odd : ph.even;
-        const int m0 = std::max(0, l - a);
-        const int m1 = std::min(ih - 1, l + a);
-        int used = 0;
-        float ws = 0.0f;
-        for (int m = m0; m <= m1; ++m, ++used) {
-            const int slot = m % taps;
-            float* hrow = ring.data() + static_cast<size_t>(slot) * static_cast<size_t>(ow);
-            if (ringRow[static_cast<size_t>(slot)] != m) {
-                reader.gather(m, line.data());
-                k.expandRow(line.data(), iw, hrow, ow, ph.even.data(), ph.odd.data(), a);
-                ringRow[static_cast<size_t>(slot)] = m;
-            }
-            rows[static_cast<size_t>(used)] = hrow;
-            weights[static_cast<size_t>(used)] = phase[static_cast<size_t>(m - l + a)];
-            ws = used == 0 ? weights[0] : ws + weights[static_cast<size_t>(used)];
-        }
-        if (all) {
-            k.combineRows(row.data(), rows.data(), weights.data(), used, ws, ow);
-        } else {
-            for (int tx = 0; tx < across; ++tx) {
-                if (!wanted[static_cast<size_t>(tx)])
-                    continue;
-                for (int i = 0; i < used; ++i)
-                    parts[static_cast<size_t>(i)] = rows[static_cast<size_t>(i)] + tx * 64;
-                k.combineRows(row.data() + tx * 64, parts.data(), weights.data(), used, ws,
-                              std::min(64, ow - tx * 64));
-            }
-        }
-        consume(y, row.data(), wanted.data());
+        consume(y, ex.row(y, wanted.data(), all), wanted.data());
     }
 }
 
@@ -484,7 +524,8 @@ void BuildLaplacianPyramid(int levels, std::vector<DataChannel>& pyramid, std::v
 }
 
 void Fast_Local_Laplacian_Filter(const DataChannel& in, DataChannel& out, float sigma, float detailFine,
-                                 float detailCoarse, int n, ProgressData* progress, int threads)
+                                 float detailCoarse, int n, ProgressData* progress, int threads,
+                                 FilterExtremes* extremes)
 {
     ProgressStage stage(progress);
     const SizeT<int> size = in.size();
@@ -623,16 +664,31 @@ void Fast_Local_Laplacian_Filter(const DataChannel& in, DataChannel& out, float 
                 RowReader gr(g[j]);
                 float remapped[64];
                 const RowPartRanges& r = ranges[j];
+                const int ow = g[j].size().width;
+                const int across = out.across();
+                // Row by row, every level of the batch in ascending order:
+                // the row of Lout and of G stays in cache across the batch.
+                std::vector<RowExpander> ex;
+                std::vector<RowReader> wr;
+                ex.reserve(static_cast<size_t>(nb));
+                wr.reserve(static_cast<size_t>(nb));
                 for (int b = 0; b < nb; ++b) {
-                    const float level = static_cast<float>(i0 + b) * step;
-                    const float* table = tablePtrs[static_cast<size_t>(b)];
-                    std::vector<DataChannel>& wb = w[static_cast<size_t>(b)];
-                    RowReader wr(wb[j]);
-                    auto reached = [&](int y, int tx) { return r.reaches(y, tx, level, step); };
-                    expandStrip(k, wb[j + 1], g[j].size().width, g[j].size().height, ty, ph, reached,
-                                [&](int y, const float* e, const char* wanted) {
-                        for (int tx = 0; tx < out.across(); ++tx) {
-                            if (!wanted[tx])
+                    ex.emplace_back(k, w[static_cast<size_t>(b)][j + 1], ow, ph);
+                    wr.emplace_back(w[static_cast<size_t>(b)][j]);
+                }
+                std::vector<char> wanted(static_cast<size_t>(across));
+                const int y1 = std::min(g[j].size().height, ty * 64 + 64);
+                for (int y = ty * 64; y < y1; ++y) {
+                    for (int b = 0; b < nb; ++b) {
+                        const float level = static_cast<float>(i0 + b) * step;
+                        auto reached = [&](int yy, int tx) { return r.reaches(yy, tx, level, step); };
+                        bool all = true;
+                        if (!wantedParts(reached, y, across, wanted.data(), all))
+                            continue;
+                        const float* e = ex[static_cast<size_t>(b)].row(y, wanted.data(), all);
+                        const float* table = tablePtrs[static_cast<size_t>(b)];
+                        for (int tx = 0; tx < across; ++tx) {
+                            if (!wanted[static_cast<size_t>(tx)])
                                 continue;
                             const int cnt = out.count(tx);
                             const float* gs = gr.segment<float>(y, tx);
@@ -641,11 +697,11 @@ void Fast_Local_Laplacian_Filter(const DataChannel& in, DataChannel& out, float 
                                 k.remapRow(remapped, gs, table, cnt);
                                 ws = remapped;
                             } else {
-                                ws = wr.segment<float>(y, tx);
+                                ws = wr[static_cast<size_t>(b)].segment<float>(y, tx);
                             }
                             k.accumulateRow(out.segment(y, tx), ws, e + tx * 64, gs, cnt, level, step, c);
                         }
-                    });
+                    }
                 }
             });
             if (!done)
@@ -665,20 +721,43 @@ void Fast_Local_Laplacian_Filter(const DataChannel& in, DataChannel& out, float 
     w.clear();
     {
         ProgressStage collapse(progress);
+        // The extremes of each strip of level 0, taken while its rows are in
+        // cache, then merged in strip order: the same as one scan from the top.
+        std::vector<FilterExtremes> stripExtremes(static_cast<size_t>(lout[0].tileGrid().height));
         for (int j = levels - 2; j >= 0; --j) {
             DataChannel& dst = lout[static_cast<size_t>(j)];
             const DataChannel& coarser = lout[static_cast<size_t>(j + 1)];
+            const bool scan = j == 0 && extremes;
             if (!runStrips(progress, 1.0 / (levels - 1), dst.tileGrid().height, threadsFor(dst, threads),
                            [&](int ty) {
                     RowWriter o(dst, ty, false);
+                    FilterExtremes ex;
                     expandStrip(k, coarser, dst.size().width, dst.size().height, ty, ph, [&](int y, const float* e) {
                         for (int tx = 0; tx < o.across(); ++tx) {
                             float* s = o.segment(y, tx);
-                            k.addRow(s, s, e + tx * 64, o.count(tx));
+                            const int cnt = o.count(tx);
+                            k.addRow(s, s, e + tx * 64, cnt);
+                            if (scan)
+                                for (int x = 0; x < cnt; ++x) {
+                                    if (s[x] < ex.min)
+                                        ex.min = s[x];
+                                    if (s[x] > ex.max)
+                                        ex.max = s[x];
+                                }
                         }
                     });
+                    if (scan)
+                        stripExtremes[static_cast<size_t>(ty)] = ex;
                 }))
                 return;
+        }
+        if (extremes) {
+            FilterExtremes all;
+            for (const FilterExtremes& ex : stripExtremes) {
+                all.min = std::min(all.min, ex.min);
+                all.max = std::max(all.max, ex.max);
+            }
+            *extremes = all;
         }
     }
     out = lout[0];

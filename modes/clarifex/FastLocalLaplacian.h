@@ -33,9 +33,18 @@ int FastLaplacianIndex(float x);
 // the run is cancelled. `sigma` is the width of the remapping curve, `detailFine`
 // the detail coefficient of levels 0 and 1, `detailCoarse` that of the coarser
 // levels, `n` the number of discretisation levels (below 2 counts as 2).
+// The least and the greatest sample of the filtered image, NaN left out,
+// starting from 1 and 0 (so at most 1 and at least 0 whatever the image), as if
+// taken in one scan of the rows from the top: the last pass of the filter gives
+// them on its way, which spares the core a pass over the image.
+struct FilterExtremes {
+    float min = 1.0f;
+    float max = 0.0f;
+};
+
 void Fast_Local_Laplacian_Filter(const DataStorage::DataChannel& in, DataStorage::DataChannel& out, float sigma,
                                  float detailFine, float detailCoarse, int n, DataStorage::ProgressData* progress,
-                                 int threads = 0);
+                                 int threads = 0, FilterExtremes* extremes = nullptr);
 
 // Blurs `in` with the kernel and keeps every second sample both ways, rows
 // first. `out` is replaced by a new channel unless it has the size

@@ -387,6 +387,36 @@ TEST(FastLocalLaplacian, ThreadsAndTiersGiveTheSameBits)
     }
 }
 
+TEST(FastLocalLaplacian, ExtremesMatchAScanOfTheOutput)
+{
+    const int w = 300, h = 211;
+    std::vector<float> v = photoLike(w, h, 5);
+    std::vector<float> withNaN = v;
+    withNaN[static_cast<size_t>(w) * 100 + 150] = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const std::vector<float>* in;
+        float detail;
+    };
+    for (const Case& c : {Case{&v, 1.0f}, Case{&v, 5.0f}, Case{&withNaN, 2.0f}}) {
+        for (int threads : {1, 8}) {
+            SCOPED_TRACE(testing::Message() << "detail " << c.detail << ", threads " << threads);
+            const DataChannel in = floatChannel(w, h, *c.in);
+            DataChannel out;
+            F::FilterExtremes got;
+            F::Fast_Local_Laplacian_Filter(in, out, 0.1f, c.detail, c.detail, 13, nullptr, threads, &got);
+            F::FilterExtremes want;
+            for (float s : floats(out)) {
+                if (s < want.min)
+                    want.min = s;
+                if (s > want.max)
+                    want.max = s;
+            }
+            EXPECT_TRUE(sameBits(std::vector<float>{got.min, got.max}, std::vector<float>{want.min, want.max}))
+                << got.min << " " << got.max << " against " << want.min << " " << want.max;
+        }
+    }
+}
+
 TEST(FastLocalLaplacian, CancelAtEveryStepLeavesOutUntouched)
 {
     const int w = 70, h = 130;

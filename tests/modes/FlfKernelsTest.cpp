@@ -97,6 +97,19 @@ TEST(FlfKernels, VectorTierMatchesScalarBitForBit)
             s.remapRow(rs.data(), a.data(), table.data(), n);
             v.remapRow(rv.data(), a.data(), table.data(), n);
             EXPECT_TRUE(sameBits(rs, rv)) << "remap";
+            // Through several tables at once: each output as remapRow gives it.
+            std::vector<float> table2(1001);
+            for (int i = 0; i <= 1000; ++i)
+                table2[static_cast<size_t>(i)] = -0.5f * static_cast<float>(i) - 3.0f;
+            const float* tables[2] = {table.data(), table2.data()};
+            std::vector<float> r0(n), r1(n), one(n);
+            float* outs[2] = {r0.data(), r1.data()};
+            for (const Simd::FlfKernels* kk : {&s, &v}) {
+                kk->remapRows(outs, a.data(), tables, 2, n);
+                EXPECT_TRUE(sameBits(r0, rs)) << "remap through two tables, first";
+                s.remapRow(one.data(), a.data(), table2.data(), n);
+                EXPECT_TRUE(sameBits(r1, one)) << "remap through two tables, second";
+            }
         }
         {
             std::vector<float> rs(n), rv(n);

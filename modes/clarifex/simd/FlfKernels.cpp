@@ -106,8 +106,17 @@ void remapRowScalar(float* out, const float* in, const float* table, int n)
         out[x] = table[remapIndex(in[x])];
 }
 
+void remapRowsScalar(float* const* out, const float* in, const float* const* tables, int count, int n)
+{
+    for (int x = 0; x < n; ++x) {
+        const int i = remapIndex(in[x]);
+        for (int b = 0; b < count; ++b)
+            out[b][x] = tables[b][i];
+    }
+}
+
 const FlfKernels kScalar = {shrinkRowScalar,   expandRowScalar, combineRowsScalar, accumulateRowScalar,
-                            subtractRowScalar, addRowScalar,    remapRowScalar};
+                            subtractRowScalar, addRowScalar,    remapRowScalar,    remapRowsScalar};
 
 } // namespace
 

@@ -34,6 +34,9 @@ struct FlfKernels {
     // out[x] = table[index(in[x])], index(v) = trunc(1000 v) clamped to 0..1000,
     // NaN giving 0 (the remapping table has 1001 entries).
     void (*remapRow)(float* out, const float* in, const float* table, int n);
+    // out[b][x] = tables[b][index(in[x])] for b in 0..count-1: remapRow through
+    // several tables, the index taken once per sample.
+    void (*remapRows)(float* const* out, const float* in, const float* const* tables, int count, int n);
 };
 
 // The kernels of a tier (DataStorage::Simd::isScalar or isSSE2); the caller makes

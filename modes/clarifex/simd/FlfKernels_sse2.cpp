@@ -194,8 +194,31 @@ OMBRI_FLF_SSE void remapRowSse2(float* out, const float* in, const float* table,
         out[x] = table[remapIndex(in[x])];
 }
 
+OMBRI_FLF_SSE void remapRowsSse2(float* const* out, const float* in, const float* const* tables, int count, int n)
+{
+    const __m128 k1000 = _mm_set1_ps(1000.0f), zero = _mm_setzero_ps();
+    int x = 0;
+    for (; x + 4 <= n; x += 4) {
+        const __m128 f = _mm_mul_ps(k1000, _mm_loadu_ps(in + x));
+        const __m128i i = _mm_cvttps_epi32(_mm_max_ps(_mm_min_ps(k1000, f), zero));
+        const int i0 = _mm_cvtsi128_si32(i);
+        const int i1 = _mm_cvtsi128_si32(_mm_shuffle_epi32(i, 1));
+        const int i2 = _mm_cvtsi128_si32(_mm_shuffle_epi32(i, 2));
+        const int i3 = _mm_cvtsi128_si32(_mm_shuffle_epi32(i, 3));
+        for (int b = 0; b < count; ++b) {
+            const float* t = tables[b];
+            _mm_storeu_ps(out[b] + x, _mm_setr_ps(t[i0], t[i1], t[i2], t[i3]));
+        }
+    }
+    for (; x < n; ++x) {
+        const int i = remapIndex(in[x]);
+        for (int b = 0; b < count; ++b)
+            out[b][x] = tables[b][i];
+    }
+}
+
 const FlfKernels kSse2 = {shrinkRowSse2,   expandRowSse2, combineRowsSse2, accumulateRowSse2,
-                          subtractRowSse2, addRowSse2,    remapRowSse2};
+                          subtractRowSse2, addRowSse2,    remapRowSse2,    remapRowsSse2};
 
 } // namespace
 
