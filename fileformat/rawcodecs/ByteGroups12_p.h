@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "fileformat/rawcodecs/ByteSource_p.h"
 
@@ -86,6 +87,32 @@ private:
         }
     }
 
+    static void quad(const unsigned char* p, uint16_t* out)
+    {
+        uint64_t x;
+        std::memcpy(&x, p, 8);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        if (!Reversed)
+            x = __builtin_bswap64(x);
+#else
+        if (Reversed)
+            x = __builtin_bswap64(x);
+#endif
+        if (Reversed) {
+            // Byte 0 lowest: the samples are the 12-bit fields from the bottom up.
+            out[0] = static_cast<uint16_t>(x & 0xFFF);
+            out[1] = static_cast<uint16_t>((x >> 12) & 0xFFF);
+            out[2] = static_cast<uint16_t>((x >> 24) & 0xFFF);
+            out[3] = static_cast<uint16_t>((x >> 36) & 0xFFF);
+        } else {
+            // Byte 0 highest: the samples are the 12-bit fields from the top down.
+            out[0] = static_cast<uint16_t>(x >> 52);
+            out[1] = static_cast<uint16_t>((x >> 40) & 0xFFF);
+            out[2] = static_cast<uint16_t>((x >> 28) & 0xFFF);
+            out[3] = static_cast<uint16_t>((x >> 16) & 0xFFF);
+        }
+    }
+
     // Whole groups straight from the block, in phase 0; returns the groups done.
     static int fast(ByteSource& source, ByteGroupState& st, uint16_t* out, int pairs)
     {
@@ -96,7 +123,11 @@ private:
         int done = 0;
         if (!SkipSixteenth) {
             const int g = static_cast<int>(std::min<size_t>(avail / 3, size_t(pairs)));
-            for (int k = 0; k < g; ++k)
+            int k = 0;
+            // Four samples from six bytes through one 8-byte load while 8 bytes are there.
+            for (; k + 1 < g && 3 * size_t(k) + 8 <= avail; k += 2)
+                quad(p + 3 * k, out + 2 * k);
+            for (; k < g; ++k)
                 group(p + 3 * k, out + 2 * k);
             used = 3 * size_t(g);
             done = g;

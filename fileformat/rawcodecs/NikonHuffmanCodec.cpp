@@ -35,6 +35,7 @@ NikonHuffmanCodec::NikonHuffmanCodec(BaseReadWrite* stream, unsigned tree, unsig
     if (tree > 5 || (split != 0 && (tree == 2 || tree == 5)))
         FileFormatError::raise(QT_TRANSLATE_NOOP("FileFormat", "Read error!"));
     m_tree.BuildTree(kTables[tree][0], kTables[tree][1]);
+    m_lookup.Build(m_tree);
     for (int k = 0; k < 4; ++k)
         m_vpred[k / 2][k % 2] = static_cast<int16_t>(predictors ? predictors[k] : 0);
     if (m_curve.empty()) {
@@ -51,26 +52,31 @@ int64_t NikonHuffmanCodec::DecodeRow(uint16_t* samples, int count)
     if (count <= 0)
         return 0;
     const unsigned row = m_row++;
-    if (m_split != 0 && row == m_split)
+    if (m_split != 0 && row == m_split) {
         m_tree.BuildTree(kTables[m_treeIndex + 1][0], kTables[m_treeIndex + 1][1]);
+        m_lookup.Build(m_tree);
+    }
 
     const int last = static_cast<int>(std::min<size_t>(m_curve.size() - 1, 0x7FFF));
     int16_t* pair = m_vpred[row & 1];
     int16_t hpred[2] = {0, 0};
+    MsbBitReader bits(m_bits);
+    const uint16_t* curve = m_curve.data();
     int i = 0;
     for (; i < count; ++i) {
-        const unsigned s = DecodeSymbol(m_bits, m_tree);
+        bits.Fill(32);
+        const unsigned s = m_lookup.Decode(bits);
         const int len = static_cast<int>(s & 15);
         const int shl = static_cast<int>(s >> 4);
         int diff = 0;
         if (len > 0) {
             const int more = std::max(len - shl, 0);
-            const int u = static_cast<int>(m_bits.Get(more));
+            const int u = static_cast<int>(bits.Take(more));
             diff = ((u * 2 + 1) << shl) >> 1;
             if (((diff >> (len - 1)) & 1) == 0)
                 diff = diff - (1 << len) + (shl == 0 ? 1 : 0);
         }
-        if (m_bits.Overrun())
+        if (bits.Overrun())
             break;
         int16_t p;
         if (i < 2) {
@@ -79,8 +85,9 @@ int64_t NikonHuffmanCodec::DecodeRow(uint16_t* samples, int count)
         } else {
             p = hpred[i & 1] = static_cast<int16_t>(hpred[i & 1] + diff);
         }
-        samples[i] = m_curve[static_cast<size_t>(std::min<int>(std::max<int>(p, 0), last))];
+        samples[i] = curve[std::min<int>(std::max<int>(p, 0), last)];
     }
+    m_bits.Assign(bits);
     m_bits.Settle();
     return i;
 }
