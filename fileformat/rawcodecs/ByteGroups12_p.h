@@ -98,19 +98,27 @@ private:
         if (Reversed)
             x = __builtin_bswap64(x);
 #endif
+        uint64_t s[4];
         if (Reversed) {
             // Byte 0 lowest: the samples are the 12-bit fields from the bottom up.
-            out[0] = static_cast<uint16_t>(x & 0xFFF);
-            out[1] = static_cast<uint16_t>((x >> 12) & 0xFFF);
-            out[2] = static_cast<uint16_t>((x >> 24) & 0xFFF);
-            out[3] = static_cast<uint16_t>((x >> 36) & 0xFFF);
+            s[0] = x & 0xFFF;
+            s[1] = (x >> 12) & 0xFFF;
+            s[2] = (x >> 24) & 0xFFF;
+            s[3] = (x >> 36) & 0xFFF;
         } else {
             // Byte 0 highest: the samples are the 12-bit fields from the top down.
-            out[0] = static_cast<uint16_t>(x >> 52);
-            out[1] = static_cast<uint16_t>((x >> 40) & 0xFFF);
-            out[2] = static_cast<uint16_t>((x >> 28) & 0xFFF);
-            out[3] = static_cast<uint16_t>((x >> 16) & 0xFFF);
+            s[0] = x >> 52;
+            s[1] = (x >> 40) & 0xFFF;
+            s[2] = (x >> 28) & 0xFFF;
+            s[3] = (x >> 16) & 0xFFF;
         }
+        // One 64-bit store of the four samples.
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+        const uint64_t four = s[0] << 48 | s[1] << 32 | s[2] << 16 | s[3];
+#else
+        const uint64_t four = s[0] | s[1] << 16 | s[2] << 32 | s[3] << 48;
+#endif
+        std::memcpy(out, &four, 8);
     }
 
     // Whole groups straight from the block, in phase 0; returns the groups done.

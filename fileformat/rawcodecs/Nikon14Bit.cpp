@@ -35,10 +35,14 @@ int64_t Nikon14Bit::DecodeRow(uint16_t* samples, int count)
         x = __builtin_bswap64(x);
 #endif
         if (count - i >= 4) {
-            samples[i] = static_cast<uint16_t>(x & 0x3FFF);
-            samples[i + 1] = static_cast<uint16_t>((x >> 14) & 0x3FFF);
-            samples[i + 2] = static_cast<uint16_t>((x >> 28) & 0x3FFF);
-            samples[i + 3] = static_cast<uint16_t>((x >> 42) & 0x3FFF);
+            // Spread the four fields to 16 bits each and store them at once.
+            const uint64_t s0 = x & 0x3FFF, s1 = (x >> 14) & 0x3FFF, s2 = (x >> 28) & 0x3FFF, s3 = (x >> 42) & 0x3FFF;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+            const uint64_t four = s0 << 48 | s1 << 32 | s2 << 16 | s3;
+#else
+            const uint64_t four = s0 | s1 << 16 | s2 << 32 | s3 << 48;
+#endif
+            std::memcpy(samples + i, &four, 8);
             i += 4;
             continue;
         }

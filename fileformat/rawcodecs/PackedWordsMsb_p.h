@@ -17,6 +17,15 @@ struct PackedWordsMsbState {
     int unread = 0;     // its low bits not used yet
 };
 
+constexpr bool LittleEndianHost()
+{
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    return false;
+#else
+    return true;
+#endif
+}
+
 // A 32-bit word from memory in the given byte order.
 inline uint32_t LoadWord32(const unsigned char* p, bool bigEndian)
 {
@@ -47,11 +56,16 @@ int DecodePackedGroupsMsb(ByteSource& source, bool bigEndian, uint16_t* out, int
         for (int k = 0; k < kWords; ++k)
             w[k] = LoadWord32(p + 4 * k, bigEndian);
         w[kWords] = 0;
-        for (int m = 0; m < kSamples; ++m) {
-            const int at = m * K;  // first bit of the sample, counted from the group's top
-            const int q = at / 32, r = at % 32;
-            const uint64_t pair = w[q] << 32 | w[q + 1];
-            out[m] = static_cast<uint16_t>((pair >> (64 - r - K)) & mask);
+        // Four samples to one 64-bit store (sample m in bits 16 m of the host's order).
+        for (int m = 0; m < kSamples; m += 4) {
+            uint64_t four = 0;
+            for (int e = 0; e < 4; ++e) {
+                const int at = (m + e) * K;  // first bit of the sample, counted from the group's top
+                const int q = at / 32, r = at % 32;
+                const uint64_t pair = w[q] << 32 | w[q + 1];
+                four |= ((pair >> (64 - r - K)) & mask) << (LittleEndianHost() ? 16 * e : 48 - 16 * e);
+            }
+            std::memcpy(out + m, &four, 8);
         }
         lastWord = static_cast<uint32_t>(w[kWords - 1]);
     }
