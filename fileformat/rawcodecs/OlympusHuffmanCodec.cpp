@@ -54,7 +54,8 @@ struct Carry {
     const int k = c.c2 < 3 ? 2 : 0;
     // The smallest nbits from 2 + k up with (c0 as 16 bits) >> (nbits + k) = 0.
     const unsigned v = static_cast<unsigned>(c.c0) & 0xFFFF;
-    const int length = v ? 32 - __builtin_clz(v) : 0;
+    // The bit length of v, 1 for 0 (which makes no difference here: nbits is at least 2).
+    const int length = 32 - __builtin_clz(v | 1);
     const int nbits = std::max(2 + k, length - k);
     bits.Fill(32);  // 3 + 12 + 16 bits at most
     const unsigned t = bits.Take(3);
@@ -76,14 +77,17 @@ struct Carry {
 // comparisons are as good as random on noisy data.
 inline int predict(int w, int n, int nw)
 {
-    // nw strictly between w and n.
-    const int between = -static_cast<int>((std::min(w, n) < nw) & (nw < std::max(w, n)));
+    // Selections through masks: the compiler turns plain conditionals here into
+    // branches, which noisy data mispredicts half of the time.
     const int dw = std::abs(w - nw), dn = std::abs(n - nw);
-    const int far = -static_cast<int>((dw > 32) | (dn > 32));
-    const int inside = ((w + n - nw) & far) | (((w + n) >> 1) & ~far);
     const int nearerW = -static_cast<int>(dn < dw);
-    const int outside = (w & nearerW) | (n & ~nearerW);
-    return (inside & between) | (outside & ~between);
+    const int outside = n ^ ((w ^ n) & nearerW);
+    const int far = -static_cast<int>(((32 - dw) | (32 - dn)) < 0);  // dw > 32 or dn > 32
+    const int inside = ((w + n) >> 1) ^ (((w + n - nw) ^ ((w + n) >> 1)) & far);
+    // nw strictly between w and n: (w - nw) and (nw - n) both positive or both negative.
+    const int a = w - nw, b = nw - n;
+    const int between = -static_cast<int>(((a ^ b) >= 0) & (a != 0) & (b != 0));
+    return outside ^ ((inside ^ outside) & between);
 }
 
 } // namespace
