@@ -51,41 +51,60 @@ int64_t PanasonicCodec::DecodeRow(uint16_t* samples, int count)
         value = ((block[p] | block[p + 1] << 8) >> bit) & ((1u << k) - 1);
         return true;
     };
-    int pred[2] = {0, 0};
-    unsigned nonzero[2] = {0, 0};
-    int i = 0;
-    for (; i < count; ++i) {
-        const int j = i % 14;
-        if (j == 0) {
-            pred[0] = pred[1] = 0;
-            nonzero[0] = nonzero[1] = 0;
-        }
+    // One sample of column parity c, with its predictor and marker.
+    auto sample = [&](int j, int& pred, unsigned& nonzero, uint16_t& out) {
         unsigned v = 0;
         if (j % 3 == 2) {
             if (!read(2, v))
-                break;
+                return false;
             shift = 4u >> (3 - v);
         }
-        const int c = j & 1;
-        if (nonzero[c]) {
+        if (nonzero) {
             if (!read(8, v))
-                break;
+                return false;
             if (v) {
-                int q = pred[c] - (0x80 << shift);
+                int q = pred - (0x80 << shift);
                 if (q < 0 || shift == 4)
                     q &= (1 << shift) - 1;
-                pred[c] = q + static_cast<int>(v << shift);
+                pred = q + static_cast<int>(v << shift);
             }
         } else {
-            if (!read(8, nonzero[c]))
-                break;
-            if (nonzero[c] || j > 11) {
+            if (!read(8, nonzero))
+                return false;
+            if (nonzero || j > 11) {
                 if (!read(4, v))
-                    break;
-                pred[c] = static_cast<int>(nonzero[c] << 4 | v);
+                    return false;
+                pred = static_cast<int>(nonzero << 4 | v);
             }
         }
-        samples[i] = static_cast<uint16_t>(pred[c]);
+        out = static_cast<uint16_t>(pred);
+        return true;
+    };
+    int i = 0;
+    while (i < count) {
+        // A block of 14 samples, the two column parities in their own variables.
+        int pred0 = 0, pred1 = 0;
+        unsigned nonzero0 = 0, nonzero1 = 0;
+        const int n = std::min(14, count - i);
+        int j = 0;
+        for (; j + 1 < n; j += 2) {
+            if (!sample(j, pred0, nonzero0, samples[i + j]))
+                goto ended;
+            if (!sample(j + 1, pred1, nonzero1, samples[i + j + 1])) {
+                ++j;
+                goto ended;
+            }
+        }
+        if (j < n) {
+            if (!sample(j, pred0, nonzero0, samples[i + j]))
+                goto ended;
+            ++j;
+        }
+        i += n;
+        continue;
+    ended:
+        i += j;
+        break;
     }
     m_position = position;
     m_shift = shift;
