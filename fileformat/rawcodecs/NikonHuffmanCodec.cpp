@@ -68,15 +68,14 @@ int64_t NikonHuffmanCodec::DecodeRow(uint16_t* samples, int count)
         const unsigned s = lookup.Decode(bits);
         const int len = static_cast<int>(s & 15);
         const int shl = static_cast<int>(s >> 4);
-        diff = 0;
-        if (len > 0) {
-            const int more = std::max(len - shl, 0);
-            const int u = static_cast<int>(bits.Take(more));
-            diff = ((u * 2 + 1) << shl) >> 1;
-            // Without a branch on the sign, which is as good as random.
-            const int negative = ((diff >> (len - 1)) & 1) ^ 1;
-            diff -= ((1 << len) - (shl == 0 ? 1 : 0)) & -negative;
-        }
+        // Without branches: the sign is as good as random, and a length part of
+        // 0 gives difference 0 (masked at the end; its "bit len - 1" is none).
+        const int more = std::max(len - shl, 0);
+        const int u = static_cast<int>(bits.Take(more));
+        int d = ((u * 2 + 1) << shl) >> 1;
+        const int negative = ((d >> ((len - 1) & 31)) & 1) ^ 1;
+        d -= ((1 << len) - (shl == 0 ? 1 : 0)) & -negative;
+        diff = d & -static_cast<int>(len != 0);
         return !bits.Overrun();
     };
     auto out = [curve, last](int16_t p) { return curve[std::min<int>(std::max<int>(p, 0), last)]; };
