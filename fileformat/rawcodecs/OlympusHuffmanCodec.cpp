@@ -43,7 +43,7 @@ OlympusHuffmanCodec::OlympusHuffmanCodec(BaseReadWrite* stream, unsigned width)
 
 namespace {
 
-// The carry record of one column parity, and the last sample of that parity.
+// The carry record of one column parity.
 struct Carry {
     int c0 = 0, c1 = 0, c2 = 0;
 };
