@@ -150,6 +150,16 @@ private:
                 }
                 if (c % 3 != 0)
                     break;
+                if (c == 0 && pairs - done >= 5 && avail - used >= 15) {
+                    // The 15 bytes before a dropped one: ten samples.
+                    quad(p + used, out + 2 * done);
+                    quad(p + used + 6, out + 2 * done + 4);
+                    group(p + used + 12, out + 2 * done + 8);
+                    used += 15;
+                    c = 15;
+                    done += 5;
+                    continue;
+                }
                 const int g = static_cast<int>(std::min<size_t>({size_t(15 - c) / 3, size_t(pairs - done), (avail - used) / 3}));
                 if (g == 0)
                     break;
