@@ -96,55 +96,58 @@ int64_t OlympusHuffmanCodec::DecodeRow(uint16_t* samples, int count)
 {
     if (count <= 0 || count != m_width)
         return 0;
-    uint16_t* line = m_lines[m_row & 1].data();
+    // Two passes, each with few enough values to keep in registers: the
+    // differences (which need only the bits and the carries) go to `samples`
+    // first, then the predictions are added to them.
     MsbBitReader bits(m_bits);
-    Carry even, odd;
-    int i = 0;
-    int value = 0;
-    // The first two samples predict from the row two above alone.
-    if (!decodeDifference(bits, m_lookup, even, value))
-        goto ended;
-    samples[i] = static_cast<uint16_t>(line[i] + value);
-    ++i;
-    if (i < count) {
-        if (!decodeDifference(bits, m_lookup, odd, value))
-            goto ended;
-        samples[i] = static_cast<uint16_t>(line[i] + value);
-        ++i;
-    }
+    int done = 0;
     {
-        int w0 = samples[0], w1 = count > 1 ? samples[1] : 0;
-        for (; i + 1 < count; i += 2) {
+        Carry even, odd;
+        int value = 0;
+        for (; done + 1 < count; done += 2) {
             if (!decodeDifference(bits, m_lookup, even, value))
-                goto ended;
-            const int s0 = static_cast<uint16_t>(predict(w0, line[i], line[i - 2]) + value);
-            line[i - 2] = static_cast<uint16_t>(w0);
-            samples[i] = static_cast<uint16_t>(s0);
-            w0 = s0;
+                goto decoded;
+            samples[done] = static_cast<uint16_t>(value);
             if (!decodeDifference(bits, m_lookup, odd, value)) {
-                ++i;
-                goto ended;
+                ++done;
+                goto decoded;
             }
-            const int s1 = static_cast<uint16_t>(predict(w1, line[i + 1], line[i - 1]) + value);
-            line[i - 1] = static_cast<uint16_t>(w1);
-            samples[i + 1] = static_cast<uint16_t>(s1);
-            w1 = s1;
+            samples[done + 1] = static_cast<uint16_t>(value);
         }
-        if (i < count) {
-            if (!decodeDifference(bits, m_lookup, even, value))
-                goto ended;
-            samples[i] = static_cast<uint16_t>(predict(w0, line[i], line[i - 2]) + value);
-            line[i - 2] = static_cast<uint16_t>(w0);
-            ++i;
-        }
+        if (done < count && decodeDifference(bits, m_lookup, even, value))
+            samples[done++] = static_cast<uint16_t>(value);
     }
-    for (int j = std::max(count - 2, 0); j < count; ++j)
-        line[j] = samples[j];
-ended:
+decoded:
     m_bits.Assign(bits);
     ++m_row;
     m_bits.Settle();
-    return i;
+
+    uint16_t* line = m_lines[(m_row - 1) & 1].data();
+    // The first two samples predict from the row two above alone.
+    int i = 0;
+    for (; i < done && i < 2; ++i)
+        samples[i] = static_cast<uint16_t>(line[i] + samples[i]);
+    int w0 = done > 0 ? samples[0] : 0, w1 = done > 1 ? samples[1] : 0;
+    for (; i + 1 < done; i += 2) {
+        const int s0 = static_cast<uint16_t>(predict(w0, line[i], line[i - 2]) + samples[i]);
+        line[i - 2] = static_cast<uint16_t>(w0);
+        samples[i] = static_cast<uint16_t>(s0);
+        w0 = s0;
+        const int s1 = static_cast<uint16_t>(predict(w1, line[i + 1], line[i - 1]) + samples[i + 1]);
+        line[i - 1] = static_cast<uint16_t>(w1);
+        samples[i + 1] = static_cast<uint16_t>(s1);
+        w1 = s1;
+    }
+    if (i < done) {
+        samples[i] = static_cast<uint16_t>(predict(w0, line[i], line[i - 2]) + samples[i]);
+        line[i - 2] = static_cast<uint16_t>(w0);
+        ++i;
+    }
+    if (done == count) {
+        for (int j = std::max(count - 2, 0); j < count; ++j)
+            line[j] = samples[j];
+    }
+    return done;
 }
 
 } // namespace Codecs
