@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "fileformat/rawcodecs/ByteSource_p.h"
 
@@ -86,6 +87,40 @@ private:
         }
     }
 
+    static void quad(const unsigned char* p, uint16_t* out)
+    {
+        uint64_t x;
+        std::memcpy(&x, p, 8);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        if (!Reversed)
+            x = __builtin_bswap64(x);
+#else
+        if (Reversed)
+            x = __builtin_bswap64(x);
+#endif
+        uint64_t s[4];
+        if (Reversed) {
+            // Byte 0 lowest: the samples are the 12-bit fields from the bottom up.
+            s[0] = x & 0xFFF;
+            s[1] = (x >> 12) & 0xFFF;
+            s[2] = (x >> 24) & 0xFFF;
+            s[3] = (x >> 36) & 0xFFF;
+        } else {
+            // Byte 0 highest: the samples are the 12-bit fields from the top down.
+            s[0] = x >> 52;
+            s[1] = (x >> 40) & 0xFFF;
+            s[2] = (x >> 28) & 0xFFF;
+            s[3] = (x >> 16) & 0xFFF;
+        }
+        // One 64-bit store of the four samples.
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+        const uint64_t four = s[0] << 48 | s[1] << 32 | s[2] << 16 | s[3];
+#else
+        const uint64_t four = s[0] | s[1] << 16 | s[2] << 32 | s[3] << 48;
+#endif
+        std::memcpy(out, &four, 8);
+    }
+
     // Whole groups straight from the block, in phase 0; returns the groups done.
     static int fast(ByteSource& source, ByteGroupState& st, uint16_t* out, int pairs)
     {
@@ -96,7 +131,11 @@ private:
         int done = 0;
         if (!SkipSixteenth) {
             const int g = static_cast<int>(std::min<size_t>(avail / 3, size_t(pairs)));
-            for (int k = 0; k < g; ++k)
+            int k = 0;
+            // Four samples from six bytes through one 8-byte load while 8 bytes are there.
+            for (; k + 1 < g && 3 * size_t(k) + 8 <= avail; k += 2)
+                quad(p + 3 * k, out + 2 * k);
+            for (; k < g; ++k)
                 group(p + 3 * k, out + 2 * k);
             used = 3 * size_t(g);
             done = g;
@@ -111,6 +150,16 @@ private:
                 }
                 if (c % 3 != 0)
                     break;
+                if (c == 0 && pairs - done >= 5 && avail - used >= 15) {
+                    // The 15 bytes before a dropped one: ten samples.
+                    quad(p + used, out + 2 * done);
+                    quad(p + used + 6, out + 2 * done + 4);
+                    group(p + used + 12, out + 2 * done + 8);
+                    used += 15;
+                    c = 15;
+                    done += 5;
+                    continue;
+                }
                 const int g = static_cast<int>(std::min<size_t>({size_t(15 - c) / 3, size_t(pairs - done), (avail - used) / 3}));
                 if (g == 0)
                     break;

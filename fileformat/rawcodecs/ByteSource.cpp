@@ -50,7 +50,7 @@ size_t ByteSource::refill(size_t want)
     return Available();
 }
 
-bool ByteSource::Word32(bool bigEndian, uint32_t& word)
+bool ByteSource::word32Slow(bool bigEndian, uint32_t& word)
 {
     if (Request(4) < 4) {
         Consume(Available());

@@ -50,7 +50,16 @@ public:
     // A 32-bit word in the given byte order; at the end of the data the bytes
     // left are consumed (as a device read of four bytes would) and the result is
     // false.
-    bool Word32(bool bigEndian, uint32_t& word);
+    bool Word32(bool bigEndian, uint32_t& word)
+    {
+        if (Available() < 4)
+            return word32Slow(bigEndian, word);
+        const unsigned char* p = Data();
+        word = bigEndian ? uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]
+                         : uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+        m_pos += 4;
+        return true;
+    }
     // Copies up to n bytes to `out`; returns the number copied (a plain buffer
     // read: fewer only at the end of the data).
     size_t Read(unsigned char* out, size_t n);
@@ -64,6 +73,7 @@ public:
 
 private:
     size_t refill(size_t want);
+    bool word32Slow(bool bigEndian, uint32_t& word);
 
     BaseReadWrite* m_stream;
     std::vector<unsigned char> m_buffer;

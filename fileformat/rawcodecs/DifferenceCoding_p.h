@@ -10,13 +10,12 @@ namespace Document {
 namespace FileFormat {
 namespace Codecs {
 
+// Without branches: the sign of a difference is as good as random.
 inline int32_t SignedDifference(uint32_t u, int b)
 {
-    if (b == 0)
-        return 0;
-    if ((u >> (b - 1)) & 1)
-        return static_cast<int32_t>(u);
-    return static_cast<int32_t>(u) - static_cast<int32_t>((1u << b) - 1);
+    const uint32_t half = (1u << b) >> 1;  // the top bit's value; 0 for b = 0, where u is 0
+    const uint32_t low = u < half ? (1u << b) - 1 : 0u;
+    return static_cast<int32_t>(u - low);
 }
 
 } // namespace Codecs

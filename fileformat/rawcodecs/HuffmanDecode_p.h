@@ -1,7 +1,16 @@
 #pragma once
-// One symbol of a Huffman code through the lookup table of HuffmanTree, with the
-// result of walking the tree bit by bit: a path that reaches a missing child
-// uses the bit that leads there and gives symbol 0.
+// Huffman symbols through a first-level table of up to 12 bits over the node
+// tree of HuffmanTree, with the result of walking the tree bit by bit: a path
+// that reaches a missing child uses the bit that leads there and gives symbol 0.
+// A code longer than the table goes on bit by bit from the node the table's
+// bits reach.
+//
+// HuffmanTree's own 8-bit table serves the TIFF JPEG reader; the raw decoders
+// take one symbol per sample and most of their codes are 9 to 12 bits long, so
+// they keep this wider one beside the tree.
+
+#include <cstdint>
+#include <vector>
 
 #include "fileformat/HuffmanTree.h"
 #include "fileformat/rawcodecs/MsbBitReader_p.h"
@@ -11,29 +20,92 @@ namespace Document {
 namespace FileFormat {
 namespace Codecs {
 
-// `tree` must have been built (a decoder refuses tables that make no tree).
-inline unsigned DecodeSymbol(MsbBitReader& bits, const HuffmanTree& tree)
-{
-    bits.Fill(24);
-    const HuffmanTableEntry* e = tree.Node(static_cast<int>(bits.Peek(8)));
-    if (e->deadEnd) {
-        bits.Skip(e->length + 1);
-        return 0;
+class HuffmanLookup {
+public:
+    static constexpr int kMaxBits = 12;
+
+    // Builds the table for `tree`, which must have a root; the lookup keeps a
+    // copy of the tree (sharing its nodes) for the codes longer than the table.
+    void Build(const HuffmanTree& tree)
+    {
+        m_tree = tree;
+        const HuffmanNode* root = m_tree.Root();
+        m_bits = depthOf(root);
+        m_bits = m_bits > kMaxBits ? kMaxBits : m_bits < 1 ? 1 : m_bits;
+        m_entries.assign(size_t(1) << m_bits, 0);
+        m_nodes.assign(size_t(1) << m_bits, nullptr);
+        fill(root, 0, 0);
     }
-    if (e->length) {
-        bits.Skip(e->length);
-        return e->symbol;
+
+    // One symbol. The caller has made at least 16 bits available (the longest code).
+    [[gnu::always_inline]] unsigned Decode(MsbBitReader& bits) const
+    {
+        const unsigned index = bits.Peek(m_bits);
+        const uint32_t e = m_entries[index];
+        if (!(e & kLonger)) {
+            bits.Skip(static_cast<int>(e >> 16));
+            return e & 0xFFFF;
+        }
+        bits.Skip(m_bits);
+        const HuffmanNode* node = m_nodes[index];
+        while (!node->isLeaf()) {
+            node = node->child(static_cast<int>(bits.Take(1)));
+            if (!node)
+                return 0;
+        }
+        return node->value;
     }
-    // Eight bits reach no leaf yet (or one at exactly eight bits): on bit by bit.
-    bits.Skip(8);
-    const HuffmanNode* node = e->node;
-    while (!node->isLeaf()) {
-        node = node->child(static_cast<int>(bits.Get(1)));
-        if (!node)
+
+private:
+    // An entry: the symbol in bits 0 to 15, the bits used in bits 16 to 20, or
+    // kLonger with the node to go on from in m_nodes.
+    static constexpr uint32_t kLonger = 1u << 31;
+
+    static int depthOf(const HuffmanNode* node)
+    {
+        if (!node || node->isLeaf())
             return 0;
+        const int a = depthOf(node->child(0)), b = depthOf(node->child(1));
+        return (a > b ? a : b) + 1;
     }
-    return node->value;
-}
+
+    void put(unsigned prefix, int depth, uint32_t entry, const HuffmanNode* node)
+    {
+        const size_t first = size_t(prefix) << (m_bits - depth);
+        const size_t n = size_t(1) << (m_bits - depth);
+        for (size_t k = 0; k < n; ++k) {
+            m_entries[first + k] = entry;
+            m_nodes[first + k] = node;
+        }
+    }
+
+    // Fills the entries whose first `depth` bits are `prefix`, where those bits
+    // lead to `node`.
+    void fill(const HuffmanNode* node, unsigned prefix, int depth)
+    {
+        if (node->isLeaf()) {
+            put(prefix, depth, uint32_t(node->value) | uint32_t(depth) << 16, nullptr);
+            return;
+        }
+        if (depth == m_bits) {
+            put(prefix, depth, kLonger, node);
+            return;
+        }
+        for (int bit = 0; bit < 2; ++bit) {
+            const HuffmanNode* next = node->child(bit);
+            const unsigned p = prefix << 1 | unsigned(bit);
+            if (next)
+                fill(next, p, depth + 1);
+            else  // a gap of an incomplete code: the bit that leads there is used, symbol 0
+                put(p, depth + 1, uint32_t(depth + 1) << 16, nullptr);
+        }
+    }
+
+    HuffmanTree m_tree;
+    std::vector<uint32_t> m_entries;
+    std::vector<const HuffmanNode*> m_nodes;
+    int m_bits = 1;
+};
 
 } // namespace Codecs
 } // namespace FileFormat

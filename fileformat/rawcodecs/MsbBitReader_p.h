@@ -11,6 +11,7 @@
 // the decoder ends its row there.
 
 #include <cstdint>
+#include <cstring>
 
 #include "fileformat/rawcodecs/ByteSource_p.h"
 
@@ -19,23 +20,40 @@ namespace Document {
 namespace FileFormat {
 namespace Codecs {
 
+// A 64-bit word read from memory in big-endian order, the first byte highest.
+inline uint64_t BigEndian64(uint64_t stored)
+{
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    return __builtin_bswap64(stored);
+#else
+    return stored;
+#endif
+}
+
 class MsbBitReader {
 public:
     explicit MsbBitReader(ByteSource& source) : m_source(source) {}
 
     // Makes at least n (at most 56) bits available.
-    void Fill(int n)
+    [[gnu::always_inline]] void Fill(int n)
     {
         if (m_count < n)
             fill();
     }
     // The next n (0 to 32) bits without using them; Fill(n) first.
-    uint32_t Peek(int n) const { return n ? static_cast<uint32_t>(m_acc >> (64 - n)) : 0u; }
+    uint32_t Peek(int n) const { return static_cast<uint32_t>((m_acc >> 32) >> (32 - n)); }
     // Uses n (at most the available) bits.
     void Skip(int n)
     {
         m_acc <<= n;
         m_count -= n;
+    }
+    // Uses and returns the next n (0 to 32) bits, which Fill has made available.
+    [[gnu::always_inline]] uint32_t Take(int n)
+    {
+        const uint32_t v = Peek(n);
+        Skip(n);
+        return v;
     }
     uint32_t Get(int n)
     {
@@ -45,6 +63,15 @@ public:
         return v;
     }
     bool Overrun() const { return m_count < m_missing; }
+
+    // Takes the bit state of `other`, a copy of this reader that a decoding loop
+    // worked on (a local copy keeps the state in registers).
+    void Assign(const MsbBitReader& other)
+    {
+        m_acc = other.m_acc;
+        m_count = other.m_count;
+        m_missing = other.m_missing;
+    }
 
     // Gives the unused whole bytes back and settles the source.
     void Settle()
@@ -68,13 +95,12 @@ private:
     void fill()
     {
         if (m_source.Request(8) >= 8) {
-            const unsigned char* p = m_source.Data();
-            uint64_t x = 0;
-            for (int i = 0; i < 8; ++i)
-                x = x << 8 | p[i];
-            const int take = (64 - m_count) / 8;
-            if (take < 8)
-                x &= ~uint64_t(0) << (64 - 8 * take);
+            uint64_t x;
+            std::memcpy(&x, m_source.Data(), 8);
+            x = BigEndian64(x);
+            const int take = (64 - m_count) >> 3;
+            // take is 1 to 8: keep its whole bytes only.
+            x &= ~uint64_t(0) << (64 - 8 * take);
             m_acc |= x >> m_count;
             m_count += 8 * take;
             m_source.Consume(static_cast<size_t>(take));

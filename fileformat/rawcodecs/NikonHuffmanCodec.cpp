@@ -35,6 +35,7 @@ NikonHuffmanCodec::NikonHuffmanCodec(BaseReadWrite* stream, unsigned tree, unsig
     if (tree > 5 || (split != 0 && (tree == 2 || tree == 5)))
         FileFormatError::raise(QT_TRANSLATE_NOOP("FileFormat", "Read error!"));
     m_tree.BuildTree(kTables[tree][0], kTables[tree][1]);
+    m_lookup.Build(m_tree);
     for (int k = 0; k < 4; ++k)
         m_vpred[k / 2][k % 2] = static_cast<int16_t>(predictors ? predictors[k] : 0);
     if (m_curve.empty()) {
@@ -51,36 +52,67 @@ int64_t NikonHuffmanCodec::DecodeRow(uint16_t* samples, int count)
     if (count <= 0)
         return 0;
     const unsigned row = m_row++;
-    if (m_split != 0 && row == m_split)
+    if (m_split != 0 && row == m_split) {
         m_tree.BuildTree(kTables[m_treeIndex + 1][0], kTables[m_treeIndex + 1][1]);
+        m_lookup.Build(m_tree);
+    }
 
     const int last = static_cast<int>(std::min<size_t>(m_curve.size() - 1, 0x7FFF));
     int16_t* pair = m_vpred[row & 1];
-    int16_t hpred[2] = {0, 0};
-    int i = 0;
-    for (; i < count; ++i) {
-        const unsigned s = DecodeSymbol(m_bits, m_tree);
+    MsbBitReader bits(m_bits);
+    const uint16_t* curve = m_curve.data();
+    const HuffmanLookup& lookup = m_lookup;
+    // One difference; false past the end of the data.
+    auto difference = [&bits, &lookup](int& diff) {
+        bits.Fill(32);  // a code of up to 16 bits and up to 16 more
+        const unsigned s = lookup.Decode(bits);
         const int len = static_cast<int>(s & 15);
         const int shl = static_cast<int>(s >> 4);
-        int diff = 0;
-        if (len > 0) {
-            const int more = std::max(len - shl, 0);
-            const int u = static_cast<int>(m_bits.Get(more));
-            diff = ((u * 2 + 1) << shl) >> 1;
-            if (((diff >> (len - 1)) & 1) == 0)
-                diff = diff - (1 << len) + (shl == 0 ? 1 : 0);
-        }
-        if (m_bits.Overrun())
-            break;
-        int16_t p;
-        if (i < 2) {
-            pair[i] = static_cast<int16_t>(pair[i] + diff);
-            p = hpred[i] = pair[i];
-        } else {
-            p = hpred[i & 1] = static_cast<int16_t>(hpred[i & 1] + diff);
-        }
-        samples[i] = m_curve[static_cast<size_t>(std::min<int>(std::max<int>(p, 0), last))];
+        // Without branches: the sign is as good as random, and a length part of
+        // 0 gives difference 0 (masked at the end; its "bit len - 1" is none).
+        const int more = std::max(len - shl, 0);
+        const int u = static_cast<int>(bits.Take(more));
+        int d = ((u * 2 + 1) << shl) >> 1;
+        const int negative = ((d >> ((len - 1) & 31)) & 1) ^ 1;
+        d -= ((1 << len) - (shl == 0 ? 1 : 0)) & -negative;
+        diff = d & -static_cast<int>(len != 0);
+        return !bits.Overrun();
+    };
+    auto out = [curve, last](int16_t p) { return curve[std::min<int>(std::max<int>(p, 0), last)]; };
+    int i = 0;
+    int diff = 0;
+    int16_t h[2] = {0, 0};
+    for (; i < count && i < 2; ++i) {
+        if (!difference(diff))
+            goto ended;
+        pair[i] = static_cast<int16_t>(pair[i] + diff);
+        h[i] = pair[i];
+        samples[i] = out(h[i]);
     }
+    {
+        // In pairs, so that the two horizontal predictors stay in registers.
+        int16_t h0 = h[0], h1 = h[1];
+        for (; i + 1 < count; i += 2) {
+            if (!difference(diff))
+                goto ended;
+            h0 = static_cast<int16_t>(h0 + diff);
+            samples[i] = out(h0);
+            if (!difference(diff)) {
+                ++i;
+                goto ended;
+            }
+            h1 = static_cast<int16_t>(h1 + diff);
+            samples[i + 1] = out(h1);
+        }
+        if (i < count) {
+            if (!difference(diff))
+                goto ended;
+            samples[i] = out(static_cast<int16_t>(h0 + diff));
+            ++i;
+        }
+    }
+ended:
+    m_bits.Assign(bits);
     m_bits.Settle();
     return i;
 }

@@ -16,6 +16,7 @@
 #include "fileformat/BaseCodec.h"
 #include "fileformat/HuffmanTree.h"
 #include "fileformat/rawcodecs/ByteSource_p.h"
+#include "fileformat/rawcodecs/HuffmanDecode_p.h"
 #include "fileformat/rawcodecs/MsbBitReader_p.h"
 
 namespace Ombri {
@@ -42,6 +43,7 @@ private:
     ByteSource m_source;
     MsbBitReader m_bits;
     HuffmanTree m_tree;
+    HuffmanLookup m_lookup;
     unsigned m_treeIndex;
     unsigned m_split;
     unsigned m_row = 0;

@@ -1,5 +1,6 @@
 #include "fileformat/rawcodecs/OlympusHuffmanCodec.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "fileformat/FileFormatError.h"
@@ -35,63 +36,118 @@ OlympusHuffmanCodec::OlympusHuffmanCodec(BaseReadWrite* stream, unsigned width)
     if (width > unsigned(kMaxRowSamples))
         FileFormatError::raise(QT_TRANSLATE_NOOP("FileFormat", "Read error!"));
     m_tree.BuildTree(olympusCodes());
+    m_lookup.Build(m_tree);
     m_lines[0].assign(width, 0);
     m_lines[1].assign(width, 0);
 }
+
+namespace {
+
+// The carry record of one column parity.
+struct Carry {
+    int c0 = 0, c1 = 0, c2 = 0;
+};
+
+// The difference of one sample (with its low two bits); false past the end of the data.
+[[gnu::always_inline]] inline bool decodeDifference(MsbBitReader& bits, const HuffmanLookup& lookup, Carry& c, int& value)
+{
+    const int k = c.c2 < 3 ? 2 : 0;
+    // The smallest nbits from 2 + k up with (c0 as 16 bits) >> (nbits + k) = 0.
+    const unsigned v = static_cast<unsigned>(c.c0) & 0xFFFF;
+    // The bit length of v, 1 for 0 (which makes no difference here: nbits is at least 2).
+    const int length = 32 - __builtin_clz(v | 1);
+    const int nbits = std::max(2 + k, length - k);
+    bits.Fill(32);  // 3 + 12 + 16 bits at most
+    const unsigned t = bits.Take(3);
+    const int low = static_cast<int>(t & 3);
+    const int sign = -static_cast<int>(t >> 2);
+    int high = static_cast<int>(lookup.Decode(bits));
+    if (high == 12)
+        high = static_cast<int>(bits.Take(16 - nbits) >> 1);
+    c.c0 = (high << nbits) | static_cast<int>(bits.Take(nbits));
+    const int diff = (c.c0 ^ sign) + c.c1;
+    c.c1 = (diff * 3 + c.c1) >> 5;
+    c.c2 = c.c0 > 16 ? 0 : c.c2 + 1;
+    value = diff * 4 + low;
+    return !bits.Overrun();
+}
+
+// The prediction from the sample two to the left (w), the one two rows up (n)
+// and the one two rows up and two to the left (nw); without branches, as the
+// comparisons are as good as random on noisy data.
+inline int predict(int w, int n, int nw)
+{
+    // Selections through masks: the compiler turns plain conditionals here into
+    // branches, which noisy data mispredicts half of the time.
+    const int dw = std::abs(w - nw), dn = std::abs(n - nw);
+    const int nearerW = -static_cast<int>(dn < dw);
+    const int outside = n ^ ((w ^ n) & nearerW);
+    const int far = -static_cast<int>(((32 - dw) | (32 - dn)) < 0);  // dw > 32 or dn > 32
+    const int inside = ((w + n) >> 1) ^ (((w + n - nw) ^ ((w + n) >> 1)) & far);
+    // nw strictly between w and n: (w - nw) and (nw - n) both positive or both negative.
+    const int a = w - nw, b = nw - n;
+    const int between = -static_cast<int>(((a ^ b) >= 0) & (a != 0) & (b != 0));
+    return outside ^ ((inside ^ outside) & between);
+}
+
+} // namespace
 
 int64_t OlympusHuffmanCodec::DecodeRow(uint16_t* samples, int count)
 {
     if (count <= 0 || count != m_width)
         return 0;
-    std::vector<uint16_t>& line = m_lines[m_row & 1];
-    int carry[2][3] = {{0, 0, 0}, {0, 0, 0}};
-    int i = 0;
-    for (; i < count; ++i) {
-        int* c = carry[i & 1];
-        const int k = c[2] < 3 ? 2 : 0;
-        int nbits = 2 + k;
-        while ((static_cast<unsigned>(c[0]) & 0xFFFF) >> (nbits + k))
-            ++nbits;
-        m_bits.Fill(3);
-        const unsigned t = m_bits.Get(3);
-        const int low = static_cast<int>(t & 3);
-        const int sign = (t & 4) ? -1 : 0;
-        int high = static_cast<int>(DecodeSymbol(m_bits, m_tree));
-        if (high == 12)
-            high = static_cast<int>(m_bits.Get(16 - nbits) >> 1);
-        c[0] = (high << nbits) | static_cast<int>(m_bits.Get(nbits));
-        const int diff = (c[0] ^ sign) + c[1];
-        c[1] = (diff * 3 + c[1]) >> 5;
-        c[2] = c[0] > 16 ? 0 : c[2] + 1;
-        if (m_bits.Overrun())
-            break;
-
-        int pred;
-        const int n = line[size_t(i)];
-        if (i < 2) {
-            pred = n;
-        } else {
-            const int w = samples[i - 2];
-            const int nw = line[size_t(i - 2)];
-            if ((w < nw && nw < n) || (n < nw && nw < w)) {
-                if (std::abs(w - nw) > 32 || std::abs(n - nw) > 32)
-                    pred = w + n - nw;
-                else
-                    pred = (w + n) >> 1;
-            } else {
-                pred = std::abs(n - nw) < std::abs(w - nw) ? w : n;
+    // Two passes, each with few enough values to keep in registers: the
+    // differences (which need only the bits and the carries) go to `samples`
+    // first, then the predictions are added to them.
+    MsbBitReader bits(m_bits);
+    int done = 0;
+    {
+        Carry even, odd;
+        int value = 0;
+        for (; done + 1 < count; done += 2) {
+            if (!decodeDifference(bits, m_lookup, even, value))
+                goto decoded;
+            samples[done] = static_cast<uint16_t>(value);
+            if (!decodeDifference(bits, m_lookup, odd, value)) {
+                ++done;
+                goto decoded;
             }
-            line[size_t(i - 2)] = samples[i - 2];
+            samples[done + 1] = static_cast<uint16_t>(value);
         }
-        samples[i] = static_cast<uint16_t>(pred + diff * 4 + low);
+        if (done < count && decodeDifference(bits, m_lookup, even, value))
+            samples[done++] = static_cast<uint16_t>(value);
     }
-    if (i == count) {
-        for (int j = std::max(count - 2, 0); j < count; ++j)
-            line[size_t(j)] = samples[j];
-    }
+decoded:
+    m_bits.Assign(bits);
     ++m_row;
     m_bits.Settle();
-    return i;
+
+    uint16_t* line = m_lines[(m_row - 1) & 1].data();
+    // The first two samples predict from the row two above alone.
+    int i = 0;
+    for (; i < done && i < 2; ++i)
+        samples[i] = static_cast<uint16_t>(line[i] + samples[i]);
+    int w0 = done > 0 ? samples[0] : 0, w1 = done > 1 ? samples[1] : 0;
+    for (; i + 1 < done; i += 2) {
+        const int s0 = static_cast<uint16_t>(predict(w0, line[i], line[i - 2]) + samples[i]);
+        line[i - 2] = static_cast<uint16_t>(w0);
+        samples[i] = static_cast<uint16_t>(s0);
+        w0 = s0;
+        const int s1 = static_cast<uint16_t>(predict(w1, line[i + 1], line[i - 1]) + samples[i + 1]);
+        line[i - 1] = static_cast<uint16_t>(w1);
+        samples[i + 1] = static_cast<uint16_t>(s1);
+        w1 = s1;
+    }
+    if (i < done) {
+        samples[i] = static_cast<uint16_t>(predict(w0, line[i], line[i - 2]) + samples[i]);
+        line[i - 2] = static_cast<uint16_t>(w0);
+        ++i;
+    }
+    if (done == count) {
+        for (int j = std::max(count - 2, 0); j < count; ++j)
+            line[j] = samples[j];
+    }
+    return done;
 }
 
 } // namespace Codecs

@@ -28,7 +28,8 @@ public:
     using BaseCodec::DecodeRow;
 
 private:
-    bool read(int k, unsigned& value);
+    // Reads the next block: 0x4000 - split bytes to the split offset, then split to the start.
+    void refill();
     bool provided(unsigned byte) const
     {
         return byte >= 0x4000 || (byte >= m_split && byte < m_split + m_firstPart) || byte < m_secondPart;
@@ -40,6 +41,7 @@ private:
     unsigned m_secondPart = 0;  // bytes read to the start
     unsigned m_position = 0;    // bit position, counting down modulo 0x20000
     unsigned m_shift = 0;
+    bool m_whole = false;       // the file provided every byte of the block
 };
 
 } // namespace Codecs

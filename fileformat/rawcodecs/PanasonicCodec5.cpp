@@ -1,6 +1,7 @@
 #include "fileformat/rawcodecs/PanasonicCodec5.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "fileformat/BaseReadWrite.h"
 
@@ -15,13 +16,19 @@ namespace {
 // it needs.
 void unpack14(const unsigned char* b, uint16_t* s)
 {
+    // Two groups of four 14-bit fields in 7 bytes read little-endian, then one
+    // sample from the last two bytes.
     for (int half = 0; half < 2; ++half) {
-        const unsigned char* p = b + 7 * half;
+        uint64_t x;
+        std::memcpy(&x, b + 7 * half, 8);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+        x = __builtin_bswap64(x);
+#endif
         uint16_t* o = s + 4 * half;
-        o[0] = static_cast<uint16_t>(p[0] | (p[1] & 0x3F) << 8);
-        o[1] = static_cast<uint16_t>(p[1] >> 6 | p[2] << 2 | (p[3] & 0x0F) << 10);
-        o[2] = static_cast<uint16_t>(p[3] >> 4 | p[4] << 4 | (p[5] & 0x03) << 12);
-        o[3] = static_cast<uint16_t>(p[5] >> 2 | p[6] << 6);
+        o[0] = static_cast<uint16_t>(x & 0x3FFF);
+        o[1] = static_cast<uint16_t>((x >> 14) & 0x3FFF);
+        o[2] = static_cast<uint16_t>((x >> 28) & 0x3FFF);
+        o[3] = static_cast<uint16_t>((x >> 42) & 0x3FFF);
     }
     s[8] = static_cast<uint16_t>(b[14] | (b[15] & 0x3F) << 8);
 }
@@ -59,6 +66,21 @@ int64_t PanasonicCodec5::DecodeRow(uint16_t* samples, int count)
             m_firstPart = static_cast<unsigned>(std::max<int64_t>(first, 0));
             m_secondPart = static_cast<unsigned>(std::max<int64_t>(second, 0));
         }
+        // A buffer wholly from the file (the usual case) needs no byte check:
+        // its whole blocks up to the buffer's end go straight to the output.
+        if (m_firstPart == kBlock - kSplit && m_secondPart == kSplit) {
+            const int blocks = std::min<int>((kBlock - m_position) / 16, (count - i) / perBlock);
+            const unsigned char* b = m_buffer.data() + m_position;
+            for (int k = 0; k < blocks; ++k, b += 16, i += perBlock) {
+                if (perBlock == 9)
+                    unpack14(b, samples + i);
+                else
+                    unpack12(b, samples + i);
+            }
+            m_position = (m_position + 16 * unsigned(blocks)) % kBlock;
+            if (blocks)
+                continue;
+        }
         const unsigned at = m_position;
         m_position = (m_position + 16) % kBlock;
         const unsigned char* b = m_buffer.data() + at;
@@ -67,7 +89,6 @@ int64_t PanasonicCodec5::DecodeRow(uint16_t* samples, int count)
         else
             unpack12(b, s);
         const int n = std::min(perBlock, count - i);
-        // A buffer wholly from the file (the usual case) needs no byte check.
         const bool whole = m_firstPart == kBlock - kSplit && m_secondPart == kSplit;
         for (int k = 0; k < n; ++k) {
             if (!whole) {

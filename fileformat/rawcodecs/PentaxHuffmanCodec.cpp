@@ -3,7 +3,7 @@
 #include <numeric>
 
 #include "fileformat/FileFormatError.h"
-#include "fileformat/rawcodecs/DifferenceCoding_p.h"
+#include "fileformat/rawcodecs/PredictedRow_p.h"
 #include "fileformat/rawcodecs/HuffmanDecode_p.h"
 
 namespace Ombri {
@@ -24,6 +24,7 @@ PentaxHuffmanCodec::PentaxHuffmanCodec(BaseReadWrite* stream, std::vector<unsign
     m_tree.BuildTree(counts.data(), values.data());
     if (!m_tree.Root())
         FileFormatError::raise(readError);
+    m_lookup.Build(m_tree);
 }
 
 void PentaxHuffmanCodec::Reset()
@@ -36,27 +37,12 @@ int64_t PentaxHuffmanCodec::DecodeRow(uint16_t* samples, int count)
 {
     if (count <= 0)
         return 0;
-    int16_t* pair = m_vpred[m_row & 1];
-    int16_t hpred[2] = {0, 0};
-    int i = 0;
-    for (; i < count; ++i) {
-        const unsigned b = DecodeSymbol(m_bits, m_tree);
-        if (b > 16)
-            break;
-        const int32_t diff = SignedDifference(m_bits.Get(static_cast<int>(b)), static_cast<int>(b));
-        if (m_bits.Overrun())
-            break;
-        if (i < 2) {
-            pair[i] = static_cast<int16_t>(pair[i] + diff);
-            hpred[i] = pair[i];
-        } else {
-            hpred[i & 1] = static_cast<int16_t>(hpred[i & 1] + diff);
-        }
-        samples[i] = static_cast<uint16_t>(hpred[i & 1]);
-    }
+    MsbBitReader bits(m_bits);
+    const int64_t done = DecodePredictedRow(bits, m_lookup, m_vpred[m_row & 1], samples, count, 16);
+    m_bits.Assign(bits);
     ++m_row;
     m_bits.Settle();
-    return i;
+    return done;
 }
 
 } // namespace Codecs

@@ -1,5 +1,7 @@
 #include "fileformat/rawcodecs/SamsungCodec.h"
 
+#include <algorithm>
+
 #include "fileformat/BaseReadWrite.h"
 #include "fileformat/rawcodecs/RawCodecLimits_p.h"
 #include "fileformat/rawcodecs/WordBitReader_p.h"
@@ -17,12 +19,18 @@ int64_t SamsungCodec::DecodeRow(uint16_t* samples, int count)
         return 0;
     const unsigned r = m_row;
     WordBitReader bits(m_source, m_stream->ByteOrder() != BaseReadWrite::LittleEndian);
-    std::vector<uint16_t> row(size_t(count) + 16, 0);  // room for the columns past the end
-    // A row not kept (above row 0, or shorter) reads as 0.
-    auto above = [this, count](int which, int col) -> int {
-        const std::vector<uint16_t>& v = m_above[which];
-        return size_t(col) < v.size() && col < count ? v[size_t(col)] : 0;
-    };
+    // Room for the columns of the last block past the end; the kept rows are
+    // padded with zeros to the same width, so that a row not kept (above row 0,
+    // or shorter) reads as 0 without a check per sample. Columns past the end
+    // read whatever is there: their values are not kept.
+    const size_t width = size_t(count) + 16;
+    m_current.assign(width, 0);
+    for (std::vector<uint16_t>& above : m_above) {
+        if (above.size() < width)
+            above.resize(width, 0);
+    }
+    uint16_t* row = m_current.data();
+    const uint16_t* above[2] = {m_above[0].data(), m_above[1].data()};
 
     int len[4];
     for (int& l : len)
@@ -45,20 +53,22 @@ int64_t SamsungCodec::DecodeRow(uint16_t* samples, int count)
         }
         if (!ok)
             break;
-        for (int c = 0; c < 16; ++c) {
-            // Even columns first, then odd ones.
-            const int j = c < 8 ? 2 * c : 2 * (c - 8) + 1;
-            const int col = t + j;
-            const int l = len[(j & 1) * 2 + (j >= 8 ? 1 : 0)];
-            int diff = static_cast<int>(bits.Get(l));
-            if (l > 0 && (diff >> (l - 1)) & 1)
-                diff -= 1 << l;
-            int pred;
-            if (dir == 0)
-                pred = t == 0 ? 128 : row[size_t(t - 2 + (j & 1))];
-            else
-                pred = above(j & 1, col);
-            row[size_t(col)] = static_cast<uint16_t>(diff + pred);
+        // Even columns first, then odd ones; columns below t + 8 and from t + 8
+        // have a length each.
+        for (int odd = 0; odd < 2; ++odd) {
+            const uint16_t* up = above[odd];
+            for (int half = 0; half < 2; ++half) {
+                const int l = len[odd * 2 + half];
+                for (int k = 0; k < 4; ++k) {
+                    const int j = 8 * half + 2 * k + odd;
+                    const int col = t + j;
+                    int diff = static_cast<int>(bits.Get(l));
+                    // Sign extension of l bits (none for l = 0).
+                    diff -= (diff << 1) & (1 << l);
+                    const int pred = dir ? up[col] : t == 0 ? 128 : row[t - 2 + odd];
+                    row[col] = static_cast<uint16_t>(diff + pred);
+                }
+            }
         }
         if (bits.Failed())
             ok = false;
@@ -66,11 +76,11 @@ int64_t SamsungCodec::DecodeRow(uint16_t* samples, int count)
     m_source.Settle();
     if (!ok)
         return 0;
-    for (int k = 0; k < count; ++k)
-        samples[k] = row[size_t(k)];
-    row.resize(size_t(count));
-    m_above[1] = std::move(m_above[0]);
-    m_above[0] = std::move(row);
+    std::copy(row, row + count, samples);
+    // The columns past the end stay out of the kept row.
+    std::fill(row + count, row + width, uint16_t(0));
+    std::swap(m_above[1], m_above[0]);
+    std::swap(m_above[0], m_current);
     ++m_row;
     return count;
 }

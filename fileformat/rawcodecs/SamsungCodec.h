@@ -31,6 +31,7 @@ private:
     ByteSource m_source;
     unsigned m_row = 0;
     std::vector<uint16_t> m_above[2];  // the previous row and the one before it
+    std::vector<uint16_t> m_current;   // the row being decoded, kept to spare an allocation per row
 };
 
 } // namespace Codecs

@@ -1,5 +1,7 @@
 #include "fileformat/rawcodecs/SamsungCodec5.h"
 
+#include <algorithm>
+
 #include "fileformat/BaseReadWrite.h"
 #include "fileformat/FileFormatError.h"
 #include "fileformat/rawcodecs/RawCodecLimits_p.h"
@@ -38,11 +40,24 @@ int64_t SamsungCodec5::DecodeRow(uint16_t* samples, int count)
     const int parity = static_cast<int>(r & 1);
     const int64_t start = m_source.Position();
     WordBitReader bits(m_source, m_stream->ByteOrder() != BaseReadWrite::LittleEndian);
-    std::vector<uint16_t> row(size_t(count), 0);
-    auto tap = [&](int which, int col) -> int {
-        const std::vector<uint16_t>& v = m_above[which];
-        return col >= 0 && col < count && size_t(col) < v.size() ? v[size_t(col)] : 0;
-    };
+    // The kept rows hold kPad zeros before column 0 and after the row, so that
+    // the taps left of column 0 or past the row read 0 without a check per
+    // sample; a kept row of another length is copied to that form first.
+    const size_t width = size_t(count) + 2 * kPad;
+    const uint16_t* taps[2];
+    for (int k = 0; k < 2; ++k) {
+        if (m_aboveCount[k] == count) {
+            taps[k] = m_above[k].data() + kPad;
+            continue;
+        }
+        m_scratch[k].assign(width, 0);
+        const int n = std::min(count, m_aboveCount[k]);
+        if (n > 0)
+            std::copy(m_above[k].begin() + kPad, m_above[k].begin() + kPad + n, m_scratch[k].begin() + kPad);
+        taps[k] = m_scratch[k].data() + kPad;
+    }
+    m_current.assign(width, 0);
+    uint16_t* row = m_current.data() + kPad;
     static const int kA[7] = {0, 2, 2, 4, 4, 6, 8};
     static const int kB[7] = {0, 2, 4, 4, 6, 6, 8};
 
@@ -84,30 +99,27 @@ int64_t SamsungCodec5::DecodeRow(uint16_t* samples, int count)
             if (!ok)
                 break;
         }
-        for (int c = 0; c < 16; ++c) {
-            const int h = c < 8 ? 0 : 1;
-            const int j = h == 0 ? parity + 2 * c : (1 - parity) + 2 * (c - 8);
-            const int x = t + j;
-            const int l = len[2 * h + (j >= 8 ? 1 : 0)];
-            int pred;
-            if (pmode == 7 || r < 2) {
-                pred = t == 0 ? m_initial : row[size_t(t - 2 + (j & 1))];
-            } else {
-                int a, b;
-                if ((j & 1) == parity) {
+        const int scale = 2 * mag + 1;
+        // The eight columns of the row's parity, then the eight of the other.
+        for (int h = 0; h < 2; ++h) {
+            const int first = h == 0 ? parity : 1 - parity;
+            for (int c = 0; c < 8; ++c) {
+                const int j = first + 2 * c;
+                const int x = t + j;
+                const int l = len[2 * h + (j >= 8 ? 1 : 0)];
+                int pred;
+                if (pmode == 7 || r < 2) {
+                    pred = t == 0 ? m_initial : row[t - 2 + (j & 1)];
+                } else if ((j & 1) == parity) {
                     const int shift = parity == 0 ? 1 : -1;
-                    a = tap(0, x - 4 + kA[pmode] + shift);
-                    b = tap(0, x - 4 + kB[pmode] + shift);
+                    pred = (taps[0][x - 4 + kA[pmode] + shift] + taps[0][x - 4 + kB[pmode] + shift] + 1) >> 1;
                 } else {
-                    a = tap(1, x - 4 + kA[pmode]);
-                    b = tap(1, x - 4 + kB[pmode]);
+                    pred = (taps[1][x - 4 + kA[pmode]] + taps[1][x - 4 + kB[pmode]] + 1) >> 1;
                 }
-                pred = (a + b + 1) >> 1;
+                int d = static_cast<int>(bits.Get(l));
+                d -= (d << 1) & (1 << l);  // the top of l bits is the sign (none for l = 0)
+                row[x] = static_cast<uint16_t>(pred + mag + scale * d);
             }
-            int64_t d = bits.Get(l);
-            if (l > 0 && (d >> (l - 1)) & 1)
-                d -= int64_t(1) << l;
-            row[size_t(x)] = static_cast<uint16_t>(pred + mag + (2 * int64_t(mag) + 1) * d);
         }
         if (bits.Failed())
             ok = false;
@@ -121,10 +133,11 @@ int64_t SamsungCodec5::DecodeRow(uint16_t* samples, int count)
     m_source.Settle();
     if (!ok)
         return 0;
-    for (int k = 0; k < count; ++k)
-        samples[k] = row[size_t(k)];
-    m_above[1] = std::move(m_above[0]);
-    m_above[0] = std::move(row);
+    std::copy(row, row + count, samples);
+    std::swap(m_above[1], m_above[0]);
+    std::swap(m_above[0], m_current);
+    m_aboveCount[1] = m_aboveCount[0];
+    m_aboveCount[0] = count;
     ++m_row;
     return count;
 }

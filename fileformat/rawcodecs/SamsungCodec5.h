@@ -36,7 +36,11 @@ private:
     unsigned m_row = 0;
     unsigned m_options = 0;
     int m_initial = 0;
-    std::vector<uint16_t> m_above[2];  // the previous row and the one before it
+    static constexpr size_t kPad = 8;    // zeros before and after each kept row
+    std::vector<uint16_t> m_above[2];    // the previous row and the one before it, padded
+    int m_aboveCount[2] = {0, 0};        // their lengths (0: none yet)
+    std::vector<uint16_t> m_current;     // the row being decoded
+    std::vector<uint16_t> m_scratch[2];  // a kept row of another length, cut or padded to this one
 };
 
 } // namespace Codecs

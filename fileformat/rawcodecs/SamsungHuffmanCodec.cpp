@@ -1,6 +1,6 @@
 #include "fileformat/rawcodecs/SamsungHuffmanCodec.h"
 
-#include "fileformat/rawcodecs/DifferenceCoding_p.h"
+#include "fileformat/rawcodecs/PredictedRow_p.h"
 #include "fileformat/rawcodecs/HuffmanDecode_p.h"
 
 namespace Ombri {
@@ -20,31 +20,19 @@ const std::vector<unsigned short>& SamsungHuffmanCodec::Codes()
 SamsungHuffmanCodec::SamsungHuffmanCodec(BaseReadWrite* stream) : BaseCodec(stream), m_source(stream), m_bits(m_source)
 {
     m_tree.BuildTree(Codes());
+    m_lookup.Build(m_tree);
 }
 
 int64_t SamsungHuffmanCodec::DecodeRow(uint16_t* samples, int count)
 {
     if (count <= 0)
         return 0;
-    int16_t* pair = m_vpred[m_row & 1];
-    int16_t hpred[2] = {0, 0};
-    int i = 0;
-    for (; i < count; ++i) {
-        const int b = static_cast<int>(DecodeSymbol(m_bits, m_tree));
-        const int32_t diff = SignedDifference(m_bits.Get(b), b);
-        if (m_bits.Overrun())
-            break;
-        if (i < 2) {
-            pair[i] = static_cast<int16_t>(pair[i] + diff);
-            hpred[i] = pair[i];
-        } else {
-            hpred[i & 1] = static_cast<int16_t>(hpred[i & 1] + diff);
-        }
-        samples[i] = static_cast<uint16_t>(hpred[i & 1]);
-    }
+    MsbBitReader bits(m_bits);
+    const int64_t done = DecodePredictedRow(bits, m_lookup, m_vpred[m_row & 1], samples, count, 32);
+    m_bits.Assign(bits);
     ++m_row;
     m_bits.Settle();
-    return i;
+    return done;
 }
 
 } // namespace Codecs

@@ -7,6 +7,7 @@
 #include "fileformat/BaseCodec.h"
 #include "fileformat/HuffmanTree.h"
 #include "fileformat/rawcodecs/ByteSource_p.h"
+#include "fileformat/rawcodecs/HuffmanDecode_p.h"
 #include "fileformat/rawcodecs/MsbBitReader_p.h"
 
 namespace Ombri {
@@ -30,6 +31,7 @@ private:
     ByteSource m_source;
     MsbBitReader m_bits;
     HuffmanTree m_tree;
+    HuffmanLookup m_lookup;
     int16_t m_vpred[2][2] = {{0, 0}, {0, 0}};
     unsigned m_row = 0;
 };

@@ -1,7 +1,6 @@
 #include "fileformat/rawcodecs/SonyHuffmanCodec.h"
 
-#include "fileformat/rawcodecs/DifferenceCoding_p.h"
-#include "fileformat/rawcodecs/HuffmanDecode_p.h"
+#include "fileformat/rawcodecs/PredictedRow_p.h"
 #include "fileformat/rawcodecs/InvertedCodes_p.h"
 
 namespace Ombri {
@@ -20,6 +19,7 @@ const std::vector<unsigned short>& SonyHuffmanCodec::Codes()
 SonyHuffmanCodec::SonyHuffmanCodec(BaseReadWrite* stream) : BaseCodec(stream), m_source(stream), m_bits(m_source)
 {
     m_tree.BuildTree(Codes());
+    m_lookup.Build(m_tree);
 }
 
 int64_t SonyHuffmanCodec::DecodeRow(uint16_t* samples, int count)
@@ -31,22 +31,25 @@ int64_t SonyHuffmanCodec::DecodeRow(uint16_t* samples, int count)
         for (int k = 1; k < count; k += 2)
             samples[k] = 0;
     }
+    MsbBitReader bits(m_bits);
+    uint32_t sum = m_sum;
     int done = 0;
     for (int pass = 0; pass < (even ? 2 : 1); ++pass) {
         for (int k = pass; k < count; k += 2) {
-            const int b = static_cast<int>(DecodeSymbol(m_bits, m_tree));
-            const int32_t diff = SignedDifference(m_bits.Get(b), b);
-            if (m_bits.Overrun()) {
-                m_bits.Settle();
-                return done;
-            }
-            m_sum += static_cast<uint32_t>(diff);
-            samples[k] = static_cast<uint16_t>(m_sum);
+            int32_t diff = 0;
+            if (!DecodeDifference(bits, m_lookup, 17, diff))
+                goto ended;
+            sum += static_cast<uint32_t>(diff);
+            samples[k] = static_cast<uint16_t>(sum);
             ++done;
         }
     }
+    done = count;  // the odd positions of an odd count are written too
+ended:
+    m_sum = sum;
+    m_bits.Assign(bits);
     m_bits.Settle();
-    return count;
+    return done;
 }
 
 } // namespace Codecs

@@ -9,6 +9,7 @@
 #include "fileformat/BaseCodec.h"
 #include "fileformat/HuffmanTree.h"
 #include "fileformat/rawcodecs/ByteSource_p.h"
+#include "fileformat/rawcodecs/HuffmanDecode_p.h"
 #include "fileformat/rawcodecs/MsbBitReader_p.h"
 
 namespace Ombri {
@@ -33,6 +34,7 @@ private:
     ByteSource m_source;
     MsbBitReader m_bits;
     HuffmanTree m_tree;
+    HuffmanLookup m_lookup;
     uint32_t m_sum = 0;  // only its low 16 bits are ever seen
 };
 

@@ -1,16 +1,27 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "fileformat/HuffmanTree.h"
+#include "fileformat/rawcodecs/Nikon12Bit.h"
 #include "fileformat/rawcodecs/Nikon14Bit.h"
 #include "fileformat/rawcodecs/NikonHuffmanCodec.h"
 #include "fileformat/rawcodecs/OlympusHuffmanCodec.h"
+#include "fileformat/rawcodecs/Packed12Bit.h"
+#include "fileformat/rawcodecs/Packed12BitR.h"
+#include "fileformat/rawcodecs/Packed14BitR.h"
+#include "fileformat/rawcodecs/PackedRaw.h"
 #include "fileformat/rawcodecs/PanasonicCodec.h"
 #include "fileformat/rawcodecs/PanasonicCodec5.h"
+#include "fileformat/rawcodecs/PanasonicUnpacked.h"
 #include "fileformat/rawcodecs/PentaxHuffmanCodec.h"
 #include "fileformat/rawcodecs/Raw12Bit.h"
+#include "fileformat/rawcodecs/Raw12BitR.h"
 #include "fileformat/rawcodecs/SamsungCodec.h"
+#include "fileformat/rawcodecs/SamsungCodec5.h"
+#include "fileformat/rawcodecs/SamsungHuffmanCodec.h"
 #include "fileformat/rawcodecs/Sony8Bit.h"
 #include "fileformat/rawcodecs/SonyHuffmanCodec.h"
 #include "tests/fileformat/StreamTestSupport.h"
@@ -240,6 +251,104 @@ TEST(RawCodecMends, SamsungLengthsOutOfRangeFailTheRow)
         words.resize(words.size() + 64, 0);
         const auto run = RunRows(words, II, {count}, [](BaseReadWrite* s) { return std::make_shared<C::SamsungCodec>(s); });
         EXPECT_EQ(run.counts[0], c.want == 0 ? 0 : count);
+    }
+}
+
+// SamsungCodec5: a length driven below 0 or past 16 through the remembered
+// lengths fails the row. Options 1 (lengths coded in every block); row 0, so
+// the classes of the four lengths are 0, 1, 2, 0.
+TEST(RawCodecMends, Samsung5LengthsOutOfRangeFailTheRow)
+{
+    struct Block {
+        unsigned codes[4];
+        int explicitLength;  // for code 3
+    };
+    struct Case {
+        const char* name;
+        std::vector<Block> blocks;
+        std::vector<int> lengths;  // the four lengths of each block, as the decoder makes them
+        int64_t want;
+    } cases[] = {
+        {"down to 0", {{{3, 3, 3, 3}, 0}, {{0, 0, 0, 0}, 0}}, {0, 0, 0, 0, 0, 7, 7, 0}, 32},
+        {"down to -1", {{{3, 3, 3, 3}, 0}, {{2, 0, 0, 0}, 0}}, {0, 0, 0, 0}, 0},
+        {"up to 16", {{{3, 3, 3, 3}, 15}, {{1, 0, 0, 1}, 0}, {{0, 0, 0, 0}, 0}},
+         {15, 15, 15, 15, 16, 7, 7, 16, 16, 15, 15, 16}, 48},
+        {"up to 17", {{{3, 3, 3, 3}, 15}, {{1, 0, 0, 1}, 0}, {{1, 0, 0, 0}, 0}}, {15, 15, 15, 15, 16, 7, 7, 16}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes data(16, 0);
+        data[9] = 1;
+        MsbBitWriter w;
+        for (size_t b = 0; b < c.blocks.size(); ++b) {
+            if (b % 4 == 0)
+                w.Put(0, 2);  // mag + 0
+            w.Put(b == 0 ? 0 : 1, 1);  // mode 7, then kept
+            if (b == 0)
+                w.Put(7, 3);
+            for (unsigned code : c.blocks[b].codes)
+                w.Put(code, 2);
+            for (unsigned code : c.blocks[b].codes)
+                if (code == 3)
+                    w.Put(unsigned(c.blocks[b].explicitLength), 4);
+            if (4 * b + 3 >= c.lengths.size())
+                break;  // the decoder fails here
+            for (int k = 0; k < 16; ++k)
+                w.Put(0, c.lengths[4 * b + size_t(2 * (k / 8) + (k % 8 >= 4 ? 1 : 0))]);
+        }
+        Bytes row;
+        PutWords(row, w, false);
+        row.resize((row.size() + 15) / 16 * 16 + 16, 0);
+        data.insert(data.end(), row.begin(), row.end());
+        const int count = 16 * int(c.blocks.size());
+        const auto run = RunRows(data, II, {count}, [](BaseReadWrite* s) { return std::make_shared<C::SamsungCodec5>(s); }, true);
+        EXPECT_EQ(run.counts[0], c.want);
+    }
+}
+
+// A count of 0 or less decodes nothing and leaves the stream where it was.
+TEST(RawCodecMends, CountsOfZeroOrLess)
+{
+    using Make = std::function<std::shared_ptr<C::BaseCodec>(BaseReadWrite*)>;
+    const unsigned short pred[4] = {0, 0, 0, 0};
+    std::vector<unsigned char> counts = {2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, values = {0, 1};
+    const std::pair<const char*, Make> codecs[] = {
+        {"Raw12Bit", [](BaseReadWrite* s) { return std::make_shared<C::Raw12Bit>(s); }},
+        {"Raw12BitR", [](BaseReadWrite* s) { return std::make_shared<C::Raw12BitR>(s); }},
+        {"PackedRaw", [](BaseReadWrite* s) { return std::make_shared<C::PackedRaw>(s); }},
+        {"Packed12Bit", [](BaseReadWrite* s) { return std::make_shared<C::Packed12Bit>(s); }},
+        {"Packed12BitR", [](BaseReadWrite* s) { return std::make_shared<C::Packed12BitR>(s); }},
+        {"Packed14BitR", [](BaseReadWrite* s) { return std::make_shared<C::Packed14BitR>(s); }},
+        {"Nikon12Bit", [](BaseReadWrite* s) { return std::make_shared<C::Nikon12Bit>(s); }},
+        {"Nikon14Bit", [](BaseReadWrite* s) { return std::make_shared<C::Nikon14Bit>(s); }},
+        {"Nikon", [&](BaseReadWrite* s) {
+             std::vector<unsigned short> curve;
+             return std::make_shared<C::NikonHuffmanCodec>(s, 0u, 0u, pred, curve);
+         }},
+        {"Pentax", [&](BaseReadWrite* s) { return std::make_shared<C::PentaxHuffmanCodec>(s, counts, values); }},
+        {"PanasonicCodec", [](BaseReadWrite* s) { return std::make_shared<C::PanasonicCodec>(s, 0u); }},
+        {"PanasonicCodec5", [](BaseReadWrite* s) { return std::make_shared<C::PanasonicCodec5>(s, 12u); }},
+        {"PanasonicUnpacked", [](BaseReadWrite* s) { return std::make_shared<C::PanasonicUnpacked>(s, 12u); }},
+        {"SamsungHuffman", [](BaseReadWrite* s) { return std::make_shared<C::SamsungHuffmanCodec>(s); }},
+        {"SamsungCodec", [](BaseReadWrite* s) { return std::make_shared<C::SamsungCodec>(s); }},
+        {"SamsungCodec5", [](BaseReadWrite* s) { return std::make_shared<C::SamsungCodec5>(s); }},
+        {"SonyHuffman", [](BaseReadWrite* s) { return std::make_shared<C::SonyHuffmanCodec>(s); }},
+        {"Sony8Bit", [](BaseReadWrite* s) {
+             std::vector<unsigned> none;
+             return std::make_shared<C::Sony8Bit>(s, none);
+         }},
+    };
+    for (const auto& c : codecs) {
+        SCOPED_TRACE(c.first);
+        MemoryStream m(Bytes(0x5000, 0x5A), II);
+        auto codec = c.second(&m.stream());
+        uint16_t row[4] = {0xBEEF, 0xBEEF, 0xBEEF, 0xBEEF};
+        for (int count : {0, -1, -4096}) {
+            EXPECT_EQ(codec->DecodeRow(row + 1, count), 0) << count;
+            EXPECT_EQ(m->Position(), 0) << count;
+        }
+        EXPECT_EQ(row[0], 0xBEEF);
+        EXPECT_EQ(row[1], 0xBEEF);
     }
 }
 

@@ -26,7 +26,7 @@ struct RowRun {
 };
 
 inline RowRun RunRows(const RawEnc::Bytes& data, unsigned short order, const std::vector<int>& lengths,
-                      const CodecFactory& make, bool resetFirst = false)
+                      const CodecFactory& make, bool resetFirst = false, bool resetBetween = false)
 {
     QByteArray bytes(reinterpret_cast<const char*>(data.data()), int(data.size()));
     QBuffer buffer(&bytes);
@@ -38,6 +38,8 @@ inline RowRun RunRows(const RawEnc::Bytes& data, unsigned short order, const std
         codec->Reset();
     RowRun run;
     for (int n : lengths) {
+        if (resetBetween && !run.counts.empty())
+            codec->Reset();
         RawEnc::Row row(size_t(std::max(n, 0)) + 1, 0xBEEF);
         const int64_t got = stream.ReadDecoded(row.data(), unsigned(n));
         run.wrotePast = run.wrotePast || row.back() != 0xBEEF;

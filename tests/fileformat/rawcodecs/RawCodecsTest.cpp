@@ -144,6 +144,133 @@ TEST(RawUnpackers, StreamEndingInARowGivesTheSamplesSoFar)
     EXPECT_EQ(run.positions[0], 4);
 }
 
+TEST(RawDecoderEdges, OlympusFirstRowsPredictFromZerosThenTwoToTheLeft)
+{
+    // Every sample: t = 001 (low 1), high 0 ("1"), four bits 0010: a difference
+    // of 2 x 4 + 1. The first two samples of rows 0 and 1 add it to the zero
+    // line buffers; the next two to the sample two to the left.
+    const auto run = RunRows(Bytes(8, 0x32), II, {4, 4}, [](BaseReadWrite* s) {
+        return std::make_shared<C::OlympusHuffmanCodec>(s, 4u);
+    });
+    ASSERT_EQ(run.counts, (std::vector<int64_t>{4, 4}));
+    EXPECT_EQ(run.rows[0], (Row{9, 9, 18, 18}));
+    EXPECT_EQ(run.rows[1], (Row{9, 9, 18, 18}));
+}
+
+TEST(RawDecoderEdges, PentaxThreeBitDifferences)
+{
+    // One code "0" for 3 difference bits: 011 gives -4, 100 gives 4.
+    std::vector<unsigned char> counts(16, 0), values = {3};
+    counts[0] = 1;
+    const auto run = RunRows({0x34}, II, {2}, [&](BaseReadWrite* s) {
+        return std::make_shared<C::PentaxHuffmanCodec>(s, counts, values);
+    });
+    ASSERT_EQ(run.counts[0], 2);
+    EXPECT_EQ(run.rows[0], (Row{uint16_t(-4), 4}));
+}
+
+TEST(RawDecoderEdges, SamsungFirstBlockPredicts128)
+{
+    // dir 0, four explicit lengths of 2, sixteen differences of +1: every column
+    // of the first block is 128 + 1 (a column predicted from the one before it
+    // would climb).
+    MsbBitWriter w;
+    w.Put(0, 1);
+    w.Put(0xFF, 8);
+    for (int c = 0; c < 4; ++c)
+        w.Put(2, 4);
+    for (int c = 0; c < 16; ++c)
+        w.Put(1, 2);
+    Bytes data;
+    PutWords(data, w, false);
+    const auto run = RunRows(data, II, {16}, factory<C::SamsungCodec>());
+    ASSERT_EQ(run.counts[0], 16);
+    EXPECT_EQ(run.rows[0], Row(16, 129));
+}
+
+TEST(RawDecoderEdges, Samsung5MagnitudeOneTriplesAndAddsOne)
+{
+    // Options 3: lengths always coded, the mode a single bit. Row 0: mag code 3
+    // with mag = 1, mode bit 0 (mode 7), four explicit lengths of 2, then eight
+    // differences of +1 (the even columns) and eight of -1 (the odd ones). The
+    // initial predictor is 100: 100 + 1 + 3 x 1 and 100 + 1 - 3.
+    Bytes data(16, 0);
+    data[9] = 3;
+    data[12] = 100;
+    MsbBitWriter w;
+    w.Put(3, 2);
+    w.Put(1, 12);
+    w.Put(0, 1);
+    w.Put(0xFF, 8);
+    for (int c = 0; c < 4; ++c)
+        w.Put(2, 4);
+    for (int c = 0; c < 16; ++c)
+        w.Put(c < 8 ? 1 : 3, 2);
+    Bytes row;
+    PutWords(row, w, false);
+    row.resize(16, 0);
+    data.insert(data.end(), row.begin(), row.end());
+    const auto run = RunRows(data, II, {16}, factory<C::SamsungCodec5>(), true);
+    ASSERT_EQ(run.counts[0], 16);
+    for (int x = 0; x < 16; ++x)
+        EXPECT_EQ(run.rows[0][size_t(x)], x % 2 ? 98 : 104) << x;
+    EXPECT_EQ(run.positions[0], 32);
+}
+
+TEST(RawDecoderEdges, PanasonicZeroMarkersKeepPredictorZero)
+{
+    // A 14-sample block whose markers are all 0: the first twelve samples stay
+    // 0 and read no low bits; the last two take their four low bits.
+    Row target(14, 0);
+    target[12] = 5;
+    target[13] = 7;
+    Rows decoded;
+    const Bytes data = EncodePanasonic({target}, 0, &decoded);
+    ASSERT_EQ(decoded[0], target);
+    const auto run = RunRows(data, II, {14}, factory<C::PanasonicCodec>(0u));
+    ASSERT_EQ(run.counts[0], 14);
+    EXPECT_EQ(run.rows[0], target);
+    // 14 x 8 marker bits, 4 x 2 shift bits and two 4-bit low parts: one block.
+    EXPECT_EQ(run.positions[0], 0x4000);
+}
+
+TEST(RawDecoderEdges, Sony8BitEqualPositionsTakeTheMaximum)
+{
+    // Two blocks of 32 columns: max 100, min 50, imax = imin = 3, then fifteen
+    // 7-bit steps of 0: position 3 is 2 x max through the identity curve, halved.
+    LsbBitWriter w;
+    for (int block = 0; block < 2; ++block) {
+        w.Put(100, 11);
+        w.Put(50, 11);
+        w.Put(3, 4);
+        w.Put(3, 4);
+        for (int m = 0; m < 15; ++m)
+            w.Put(0, 7);
+    }
+    const auto run = RunRows(w.Data(), II, {32}, [](BaseReadWrite* s) {
+        std::vector<unsigned> none;
+        return std::make_shared<C::Sony8Bit>(s, none);
+    });
+    ASSERT_EQ(run.counts[0], 32);
+    for (int x = 0; x < 32; ++x)
+        EXPECT_EQ(run.rows[0][size_t(x)], x / 2 == 3 ? 100 : 50) << x;
+}
+
+TEST(RawDecoderEdges, Samsung5ResetReadsTheNextStripHeader)
+{
+    // Two strips of one row each, the second with its own options and initial
+    // predictor: Reset between them starts on the second header's first byte.
+    const Rows first = {Row(32, 700)}, second = {Row(32, 1500)};
+    Bytes data = EncodeSamsung5(first, false, 0, 690);
+    const Bytes more = EncodeSamsung5(second, false, 5, 1490);
+    data.insert(data.end(), more.begin(), more.end());
+    const auto run = RunRows(data, II, {32, 32}, factory<C::SamsungCodec5>(), true, true);
+    ASSERT_EQ(run.counts, (std::vector<int64_t>{32, 32}));
+    EXPECT_EQ(run.rows[0], first[0]);
+    EXPECT_EQ(run.rows[1], second[0]);
+    EXPECT_EQ(run.positions[1], int64_t(data.size()));
+}
+
 // ---------------------------------------------------------------------------
 // Round trips through the test encoders.
 
@@ -335,6 +462,26 @@ std::vector<Codec> codecs()
                      },
                      4096, Kind::Random, true, 1, 16, true});
     }
+    for (unsigned split : {0u, 8200u}) {
+        v.push_back({split ? "Panasonic split 8200" : "Panasonic split 0", factory<C::PanasonicCodec>(split),
+                     [split](const Rows& r, bool, std::vector<int64_t>& e, Rows& expect) {
+                         return EncodePanasonic(r, split, &expect, &e);
+                     },
+                     4096, Kind::Random});
+    }
+    for (int bits : {12, 14}) {
+        v.push_back({bits == 12 ? "Panasonic5 12 bits" : "Panasonic5 14 bits", factory<C::PanasonicCodec5>(unsigned(bits)),
+                     [bits](const Rows& r, bool, std::vector<int64_t>& e, Rows&) { return EncodePanasonic5(r, bits, &e); },
+                     1 << bits, Kind::Random});
+    }
+    for (int bits : {12, 14, 16}) {
+        static const char* names[] = {"PanasonicUnpacked 12 bits", "PanasonicUnpacked 14 bits", "PanasonicUnpacked 16 bits"};
+        v.push_back({names[(bits - 12) / 2], factory<C::PanasonicUnpacked>(unsigned(bits)),
+                     [bits](const Rows& r, bool big, std::vector<int64_t>& e, Rows& expect) {
+                         return EncodePanasonicUnpacked(r, bits, big, &expect, &e);
+                     },
+                     1 << bits, Kind::Random, false, 1, 0, true});
+    }
     v.push_back({"Sony8Bit", [](BaseReadWrite* s) {
                      std::vector<unsigned> none;
                      return std::make_shared<C::Sony8Bit>(s, none);
@@ -388,6 +535,31 @@ TEST_F(RawRoundTrip, EveryCodecLengthAndByteOrder)
                     }
                 }
             }
+        }
+    }
+}
+
+// Reset between rows changes nothing for the codecs that carry their state on:
+// rows of 3 and 5 samples end inside groups, words and bytes.
+TEST_F(RawRoundTrip, ResetCarriesOn)
+{
+    for (Codec c : codecs()) {
+        const std::string name = c.name;
+        if (c.resetFirst || name.rfind("Pentax", 0) == 0 || !c.make)
+            continue;  // Pentax and SamsungCodec5 start afresh by design; Olympus rows have one width
+        const int n = c.rowMultiple > 1 ? 4 : 3;
+        const Rows rows = makeRows(c.smoothOnly, n, 4, c.limit, 11);
+        std::vector<int64_t> ends;
+        Rows expect;
+        const Bytes data = c.encode(rows, false, ends, expect);
+        if (expect.empty())
+            expect = rows;
+        SCOPED_TRACE(name);
+        const auto run = RunRows(data, II, lengthsOf(rows), c.make, false, true);
+        for (size_t r = 0; r < rows.size(); ++r) {
+            ASSERT_EQ(run.counts[r], n) << "row " << r;
+            EXPECT_EQ(firstDifference(run.rows[r], expect[r]), "") << "row " << r;
+            EXPECT_EQ(run.positions[r], ends[r]) << "row " << r;
         }
     }
 }

@@ -726,11 +726,122 @@ inline Bytes EncodeSony8(const Rows& rows, Rows* decoded, std::vector<int64_t>* 
     return w.Data();
 }
 
+// PanasonicCodec: mirrors the decoder's bit position (counting down modulo
+// 0x20000 through 16 KiB blocks), the byte index (v >> 3) ^ 0x3FF0 with the
+// second byte of a read taken from the next buffer byte, and the 14-sample
+// blocks of shifts, predictors and non-zero markers. A read whose bits the
+// layout has already fixed (a read that straddles a 16-byte group takes its
+// high bits from a byte read again later; the two bytes past the buffer are
+// 0) gets those bits, and the encoder goes on from what the decoder will make
+// of them: `decoded` receives the samples the decoder gives, which are the
+// input wherever the format can hold it. The block layout in the file: buffer
+// bytes split..0x4000 first, then 0..split. `ends` gets the stream position
+// after each row (whole blocks are read).
+inline Bytes EncodePanasonic(const Rows& rows, unsigned split, Rows* decoded, std::vector<int64_t>* ends = nullptr)
+{
+    split = std::min(split, 0x4000u);
+    Bytes out;
+    std::vector<int> bits;  // the current block's physical bits: -1 unset, else 0 or 1 (0x4002 bytes)
+    unsigned v = 0;
+    bool started = false;
+    auto flush = [&]() {
+        if (!started)
+            return;
+        Bytes buf(0x4000, 0);
+        for (size_t k = 0; k < 0x4000 * 8; ++k)
+            if (bits[k] == 1)
+                buf[k / 8] = static_cast<unsigned char>(buf[k / 8] | (1 << (k % 8)));
+        out.insert(out.end(), buf.begin() + split, buf.end());
+        out.insert(out.end(), buf.begin(), buf.begin() + split);
+    };
+    // Writes k bits of `want` where the decoder reads them; returns the value it reads.
+    auto put = [&](int k, unsigned want) -> unsigned {
+        if (v == 0) {
+            flush();
+            bits.assign(0x4002 * 8, -1);
+            for (size_t b = 0x4000 * 8; b < bits.size(); ++b)
+                bits[b] = 0;
+            started = true;
+        }
+        v = (v - unsigned(k)) & 0x1FFFF;
+        const unsigned p = (v >> 3) ^ 0x3FF0;
+        unsigned got = 0;
+        for (int j = 0; j < k; ++j) {
+            const size_t at = size_t(p) * 8 + (v & 7) + size_t(j);
+            if (bits[at] < 0)
+                bits[at] = int((want >> j) & 1);
+            got |= unsigned(bits[at]) << j;
+        }
+        return got;
+    };
+    if (decoded)
+        decoded->clear();
+    if (ends)
+        ends->clear();
+    unsigned sh = 0;
+    size_t blockCount = 0;
+    for (const Row& row : rows) {
+        Row dec(row.size(), 0);
+        int pred[2] = {0, 0};
+        unsigned nonzero[2] = {0, 0};
+        for (size_t i = 0; i < row.size(); ++i) {
+            const int j = int(i % 14);
+            if (j == 0) {
+                pred[0] = pred[1] = 0;
+                nonzero[0] = nonzero[1] = 0;
+            }
+            const int target = row[i] & 0xFFF;
+            if (j % 3 == 2) {
+                // Shifts 0, 1, 2 and 4 in turn over the blocks, 0 most often.
+                static const unsigned kCodes[5] = {0, 1, 0, 2, 3};
+                const unsigned code = put(2, kCodes[(i / 14 + blockCount) % 5]);
+                sh = 4u >> (3 - code);
+            }
+            const int c = j & 1;
+            if (nonzero[c]) {
+                // The difference byte d that brings the predictor nearest the target.
+                int base = pred[c] - (0x80 << sh);
+                if (base < 0 || sh == 4)
+                    base &= (1 << sh) - 1;
+                int best = 0, bestError = std::abs(pred[c] - target);
+                for (int d = 1; d < 256; ++d) {
+                    const int e = std::abs(base + (d << sh) - target);
+                    if (e < bestError) {
+                        best = d;
+                        bestError = e;
+                    }
+                }
+                const unsigned d = put(8, unsigned(best));
+                if (d) {
+                    int q = pred[c] - (0x80 << sh);
+                    if (q < 0 || sh == 4)
+                        q &= (1 << sh) - 1;
+                    pred[c] = q + int(d << sh);
+                }
+            } else {
+                nonzero[c] = put(8, unsigned(target) >> 4);
+                if (nonzero[c] || j > 11)
+                    pred[c] = int(nonzero[c] << 4 | put(4, unsigned(target) & 15));
+            }
+            dec[i] = static_cast<uint16_t>(pred[c]);
+        }
+        blockCount += 1;
+        if (decoded)
+            decoded->push_back(dec);
+        if (ends)
+            ends->push_back(int64_t(out.size()) + (started ? 0x4000 : 0));
+    }
+    flush();
+    return out;
+}
+
 // PanasonicCodec5: the samples in 16-byte blocks, laid out in 16 KiB buffers as
 // the decoder reads them (split 0x2008). A row's last block is padded.
-inline Bytes EncodePanasonic5(const Rows& rows, int bits)
+inline Bytes EncodePanasonic5(const Rows& rows, int bits, std::vector<int64_t>* ends = nullptr)
 {
     Bytes logical;
+    if (ends)
+        ends->clear();
     for (const Row& row : rows) {
         const size_t per = bits == 14 ? 9 : 10;
         for (size_t i = 0; i < row.size(); i += per) {
@@ -762,6 +873,9 @@ inline Bytes EncodePanasonic5(const Rows& rows, int bits)
             }
             logical.insert(logical.end(), b, b + 16);
         }
+        // The decoder reads whole 16 KiB buffers.
+        if (ends)
+            ends->push_back(int64_t((logical.size() + 0x3FFF) / 0x4000 * 0x4000));
     }
     // Each 16 KiB buffer: its bytes 0x2008.. come first in the file, then 0..0x2008.
     Bytes out;
@@ -770,6 +884,39 @@ inline Bytes EncodePanasonic5(const Rows& rows, int bits)
         std::copy(logical.begin() + long(at), logical.begin() + long(std::min(logical.size(), at + 0x4000)), buf.begin());
         out.insert(out.end(), buf.begin() + 0x2008, buf.end());
         out.insert(out.end(), buf.begin(), buf.begin() + 0x2008);
+    }
+    return out;
+}
+
+// PanasonicUnpacked: each sample shifted up to the top of a 16-bit word of the
+// byte order. `decoded` receives what the decoder gives: a 0 at positions 2 to
+// n - 3 becomes the mean of the words two to each side (the left one possibly
+// already replaced), and every word is shifted back down.
+inline Bytes EncodePanasonicUnpacked(const Rows& rows, int bits, bool big, Rows* decoded, std::vector<int64_t>* ends = nullptr)
+{
+    Bytes out;
+    if (decoded)
+        decoded->clear();
+    if (ends)
+        ends->clear();
+    for (const Row& row : rows) {
+        std::vector<unsigned> words;
+        for (uint16_t v : row) {
+            const unsigned w = (unsigned(v) << (16 - bits)) & 0xFFFF;
+            words.push_back(w);
+            out.push_back(static_cast<unsigned char>(big ? w >> 8 : w));
+            out.push_back(static_cast<unsigned char>(big ? w : w >> 8));
+        }
+        for (size_t k = 2; k + 3 <= words.size(); ++k)
+            if (words[k] == 0)
+                words[k] = (words[k - 2] + words[k + 2]) >> 1;
+        Row dec;
+        for (unsigned w : words)
+            dec.push_back(static_cast<uint16_t>(w >> (16 - bits)));
+        if (decoded)
+            decoded->push_back(dec);
+        if (ends)
+            ends->push_back(int64_t(out.size()));
     }
     return out;
 }

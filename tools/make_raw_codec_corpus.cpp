@@ -1,0 +1,105 @@
+// Writes the seed corpus of the fuzz target raw_codec (fuzz/corpus/raw_codec)
+// from the test encoders of the raw decoders. Each seed is the header the
+// target reads (the codec, its two argument bytes, the row length less one,
+// big-endian) and a stream of a few rows of a smooth noisy image.
+//
+// Build: cmake --build <build> --target make_raw_codec_corpus
+// Run from the repository root: <build>/tools/make_raw_codec_corpus [directory]
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "fileformat/rawcodecs/NikonHuffmanCodec.h"
+#include "fileformat/rawcodecs/SamsungHuffmanCodec.h"
+#include "fileformat/rawcodecs/SonyHuffmanCodec.h"
+#include "tests/fileformat/rawcodecs/RawEncoders.h"
+
+using namespace OmbriTest::RawEnc;
+namespace C = Ombri::Document::FileFormat::Codecs;
+
+namespace {
+
+constexpr int kLength = 40;
+constexpr unsigned char kBig = 0x80;
+
+Rows image(int rows, int limit)
+{
+    Rows out;
+    uint32_t noise = 12345;
+    for (int r = 0; r < rows; ++r) {
+        Row row;
+        for (int c = 0; c < kLength; ++c) {
+            noise = noise * 1103515245u + 12345u;
+            row.push_back(uint16_t((limit / 3 + 5 * r + 3 * c + (noise >> 16) % 9) % limit));
+        }
+        out.push_back(row);
+    }
+    return out;
+}
+
+bool write(const std::string& dir, const char* name, unsigned char codec, unsigned char a, unsigned char b,
+           const Bytes& stream)
+{
+    Bytes seed = {codec, a, b, static_cast<unsigned char>((kLength - 1) >> 8), static_cast<unsigned char>(kLength - 1)};
+    seed.insert(seed.end(), stream.begin(), stream.end());
+    std::ofstream out(dir + "/" + name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(seed.data()), std::streamsize(seed.size()));
+    if (!out) {
+        std::fprintf(stderr, "cannot write %s/%s\n", dir.c_str(), name);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string dir = argc > 1 ? argv[1] : "fuzz/corpus/raw_codec";
+    const Rows rows12 = image(3, 4096), rows14 = image(3, 16384), rows16 = image(3, 65536);
+    bool ok = true;
+    ok &= write(dir, "raw12bit", 0 | kBig, 0, 0, EncodeByteGroups(rows12, false, false));
+    ok &= write(dir, "raw12bitr", 1, 0, 0, EncodeByteGroups(rows12, true, false));
+    ok &= write(dir, "packedraw", 2, 0, 0, EncodeByteGroups(rows12, true, true));
+    ok &= write(dir, "packed12bit_le", 3, 0, 0, EncodePackedWords(rows12, 12, true, false));
+    ok &= write(dir, "packed12bitr_be", 4 | kBig, 0, 0, EncodePackedWords(rows12, 12, false, true));
+    ok &= write(dir, "packed14bitr_be", 5 | kBig, 0, 0, EncodePackedWords(rows14, 14, false, true));
+    ok &= write(dir, "nikon12bit", 6, 0, 0, EncodeByteGroups(rows12, false, true));
+    ok &= write(dir, "nikon14bit", 7, 0, 0, EncodeNikon14(rows14));
+    {
+        // Tree 0, no split, the codec's own curve: predictors 500, samples below 1000.
+        NikonTables t;
+        for (unsigned k = 0; k < 6; ++k) {
+            t.counts[k] = C::NikonHuffmanCodec::TableCounts(k);
+            t.values[k] = C::NikonHuffmanCodec::TableValues(k);
+        }
+        const unsigned short pred[4] = {500, 500, 500, 500};
+        ok &= write(dir, "nikon_tree0", 8, 0, 0, EncodeNikon(image(3, 1000), t, 0, 0, pred, nullptr, nullptr));
+    }
+    ok &= write(dir, "olympus_width40", 9, 1, 0, EncodeOlympus(rows12));
+    {
+        // The file table before the stream: 16 counts, then `a` values.
+        const std::vector<unsigned char> counts = {0, 2, 3, 1, 1, 1, 1, 1, 1, 2, 0, 0, 0, 0, 0, 0};
+        const std::vector<unsigned char> values = {3, 4, 2, 5, 1, 6, 0, 7, 8, 9, 10, 11, 12};
+        Bytes stream(counts.begin(), counts.end());
+        stream.insert(stream.end(), values.begin(), values.end());
+        const Bytes coded = EncodePredictedHuffman(rows12, CanonicalCode(counts.data(), values.data()));
+        stream.insert(stream.end(), coded.begin(), coded.end());
+        ok &= write(dir, "pentax_table", 10, static_cast<unsigned char>(values.size()), 0, stream);
+    }
+    // Split b x 128 = 8192; the stream cut after the rows' bytes.
+    {
+        Bytes p = EncodePanasonic(rows12, 8192, nullptr);
+        ok &= write(dir, "panasonic_split_8192", 11, 0, 64, p);
+    }
+    ok &= write(dir, "panasonic5_14", 12, 14, 0, EncodePanasonic5(rows14, 14));
+    ok &= write(dir, "panasonic_unpacked_12", 13, 12, 0, EncodePanasonicUnpacked(rows12, 12, false, nullptr));
+    ok &= write(dir, "samsung_huffman", 14, 0, 0, EncodePredictedHuffman(rows12, ExplicitCode(C::SamsungHuffmanCodec::Codes())));
+    ok &= write(dir, "samsung_le", 15, 0, 0, EncodeSamsung(rows12, false, nullptr, 2));
+    ok &= write(dir, "samsung5_options0", 16, 0, 0, EncodeSamsung5(rows12, false, 0, 1000));
+    ok &= write(dir, "samsung5_options7_be", 16 | kBig, 0, 0, EncodeSamsung5(rows12, true, 7, 1000));
+    ok &= write(dir, "sony_huffman", 17, 0, 0, EncodeSonyHuffman(rows16, ExplicitCode(C::SonyHuffmanCodec::Codes())));
+    ok &= write(dir, "sony8bit", 18, 0, 0, EncodeSony8(image(3, 2048), nullptr));
+    return ok ? 0 : 1;
+}
