@@ -1,6 +1,8 @@
-// The save-option records and the writers read and write the application
-// settings; the tests keep them in a folder of their own.
+// Linked into the test executables whose code reads or writes the application
+// settings (the save-option records and the writers, the upload encoder): the
+// tests keep them in a folder of their own.
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -14,7 +16,8 @@ public:
     {
         m_dir.reset(new QTemporaryDir);
         QCoreApplication::setOrganizationName(QStringLiteral("OmbriTests"));
-        QCoreApplication::setApplicationName(QStringLiteral("test_formats"));
+        // One store per executable, named after it.
+        QCoreApplication::setApplicationName(QFileInfo(QCoreApplication::applicationFilePath()).baseName());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir->path());
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir->path());
         QSettings().clear();
