@@ -1,4 +1,5 @@
 #include "document/LayerCombiner.h"
+#include "document/PropertyUIFactory.h"
 
 #include <QCoreApplication>
 
@@ -209,7 +210,19 @@ LayerCombiner::LayerCombiner(const LayerCombiner& o)
 {
 }
 
-void* LayerCombiner::MakePropertyUI(const void*) const { return nullptr; }
+namespace {
+PropertyUIFactory g_propertyUIFactory;
+}
+
+void SetPropertyUIFactory(const PropertyUIFactory& factory) { g_propertyUIFactory = factory; }
+
+const PropertyUIFactory& propertyUIFactory() { return g_propertyUIFactory; }
+
+void* LayerCombiner::MakePropertyUI(const void* layer) const
+{
+    const PropertyUIFactory& f = g_propertyUIFactory;
+    return f.combinerUI ? f.combinerUI(static_cast<const Layer*>(layer)) : nullptr;
+}
 
 void LayerCombiner::Apply(PixelPlane& destination, const Ombri::Detail::tRegion<int>& region, const PixelPlane& source,
                           const PointT<int>& offset, const ChannelSet& channels, const DataChannel* coverage,

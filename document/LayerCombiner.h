@@ -59,7 +59,8 @@ public:
     LayerCombiner();
     LayerCombiner(const LayerCombiner& o);
     Scriptable* Clone() const override { return new LayerCombiner(*this); }
-    // The blending panel does not exist yet: no panel.
+    // The blending panel of the layer `layer` (a const Layer*), made through the
+    // factory the view side registers; null before that.
     void* MakePropertyUI(const void* layer) const override;
 
     // Runs the mode's compositing function with the combiner's opacity; Pass

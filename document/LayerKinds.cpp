@@ -133,13 +133,7 @@ void AdjustLayer::DoOpacityBounds(const RectT<int>*) const { SetOpacityBounds(Re
 void AdjustLayer::Accept(LayerVisitor* visitor) const { visitor->VisitAdjustLayer(this); }
 
 // ---------------------------------------------------------------------------
-// ShapesLayer, TextLayer
-
-ShapesLayer::ShapesLayer() { setObjectName(QStringLiteral("ShapesLayer")); }
-
-void ShapesLayer::DoOpacityBounds(const RectT<int>*) const { Layer::DoOpacityBounds(nullptr, nullptr); }
-
-void ShapesLayer::Accept(LayerVisitor* visitor) const { visitor->VisitShapesLayer(this); }
+// TextLayer
 
 TextLayer::TextLayer() { setObjectName(QStringLiteral("TextLayer")); }
 

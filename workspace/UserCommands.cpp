@@ -81,7 +81,11 @@ Layer* CreateDocument(snapshots_t& out, eLayerType kind, SharedPtr<DataStorage::
     const QString layerName = QCoreApplication::translate("Document", "Layer %1").arg(1);
     shared_ptr<Layer> layer;
     if (kind == ltShapes) {
-        layer = shared_ptr<Layer>(new ShapesLayer());
+        auto* shapes = new ShapesLayer();
+        layer = shared_ptr<Layer>(shapes);
+        shapes->SetBlendChannels(doc->channelSet());
+        shapes->SetCombiner(shared_ptr<LayerCombiner>(new LayerCombiner()));
+        shapes->SetDataHolder(ShapesLayer::DataHolderPtr(new ShapesLayer::sDataHolder()));
     } else {
         auto* raster = new RasterLayer();
         layer = shared_ptr<Layer>(raster);

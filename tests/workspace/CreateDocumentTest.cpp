@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "document/ShapesLayer.h"
+
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -255,4 +257,14 @@ TEST(CreateDocumentTest, AShapesLayerTakesThePlaceOfTheRasterLayer)
     EXPECT_EQ(layer->GetLayerType(), Ombri::Document::ltShapes);
     EXPECT_EQ(layer->name(), "Layer 1");
     EXPECT_EQ(out.entries.at(0).first->size(), SizeT<int>(70, 66));
+    // A layer of its kind that can render: a holder without shapes, a default
+    // combiner, the document's channels for blending.
+    const auto* shapes = static_cast<const Ombri::Document::ShapesLayer*>(layer);
+    ASSERT_TRUE(shapes->dataHolder());
+    EXPECT_TRUE(shapes->dataHolder().constData()->shapes.constData()->shapes().empty());
+    EXPECT_EQ(shapes->dataHolder().constData()->shapes.constData()->name(), "ShapesLayer");
+    ASSERT_TRUE(layer->combiner());
+    EXPECT_EQ(layer->combiner()->mode(), Ombri::Document::LayerCombiner::Normal);
+    EXPECT_EQ(layer->blendChannels(), out.entries.at(0).first->channelSet());
+    EXPECT_EQ(out.entries.at(0).first->channelSet(), image.constData()->channelSet(Ombri::DataStorage::cfColor));
 }

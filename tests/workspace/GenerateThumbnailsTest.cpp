@@ -141,4 +141,44 @@ TEST(GenerateThumbnails, CachedRequestsWaitWhileAValidationJobRuns)
     f.adapter->SetImageViewport(nullptr);
 }
 
+// Commit runs GenerateThumbnails too, maybe while the worker composes the
+// state being committed: its cached requests wait for the next Validated.
+TEST(GenerateThumbnails, ACommitDuringACompositionDefersItsCachedRequests)
+{
+    ThumbFixture f(2000, 1500);
+    FakeView view;
+    view.rect = RectT<double>(0, 0, 2000, 1500);
+    f.adapter->SetImageViewport(&view);
+    int validated = 0;
+    QObject receiver;
+    QObject::connect(&f.adapter->sceneGraph(), &Ombri::Document::Detail::cSceneGraph::Validated, &receiver,
+                     [&](const DocumentData*) { ++validated; });
+    f.ws->BeginTransaction(QStringLiteral("Change"), QString(), 0);
+    Ombri::Document::shared_ptr<Ombri::Document::Layer>& layer = f.ws->rwGetLayer(f.ws->rwDocument(), f.layerId, 0);
+    layer.ExclusiveData();
+    Region all;
+    all.add(RectT<int>(0, 0, 2000, 1500));
+    f.ws->InvalidateLayer(f.layerId, rgb(), all, false);
+    f.adapter->Validate(0);
+    ASSERT_TRUE(f.adapter->JobHandedOverOrRunning());
+    DocumentData* doc = const_cast<DocumentData*>(f.ws->document().get());
+    f.request(ttLayer, f.layerId, doc);
+    f.ws->Commit();
+    // Commit waits for nothing of the worker's: the job normally still runs.
+    if (!f.adapter->JobHandedOverOrRunning())
+        GTEST_SKIP() << "the composition ended before the commit";
+    EXPECT_FALSE(f.requests().empty()) << "served from caches the worker is writing";
+    EXPECT_NE(f.ws->deferredViewWork() & WorkSpace::dvThumbnailsPending, 0);
+    for (int i = 0; i < 1000 && (validated == 0 || !f.requests().empty()); ++i)
+        waitMs(10);
+    EXPECT_GE(validated, 1);
+    EXPECT_TRUE(f.requests().empty()) << "the validation's Validated serves them";
+    QImage image;
+    for (int i = 0; i < 500 && !f.ws->document()->GetLayer(f.layerId)->GetThumbnail(image, false, -1); ++i)
+        waitMs(10);
+    EXPECT_FALSE(image.isNull());
+    f.adapter->StopJobContext();
+    f.adapter->SetImageViewport(nullptr);
+}
+
 } // namespace

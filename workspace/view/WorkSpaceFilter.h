@@ -74,7 +74,7 @@ public:
     virtual QString ClassName() const;
     virtual QString FilterName() const;
     // Why the filter cannot run on the workspace; empty when it can.
-    virtual QString IncompatibilityText(const WorkSpace* workspace) const;
+    virtual QString IncompatibilityText(const Document::WorkSpace* workspace) const;
     virtual void SaveParameters(ISettings& settings, bool flag) const;
     virtual void RestoreParameters(ISettings& settings, bool flag);
     virtual void OnConnectWorkSpace() {}
@@ -111,7 +111,7 @@ public:
     QString Name() const;
     // The class information "FilterIcon", or a null string.
     QString IconName() const;
-    const WorkSpace* WorkSpace() const;
+    const Document::WorkSpace* WorkSpace() const;
     Document::WorkSpace* rwWorkSpace();
     DataView::ImageWindow* ImageWindow() const;
     GPU::FastViewport* ImageWindowViewport() const;

@@ -1,4 +1,5 @@
 #include "workspace/view/WorkSpaceViewSide.h"
+#include "workspace/view/PropertyPanels.h"
 
 #include <QSignalBlocker>
 
@@ -35,7 +36,7 @@ private:
 
 } // namespace
 
-WorkSpaceViewSide::WorkSpaceViewSide() = default;
+WorkSpaceViewSide::WorkSpaceViewSide() { RegisterPropertyPanels(); }
 
 WorkSpaceViewSide::~WorkSpaceViewSide()
 {

@@ -18,11 +18,18 @@
 
 namespace OmbriTest {
 
-// The compositor with its extra and draw-extra modes forced on request.
+// The compositor with its extra and draw-extra modes (and working channels)
+// forced on request.
 class ForcedModesAdapter : public Ombri::Document::SceneGraphAdapter {
 public:
     int drawExtraMode = -1;
     int extraMode = -1;
+    bool forceWorking = false;
+    Ombri::DataStorage::ChannelSet working;
+    Ombri::DataStorage::ChannelSet WorkingChannels() const override
+    {
+        return forceWorking ? working : SceneGraphAdapter::WorkingChannels();
+    }
     int DrawExtraMode() const override
     {
         return drawExtraMode >= 0 ? drawExtraMode : SceneGraphAdapter::DrawExtraMode();

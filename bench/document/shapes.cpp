@@ -1,0 +1,101 @@
+// A 6000 x 4000 shapes layer (an ellipse and a rectangle united, a linear
+// gradient fill aligned with the layer, a 12-pixel round-joined stroke),
+// rendered whole into its raster plane, against one QPainter fill of a
+// 6000 x 4000 image (the painting alone, no pixel conversion). Aim: at most
+// three times the fill.
+
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include "document/ShapesLayer.h"
+
+using namespace Ombri;
+using namespace Ombri::Document;
+using E = Shape_Elements::Element;
+
+namespace {
+
+constexpr int W = 6000, H = 4000;
+
+SharedPtr<Shape_Elements> changedList(const std::vector<E>& e)
+{
+    SharedPtr<Shape_Elements> l(new Shape_Elements);
+    l.data()->SetElements(e);
+    l.data()->SetWindingFill(true);
+    l.data()->SetDirtyBoundsBox(true);
+    return l;
+}
+
+// The four cubic arcs of an ellipse in (l, t, r, b).
+std::vector<E> ellipse(double l, double t, double r, double b)
+{
+    const double k = 0.5522847498, cx = (l + r) / 2, cy = (t + b) / 2, rx = (r - l) / 2, ry = (b - t) / 2;
+    return {{cx + rx, cy, 0},
+            {cx + rx, cy + k * ry, 2}, {cx + k * rx, cy + ry, 3}, {cx, cy + ry, 3},
+            {cx - k * rx, cy + ry, 2}, {cx - rx, cy + k * ry, 3}, {cx - rx, cy, 3},
+            {cx - rx, cy - k * ry, 2}, {cx - k * rx, cy - ry, 3}, {cx, cy - ry, 3},
+            {cx + k * rx, cy - ry, 2}, {cx + rx, cy - k * ry, 3}, {cx + rx, cy, 3}};
+}
+
+ShapesLayer::DataHolderPtr holder()
+{
+    ShapesLayer::DataHolderPtr h(new ShapesLayer::sDataHolder);
+    h.data()->plane = DataStorage::PixelPlane(
+        DataStorage::ChannelSet::standardChannels(DataStorage::ColorSpace::RGB, true), DataStorage::ctUInt8,
+        SizeT<int>(0, 0));
+    const int m = 6;  // round join, width 12
+    auto& lists = h.data()->shapes.data()->rwShapes();
+    lists.push_back(changedList(ellipse(m, m, W - m, H - m)));
+    lists.push_back(changedList({{W * 0.2, H * 0.2, 0}, {W * 0.8, H * 0.2, 1}, {W * 0.8, H * 0.8, 1},
+                                 {W * 0.2, H * 0.8, 1}, {W * 0.2, H * 0.2, 1}}));
+    auto& p = h.data()->properties;
+    p.fillMode = ShapesLayer::fmGradient;
+    p.gradientParams.angle = 30;
+    p.strokeMode = 1;
+    p.strokeWidth = 12;
+    p.joinStyle = Qt::RoundJoin;
+    p.strokeColor = DataStorage::ColorExchange(QColor(20, 40, 200));
+    return h;
+}
+
+// Every render as after an edit of the gradient (range 1: its angle changes,
+// so the gradient plane is drawn again) or of anything else (range 0: the
+// pool's gradient plane is current).
+void ShapesLayerGradientAndStroke(benchmark::State& state)
+{
+    Scriptable::BufferMgr pool;
+    ShapesLayer::DataHolderPtr h = holder();
+    const bool redraw = state.range(0) != 0;
+    // The first render fills the pool's gradient and stroke planes.
+    h.data()->UpdateRasterPlane(Ombri::Detail::tRegion<int>(), SizeT<int>(W, H), PointT<int>(), pool, nullptr);
+    int k = 0;
+    for (auto _ : state) {
+        if (redraw)
+            h.data()->properties.gradientParams.angle = 30 + (k++ % 2);
+        h.data()->UpdateRasterPlane(Ombri::Detail::tRegion<int>(), SizeT<int>(W, H), PointT<int>(), pool, nullptr);
+        benchmark::DoNotOptimize(h.constData()->plane.size);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * W * H);
+}
+
+void QPainterFillOfTheArea(benchmark::State& state)
+{
+    QImage image(W, H, QImage::Format_ARGB32);
+    int k = 0;
+    for (auto _ : state) {
+        QPainter painter(&image);
+        painter.fillRect(QRect(0, 0, W, H), QColor(10 + (k++ % 2), 200, 30, 255));
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * W * H);
+}
+
+BENCHMARK(QPainterFillOfTheArea)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(ShapesLayerGradientAndStroke)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+} // namespace
+
+BENCHMARK_MAIN();
