@@ -56,6 +56,14 @@ public:
         return node->value;
     }
 
+    // The table's width, and its entry for the first Bits() bits `index`:
+    // Longer(entry), or the symbol (Symbol) and the bits it uses (Used).
+    int Bits() const { return m_bits; }
+    uint32_t Entry(unsigned index) const { return m_entries[index]; }
+    static bool Longer(uint32_t entry) { return (entry & kLonger) != 0; }
+    static unsigned Symbol(uint32_t entry) { return entry & 0xFFFF; }
+    static int Used(uint32_t entry) { return static_cast<int>(entry >> 16); }
+
 private:
     // An entry: the symbol in bits 0 to 15, the bits used in bits 16 to 20, or
     // kLonger with the node to go on from in m_nodes.

@@ -42,6 +42,8 @@ public:
     }
     // The next n (0 to 32) bits without using them; Fill(n) first.
     uint32_t Peek(int n) const { return static_cast<uint32_t>((m_acc >> 32) >> (32 - n)); }
+    // The held bits, the next one at bit 63 and zeros below the held ones; Fill first.
+    uint64_t Window() const { return m_acc; }
     // Uses n (at most the available) bits.
     void Skip(int n)
     {

@@ -23,7 +23,39 @@ const unsigned char kTables[6][2][16] = {
     {{0, 1, 4, 2, 2, 3, 1, 2, 0, 0, 0, 0, 0, 0, 0, 0}, {7, 6, 8, 5, 9, 4, 10, 3, 11, 12, 2, 0, 1, 13, 14}},
 };
 
+// The difference of a symbol whose low four bits are its length part and the
+// rest its shift, from the `more` = max(length - shift, 0) bits u after the code.
+// Without branches: the sign is as good as random, and a length part of 0 gives
+// difference 0 (masked at the end; its "bit len - 1" is none).
+[[gnu::always_inline]] inline int differenceOf(int len, int shl, int u)
+{
+    int d = ((u * 2 + 1) << shl) >> 1;
+    const int negative = ((d >> ((len - 1) & 31)) & 1) ^ 1;
+    d -= ((1 << len) - (shl == 0 ? 1 : 0)) & -negative;
+    return d & -static_cast<int>(len != 0);
+}
+
 } // namespace
+
+void NikonHuffmanCodec::buildFast()
+{
+    m_lookup.Build(m_tree);
+    m_fast.assign(size_t(1) << kFastBits, 0);
+    const int treeBits = m_lookup.Bits();  // at most kFastBits
+    for (unsigned index = 0; index < m_fast.size(); ++index) {
+        const uint32_t e = m_lookup.Entry(index >> (kFastBits - treeBits));
+        if (HuffmanLookup::Longer(e))
+            continue;
+        const unsigned s = HuffmanLookup::Symbol(e);
+        const int len = static_cast<int>(s & 15), shl = static_cast<int>(s >> 4);
+        const int more = std::max(len - shl, 0);
+        const int used = HuffmanLookup::Used(e) + more;
+        if (used > kFastBits)
+            continue;
+        const int u = static_cast<int>((index >> (kFastBits - used)) & ((1u << more) - 1));
+        m_fast[index] = static_cast<int32_t>(static_cast<uint32_t>(differenceOf(len, shl, u)) << 8) | used << 1 | 1;
+    }
+}
 
 const unsigned char* NikonHuffmanCodec::TableCounts(unsigned tree) { return kTables[tree % 6][0]; }
 const unsigned char* NikonHuffmanCodec::TableValues(unsigned tree) { return kTables[tree % 6][1]; }
@@ -35,7 +67,7 @@ NikonHuffmanCodec::NikonHuffmanCodec(BaseReadWrite* stream, unsigned tree, unsig
     if (tree > 5 || (split != 0 && (tree == 2 || tree == 5)))
         FileFormatError::raise(QT_TRANSLATE_NOOP("FileFormat", "Read error!"));
     m_tree.BuildTree(kTables[tree][0], kTables[tree][1]);
-    m_lookup.Build(m_tree);
+    buildFast();
     for (int k = 0; k < 4; ++k)
         m_vpred[k / 2][k % 2] = static_cast<int16_t>(predictors ? predictors[k] : 0);
     if (m_curve.empty()) {
@@ -54,7 +86,7 @@ int64_t NikonHuffmanCodec::DecodeRow(uint16_t* samples, int count)
     const unsigned row = m_row++;
     if (m_split != 0 && row == m_split) {
         m_tree.BuildTree(kTables[m_treeIndex + 1][0], kTables[m_treeIndex + 1][1]);
-        m_lookup.Build(m_tree);
+        buildFast();
     }
 
     const int last = static_cast<int>(std::min<size_t>(m_curve.size() - 1, 0x7FFF));
@@ -63,19 +95,21 @@ int64_t NikonHuffmanCodec::DecodeRow(uint16_t* samples, int count)
     const uint16_t* curve = m_curve.data();
     const HuffmanLookup& lookup = m_lookup;
     // One difference; false past the end of the data.
-    auto difference = [&bits, &lookup](int& diff) {
+    const int32_t* fast = m_fast.data();
+    auto difference = [&bits, &lookup, fast](int& diff) {
         bits.Fill(32);  // a code of up to 16 bits and up to 16 more
-        const unsigned s = lookup.Decode(bits);
-        const int len = static_cast<int>(s & 15);
-        const int shl = static_cast<int>(s >> 4);
-        // Without branches: the sign is as good as random, and a length part of
-        // 0 gives difference 0 (masked at the end; its "bit len - 1" is none).
-        const int more = std::max(len - shl, 0);
-        const int u = static_cast<int>(bits.Take(more));
-        int d = ((u * 2 + 1) << shl) >> 1;
-        const int negative = ((d >> ((len - 1) & 31)) & 1) ^ 1;
-        d -= ((1 << len) - (shl == 0 ? 1 : 0)) & -negative;
-        diff = d & -static_cast<int>(len != 0);
+        // Most codes and their difference bits fit in one look-up.
+        const int32_t f = fast[bits.Peek(kFastBits)];
+        if (f & 1) {
+            bits.Skip((f >> 1) & 31);
+            diff = f >> 8;
+        } else {
+            const unsigned s = lookup.Decode(bits);
+            const int len = static_cast<int>(s & 15);
+            const int shl = static_cast<int>(s >> 4);
+            const int more = std::max(len - shl, 0);
+            diff = differenceOf(len, shl, static_cast<int>(bits.Take(more)));
+        }
         return !bits.Overrun();
     };
     auto out = [curve, last](int16_t p) { return curve[std::min<int>(std::max<int>(p, 0), last)]; };

@@ -44,6 +44,12 @@ private:
     MsbBitReader m_bits;
     HuffmanTree m_tree;
     HuffmanLookup m_lookup;
+    // By the next kFastBits bits: the difference (bits 8 up), the bits of code
+    // and difference together (bits 1 to 5) and 1 in bit 0; 0 where they do
+    // not fit in kFastBits.
+    static constexpr int kFastBits = 12;
+    std::vector<int32_t> m_fast;
+    void buildFast();
     unsigned m_treeIndex;
     unsigned m_split;
     unsigned m_row = 0;

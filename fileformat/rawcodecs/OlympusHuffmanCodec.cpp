@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "fileformat/FileFormatError.h"
-#include "fileformat/rawcodecs/HuffmanDecode_p.h"
+#include "fileformat/rawcodecs/MsbBitReader_p.h"
 #include "fileformat/rawcodecs/RawCodecLimits_p.h"
 
 namespace Ombri {
@@ -12,36 +12,41 @@ namespace Document {
 namespace FileFormat {
 namespace Codecs {
 
-namespace {
-
-// The unary code as explicit codes: value v (0 to 11) is v zeros and a one,
-// value 12 twelve zeros.
-std::vector<unsigned short> olympusCodes()
-{
-    std::vector<unsigned short> codes;
-    for (int v = 0; v <= 12; ++v) {
-        const int length = v < 12 ? v + 1 : 12;
-        const unsigned code = v < 12 ? 1u << (15 - v) : 0u;
-        codes.push_back(static_cast<unsigned short>(length));
-        codes.push_back(static_cast<unsigned short>(code));
-    }
-    return codes;
-}
-
-} // namespace
-
 OlympusHuffmanCodec::OlympusHuffmanCodec(BaseReadWrite* stream, unsigned width)
     : BaseCodec(stream), m_source(stream), m_bits(m_source), m_width(static_cast<int>(width))
 {
     if (width > unsigned(kMaxRowSamples))
         FileFormatError::raise(QT_TRANSLATE_NOOP("FileFormat", "Read error!"));
-    m_tree.BuildTree(olympusCodes());
-    m_lookup.Build(m_tree);
     m_lines[0].assign(width, 0);
     m_lines[1].assign(width, 0);
 }
 
 namespace {
+
+struct OlympusTables {
+    unsigned char length[256];  // the bit length, 1 for 0
+    unsigned char unary[4096];  // the unary value of 12 bits: the zeros before the first one, 12 for none
+};
+
+constexpr OlympusTables makeOlympusTables()
+{
+    OlympusTables t{};
+    for (int v = 0; v < 256; ++v) {
+        int n = 1;
+        while ((v >> n) != 0)
+            ++n;
+        t.length[v] = static_cast<unsigned char>(n);
+    }
+    for (int v = 0; v < 4096; ++v) {
+        int zeros = 0;
+        while (zeros < 12 && !(v & (0x800 >> zeros)))
+            ++zeros;
+        t.unary[v] = static_cast<unsigned char>(zeros);
+    }
+    return t;
+}
+
+constexpr OlympusTables kOlympusTables = makeOlympusTables();
 
 // The carry record of one column parity.
 struct Carry {
@@ -49,22 +54,32 @@ struct Carry {
 };
 
 // The difference of one sample (with its low two bits); false past the end of the data.
-[[gnu::always_inline]] inline bool decodeDifference(MsbBitReader& bits, const HuffmanLookup& lookup, Carry& c, int& value)
+[[gnu::always_inline]] inline bool decodeDifference(MsbBitReader& bits, Carry& c, int& value)
 {
     const int k = c.c2 < 3 ? 2 : 0;
     // The smallest nbits from 2 + k up with (c0 as 16 bits) >> (nbits + k) = 0.
     const unsigned v = static_cast<unsigned>(c.c0) & 0xFFFF;
-    // The bit length of v, 1 for 0 (which makes no difference here: nbits is at least 2).
-    const int length = 32 - __builtin_clz(v | 1);
+    // The bit length of v, 1 for 0 (which makes no difference here: nbits is
+    // at least 2), from small tables: a bit scan costs several times a load on
+    // some processors, and v is below 256 nearly always.
+    const int length = v < 256 ? kOlympusTables.length[v] : 8 + kOlympusTables.length[v >> 8];
     const int nbits = std::max(2 + k, length - k);
     bits.Fill(32);  // 3 + 12 + 16 bits at most
-    const unsigned t = bits.Take(3);
+    const uint64_t window = bits.Window();
+    const unsigned t = static_cast<unsigned>(window >> 61);
     const int low = static_cast<int>(t & 3);
     const int sign = -static_cast<int>(t >> 2);
-    int high = static_cast<int>(lookup.Decode(bits));
-    if (high == 12)
-        high = static_cast<int>(bits.Take(16 - nbits) >> 1);
-    c.c0 = (high << nbits) | static_cast<int>(bits.Take(nbits));
+    const int high = kOlympusTables.unary[(window >> 49) & 0xFFF];
+    if (high < 12) {
+        // The nbits (2 to 16) bits after the code, and one shift for all the bits used.
+        const int codeLength = high + 1;
+        c.c0 = (high << nbits) | static_cast<int>(((window << 3) << codeLength) >> (64 - nbits));
+        bits.Skip(3 + codeLength + nbits);
+    } else {
+        bits.Skip(3 + 12);
+        const int escaped = static_cast<int>(bits.Take(16 - nbits) >> 1);
+        c.c0 = (escaped << nbits) | static_cast<int>(bits.Take(nbits));
+    }
     const int diff = (c.c0 ^ sign) + c.c1;
     c.c1 = (diff * 3 + c.c1) >> 5;
     c.c2 = c.c0 > 16 ? 0 : c.c2 + 1;
@@ -105,16 +120,16 @@ int64_t OlympusHuffmanCodec::DecodeRow(uint16_t* samples, int count)
         Carry even, odd;
         int value = 0;
         for (; done + 1 < count; done += 2) {
-            if (!decodeDifference(bits, m_lookup, even, value))
+            if (!decodeDifference(bits, even, value))
                 goto decoded;
             samples[done] = static_cast<uint16_t>(value);
-            if (!decodeDifference(bits, m_lookup, odd, value)) {
+            if (!decodeDifference(bits, odd, value)) {
                 ++done;
                 goto decoded;
             }
             samples[done + 1] = static_cast<uint16_t>(value);
         }
-        if (done < count && decodeDifference(bits, m_lookup, even, value))
+        if (done < count && decodeDifference(bits, even, value))
             samples[done++] = static_cast<uint16_t>(value);
     }
 decoded:

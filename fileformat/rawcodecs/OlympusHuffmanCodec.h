@@ -13,9 +13,7 @@
 #include <vector>
 
 #include "fileformat/BaseCodec.h"
-#include "fileformat/HuffmanTree.h"
 #include "fileformat/rawcodecs/ByteSource_p.h"
-#include "fileformat/rawcodecs/HuffmanDecode_p.h"
 #include "fileformat/rawcodecs/MsbBitReader_p.h"
 
 namespace Ombri {
@@ -34,8 +32,6 @@ public:
 private:
     ByteSource m_source;
     MsbBitReader m_bits;
-    HuffmanTree m_tree;
-    HuffmanLookup m_lookup;
     int m_width;
     std::vector<uint16_t> m_lines[2];  // the last row of each parity
     unsigned m_row = 0;
