@@ -1,8 +1,13 @@
 #include "tests/dataview/DataViewTestSupport.h"
 
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QScrollBar>
+#include <QWindow>
 #include <QTest>
 #include <QWheelEvent>
+
+#include <dlfcn.h>
 
 #include "datastorage/colorbridge/ManagerCMM.h"
 #include "gpu/DrawItem.h"
@@ -105,6 +110,24 @@ void WindowTest::makeWindow(int viewW, int viewH)
     window->resize(viewW + 18, viewH + 18);
     window->show();
     settle();
+}
+
+std::string WindowTest::makeGLWindow(int viewW, int viewH)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return "needs an X server with OpenGL (xvfb-run, QT_QPA_PLATFORM=xcb); platform is " +
+               QGuiApplication::platformName().toStdString();
+    makeWindow(viewW, viewH);
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 3000 && !(gpu()->windowHandle() && gpu()->windowHandle()->isExposed()))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    // Mesa unloads its driver at exit; kept loaded, its allocations keep names the leak suppressions match.
+    for (const char* lib : {"libGLX_mesa.so.0", "libgallium_dri.so", "swrast_dri.so"})
+        dlopen(lib, RTLD_LAZY | RTLD_NODELETE | RTLD_NOLOAD);
+    if (!gpu()->IsValidGPU())
+        return "no usable OpenGL context";
+    return std::string();
 }
 
 void WindowTest::settle(int ms)

@@ -84,6 +84,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
     void makeWindow(int viewW, int viewH);
+    // makeWindow for the pixel tests: on the xcb platform, with the window
+    // exposed and a usable OpenGL context. Empty when ready, else why not
+    // (the caller skips with it).
+    std::string makeGLWindow(int viewW, int viewH);
     // Connects pyramids as the master's ("After") and, once the slave exists, the slave's ("Before") base image.
     void setAfter(int w, int h, QRgb c = 0xFF3060A0u);
     void setBefore(int w, int h, QRgb c = 0xFFA06030u);

@@ -4,11 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
-#include <QElapsedTimer>
 #include <QScreen>
 #include <QWindow>
 
-#include <dlfcn.h>
 
 #include "tests/dataview/DataViewTestSupport.h"
 
@@ -31,19 +29,9 @@ protected:
     void SetUp() override
     {
         WindowTest::SetUp();
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "needs an X server with OpenGL (xvfb-run, QT_QPA_PLATFORM=xcb); platform is "
-                         << QGuiApplication::platformName().toStdString();
-        makeWindow(403, 200);
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 3000 && !(gpu()->windowHandle() && gpu()->windowHandle()->isExposed()))
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        // Mesa unloads its driver at exit; kept loaded, its allocations keep names the leak suppressions match.
-        for (const char* lib : {"libGLX_mesa.so.0", "libgallium_dri.so", "swrast_dri.so"})
-            dlopen(lib, RTLD_LAZY | RTLD_NODELETE | RTLD_NOLOAD);
-        if (!gpu()->IsValidGPU())
-            GTEST_SKIP() << "no usable OpenGL context";
+        const std::string why = makeGLWindow(403, 200);
+        if (!why.empty())
+            GTEST_SKIP() << why;
         setAfter(1000, 600, kAfter);
     }
 

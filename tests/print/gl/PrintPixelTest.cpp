@@ -6,10 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
-#include <QElapsedTimer>
 #include <QWindow>
 
-#include <dlfcn.h>
 
 #include <cmath>
 
@@ -34,17 +32,9 @@ protected:
     void SetUp() override
     {
         WindowTest::SetUp();
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "needs an X server with OpenGL (xvfb-run, QT_QPA_PLATFORM=xcb)";
-        makeWindow(400, 300);
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 3000 && !(gpu()->windowHandle() && gpu()->windowHandle()->isExposed()))
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        for (const char* lib : {"libGLX_mesa.so.0", "libgallium_dri.so", "swrast_dri.so"})
-            dlopen(lib, RTLD_LAZY | RTLD_NODELETE | RTLD_NOLOAD);
-        if (!gpu()->IsValidGPU())
-            GTEST_SKIP() << "no usable OpenGL context";
+        const std::string why = makeGLWindow(400, 300);
+        if (!why.empty())
+            GTEST_SKIP() << why;
     }
     void TearDown() override
     {
