@@ -543,6 +543,7 @@ void ClarifexBase::requestRun()
     m_postFilter->WaitProcessEnd(true);
     m_jobKind = 1;
     ++m_requestSerial;
+    BeforeRequestFill();
     // Filled while the context is still disabled after a cancel: the worker
     // takes this request, and only this one, once it is enabled.
     FillJobData(nullptr);
