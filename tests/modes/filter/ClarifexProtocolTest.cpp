@@ -239,3 +239,74 @@ TEST_F(ClarifexProtocolTest, WorkingChannelsTheModeCannotUseGetItsTexts)
 
 } // namespace
 } // namespace ModesTest
+
+namespace ModesTest {
+namespace {
+
+std::vector<uint8_t> redOf(const DataStorage::PixelPlane& plane)
+{
+    const SizeT<int> s = plane.size;
+    std::vector<uint8_t> v(size_t(s.width) * size_t(s.height));
+    DataStorage::getData(*plane.channelReadOnly(DataStorage::Channel::Red), RectT<int>(0, 0, s.width, s.height), v.data(),
+                         unsigned(s.width));
+    return v;
+}
+
+TEST_F(ClarifexProtocolTest, ALevelBuiltAfterARunStartsFromTheHalvedResultNotTheSource)
+{
+    makeWorkSpace(1001, 751);
+    SmartPtr<FakeClarifex> f = makeFilter();
+    std::unique_ptr<QWidget> panel(f->MakePropertyUI());
+    bind(f);
+    ASSERT_EQ(f->level(), 0);
+    // The level-1 run is held: what level 1 shows meanwhile is its halving.
+    f->latch.close();
+    ASSERT_TRUE(f->setParamValue(epLevel, 1));
+    ASSERT_TRUE(waitFor([&] { return f->latch.waiters() == 1; }));
+    const std::vector<uint8_t> source1 = redOf(DataStorage::PixelPlane(f->levelSource(1)));
+    const std::vector<uint8_t> plane1 = redOf(f->levelPlane(1));
+    const std::vector<uint8_t> result1 = redOf(DataStorage::PixelPlane(f->levelResult(1)));
+    f->latch.release();
+    ASSERT_TRUE(waitFor([&] { return f->jobKind() == 0 && !f->jobBusy(); }));
+    EXPECT_NE(plane1, source1);
+    EXPECT_EQ(result1, plane1);
+    // The 2:1 pick of the level-0 result, like the source's of the level-0 source.
+    const std::vector<uint8_t> full = redOf(f->levelPlane(0));
+    const std::vector<uint8_t> fullSource = redOf(DataStorage::PixelPlane(f->levelSource(0)));
+    size_t pickedSource = 0, pickedResult = 0;
+    for (int y = 0; y < 376; ++y)
+        for (int x = 0; x < 501; ++x) {
+            const size_t i = size_t(y) * 501 + size_t(x);
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dx = 0; dx < 2; ++dx) {
+                    const int sx = std::min(2 * x + dx, 1000), sy = std::min(2 * y + dy, 750);
+                    const size_t j = size_t(sy) * 1001 + size_t(sx);
+                    pickedResult += full[j] == plane1[i];
+                    pickedSource += fullSource[j] == source1[i];
+                }
+        }
+    // Every sample comes from its 2x2 block (counted once at least).
+    EXPECT_GE(pickedResult, size_t(501 * 376));
+    EXPECT_GE(pickedSource, size_t(501 * 376));
+}
+
+// Before any run the levels' planes and results are their sources.
+TEST_F(ClarifexProtocolTest, TheInitialLevelsPlaneAndResultAreItsSource)
+{
+    makeWorkSpace(3000, 2000);  // level 2
+    SmartPtr<FakeClarifex> f = makeFilter();
+    f->latch.close();
+    bind(f, false);
+    ASSERT_TRUE(waitFor([&] { return f->latch.waiters() == 1; }));
+    ASSERT_EQ(f->level(), 2);
+    for (int l = 1; l <= 2; ++l) {
+        const std::vector<uint8_t> source = redOf(DataStorage::PixelPlane(f->levelSource(l)));
+        EXPECT_EQ(redOf(f->levelPlane(l)), source) << l;
+        EXPECT_EQ(redOf(DataStorage::PixelPlane(f->levelResult(l))), source) << l;
+    }
+    EXPECT_EQ(f->levelSource(2).level(0).size, SizeT<int>(750, 500));
+    f->latch.release();
+}
+
+} // namespace
+} // namespace ModesTest
