@@ -296,6 +296,27 @@ void ClarifexBase::OnSplitTabbedIndexChanged(DataView::eSplitIndex index)
 
 // ---------------------------------------------------------------- levels
 
+namespace {
+
+// True when every channel of `channels` is the same tiles in both (a plane or
+// a pyramid's base level).
+template <class A>
+bool sharesTiles(const A& a, const DataPyramid& b, const DataStorage::ChannelSet& channels)
+{
+    for (DataStorage::Channel c : channels) {
+        const DataStorage::DataChannel* x = a.channelReadOnly(c);
+        const DataStorage::DataChannel* y = b.channelReadOnly(c);
+        if (!x || !y || x->tileCount() != y->tileCount())
+            return false;
+        for (int i = 0; i < x->tileCount(); ++i)
+            if (x->tileAt(i).get() != y->tileAt(i).get())
+                return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void ClarifexBase::makeLevel(int l)
 {
     if (l <= 0 || l > 3)
@@ -330,15 +351,28 @@ void ClarifexBase::makeLevel(int l)
             halve(to.channelReadWrite(c), from.channelReadOnly(c));
         to.NotifyChanges();
     };
+    // Until a run wrote them, the plane and the result of a level share every
+    // tile with its source; their halvings are then the source's, shared too,
+    // rather than two more passes over the finer image.
+    const bool fresh = m_levelSources[L].levelCount() == 0;
     halvePyramid(m_levelSources[L], m_levelSources[L - 1]);
     if (m_levelPlanes[L].size.width <= 0 || m_levelPlanes[L].size.height <= 0) {
-        PixelPlane plane(format, size, profile);
         const PixelPlane& from = m_levelPlanes[L - 1];
-        for (DataStorage::Channel c : channels)
-            halve(plane.channelReadWrite(c), from.channelReadOnly(c));
-        m_levelPlanes[L] = plane;
+        if (fresh && sharesTiles(from, finer, channels)) {
+            m_levelPlanes[L] = PixelPlane(m_levelSources[L]);
+        } else {
+            PixelPlane plane(format, size, profile);
+            for (DataStorage::Channel c : channels)
+                halve(plane.channelReadWrite(c), from.channelReadOnly(c));
+            m_levelPlanes[L] = plane;
+        }
     }
-    halvePyramid(m_levelResults[L], m_levelResults[L - 1]);
+    if (m_levelResults[L].levelCount() == 0 && m_levelResults[L - 1].levelCount() > 0) {
+        if (fresh && sharesTiles(m_levelResults[L - 1], finer, channels))
+            m_levelResults[L] = m_levelSources[L];
+        else
+            halvePyramid(m_levelResults[L], m_levelResults[L - 1]);
+    }
 }
 
 void ClarifexBase::setLevelControls() const
@@ -543,6 +577,7 @@ void ClarifexBase::requestRun()
     m_postFilter->WaitProcessEnd(true);
     m_jobKind = 1;
     ++m_requestSerial;
+    BeforeRequestFill();
     // Filled while the context is still disabled after a cancel: the worker
     // takes this request, and only this one, once it is enabled.
     FillJobData(nullptr);

@@ -161,6 +161,11 @@ protected:
     // report that carried the message has returned.
     virtual void ShowRunWarning(const QString& text);
 
+    // On the GUI thread, right before a request is handed over (after the
+    // cancel of the running job): a seam for tests that hold the GUI thread
+    // here to see that no job starts before its request is filled.
+    virtual void BeforeRequestFill() {}
+
     void DoFillJobData(const void* data) override;
     bool PrepareJobData() override;
     void EvalJob() override;
