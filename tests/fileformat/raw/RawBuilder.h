@@ -212,7 +212,7 @@ public:
             deferred.push_back(strips);
         }
         for (const auto& kv : d.blocks)
-            deferred.push_back({{valueAt[kv.first]}, base, {kv.second}});
+            deferred.push_back({{entryAt[kv.first] + 8}, base, {kv.second}});
         for (const auto& kv : d.offsetOf)
             deferred.push_back({{valueAt[kv.first]}, base, {kv.second}});
         return next;
