@@ -1,5 +1,6 @@
 #pragma once
-// The registry's entry for Samsung raw format files ("srw"): listed, not opened yet.
+// The registry's entry for Samsung raw format files ("srw"), developed through
+// the raw container frame on an SrwFileStruct.
 
 #include "fileformat/raw/RawFormatEntry.h"
 
@@ -9,7 +10,12 @@ namespace FileFormat {
 
 class FileFormatSRW : public RawFormatEntry {
 public:
-    FileFormatSRW() : RawFormatEntry({"FileFormatSRW", "Samsung raw format(*.srw)", "srw", 0, 17}) {}
+    FileFormatSRW() : RawFormatEntry({"FileFormatSRW", "Samsung raw format(*.srw)", "srw", 0, 17, "SRW"}) {}
+    bool OpensFiles() const override { return true; }
+
+protected:
+    bool TestSignature(QIODevice* device) const override;
+    std::unique_ptr<RawFileStruct> CreateStruct(QIODevice* device) const override;
 };
 
 } // namespace FileFormat

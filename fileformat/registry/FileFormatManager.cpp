@@ -259,7 +259,11 @@ QString FileFormatManager::refusedMessage(const QString& path) const
 {
     const QString extension = extensionOf(path);
     for (const Extension& e : m_extensions) {
-        if (e.extension.compare(extension, Qt::CaseInsensitive) == 0 && isRawFormatId(e.format->FormatId())) {
+        // Only a kind whose entry refuses every file is "not yet": a file that
+        // an opening raw entry refuses is damaged, not unsupported.
+        const auto* raw = dynamic_cast<const RawFormatEntry*>(e.format);
+        if (e.extension.compare(extension, Qt::CaseInsensitive) == 0 && isRawFormatId(e.format->FormatId()) &&
+            !(raw && raw->OpensFiles())) {
             const QString filter = QString::fromUtf8(e.format->FilterText());
             const QString kind = filter.left(filter.indexOf(QLatin1Char('('))).trimmed();
             return QCoreApplication::translate("FileFormat", "Camera raw files (%1) cannot be opened yet").arg(kind);

@@ -1,0 +1,321 @@
+#include "fileformat/raw/RawFileStruct.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <zlib.h>
+
+#include "datastorage/planes/PlaneTransfers.h"
+#include "fileformat/BaseCodec.h"
+#include "fileformat/FileFormatError.h"
+#include "fileformat/common/JpegFileStruct.h"
+#include "fileformat/raw/RawCameraMatrices.h"
+
+namespace Ombri {
+namespace Document {
+namespace FileFormat {
+
+using DataStorage::PixelPlane;
+using DataStorage::ProgressData;
+
+RawFileStruct::RawFileStruct(QIODevice* device, const char* constructorError)
+    : TagsFileStruct(device, LittleEndian)
+{
+    if (!device)
+        throw FileFormatError(QCoreApplication::translate("FileFormat", constructorError));
+    unsigned short mark = 0;
+    try {
+        mark = ReadFormat();
+    } catch (...) {
+        mark = 0;
+    }
+    if (mark != LittleEndian && mark != BigEndian)
+        throw FileFormatError(QCoreApplication::translate("FileFormat", constructorError));
+    Seek(0);
+}
+
+RawFileStruct::~RawFileStruct() = default;
+
+void RawFileStruct::damaged()
+{
+    FileFormatError::raise(QT_TRANSLATE_NOOP("FileFormat", "Damaged file!"));
+}
+
+void RawFileStruct::readError()
+{
+    FileFormatError::raise(QT_TRANSLATE_NOOP("FileFormat", "Read error!"));
+}
+
+void RawFileStruct::CheckGeometry()
+{
+    if (rawWidth < 1 || rawWidth > kMaxSide || rawHeight < 1 || rawHeight > kMaxSide ||
+        uint64_t(rawWidth) * rawHeight > kMaxPixels)
+        damaged();
+    // Margins in 64 bits: four 32-bit values cannot wrap there.
+    const int64_t width = int64_t(rawWidth) - int64_t(marginLeft) - int64_t(marginRight);
+    const int64_t height = int64_t(rawHeight) - int64_t(marginTop) - int64_t(marginBottom);
+    if (width < 2 || height < 2)
+        damaged();
+    if (bitsPerSample < 1 || bitsPerSample > 16)
+        damaged();
+    outputWidth = uint32_t(width);
+    outputHeight = uint32_t(height);
+}
+
+void RawFileStruct::CheckStrips() const
+{
+    if (stripOffsets.empty())
+        damaged();
+}
+
+bool RawFileStruct::NextRow(uint16_t* row, bool resetAtStrip)
+{
+    if (rowsInStrip >= rowsPerStrip || rowsPerStrip == 0) {
+        if (rowsPerStrip != 0 || stripIndex == 0) {
+            rowsInStrip = 0;
+            if (stripIndex >= stripOffsets.size())
+                return false;
+            if (!Seek(stripOffsets[stripIndex]))
+                return false;
+            ++stripIndex;
+            if (resetAtStrip && Codec())
+                Codec()->Reset();
+        }
+    }
+    if (ReadDecoded(row, rawWidth) != int64_t(rawWidth))
+        return false;
+    ++rowsInStrip;
+    return true;
+}
+
+void RawFileStruct::AddStdContainer(PContainerNode root)
+{
+    PContainerNode std = root.GetSubContainer(QByteArray("STD"));
+    if (std.IsEmpty()) {
+        std.SetName("STD");
+        root.AddNode(std);
+    }
+    std.AddNode(PDataNode("XResolution", xResolution));
+    std.AddNode(PDataNode("YResolution", yResolution));
+    std.AddNode(PDataNode("ResolutionUnit", resolutionUnit));
+    std.AddNode(PDataNode("Width", outputWidth));
+    std.AddNode(PDataNode("Height", outputHeight));
+    if (!make.isEmpty())
+        std.AddNode(PDataNode("Make", make));
+    if (!model.isEmpty())
+        std.AddNode(PDataNode("Model", model));
+    if (!artist.isEmpty())
+        std.AddNode(PDataNode("Author", artist));
+    if (!rightsNotice.isEmpty())
+        std.AddNode(PDataNode("Copyright", rightsNotice));
+}
+
+bool RawFileStruct::GetImageInfo(ImageInfoStruct& info)
+{
+    PContainerNode root;
+    if (!ReadMetaData(root))
+        return false;
+    const bool turned = orientation > 4;
+    info.width = int32_t(turned ? outputHeight : outputWidth);
+    info.height = int32_t(turned ? outputWidth : outputHeight);
+    info.bitsPerSample = int32_t(bitsPerSample);
+    info.samplesPerPixel = 1;
+    info.colorSpace = 2;
+    return outputWidth != 0 && outputHeight != 0;
+}
+
+namespace {
+
+unsigned previewScale(unsigned width, unsigned height, unsigned size)
+{
+    for (unsigned d : {8u, 4u, 2u})
+        if (width / d >= size || height / d >= size)
+            return d;
+    return 1;
+}
+
+bool decodeJpeg(JpegFileStruct& jpeg, PixelPlane& plane, unsigned size, bool sizeTest, uint16_t orientation,
+                ProgressData* progress)
+{
+    if (jpeg.ReadHeader(true, false) != JPEG_HEADER_OK)
+        return false;
+    const unsigned w = jpeg.Width();
+    const unsigned h = jpeg.Height();
+    if (sizeTest && std::max(w, h) < size)
+        return false;
+    jpeg.ReadScaledImage(plane, previewScale(w, h, size), false, orientation, progress);
+    return true;
+}
+
+} // namespace
+
+bool RawFileStruct::DecodeJpegPreview(const QByteArray& bytes, PixelPlane& plane, unsigned size, bool sizeTest,
+                                      ProgressData* progress)
+{
+    if (bytes.isEmpty())
+        return false;
+    try {
+        QByteArray data = bytes;
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::ReadOnly);
+        JpegFileStruct jpeg(&buffer, true);
+        return decodeJpeg(jpeg, plane, size, sizeTest, orientation, progress);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool RawFileStruct::DecodeJpegPreviewAt(uint64_t offset, PixelPlane& plane, unsigned size, ProgressData* progress)
+{
+    const int64_t back = Position();
+    bool done = false;
+    try {
+        if (offset <= uint64_t(std::numeric_limits<unsigned>::max()) && int64_t(offset) < Size()) {
+            JpegFileStruct jpeg(this, unsigned(offset));
+            done = decodeJpeg(jpeg, plane, size, false, orientation, progress);
+        }
+    } catch (...) {
+        done = false;
+    }
+    Seek(uint64_t(back));
+    return done;
+}
+
+bool RawFileStruct::JpegSize(const QByteArray& bytes, SizeT<int>& size)
+{
+    if (bytes.isEmpty())
+        return false;
+    try {
+        QByteArray data = bytes;
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::ReadOnly);
+        JpegFileStruct jpeg(&buffer, true);
+        if (jpeg.ReadHeader(false, false) != JPEG_HEADER_OK)
+            return false;
+        size = SizeT<int>(int(jpeg.Width()), int(jpeg.Height()));
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool RawFileStruct::JpegSizeAt(uint64_t offset, SizeT<int>& size)
+{
+    const int64_t back = Position();
+    bool done = false;
+    try {
+        if (offset <= uint64_t(std::numeric_limits<unsigned>::max()) && int64_t(offset) < Size()) {
+            JpegFileStruct jpeg(this, unsigned(offset));
+            if (jpeg.ReadHeader(false, false) == JPEG_HEADER_OK) {
+                size = SizeT<int>(int(jpeg.Width()), int(jpeg.Height()));
+                done = true;
+            }
+        }
+    } catch (...) {
+        done = false;
+    }
+    Seek(uint64_t(back));
+    return done;
+}
+
+bool RawFileStruct::HasValue(const PContainerNode& c, const char* name)
+{
+    return !c.GetDataNode(QByteArray(name)).IsEmpty();
+}
+
+QVariant RawFileStruct::FirstValue(const PContainerNode& c, const char* name)
+{
+    return c.GetDataNode(QByteArray(name)).GetValue(0);
+}
+
+void RawFileStruct::ReadIfd0Texts(const PContainerNode& ifd0, bool resolution)
+{
+    if (HasValue(ifd0, "Orientation"))
+        orientation = uint16_t(FirstValue(ifd0, "Orientation").toUInt());
+    if (HasValue(ifd0, "Make"))
+        make = FirstValue(ifd0, "Make").toString().trimmed();
+    if (HasValue(ifd0, "Model")) {
+        model = FirstValue(ifd0, "Model").toString().trimmed();
+        const QByteArray bytes = model.toLatin1();
+        cameraId = bytes.isEmpty()
+                       ? 0u
+                       : uint32_t(crc32(0L, reinterpret_cast<const Bytef*>(bytes.constData()), uInt(bytes.size())));
+    }
+    if (HasValue(ifd0, "Artist"))
+        artist = FirstValue(ifd0, "Artist").toString().trimmed();
+    if (HasValue(ifd0, "Copyright"))
+        rightsNotice = FirstValue(ifd0, "Copyright").toString().trimmed();
+    if (resolution) {
+        if (HasValue(ifd0, "ResolutionUnit"))
+            resolutionUnit = FirstValue(ifd0, "ResolutionUnit").toUInt();
+        if (HasValue(ifd0, "XResolution"))
+            xResolution = FirstValue(ifd0, "XResolution").toDouble();
+        if (HasValue(ifd0, "YResolution"))
+            yResolution = FirstValue(ifd0, "YResolution").toDouble();
+    }
+}
+
+void RawFileStruct::ReadExif(const PContainerNode& root, bool withIso)
+{
+    const PContainerNode exif = root.GetSubContainer(QByteArray("EXIF"));
+    if (exif.IsEmpty())
+        return;
+    if (HasValue(exif, "ExposureTime"))
+        exposureTime = float(FirstValue(exif, "ExposureTime").toDouble());
+    if (HasValue(exif, "FNumber"))
+        fNumber = float(FirstValue(exif, "FNumber").toDouble());
+    if (HasValue(exif, "FocalLength"))
+        focalLength = float(FirstValue(exif, "FocalLength").toDouble());
+    if (withIso && HasValue(exif, "ISOSpeedRatings"))
+        iso = FirstValue(exif, "ISOSpeedRatings").toUInt();
+    if (HasValue(exif, "MaxApertureValue"))
+        apertureValue = float(FirstValue(exif, "MaxApertureValue").toDouble());
+    if (HasValue(exif, "ApertureValue"))
+        apertureValue = float(FirstValue(exif, "ApertureValue").toDouble());
+}
+
+void RawFileStruct::SetMatrixFrom(const CameraMatrixTable& table)
+{
+    const int planes = std::max<int>(int(colorCount), 3);
+    const double* values = FindCameraMatrices(table, cameraId);
+    colorMatrix1 = MatrixD(3, planes);
+    colorMatrix2 = MatrixD(3, planes);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) {
+            colorMatrix1(r, c) = values ? values[3 * r + c] : kDefaultCameraMatrix[3 * r + c];
+            colorMatrix2(r, c) = values ? values[9 + 3 * r + c] : kDefaultCameraMatrix[3 * r + c];
+        }
+}
+
+void RawFileStruct::BeginMosaic(PixelPlane& plane, uint32_t width, uint32_t height, bool alpha)
+{
+    PixelPlane mosaic(DataStorage::ChannelSet::standardChannels(DataStorage::ColorSpace::RGB, alpha),
+                      DataStorage::ctUInt16, SizeT<int>(int(width), int(height)));
+    plane.swap(mosaic);
+    histograms.assign(3, std::vector<unsigned>(65536, 0u));
+}
+
+void RawFileStruct::WriteRow(PixelPlane& plane, uint32_t y, const std::vector<uint16_t>& pixels)
+{
+    const DataStorage::PixelFormat format = plane.pixelFormat(DataStorage::cfColor);
+    const int width = plane.size.width;
+    DataStorage::setData(plane, RectT<int>(0, int(y), width, int(y) + 1), pixels.data(),
+                         unsigned(format.pixelSize) * unsigned(width), format);
+}
+
+void RawFileStruct::FinishMosaic(uint64_t pixels)
+{
+    const uint32_t n = uint32_t(pixels);
+    if (blackLevels.empty()) {
+        blackLevels.resize(3);
+        blackLevels[0] = uint16_t(GetMinimum(histograms[0], n / 4));
+        blackLevels[1] = uint16_t(GetMinimum(histograms[1], n / 2));
+        blackLevels[2] = uint16_t(GetMinimum(histograms[2], n / 4));
+    }
+    autoNeutral = GetAutoWhiteBalance(histograms, blackLevels);
+}
+
+} // namespace FileFormat
+} // namespace Document
+} // namespace Ombri

@@ -1,0 +1,128 @@
+#pragma once
+// The shared frame of the TIFF-like camera raw structures: a TIFF directory
+// reader (TagsFileStruct) that is also the development state of one raw image
+// (CameraSensor). A container derives from it and supplies its own metadata
+// step, decoder choice, mosaic reader and previews; the frame gives the output
+// size and resolution fields, the strip cursor, the checks of the sensor
+// geometry, the mosaic reader's common parts, the "STD" container and the
+// embedded JPEG preview rule.
+//
+// Untrusted input: ReadMetaData of a container ends with CheckGeometry, so no
+// buffer is ever sized from a width, height, margin or bit depth that has not
+// been checked; the readers fail with "Read error!" when the data runs out.
+
+#include <QIODevice>
+#include <QList>
+
+#include <cstdint>
+#include <list>
+#include <vector>
+
+#include "datastorage/core/ProgressData.h"
+#include "datastorage/planes/PixelPlane.h"
+#include "fileformat/ImageInfoStruct.h"
+#include "fileformat/PContainerNode.h"
+#include "fileformat/ProgressHelper.h"
+#include "fileformat/rawdev/CameraSensor.h"
+#include "fileformat/tiffmeta/TagsFileStruct.h"
+
+namespace Ombri {
+namespace Document {
+namespace FileFormat {
+
+struct CameraMatrixTable;
+
+class RawFileStruct : public TagsFileStruct, public CameraSensor {
+public:
+    // Sensor sides and pixel count a file may declare.
+    static constexpr uint32_t kMaxSide = 262144;
+    static constexpr uint64_t kMaxPixels = uint64_t(1) << 31;
+
+    // Reads the header's byte-order mark: neither "II" nor "MM" (or no device)
+    // throws `constructorError`. The stream is left at position 0.
+    RawFileStruct(QIODevice* device, const char* constructorError);
+    ~RawFileStruct() override;
+
+    // The container's steps, in the order of a pixel load.
+    using BaseReadWrite::SetCodec;
+    virtual void SetCodec() = 0;
+    // The full-size mosaic: a 16-bit RGB-and-alpha plane of the output size.
+    virtual void ReadMosaic(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress) = 0;
+    virtual void SetMatrix() = 0;
+    virtual bool LoadThumbnail(PContainerNode root, DataStorage::PixelPlane& plane, unsigned int size,
+                               DataStorage::ProgressData* progress) = 0;
+    virtual std::list<SizeT<int>> GetSizesOfImages(PContainerNode root) = 0;
+
+    void AddStdContainer(PContainerNode root);
+    // Runs ReadMetaData on a fresh tree; false leaves `info` untouched.
+    bool GetImageInfo(ImageInfoStruct& info);
+
+    // Refuses with "Damaged file!" a sensor of a side outside 1 to kMaxSide or
+    // more than kMaxPixels, margins that leave less than 2 x 2 active pixels,
+    // and a sample depth outside 1 to 16; then sets the output size.
+    void CheckGeometry();
+    // "Damaged file!" when there is no strip to read from.
+    void CheckStrips() const;
+
+    // Decodes the next sensor row into `row` (rawWidth samples): seeks to the
+    // next strip when the current one is done. False when the seek fails, the
+    // strips have run out or the row comes short.
+    bool NextRow(uint16_t* row, bool resetAtStrip);
+
+    // The embedded-JPEG preview rule: the largest reduction of 8, 4 or 2 that
+    // keeps the larger side at or above `size`, turned by the orientation.
+    // `sizeTest`: a JPEG whose larger side is below `size` is passed over.
+    // False when the JPEG cannot be read.
+    bool DecodeJpegPreview(const QByteArray& jpeg, DataStorage::PixelPlane& plane, unsigned int size,
+                           bool sizeTest, DataStorage::ProgressData* progress);
+    bool DecodeJpegPreviewAt(uint64_t offset, DataStorage::PixelPlane& plane, unsigned int size,
+                             DataStorage::ProgressData* progress);
+    // Width and height from a JPEG's header; false when it cannot be read.
+    static bool JpegSize(const QByteArray& jpeg, SizeT<int>& size);
+    bool JpegSizeAt(uint64_t offset, SizeT<int>& size);
+
+    // Makes, models and the camera key from IFD0's "Make", "Model", "Artist"
+    // and "Copyright"; "Orientation" and, with `resolution`, the resolutions.
+    void ReadIfd0Texts(const PContainerNode& ifd0, bool resolution);
+    // Exposure, f-number, focal length and aperture from "EXIF"; with `iso`
+    // also "ISOSpeedRatings".
+    void ReadExif(const PContainerNode& root, bool iso);
+    // The matrices of the camera key from `table`, the default matrix otherwise.
+    void SetMatrixFrom(const CameraMatrixTable& table);
+
+    // The common parts of a mosaic reader. Begin: the plane (RGB and alpha,
+    // 16-bit, `width` x `height`) swapped into the caller's, the colour
+    // functor's pattern and three zeroed histograms. WriteRow: `pixels` holds
+    // `width` interleaved RGB triples (16-bit, 6 bytes a pixel, caller-owned),
+    // written as row y. Finish: the black levels when none are known, and the
+    // automatic white balance, from the histograms.
+    void BeginMosaic(DataStorage::PixelPlane& plane, uint32_t width, uint32_t height, bool alpha);
+    void WriteRow(DataStorage::PixelPlane& plane, uint32_t y, const std::vector<uint16_t>& pixels);
+    void FinishMosaic(uint64_t pixels);
+
+    // ---- own fields, first of every structure
+    uint32_t outputWidth = 0;
+    uint32_t outputHeight = 0;
+    double xResolution = 72.0;
+    double yResolution = 72.0;
+    uint32_t resolutionUnit = 2;
+
+    // ---- the strip cursor
+    uint32_t compression = 0;
+    uint32_t stripIndex = 0;
+    uint32_t rowsPerStrip = 0;
+    uint32_t rowsInStrip = 0;
+    std::vector<uint64_t> stripOffsets;
+
+    // Whether the container holds a data node of the name, and its first value.
+    static bool HasValue(const PContainerNode& c, const char* name);
+    static QVariant FirstValue(const PContainerNode& c, const char* name);
+
+protected:
+    [[noreturn]] static void damaged();
+    [[noreturn]] static void readError();
+};
+
+} // namespace FileFormat
+} // namespace Document
+} // namespace Ombri

@@ -1,0 +1,161 @@
+#pragma once
+// Samsung and Panasonic raw files for the container tests, made with the raw
+// builder: each spec names what a test changes, the rest is a small valid file.
+
+#include <QBuffer>
+
+#include "../rawcodecs/RawEncoders.h"
+#include "RawBuilder.h"
+
+namespace OmbriTest {
+namespace RawBuild {
+
+struct SrwSpec {
+    bool bigEndian = false;
+    QByteArray make = "SAMSUNG";
+    QByteArray model = "TestCam";
+    bool exif = true;
+    bool makerNote = true;
+    uint32_t width = 64, height = 48;  // sensor
+    unsigned bits = 12;
+    uint32_t compression = 32769;
+    QByteArray data;                   // one strip; empty: none
+    uint32_t rowsPerStrip = 0;         // 0: tag left out
+    QByteArray cfa;                    // CFAPattern bytes; empty: tag left out
+    uint16_t orientation = 1;
+    QByteArray preview0, preview2;     // JPEGs of SubIFD0 and IFD1's SubIFD
+    std::vector<uint32_t> rowTable;    // tag 40976 table (offsets from the first strip)
+    bool rowTableTag = false;          // tag 40976 with the value 0
+    std::vector<uint32_t> wbLevels, wbBlack;  // maker-note white levels
+    std::vector<std::pair<unsigned, std::vector<uint32_t>>> noteTags;  // further LONG entries
+    uint32_t lens = 0;
+};
+
+inline Dir previewDir(const QByteArray& jpeg)
+{
+    Dir d;
+    d.setLong(254, {1});
+    if (!jpeg.isEmpty()) {
+        d.offsetOf[513] = jpeg;
+        d.setLong(514, {uint32_t(jpeg.size())});
+    }
+    return d;
+}
+
+inline QByteArray makeSrw(const SrwSpec& s)
+{
+    Dir ifd0;
+    ifd0.setText(271, s.make).setText(272, s.model).set(274, {s.orientation});
+    Dir raw;
+    raw.setLong(256, {s.width}).setLong(257, {s.height}).set(258, {s.bits}).set(259, {s.compression & 0xFFFF});
+    if (s.compression > 0xFFFF)
+        raw.setLong(259, {s.compression});
+    if (!s.data.isEmpty())
+        raw.strips = {s.data};
+    if (s.rowsPerStrip)
+        raw.setLong(278, {s.rowsPerStrip});
+    if (!s.cfa.isEmpty())
+        raw.setBytes(33422, s.cfa, kByte);
+    if (!s.rowTable.empty()) {
+        TiffBytes table(false);
+        for (uint32_t v : s.rowTable)
+            table.u32(v);
+        raw.offsetOf[40976] = table.data();
+        raw.setLong(40977, {uint32_t(4 * s.rowTable.size())});
+    } else if (s.rowTableTag) {
+        raw.setLong(40976, {0});
+    }
+    ifd0.subIfds = {previewDir(s.preview0), raw};
+    if (s.exif) {
+        Dir exif;
+        exif.set(33434, {1, 100}, kRational).set(34855, {200});
+        if (s.makerNote) {
+            auto note = std::make_shared<Dir>();
+            note->setLong(1, {0x30313030});
+            if (!s.wbLevels.empty())
+                note->setLong(0xA021, s.wbLevels);
+            if (!s.wbBlack.empty())
+                note->setLong(0xA028, s.wbBlack);
+            if (s.lens)
+                note->setLong(0xA003, {s.lens});
+            for (const auto& t : s.noteTags)
+                note->setLong(t.first, t.second);
+            exif.notes[37500] = MakerNoteBlock{QByteArray(), note, 0, false};
+        }
+        ifd0.pointers[34665] = {kLong, exif};
+    }
+    std::vector<Dir> chain{ifd0};
+    if (!s.preview2.isEmpty()) {
+        Dir ifd1;
+        ifd1.setLong(254, {1});
+        ifd1.subIfds = {previewDir(s.preview2)};
+        chain.push_back(ifd1);
+    }
+    return buildRaw(s.bigEndian, chain);
+}
+
+struct Rw2Spec {
+    bool bigEndian = false;
+    QByteArray model = "PanaCam";
+    uint32_t width = 64, height = 48;  // sensor
+    int top = -1, left = -1, imageWidth = -1, imageHeight = -1;  // -1: tag left out
+    int bits = 12;                     // -1: tag left out
+    int compression = -1, compressionParam = -1;
+    int filters = -1;
+    std::vector<uint32_t> black{0, 0, 0};  // empty: tags left out
+    std::vector<uint32_t> wb;          // red, green, blue levels
+    QByteArray data;
+    bool rawDataOffset = false;        // strips behind tag 280, StripOffsets -1
+    uint32_t rowsPerStrip = 0;
+    uint16_t orientation = 1;
+    QByteArray jpeg;                   // "JpgFromRaw"
+};
+
+inline QByteArray makeRw2(const Rw2Spec& s)
+{
+    Dir ifd0;
+    ifd0.setText(272, s.model).set(274, {s.orientation});
+    ifd0.set(2, {s.width}).set(3, {s.height});
+    if (s.top >= 0)
+        ifd0.set(4, {uint32_t(s.top)});
+    if (s.left >= 0)
+        ifd0.set(5, {uint32_t(s.left)});
+    if (s.imageHeight >= 0)
+        ifd0.set(6, {uint32_t(s.imageHeight)});
+    if (s.imageWidth >= 0)
+        ifd0.set(7, {uint32_t(s.imageWidth)});
+    if (s.filters >= 0)
+        ifd0.set(9, {uint32_t(s.filters)});
+    if (s.bits >= 0)
+        ifd0.set(10, {uint32_t(s.bits)});
+    if (s.compression >= 0)
+        ifd0.set(11, {uint32_t(s.compression)});
+    if (s.compressionParam >= 0)
+        ifd0.set(45, {uint32_t(s.compressionParam)});
+    if (s.black.size() == 3)
+        ifd0.set(28, {s.black[0]}).set(29, {s.black[1]}).set(30, {s.black[2]});
+    if (s.wb.size() == 3)
+        ifd0.set(36, {s.wb[0]}).set(37, {s.wb[1]}).set(38, {s.wb[2]});
+    if (s.rowsPerStrip)
+        ifd0.setLong(278, {s.rowsPerStrip});
+    if (!s.data.isEmpty()) {
+        ifd0.strips = {s.data};
+        if (s.rawDataOffset) {
+            ifd0.stripTag = 280;
+            ifd0.setLong(273, {0xFFFFFFFFu});
+        }
+    }
+    if (!s.jpeg.isEmpty())
+        ifd0.blocks[46] = s.jpeg;
+    return buildRaw(s.bigEndian, {ifd0}, 85);
+}
+
+// A read-only buffer over its own copy of the bytes.
+struct MemoryFile {
+    explicit MemoryFile(const QByteArray& bytes) : data(bytes), buffer(&data) { buffer.open(QIODevice::ReadOnly); }
+    QByteArray data;
+    QBuffer buffer;
+};
+
+} // namespace RawBuild
+} // namespace OmbriTest
