@@ -86,7 +86,7 @@ bool LeafJpegCodec::readHeader()
     JpegHeaderReader h(m_source);
     if (h.Word() != 0xFFD8)
         return false;
-    bool sof = false, sos = false;
+    bool sof = false, sos = false, dri = false;
     unsigned precision = 0, frameComponents = 0;
     while (!sos) {
         const unsigned marker = h.Word();
@@ -135,6 +135,7 @@ bool LeafJpegCodec::readHeader()
                 return false;
             m_restartInterval = h.Word();
             h.Skip(int64_t(length) - 4);
+            dri = true;
             break;
         case 0xFFDA: {
             if (length < 2)
@@ -160,8 +161,9 @@ bool LeafJpegCodec::readHeader()
     if (!sof || m_trees.empty() || m_components == 0 || m_components > 6 || m_width == 0 ||
         m_width > unsigned(kMaxRowSamples) || m_precision < 1 || m_precision > 16)
         return false;
-    // A marker inside a row cannot be told from entropy data.
-    if (m_restartInterval != 0 && m_restartInterval % m_width != 0 &&
+    // A marker inside a row cannot be told from entropy data (without DRI
+    // every row is a restart point).
+    if (dri && m_restartInterval != 0 && m_restartInterval % m_width != 0 &&
         uint64_t(m_restartInterval) < uint64_t(m_width) * m_height)
         return false;
     std::vector<HuffmanTree> mcuSlots = m_trees;

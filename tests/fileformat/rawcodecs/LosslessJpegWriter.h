@@ -210,7 +210,9 @@ inline void AddDifference(std::vector<Coded>& out, int table, uint32_t d16, bool
 
 // Writes the differences with tables built from their counts; `tables` gets
 // the tables used (one per table index up to the largest).
-inline Bytes WriteEntropy(const std::vector<Coded>& diffs, std::vector<Table>& tables, bool leafRst = false)
+// `markers` false: an interval's end is only padded to a byte (CR2 slices).
+inline Bytes WriteEntropy(const std::vector<Coded>& diffs, std::vector<Table>& tables, bool leafRst = false,
+                          bool markers = true)
 {
     int count = 0;
     for (const Coded& c : diffs)
@@ -232,8 +234,10 @@ inline Bytes WriteEntropy(const std::vector<Coded>& diffs, std::vector<Table>& t
     for (const Coded& c : diffs) {
         if (c.restartBefore) {
             w.Finish(out);
-            out.push_back(0xFF);
-            out.push_back(static_cast<unsigned char>(0xD0 + (leafRst ? (rst * 3) & 15 : rst & 7)));
+            if (markers) {
+                out.push_back(0xFF);
+                out.push_back(static_cast<unsigned char>(0xD0 + (leafRst ? (rst * 3) & 15 : rst & 7)));
+            }
             ++rst;
         }
         w.Symbol(codes[size_t(c.table)], c.category);
@@ -356,11 +360,15 @@ struct Cr2Stream {
     Bytes dht, data;
 };
 
-inline Cr2Stream EncodeCr2(const Rows& rows, unsigned components, unsigned subSamples, int initial)
+// `sliceRows`: the data padded to a byte after every so many rows (0: never).
+inline Cr2Stream EncodeCr2(const Rows& rows, unsigned components, unsigned subSamples, int initial,
+                           unsigned sliceRows = 0)
 {
     std::vector<int32_t> vpred(components, initial), cur(components, 0);
     std::vector<Coded> diffs;
-    for (const Row& row : rows) {
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const Row& row = rows[r];
+        const bool slice = sliceRows && r > 0 && r % sliceRows == 0;
         int32_t luma = 0;
         for (size_t x = 0; x * components < row.size(); ++x) {
             for (unsigned i = 0; i < components; ++i) {
@@ -374,7 +382,7 @@ inline Cr2Stream EncodeCr2(const Rows& rows, unsigned components, unsigned subSa
                     p = vpred[i];
                 const int d = value - p;  // -65535 to 65535: all 16 bits of category 16 are read
                 const auto c = RawEnc::Category(d);
-                diffs.push_back({i <= subSamples ? 0 : 1, c.first, c.first, c.second, false});
+                diffs.push_back({i <= subSamples ? 0 : 1, c.first, c.first, c.second, slice && x == 0 && i == 0});
                 if (x == 0 && !((x > 0 || i > 0) && subSamples && i <= subSamples))
                     vpred[i] = value;
                 cur[i] = value;
@@ -385,7 +393,7 @@ inline Cr2Stream EncodeCr2(const Rows& rows, unsigned components, unsigned subSa
     }
     std::vector<Table> tables;
     Cr2Stream s;
-    s.data = WriteEntropy(diffs, tables);
+    s.data = WriteEntropy(diffs, tables, false, false);
     while (tables.size() < 2)
         tables.push_back(tables.back());
     for (size_t t = 0; t < 2; ++t) {
