@@ -9,6 +9,13 @@
 //   from the stream), 11 PanasonicCodec, 12 PanasonicCodec5, 13 PanasonicUnpacked,
 //   14 SamsungHuffmanCodec, 15 SamsungCodec, 16 SamsungCodec5 (Reset first),
 //   17 SonyHuffmanCodec, 18 Sony8Bit.
+// Codec bytes 0x40 and up (low bits) take the lossless JPEG decoders:
+//   0x40 TileJpegCodec, 0x41 StripJpegCodec (Reset first; byte 1 bit 0 the
+//   category-16 flag), 0x42 CanonHuffmanCodec (byte 1 the DHT content's length,
+//   taken from the stream; byte 2: components 1 to 6 (low 3 bits) and
+//   sub-sample count (bits 4-5); the width is the row length / components),
+//   0x43 CRWHuffmanCodec (table byte 1 % 3), 0x44 the same with low bits
+//   (height byte 2), 0x45 Canon10Bit, 0x46 LeafJpegCodec.
 // Rows are decoded until one comes back short. Nothing may crash, read or write
 // out of bounds, return more than the row, or leave the stream past its end.
 #include <QBuffer>
@@ -21,6 +28,11 @@
 
 #include "fileformat/BaseReadWrite.h"
 #include "fileformat/FileFormatError.h"
+#include "fileformat/rawcodecs/CRWHuffmanCodec.h"
+#include "fileformat/rawcodecs/Canon10Bit.h"
+#include "fileformat/rawcodecs/CanonHuffmanCodec.h"
+#include "fileformat/rawcodecs/DngJpegCodec.h"
+#include "fileformat/rawcodecs/LeafJpegCodec.h"
 #include "fileformat/rawcodecs/Nikon12Bit.h"
 #include "fileformat/rawcodecs/Nikon14Bit.h"
 #include "fileformat/rawcodecs/NikonHuffmanCodec.h"
@@ -91,6 +103,26 @@ std::shared_ptr<BaseCodec> make(int which, BaseReadWrite* s, unsigned a, unsigne
     }
 }
 
+std::shared_ptr<BaseCodec> makeLosslessJpeg(int which, BaseReadWrite* s, unsigned a, unsigned b, int length)
+{
+    switch (which) {
+    case 0: return std::make_shared<TileJpegCodec>(s, a & 1);
+    case 1: return std::make_shared<StripJpegCodec>(s, a & 1);
+    case 2: {
+        std::vector<unsigned char> tables(a);
+        const int64_t got = s->ReadBuffer(tables.data(), int64_t(a));
+        tables.resize(size_t(std::max<int64_t>(got, 0)));
+        const unsigned components = std::max(1u, b & 7);
+        return std::make_shared<CanonHuffmanCodec>(s, tables, 2048, unsigned(length) / components, components,
+                                                   (b >> 4) & 3);
+    }
+    case 3: return std::make_shared<CRWHuffmanCodec>(s, unsigned(length), a % 3);
+    case 4: return std::make_shared<CRWHuffmanCodec>(s, unsigned(length), b, a % 3);
+    case 5: return std::make_shared<Canon10Bit>(s);
+    default: return std::make_shared<LeafJpegCodec>(s);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -106,9 +138,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     buffer.open(QIODevice::ReadOnly);
     BaseReadWrite stream(&buffer, order);
     try {
-        std::shared_ptr<BaseCodec> codec = make(which, &stream, a, b, length);
+        const bool jpeg = (data[0] & 0x7F) >= 0x40;
+        const int jpegWhich = ((data[0] & 0x7F) - 0x40) % 7;
+        std::shared_ptr<BaseCodec> codec =
+            jpeg ? makeLosslessJpeg(jpegWhich, &stream, a, b, length) : make(which, &stream, a, b, length);
         stream.SetCodec(codec);
-        if (which == 16)
+        if ((!jpeg && which == 16) || (jpeg && jpegWhich <= 1))
             codec->Reset();
         std::vector<uint16_t> row(size_t(length) + 1);
         for (int r = 0; r < kMaxRows; ++r) {

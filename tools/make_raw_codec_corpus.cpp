@@ -13,6 +13,8 @@
 #include "fileformat/rawcodecs/NikonHuffmanCodec.h"
 #include "fileformat/rawcodecs/SamsungHuffmanCodec.h"
 #include "fileformat/rawcodecs/SonyHuffmanCodec.h"
+#include "fileformat/rawcodecs/CRWHuffmanCodec.h"
+#include "tests/fileformat/rawcodecs/LosslessJpegWriter.h"
 #include "tests/fileformat/rawcodecs/RawEncoders.h"
 
 using namespace OmbriTest::RawEnc;
@@ -50,6 +52,83 @@ bool write(const std::string& dir, const char* name, unsigned char codec, unsign
         return false;
     }
     return true;
+}
+
+// The lossless JPEG decoders (codec bytes 0x40 and up).
+Rows samples(size_t rows, size_t length, int limit)
+{
+    Rows out;
+    uint32_t noise = 777;
+    for (size_t r = 0; r < rows; ++r) {
+        Row row;
+        for (size_t c = 0; c < length; ++c) {
+            noise = noise * 1103515245u + 12345u;
+            row.push_back(uint16_t((limit / 3 + 5 * r + 3 * c + (noise >> 16) % 9) % limit));
+        }
+        out.push_back(row);
+    }
+    return out;
+}
+
+bool writeLosslessJpeg(const std::string& dir)
+{
+    namespace L = OmbriTest::Ljpeg;
+    bool ok = true;
+    auto frame = [](unsigned w, unsigned h, unsigned n) {
+        L::Frame f;
+        f.precision = 14;
+        f.width = w;
+        f.height = h;
+        f.components = n;
+        return f;
+    };
+    ok &= write(dir, "ljpeg_tile", 0x40, 0, 0, L::Encode(frame(10, 2, 2), samples(2, 20, 16384)).Whole());
+    {
+        L::Frame f = frame(20, 2, 1);
+        f.restartRows = 1;
+        f.predictor = 4;
+        ok &= write(dir, "ljpeg_tile_restart", 0x40, 1, 0, L::Encode(f, samples(2, 20, 16384)).Whole());
+    }
+    ok &= write(dir, "ljpeg_strip", 0x41, 0, 0, L::Encode(frame(20, 3, 2), samples(3, 40, 16384)).Whole());
+    {
+        L::Frame f = frame(8, 4, 3);
+        f.precision = 15;
+        f.luma = L::Luma::H2V2;
+        ok &= write(dir, "ljpeg_strip_2x2", 0x41, 0, 0, L::Encode(f, samples(4, 24, 32768)).Whole());
+    }
+    for (unsigned sub : {0u, 1u}) {
+        const unsigned n = sub ? 4 : 2;
+        const L::Cr2Stream s = L::EncodeCr2(samples(3, 40, 16384), n, sub, 2048);
+        Bytes stream = s.dht;
+        stream.insert(stream.end(), s.data.begin(), s.data.end());
+        ok &= write(dir, sub ? "cr2_subsampled" : "cr2", 0x42, static_cast<unsigned char>(s.dht.size()),
+                    static_cast<unsigned char>(n | sub << 4), stream);
+    }
+    for (bool low : {false, true}) {
+        Row all;
+        for (const Row& r : samples(8, 40, low ? 4096 : 1024))
+            all.insert(all.end(), r.begin(), r.end());
+        const Bytes crw = L::EncodeCrw(all, kLength, C::CRWHuffmanCodec::FirstCounts(1), C::CRWHuffmanCodec::FirstValues(1),
+                                       C::CRWHuffmanCodec::SecondCounts(1), C::CRWHuffmanCodec::SecondValues(1), low,
+                                       size_t(kLength) * 8 / 4);
+        ok &= write(dir, low ? "crw_low_bits" : "crw", low ? 0x44 : 0x43, 1, 8, crw);
+    }
+    {
+        Row all;
+        for (const Row& r : samples(3, 40, 1024))
+            all.insert(all.end(), r.begin(), r.end());
+        ok &= write(dir, "canon10bit_be", 0x45 | kBig, 0, 0, L::EncodeCanon10(all, true));
+    }
+    {
+        L::LeafFrame f;
+        f.width = 40;
+        f.height = 3;
+        ok &= write(dir, "leaf", 0x46, 0, 0, L::EncodeLeaf(f, samples(3, 40, 65536)));
+        f.dri = 80;
+        f.predictor = 6;
+        ok &= write(dir, "leaf_dri", 0x46, 0, 0, L::EncodeLeaf(f, samples(3, 40, 65536)));
+    }
+    return ok;
 }
 
 } // namespace
@@ -101,5 +180,6 @@ int main(int argc, char** argv)
     ok &= write(dir, "samsung5_options7_be", 16 | kBig, 0, 0, EncodeSamsung5(rows12, true, 7, 1000));
     ok &= write(dir, "sony_huffman", 17, 0, 0, EncodeSonyHuffman(rows16, ExplicitCode(C::SonyHuffmanCodec::Codes())));
     ok &= write(dir, "sony8bit", 18, 0, 0, EncodeSony8(image(3, 2048), nullptr));
+    ok &= writeLosslessJpeg(dir);
     return ok ? 0 : 1;
 }

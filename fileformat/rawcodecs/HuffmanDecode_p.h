@@ -37,8 +37,11 @@ public:
         fill(root, 0, 0);
     }
 
-    // One symbol. The caller has made at least 16 bits available (the longest code).
-    [[gnu::always_inline]] unsigned Decode(MsbBitReader& bits) const
+    // One symbol. The caller has made at least 16 bits available (the longest
+    // code). `Bits` is a reader with Peek, Skip and Take (MsbBitReader,
+    // JpegBitReader).
+    template <class Bits>
+    [[gnu::always_inline]] unsigned Decode(Bits& bits) const
     {
         const unsigned index = bits.Peek(m_bits);
         const uint32_t e = m_entries[index];
