@@ -1,5 +1,6 @@
 #include "modes/shadow/ShadowCore.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -29,6 +30,14 @@ constexpr float kRadiusInFlux = -1.0f;
 int tiles(const RectT<int>& r)
 {
     return ShadowTiles::clampedCount(ShadowTiles::tileCount(r));
+}
+
+// The steps calc_avg makes over an image: one per 4096 samples, the rest
+// carried from block to block. Taken as the step's total so that the step
+// reaches its whole share when the average is done.
+int averageSteps(const SizeT<int>& size)
+{
+    return ShadowTiles::clampedCount(std::max(1LL, static_cast<long long>(size.width) * size.height / 4096));
 }
 
 bool cancelled(const ProgressData* p)
@@ -122,7 +131,7 @@ bool ShadowCore(const RectT<int>& rect, const DataStorage::DataPyramid& pyramid,
             const RectT<int> all(size);
             const SizeT<int> statSize = shadowStatisticsSize(size);
             const long long total = static_cast<long long>(tiles(all)) + tiles(RectT<int>(statSize)) +
-                                    channels.size() + tiles(all);
+                                    channels.size() + coreDetail::averageSteps(size);
             stage.setTotal(ShadowTiles::clampedCount(total));
         }
         // 6.4 The statistics image.
@@ -161,7 +170,7 @@ bool ShadowCore(const RectT<int>& rect, const DataStorage::DataPyramid& pyramid,
     } else if (cache.radius != radius) {
         // 7. Another radius: the average alone.
         stage.nextStep(0.3);
-        stage.setTotal(tiles(RectT<int>(size)));
+        stage.setTotal(coreDetail::averageSteps(size));
         cache.radius = coreDetail::kRadiusInFlux;
         calc_avg(cache.avgLum, cache.sumLum, opt.radius, progress);
         if (cancelled(progress))
