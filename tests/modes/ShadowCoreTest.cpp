@@ -325,3 +325,26 @@ TEST(ShadowCore, CacheResetAndConstructorState)
     EXPECT_GE(c.blockOptions.capacity(), 40u);
     EXPECT_EQ(c.sumLum.size().width, 0);
 }
+
+TEST(ShadowCore, UntrustedRecordsAreClampedOnTheWayIn)
+{
+    // Records straight from text, as the batch and the preset thumbnails pass
+    // them: each gives what its clamped record gives.
+    const DataPyramid src(rgbImage(150, 90, ctUInt8, 6));
+    for (const char* text : {"-100;300/-5/9;0/0/0;0/0/0;0/0/0;0/0/0;0/0/0;0/0/0",
+                             "5000;50/50/1;50/50/1;50/50/1;50/50/1;0/0/0;0/0/0;0/0/0",
+                             "x;1/1/1;0/0/0;0/0/0;0/0/0;0/0/0;0/0/0;0/0/0"}) {
+        s_shadowOpt raw;
+        ShadowOptFromString(raw, QString::fromLatin1(text));
+        s_shadowOpt clamped = raw;
+        ASSERT_TRUE(clampShadowOptions(clamped));
+        PixelPlane a, b;
+        s_shadowCache ca, cb;
+        QString err;
+        ASSERT_TRUE(ShadowCore(RectT<int>(0, 0, 150, 90), src, raw, a, ca, nullptr, err, true)) << text;
+        ASSERT_TRUE(ShadowCore(RectT<int>(0, 0, 150, 90), src, clamped, b, cb, nullptr, err, true)) << text;
+        EXPECT_EQ(ca.radius, float(clamped.radius)) << text;
+        for (Channel c : {Channel::Red, Channel::Green, Channel::Blue})
+            EXPECT_EQ(samples(a, c), samples(b, c)) << text;
+    }
+}

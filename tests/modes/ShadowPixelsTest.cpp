@@ -209,17 +209,20 @@ TEST(ShadowPixels, EdgeCases)
         EXPECT_NEAR(samples(fr, c)[0], 0.0, 1e-6);
     }
 
-    // Ties to even: a result of exactly 12.5 is stored as 12. With light 1 and
-    // Y0 >= 0.75 M the offset is -0.4 * 255 * sqrt(v / 255); v = 12.5 + that
-    // has no integer solution, so take the store through an RGB grey whose
-    // stretch-free Y' lands on .5: R = G = B = 25, Y0 = 0 and a shadow amount
-    // a with 25 + 0.4 a 255 sqrt(25/255) = 25.5.
-    const float a = 0.5f / (0.4f * 255.0f * std::sqrt(25.0f / 255.0f));
-    const SL_Param tie[7] = {{a, 0}, {a, 0}, {a, 0}, {a, 0}, {a, 0}, {a, 0}, {a, 0}};
-    PixelPlane t = makePlane({Channel::Gray}, ctUInt8, 1, 1, {{25}});
-    SL_process_plain(t, ModesTest::floatChannel(1, 1, {0}), RectT<int>(0, 0, 1, 1), tie, false, nullptr);
-    const float exact = 25.0f + refDelta(0, 255, tie[6]) * std::sqrt(25.0f / 255.0f);
-    EXPECT_EQ(samples(t, Channel::Gray)[0], std::nearbyint(exact));
+    // Ties to even: find a shadow amount whose result is exactly v + 0.5
+    // (Y0 = 0, so the offset is 0.4 a 255 sqrt(v / 255)); 12.5 is stored as
+    // 12 and 13.5 as 14, where rounding half away from zero gave 13 and 14.
+    for (int v0 : {12, 13}) {
+        const float v = float(v0), root = std::sqrt(v / 255.0f);
+        float a = 0.5f / (0.4f * 255.0f * root);
+        for (int k = 0; k < 4096 && v + (0.4f * a) * 255.0f * root != v + 0.5f; ++k)
+            a = std::nextafter(a, v + (0.4f * a) * 255.0f * root < v + 0.5f ? 1.0f : 0.0f);
+        ASSERT_EQ(v + (0.4f * a) * 255.0f * root, v + 0.5f) << v0;
+        const SL_Param tie[7] = {{a, 0}, {a, 0}, {a, 0}, {a, 0}, {a, 0}, {a, 0}, {a, 0}};
+        PixelPlane t = makePlane({Channel::Gray}, ctUInt8, 1, 1, {{v}});
+        SL_process_plain(t, ModesTest::floatChannel(1, 1, {0}), RectT<int>(0, 0, 1, 1), tie, false, nullptr);
+        EXPECT_EQ(samples(t, Channel::Gray)[0], v0 == 12 ? 12 : 14);
+    }
 }
 
 TEST(ShadowPixels, EqualPairsGiveTheSameResultWithAndWithoutIsCustom)
