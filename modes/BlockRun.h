@@ -1,0 +1,252 @@
+#pragma once
+// The run layer of the modes that correct an image in place by rectangles
+// (Smart Correction, Prepress): the preview rectangle, the whole result, and
+// the visible area brought up to date in 196 x 196 blocks that remember the
+// record they were computed with, so that panning over corrected blocks costs
+// nothing.
+//
+// Generic over the mode through a traits type:
+//   using Record, Cache;  the mode's option record and its cache, which holds
+//       `std::vector<Record> blockOptions` and `Record imageOptions`;
+//   static bool core(rect, const DataPyramid&, const Record&, PixelPlane&,
+//       Cache&, ProgressData*, QString& errorText);  the mode's core;
+//   static bool same(const Record&, const Record&);  whether a block computed
+//       with one is up to date for the other (exact, or within a tolerance);
+//   static Record cleared();  the record of a block never computed.
+//
+// Every method runs on the mode's job thread and reads only its arguments:
+// the record and the rectangle are the job's own copies, never members that
+// the GUI thread may write meanwhile. A block is recorded only after a core
+// call over it succeeded; its record is cleared before the call, so a
+// cancelled or failed call never leaves a block marked current over pixels of
+// other options.
+
+#include <QString>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "datastorage/core/Geometry.h"
+#include "datastorage/core/ProgressData.h"
+#include "datastorage/core/ProgressStage.h"
+#include "datastorage/core/Region.h"
+#include "datastorage/planes/DataPyramid.h"
+#include "datastorage/planes/PixelPlane.h"
+#include "datastorage/planes/PlaneTransfers.h"
+
+namespace Ombri {
+namespace Document {
+namespace Filters {
+
+constexpr int kRunBlockSize = 196;
+
+// What the run layer works on: the owner's members, which the GUI thread
+// leaves alone while a job runs.
+template <class Cache>
+struct BlockRunTarget {
+    const DataStorage::DataPyramid* source = nullptr;
+    DataStorage::PixelPlane* result = nullptr;
+    Cache* cache = nullptr;
+    Ombri::Detail::tRegion<int>* resultRegion = nullptr;
+    QString* errorText = nullptr;
+};
+
+template <class Record>
+struct BlockRunPreview {
+    bool done = false;          // the preview plane holds the corrected rectangle
+    RectT<int> rect;            // the rectangle and the record it was made with
+    Record opt{};
+};
+
+template <class Traits>
+class BlockRun {
+public:
+    using Record = typename Traits::Record;
+    using Cache = typename Traits::Cache;
+    using Target = BlockRunTarget<Cache>;
+    using Preview = BlockRunPreview<Record>;
+
+    // The blocks of an image: columns and rows, 64-bit.
+    static void blockGrid(const SizeT<int>& size, long long& cols, long long& rows)
+    {
+        cols = size.width > 0 ? (static_cast<long long>(size.width) + kRunBlockSize - 1) / kRunBlockSize : 0;
+        rows = size.height > 0 ? (static_cast<long long>(size.height) + kRunBlockSize - 1) / kRunBlockSize : 0;
+    }
+
+    // One cleared record per block of an image of `size`, and a cleared
+    // image record (the owner does this when it connects to an image).
+    static void sizeBlocks(Cache& cache, const SizeT<int>& size)
+    {
+        long long cols = 0, rows = 0;
+        blockGrid(size, cols, rows);
+        cache.blockOptions.assign(static_cast<size_t>(cols * rows), Traits::cleared());
+        cache.imageOptions = Traits::cleared();
+    }
+
+    // The rectangle of block (tx, ty) clipped to the image.
+    static RectT<int> blockRect(const SizeT<int>& size, long long tx, long long ty)
+    {
+        const long long l = tx * kRunBlockSize, t = ty * kRunBlockSize;
+        return RectT<int>(static_cast<int>(l), static_cast<int>(t),
+                          static_cast<int>(std::min<long long>(l + kRunBlockSize, size.width)),
+                          static_cast<int>(std::min<long long>(t + kRunBlockSize, size.height)));
+    }
+
+    // The corrected `previewRect` into `previewPlane` at (0, 0), through a
+    // shallow copy of the result plane (the result itself is not changed). A
+    // preview plane of another format or size is replaced first.
+    static Preview RunPreview(const Target& t, const Record& opt, const RectT<int>& previewRect,
+                              DataStorage::PixelPlane& previewPlane, DataStorage::ProgressData* progress)
+    {
+        Preview made;
+        DataStorage::PixelPlane work(*t.result);
+        DataStorage::PixelFormat reference;
+        if (t.source->levelCount() > 0)
+            reference = t.source->level(0).pixelFormat(DataStorage::cfColor | DataStorage::cfAuxiliary);
+        if (previewPlane.pixelFormat(DataStorage::cfAll) != reference || !(previewPlane.size == previewRect.size()))
+            previewPlane = DataStorage::PixelPlane(reference, previewRect.size(), t.source->profileRef());
+        if (!Traits::core(previewRect, *t.source, opt, work, *t.cache, progress, *t.errorText))
+            return made;
+        DataStorage::copy(previewPlane, work, previewPlane.channelSet(DataStorage::cfAll), previewRect,
+                          PointT<int>(0, 0));
+        made.done = true;
+        made.rect = previewRect;
+        made.opt = opt;
+        return made;
+    }
+
+    // The whole image into the result plane.
+    static bool RunCore(const Target& t, const Record& opt, DataStorage::ProgressData* progress)
+    {
+        const SizeT<int> size = imageSize(t);
+        const RectT<int> whole(size);
+        Cache& c = *t.cache;
+        ensureBlocks(c, size);
+        // The call rewrites every block: none is current until it succeeded.
+        std::fill(c.blockOptions.begin(), c.blockOptions.end(), Traits::cleared());
+        c.imageOptions = Traits::cleared();
+        if (!Traits::core(whole, *t.source, opt, *t.result, c, progress, *t.errorText))
+            return false;
+        if (progress && progress->cancel.load())
+            return false;
+        std::fill(c.blockOptions.begin(), c.blockOptions.end(), opt);
+        c.imageOptions = opt;
+        *t.resultRegion = whole;
+        return true;
+    }
+
+    // Every block that meets `rect` brought up to date with `cur`; the blocks
+    // computed are added to the result region.
+    static bool RunCore(const Target& t, const Record& cur, RectT<int> rect, DataStorage::ProgressData* progress)
+    {
+        const SizeT<int> size = imageSize(t);
+        Cache& c = *t.cache;
+        ensureBlocks(c, size);
+        long long cols = 0, rows = 0;
+        blockGrid(size, cols, rows);
+        if (cols == 0 || rows == 0)
+            return true;
+
+        if (rect.left == 0 && rect.top == 0 && rect.right == size.width && rect.bottom == size.height)
+            return wholeImage(t, cur, size, cols, rows, progress);
+
+        // Clip first, then widen to whole blocks, all in 64 bits: a rectangle
+        // reaching past the image (a zoomed-out view) indexes no block outside
+        // the list.
+        const long long l = std::max<long long>(rect.left, 0), tp = std::max<long long>(rect.top, 0);
+        const long long r = std::min<long long>(rect.right, size.width);
+        const long long b = std::min<long long>(rect.bottom, size.height);
+        if (l >= r || tp >= b)
+            return true;
+        const long long tx0 = l / kRunBlockSize, ty0 = tp / kRunBlockSize;
+        const long long tx1 = std::min(cols, std::max(tx0 + 1, (r + kRunBlockSize - 1) / kRunBlockSize));
+        const long long ty1 = std::min(rows, std::max(ty0 + 1, (b + kRunBlockSize - 1) / kRunBlockSize));
+
+        double total = 0.0;
+        for (long long ty = ty0; ty < ty1; ++ty)
+            for (long long tx = tx0; tx < tx1; ++tx)
+                if (!Traits::same(c.blockOptions[size_t(ty * cols + tx)], cur)) {
+                    const RectT<int> br = blockRect(size, tx, ty);
+                    total += static_cast<double>(br.width()) * br.height();
+                }
+
+        bool ok = true;
+        {
+            DataStorage::ProgressStage stage(progress);
+            if (total > 0.0 && !Traits::same(c.imageOptions, cur))
+                c.imageOptions = Traits::cleared();
+            for (long long ty = ty0; ty < ty1 && ok; ++ty)
+                for (long long tx = tx0; tx < tx1 && ok; ++tx) {
+                    Record& rec = c.blockOptions[size_t(ty * cols + tx)];
+                    if (Traits::same(rec, cur))
+                        continue;
+                    const RectT<int> br = blockRect(size, tx, ty);
+                    stage.nextStep(static_cast<double>(br.width()) * br.height() / total);
+                    rec = Traits::cleared();
+                    if (!Traits::core(br, *t.source, cur, *t.result, c, progress, *t.errorText) ||
+                        stage.cancelled()) {
+                        ok = false;
+                        break;
+                    }
+                    rec = cur;
+                    t.resultRegion->add(br);
+                }
+            bool allCurrent = true;
+            for (const Record& rec : c.blockOptions)
+                if (!Traits::same(rec, cur)) {
+                    allCurrent = false;
+                    break;
+                }
+            if (allCurrent)
+                c.imageOptions = cur;
+            else if (!Traits::same(c.imageOptions, cur))
+                c.imageOptions = Traits::cleared();
+        }
+        return ok && !(progress && progress->cancel.load());
+    }
+
+private:
+    static SizeT<int> imageSize(const Target& t)
+    {
+        return t.source->levelCount() > 0 ? t.source->level(0).size : SizeT<int>();
+    }
+
+    // A list that does not fit the image (an owner that did not size it, or
+    // sized it for another image) starts over: nothing is current.
+    static void ensureBlocks(Cache& c, const SizeT<int>& size)
+    {
+        long long cols = 0, rows = 0;
+        blockGrid(size, cols, rows);
+        if (static_cast<long long>(c.blockOptions.size()) != cols * rows)
+            sizeBlocks(c, size);
+    }
+
+    static bool wholeImage(const Target& t, const Record& cur, const SizeT<int>& size, long long cols,
+                           long long rows, DataStorage::ProgressData* progress)
+    {
+        Cache& c = *t.cache;
+        std::vector<uint8_t> stale(c.blockOptions.size(), 0);
+        for (size_t i = 0; i < stale.size(); ++i)
+            stale[i] = Traits::same(c.blockOptions[i], cur) ? 0 : 1;
+        std::fill(c.blockOptions.begin(), c.blockOptions.end(), Traits::cleared());
+        c.imageOptions = Traits::cleared();
+        if (!Traits::core(RectT<int>(size), *t.source, cur, *t.result, c, progress, *t.errorText))
+            return false;
+        if (progress && progress->cancel.load())
+            return false;
+        for (long long ty = 0; ty < rows; ++ty)
+            for (long long tx = 0; tx < cols; ++tx) {
+                const size_t i = size_t(ty * cols + tx);
+                c.blockOptions[i] = cur;
+                if (stale[i])
+                    t.resultRegion->add(blockRect(size, tx, ty));
+            }
+        c.imageOptions = cur;
+        return true;
+    }
+};
+
+} // namespace Filters
+} // namespace Document
+} // namespace Ombri
