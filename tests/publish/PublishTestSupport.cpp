@@ -110,6 +110,10 @@ TestPublisher::TestPublisher(QWidget* parent, const QString& product) : PublishD
 void TestPublisher::OnReplyFinished(QNetworkReply* reply)
 {
     replies.push_back(reply);
+    QByteArray body;
+    succeeded.push_back(ReplySucceeded(reply, &body));
+    bodies.push_back(body);
+    closedAtFinish.push_back(IsClosed());
     if (reply == m_reply)
         m_reply = nullptr;
     reply->deleteLater();

@@ -83,7 +83,11 @@ public:
     using PublishDialog::m_sizeLimit;
 
     int showBegins = 0;
+    // Each own reply that finished, judged as it finished (it is deleted later).
     std::vector<QNetworkReply*> replies;
+    std::vector<bool> succeeded;
+    std::vector<QByteArray> bodies;
+    std::vector<bool> closedAtFinish;
     std::vector<QUrl> urls;
     // Run by OnUploadPressed (the test's upload step).
     std::function<void(TestPublisher&)> onUpload;
@@ -97,6 +101,15 @@ public slots:
         if (onUpload)
             onUpload(*this);
     }
+};
+
+// Receives the links QDesktopServices would open (installed as its handler).
+class UrlSink : public QObject {
+    Q_OBJECT
+public:
+    int opened = 0;
+public slots:
+    void open(const QUrl&) { ++opened; }
 };
 
 // Installs a memory secret store and the fake view factory for its lifetime.
