@@ -27,6 +27,10 @@ PACKAGES=(
   python3 python3-numpy
   # cross-check of written TIFF directories (exiftool -validate)
   libimage-exiftool-perl
+  # the Secret Service client (publishing sign-in values), and for the tests
+  # a session bus, a throw-away keyring daemon and certutil (the web view's
+  # trust of the test certificate authority)
+  libsecret-1-dev dbus gnome-keyring libnss3-tools
   # Qt's TIFF image plugin, for the tests only: they open the TIFF files the
   # program writes in another reader
   qt5-image-formats-plugins

@@ -1,0 +1,291 @@
+#include "tests/publish/ServiceStandIn.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QSslConfiguration>
+#include <QSslSocket>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <memory>
+
+namespace PublishTest {
+
+namespace {
+
+QSslCertificate readCert(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QSslCertificate(&f, QSsl::Pem) : QSslCertificate();
+}
+
+QSslKey readKey(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QSslKey(&f, QSsl::Rsa, QSsl::Pem) : QSslKey();
+}
+
+TestCertificates makeCertificates()
+{
+    TestCertificates c;
+    static QTemporaryDir dir;
+    const QString script = qEnvironmentVariable("OMBRI_TEST_CA_SCRIPT");
+    if (script.isEmpty() || !QFile::exists(script)) {
+        c.reason = QStringLiteral("OMBRI_TEST_CA_SCRIPT does not name tools/make-test-ca.sh");
+        return c;
+    }
+    if (QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty()) {
+        c.reason = QStringLiteral("openssl is not installed");
+        return c;
+    }
+    QProcess p;
+    p.start(QStringLiteral("bash"), {script, dir.path()});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        c.reason = QStringLiteral("make-test-ca.sh failed: ") + QString::fromLocal8Bit(p.readAllStandardError());
+        return c;
+    }
+    c.folder = dir.path();
+    c.ca = readCert(dir.filePath(QStringLiteral("ca.crt")));
+    c.server = readCert(dir.filePath(QStringLiteral("server.crt")));
+    c.untrusted = readCert(dir.filePath(QStringLiteral("untrusted.crt")));
+    c.serverKey = readKey(dir.filePath(QStringLiteral("server.key")));
+    c.untrustedKey = readKey(dir.filePath(QStringLiteral("untrusted.key")));
+    c.ok = !c.ca.isNull() && !c.server.isNull() && !c.serverKey.isNull() && !c.untrusted.isNull();
+    if (!c.ok)
+        c.reason = QStringLiteral("the certificates did not load");
+    return c;
+}
+
+// One connection: reads a request (throttled when asked), answers it as routed.
+class Connection : public QObject {
+public:
+    Connection(ServiceStandIn* server, QSslSocket* socket, const QHash<QString, StandInReply>* routes)
+        : QObject(socket), m_server(server), m_socket(socket), m_routes(routes)
+    {
+        if (server->bytesPerTick > 0) {
+            socket->setReadBufferSize(server->bytesPerTick);
+            connect(&m_tick, &QTimer::timeout, this, [this] { readSome(); });
+            m_tick.start(10);
+        }
+        connect(socket, &QSslSocket::readyRead, this, [this] {
+            if (m_server->bytesPerTick <= 0)
+                readSome();
+        });
+        connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
+    }
+
+private:
+    void readSome()
+    {
+        if (m_done)
+            return;
+        const qint64 n = m_server->bytesPerTick > 0 ? m_server->bytesPerTick : m_socket->bytesAvailable();
+        m_data += m_socket->read(n);
+        parse();
+    }
+
+    void parse()
+    {
+        if (m_headerEnd < 0) {
+            m_headerEnd = m_data.indexOf("\r\n\r\n");
+            if (m_headerEnd < 0)
+                return;
+            const QList<QByteArray> lines = m_data.left(m_headerEnd).split('\n');
+            const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+            m_request.method = first.value(0);
+            const QUrl target(QString::fromLatin1(first.value(1)));
+            m_request.path = target.path();
+            m_request.query = target.query(QUrl::FullyEncoded);
+            for (int i = 1; i < lines.size(); ++i) {
+                const int colon = lines[i].indexOf(':');
+                if (colon > 0)
+                    m_request.headers.append({lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed()});
+            }
+            m_length = m_request.header("content-length").toLongLong();
+        }
+        if (m_data.size() - (m_headerEnd + 4) < m_length)
+            return;
+        m_done = true;
+        m_request.body = m_data.mid(m_headerEnd + 4, int(m_length));
+        m_server->requests.push_back(m_request);
+        const QString key = QString::fromLatin1(m_request.method) + QLatin1Char(' ') + m_request.path;
+        const StandInReply reply = m_routes->value(key, StandInReply{404, {}, "no route", 0, false});
+        QTimer::singleShot(reply.delayMs, this, [this, reply] { answer(reply); });
+    }
+
+    void answer(const StandInReply& reply)
+    {
+        if (reply.closeWithoutReply) {
+            m_socket->disconnectFromHost();
+            return;
+        }
+        QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + " Scripted\r\n";
+        for (const auto& h : reply.headers)
+            out += h.first + ": " + h.second + "\r\n";
+        out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
+        out += reply.body;
+        m_socket->write(out);
+        m_socket->disconnectFromHost();
+    }
+
+    ServiceStandIn* m_server;
+    QSslSocket* m_socket;
+    const QHash<QString, StandInReply>* m_routes;
+    QTimer m_tick;
+    QByteArray m_data;
+    int m_headerEnd = -1;
+    qint64 m_length = 0;
+    bool m_done = false;
+    StandInRequest m_request;
+};
+
+} // namespace
+
+const TestCertificates& testCertificates()
+{
+    static const TestCertificates certs = makeCertificates();
+    return certs;
+}
+
+QByteArray StandInRequest::header(const QByteArray& name) const
+{
+    for (const auto& h : headers)
+        if (h.first == name.toLower())
+            return h.second;
+    return QByteArray();
+}
+
+StandInReply StandInReply::redirect(const QUrl& to, int status)
+{
+    StandInReply r;
+    r.status = status;
+    r.headers.append({"Location", to.toEncoded()});
+    return r;
+}
+
+ServiceStandIn::ServiceStandIn(bool trusted) : m_trusted(trusted) {}
+
+bool ServiceStandIn::start()
+{
+    return testCertificates().ok && listen(QHostAddress::LocalHost, 0);
+}
+
+QUrl ServiceStandIn::url(const QString& path) const
+{
+    return QUrl(QStringLiteral("https://127.0.0.1:%1%2").arg(serverPort()).arg(path));
+}
+
+void ServiceStandIn::route(const QByteArray& method, const QString& path, const StandInReply& reply)
+{
+    m_routes.insert(QString::fromLatin1(method) + QLatin1Char(' ') + path, reply);
+}
+
+int ServiceStandIn::count(const QByteArray& method, const QString& path) const
+{
+    int n = 0;
+    for (const StandInRequest& r : requests)
+        n += r.method == method && r.path == path;
+    return n;
+}
+
+void ServiceStandIn::incomingConnection(qintptr descriptor)
+{
+    ++connections;
+    auto* socket = new QSslSocket(this);
+    if (!socket->setSocketDescriptor(descriptor)) {
+        delete socket;
+        return;
+    }
+    const TestCertificates& c = testCertificates();
+    socket->setLocalCertificate(m_trusted ? c.server : c.untrusted);
+    socket->setPrivateKey(m_trusted ? c.serverKey : c.untrustedKey);
+    socket->setPeerVerifyMode(QSslSocket::VerifyNone);
+    new Connection(this, socket, &m_routes);
+    socket->startServerEncryption();
+}
+
+bool PlainListener::start()
+{
+    return listen(QHostAddress::LocalHost, 0);
+}
+
+void PlainListener::incomingConnection(qintptr descriptor)
+{
+    ++connections;
+    auto* socket = new QTcpSocket(this);
+    socket->setSocketDescriptor(descriptor);
+    socket->disconnectFromHost();
+}
+
+TrustTestCa::TrustTestCa()
+{
+    QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
+    m_previous = conf.caCertificates();
+    if (testCertificates().ok) {
+        conf.setCaCertificates(m_previous + QList<QSslCertificate>{testCertificates().ca});
+        QSslConfiguration::setDefaultConfiguration(conf);
+    }
+}
+
+TrustTestCa::~TrustTestCa()
+{
+    QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
+    conf.setCaCertificates(m_previous);
+    QSslConfiguration::setDefaultConfiguration(conf);
+}
+
+bool ParseMultipart(const QByteArray& body, const QByteArray& boundary, std::vector<MultipartPart>* parts,
+                    QString* error)
+{
+    const QByteArray delimiter = "--" + boundary;
+    const QByteArray closing = "\r\n" + delimiter + "--\r\n";
+    auto fail = [error](const char* why) {
+        if (error)
+            *error = QString::fromLatin1(why);
+        return false;
+    };
+    if (!body.startsWith(delimiter + "\r\n"))
+        return fail("the body does not begin with the boundary line");
+    if (!body.endsWith(closing))
+        return fail("the body does not end with the closing boundary");
+    int pos = delimiter.size() + 2;
+    const int end = body.size() - closing.size();
+    parts->clear();
+    while (pos <= end) {
+        const int headersEnd = body.indexOf("\r\n\r\n", pos);
+        if (headersEnd < 0 || headersEnd > end)
+            return fail("a part's headers do not end with an empty line");
+        MultipartPart part;
+        for (const QByteArray& line : body.mid(pos, headersEnd - pos).split('\n')) {
+            const QByteArray l = line.endsWith('\r') ? line.left(line.size() - 1) : line;
+            if (l.contains('\r'))
+                return fail("a bare CR in a part header");
+            const int colon = l.indexOf(':');
+            if (colon <= 0)
+                return fail("a part header without a name");
+            part.headers.insert(l.left(colon).trimmed().toLower(), l.mid(colon + 1).trimmed());
+        }
+        const QByteArray disposition = part.headers.value("content-disposition");
+        if (!disposition.startsWith("form-data;"))
+            return fail("a part without form-data disposition");
+        QRegExp nameRx(QStringLiteral("; name=\"([^\"]*)\""));
+        if (nameRx.indexIn(QString::fromUtf8(disposition)) < 0)
+            return fail("a part without a quoted name");
+        part.name = nameRx.cap(1).toUtf8();
+        QRegExp fileRx(QStringLiteral("; filename=\"([^\"]*)\"$"));
+        if (fileRx.indexIn(QString::fromUtf8(disposition)) >= 0)
+            part.fileName = fileRx.cap(1).toUtf8();
+        const int dataStart = headersEnd + 4;
+        int next = body.indexOf("\r\n" + delimiter + "\r\n", dataStart);
+        if (next < 0 || next > end)
+            next = end;
+        part.data = body.mid(dataStart, next - dataStart);
+        parts->push_back(part);
+        pos = next + 2 + delimiter.size() + 2;
+    }
+    return true;
+}
+
+} // namespace PublishTest
