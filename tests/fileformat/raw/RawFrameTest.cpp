@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "datastorage/colorbridge/ManagerCMM.h"
 #include "datastorage/planes/PlaneTransfers.h"
 #include "fileformat/raw/FileFormatRw2.h"
 #include "fileformat/raw/FileFormatSRW.h"
@@ -204,6 +205,45 @@ TEST(RawFrame, OrientationTurnsInfoAndStd)
     }
 }
 
+// The keep-raw-data bit stores the linear ProPhoto plane, turned, before the
+// tone curve and gamma: the developed plane's later steps must not reach it.
+TEST(RawFrame, KeepRawDataBitStoresTheLinearPlane)
+{
+    FileFormatRw2 rw2;
+    rw2.setOptionBits(1);
+    MemoryFile f(greyRw2("x", 6));
+    DataStorage::PixelPlane plane;
+    FileFormatBase::ProfilePtr profile;
+    shared_ptr<MetaData> md(new MetaData);
+    ASSERT_TRUE(rw2.LoadPlane(&f.buffer, plane, profile, md, nullptr, nullptr)) << rw2.LastError().toStdString();
+    const MetaDataSection::ptr_t& section = md->GetSection("/TMP/FILTER_Raw");
+    ASSERT_FALSE(section.isNull());
+    ASSERT_TRUE(section->IsExistValue("rawData"));
+    const DataStorage::PixelPlane stored = section->GetValue("rawData").value<DataStorage::PixelPlane>();
+    ASSERT_EQ(stored.size, SizeT<int>(48, 64));
+    ASSERT_EQ(plane.size, SizeT<int>(48, 64));
+    const DataStorage::PixelFormat format(DataStorage::ChannelSet::standardChannels(DataStorage::ColorSpace::RGB, false),
+                                          DataStorage::ctFloat);
+    std::vector<float> linear(size_t(48) * 64 * 3), developed(linear.size());
+    DataStorage::getData(stored, RectT<int>(0, 0, 48, 64), linear.data(), 48 * 12, format);
+    DataStorage::getData(plane, RectT<int>(0, 0, 48, 64), developed.data(), 48 * 12, format);
+    const size_t centre = (size_t(32) * 48 + 24) * 3;
+    // Grey stays grey in the linear plane, and darker than after the gamma.
+    EXPECT_NEAR(linear[centre], linear[centre + 1], 1e-3);
+    EXPECT_NEAR(linear[centre + 2], linear[centre + 1], 1e-3);
+    EXPECT_GT(linear[centre + 1], 0.05f);
+    EXPECT_LT(linear[centre + 1], developed[centre + 1] - 0.05f);
+
+    // Without the bit nothing is stored (also not with null metadata).
+    rw2.setOptionBits(0);
+    shared_ptr<MetaData> plain(new MetaData);
+    ASSERT_TRUE(rw2.LoadPlane(&f.buffer, plane, profile, plain, nullptr, nullptr));
+    EXPECT_FALSE(plain->GetSection("/TMP/FILTER_Raw")->IsExistValue("rawData"));
+    rw2.setOptionBits(1);
+    shared_ptr<MetaData> none;
+    EXPECT_TRUE(rw2.LoadPlane(&f.buffer, plane, profile, none, nullptr, nullptr));
+}
+
 TEST(RawFrame, ProfileKeptOrSrgb)
 {
     FileFormatRw2 rw2;
@@ -218,6 +258,14 @@ TEST(RawFrame, ProfileKeptOrSrgb)
     FileFormatBase::ProfilePtr mine = kept;
     ASSERT_TRUE(rw2.LoadPlane(&f.buffer, again, mine, md, nullptr, nullptr));
     EXPECT_EQ(mine.get(), kept.get());
+    // Null gets the registry's "*sRGB"; any other profile passed in stays.
+    DataStorage::cManagerCMM_Profile* registry = DataStorage::ManagerCMM_Profile();
+    EXPECT_EQ(profile.get(), registry->Get("*sRGB").get());
+    FileFormatBase::ProfilePtr other = registry->Get("*Gray22");
+    ASSERT_FALSE(other.isNull());
+    FileFormatBase::ProfilePtr passed = other;
+    ASSERT_TRUE(rw2.LoadPlane(&f.buffer, again, passed, md, nullptr, nullptr));
+    EXPECT_EQ(passed.get(), other.get());
 }
 
 TEST(RawFrame, ProgressEndsAtOneAndCancels)
@@ -422,6 +470,18 @@ TEST(Rw2Container, StripsFromRawDataOffsetAndPreviews)
     EXPECT_EQ(preview.size, SizeT<int>(24, 32));
     QImage image;
     EXPECT_TRUE(entry.LoadThumbnail(&f.buffer, image, 160, nullptr));
+    EXPECT_EQ(image.size(), QSize(24, 32));
+    // The same preview as the load's thumbnail: developed from the sensor's
+    // size, not from the turned size of the developed plane.
+    {
+        QImage loadThumb;
+        DataStorage::PixelPlane developed;
+        FileFormatBase::ProfilePtr profile;
+        shared_ptr<MetaData> md;
+        ASSERT_TRUE(entry.LoadPlane(&f.buffer, developed, profile, md, &loadThumb, nullptr));
+        EXPECT_EQ(developed.size, SizeT<int>(48, 64));
+        EXPECT_EQ(loadThumb.size(), QSize(24, 32));
+    }
 
     // With a 100 x 80 "JpgFromRaw": taken at full size.
     s.jpeg = jpegPreview(100, 80);
@@ -510,6 +570,40 @@ TEST(RawFrame, RegistryMessageForRefusedKinds)
         Ombri::Document::shared_ptr<Ombri::Document::MetaData> md(new Ombri::Document::MetaData);
         EXPECT_FALSE(registry.LoadPlane(path, plane, md, nullptr, nullptr)) << c.file;
         EXPECT_EQ(registry.lastError(), QString(c.error)) << c.file;
+    }
+    // A TIFF of another make named .srw: the Samsung entry refuses it as a bad
+    // file, and so does every other entry (the TIFF reader takes only files
+    // named as TIFF); a JPEG named .srw shows that the registry goes on past
+    // the Samsung entry.
+    {
+        OmbriTest::RawBuild::Dir tiff;
+        tiff.setText(271, "OTHER").setLong(256, {8}).setLong(257, {6}).set(258, {8}).set(259, {1}).set(262, {1});
+        tiff.set(277, {1}).setLong(278, {6});
+        tiff.strips = {QByteArray(48, char(90))};
+        struct Named {
+            const char* file;
+            QByteArray content;
+            bool opens;
+        };
+        const Named named[] = {{"other.srw", OmbriTest::RawBuild::buildRaw(false, {tiff}), false},
+                               {"other.tif", OmbriTest::RawBuild::buildRaw(false, {tiff}), true},
+                               {"jpeg.srw", OmbriTest::RawBuild::jpegPreview(8, 6), true}};
+        for (const Named& n : named) {
+            const QString path = dir.filePath(n.file);
+            QFile out(path);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(n.content);
+            out.close();
+            Ombri::DataStorage::PixelPlane plane;
+            Ombri::Document::shared_ptr<Ombri::Document::MetaData> md(new Ombri::Document::MetaData);
+            EXPECT_EQ(registry.LoadPlane(path, plane, md, nullptr, nullptr), n.opens) << n.file;
+            if (n.opens) {
+                EXPECT_EQ(plane.size, Ombri::SizeT<int>(8, 6)) << n.file;
+                EXPECT_NE(md->GetSection("/TMP/FileHints")->GetValue("FileFormat").toString(), QString("SRW")) << n.file;
+            } else {
+                EXPECT_EQ(registry.lastError(), QString("Bad File Format")) << n.file;
+            }
+        }
     }
     // A good Samsung file opens through the registry.
     const QString good = dir.filePath("e.srw");
