@@ -162,6 +162,10 @@ bool RawFormatEntry::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr&
         stage.next(0.01);
         CameraSensor::SetGamma(plane, DataStorage::ColorSpace_sRGB::Get().GammaFunction(), progress);
 
+        // The sensor's output size, for a preview that develops the raw data
+        // again: the developed plane's size below is turned.
+        const uint32_t mosaicWidth = raw->outputWidth;
+        const uint32_t mosaicHeight = raw->outputHeight;
         raw->outputWidth = uint32_t(plane.size.width);
         raw->outputHeight = uint32_t(plane.size.height);
         addFileHint(root);
@@ -176,6 +180,8 @@ bool RawFormatEntry::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr&
             // A preview that cannot be made is no failure of the load.
             try {
                 PixelPlane preview;
+                raw->outputWidth = mosaicWidth;
+                raw->outputHeight = mosaicHeight;
                 if (raw->LoadThumbnail(root, preview, 160, nullptr))
                     DataStorage::ThumbnailToQImage(*thumbnail, preview, 160);
             } catch (...) {

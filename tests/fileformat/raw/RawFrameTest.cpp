@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "datastorage/colorbridge/ManagerCMM.h"
 #include "datastorage/planes/PlaneTransfers.h"
 #include "fileformat/raw/FileFormatRw2.h"
 #include "fileformat/raw/FileFormatSRW.h"
@@ -204,6 +205,45 @@ TEST(RawFrame, OrientationTurnsInfoAndStd)
     }
 }
 
+// The keep-raw-data bit stores the linear ProPhoto plane, turned, before the
+// tone curve and gamma: the developed plane's later steps must not reach it.
+TEST(RawFrame, KeepRawDataBitStoresTheLinearPlane)
+{
+    FileFormatRw2 rw2;
+    rw2.setOptionBits(1);
+    MemoryFile f(greyRw2("x", 6));
+    DataStorage::PixelPlane plane;
+    FileFormatBase::ProfilePtr profile;
+    shared_ptr<MetaData> md(new MetaData);
+    ASSERT_TRUE(rw2.LoadPlane(&f.buffer, plane, profile, md, nullptr, nullptr)) << rw2.LastError().toStdString();
+    const MetaDataSection::ptr_t& section = md->GetSection("/TMP/FILTER_Raw");
+    ASSERT_FALSE(section.isNull());
+    ASSERT_TRUE(section->IsExistValue("rawData"));
+    const DataStorage::PixelPlane stored = section->GetValue("rawData").value<DataStorage::PixelPlane>();
+    ASSERT_EQ(stored.size, SizeT<int>(48, 64));
+    ASSERT_EQ(plane.size, SizeT<int>(48, 64));
+    const DataStorage::PixelFormat format(DataStorage::ChannelSet::standardChannels(DataStorage::ColorSpace::RGB, false),
+                                          DataStorage::ctFloat);
+    std::vector<float> linear(size_t(48) * 64 * 3), developed(linear.size());
+    DataStorage::getData(stored, RectT<int>(0, 0, 48, 64), linear.data(), 48 * 12, format);
+    DataStorage::getData(plane, RectT<int>(0, 0, 48, 64), developed.data(), 48 * 12, format);
+    const size_t centre = (size_t(32) * 48 + 24) * 3;
+    // Grey stays grey in the linear plane, and darker than after the gamma.
+    EXPECT_NEAR(linear[centre], linear[centre + 1], 1e-3);
+    EXPECT_NEAR(linear[centre + 2], linear[centre + 1], 1e-3);
+    EXPECT_GT(linear[centre + 1], 0.05f);
+    EXPECT_LT(linear[centre + 1], developed[centre + 1] - 0.05f);
+
+    // Without the bit nothing is stored (also not with null metadata).
+    rw2.setOptionBits(0);
+    shared_ptr<MetaData> plain(new MetaData);
+    ASSERT_TRUE(rw2.LoadPlane(&f.buffer, plane, profile, plain, nullptr, nullptr));
+    EXPECT_FALSE(plain->GetSection("/TMP/FILTER_Raw")->IsExistValue("rawData"));
+    rw2.setOptionBits(1);
+    shared_ptr<MetaData> none;
+    EXPECT_TRUE(rw2.LoadPlane(&f.buffer, plane, profile, none, nullptr, nullptr));
+}
+
 TEST(RawFrame, ProfileKeptOrSrgb)
 {
     FileFormatRw2 rw2;
@@ -218,6 +258,14 @@ TEST(RawFrame, ProfileKeptOrSrgb)
     FileFormatBase::ProfilePtr mine = kept;
     ASSERT_TRUE(rw2.LoadPlane(&f.buffer, again, mine, md, nullptr, nullptr));
     EXPECT_EQ(mine.get(), kept.get());
+    // Null gets the registry's "*sRGB"; any other profile passed in stays.
+    DataStorage::cManagerCMM_Profile* registry = DataStorage::ManagerCMM_Profile();
+    EXPECT_EQ(profile.get(), registry->Get("*sRGB").get());
+    FileFormatBase::ProfilePtr other = registry->Get("*Gray22");
+    ASSERT_FALSE(other.isNull());
+    FileFormatBase::ProfilePtr passed = other;
+    ASSERT_TRUE(rw2.LoadPlane(&f.buffer, again, passed, md, nullptr, nullptr));
+    EXPECT_EQ(passed.get(), other.get());
 }
 
 TEST(RawFrame, ProgressEndsAtOneAndCancels)
@@ -422,6 +470,18 @@ TEST(Rw2Container, StripsFromRawDataOffsetAndPreviews)
     EXPECT_EQ(preview.size, SizeT<int>(24, 32));
     QImage image;
     EXPECT_TRUE(entry.LoadThumbnail(&f.buffer, image, 160, nullptr));
+    EXPECT_EQ(image.size(), QSize(24, 32));
+    // The same preview as the load's thumbnail: developed from the sensor's
+    // size, not from the turned size of the developed plane.
+    {
+        QImage loadThumb;
+        DataStorage::PixelPlane developed;
+        FileFormatBase::ProfilePtr profile;
+        shared_ptr<MetaData> md;
+        ASSERT_TRUE(entry.LoadPlane(&f.buffer, developed, profile, md, &loadThumb, nullptr));
+        EXPECT_EQ(developed.size, SizeT<int>(48, 64));
+        EXPECT_EQ(loadThumb.size(), QSize(24, 32));
+    }
 
     // With a 100 x 80 "JpgFromRaw": taken at full size.
     s.jpeg = jpegPreview(100, 80);

@@ -319,6 +319,9 @@ TEST(SrwContainer, PreviewsAndTheirSizes)
     const Case cases[] = {
         {"IFD1 preview large enough", 64, 48, 640, 480, 160, 160, 120},
         {"IFD1 preview too small: SubIFD0 at any size", 80, 60, 120, 90, 160, 80, 60},
+        // The reduction: the largest of 8, 4 and 2 that keeps a side at 160.
+        {"4000 x 3000 at 1/8", 64, 48, 4000, 3000, 160, 500, 375},
+        {"300 x 200 at 1", 64, 48, 300, 200, 160, 300, 200},
     };
     FileFormatSRW entry;
     for (const Case& c : cases) {

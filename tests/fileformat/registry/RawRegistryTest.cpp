@@ -1,10 +1,10 @@
-// The registry's answers for the camera raw kinds: a kind whose entry refuses
-// every file says so, a damaged file of a kind that opens is a bad file.
 #include <gtest/gtest.h>
+
 #include <QFile>
 #include <QTemporaryDir>
+
 #include "fileformat/registry/FileFormatManager.h"
-#include "../raw/RawTestFiles.h"
+#include "tests/fileformat/raw/RawTestFiles.h"
 
 namespace {
 
@@ -36,6 +36,40 @@ TEST(RawFrame, RegistryMessageForRefusedKinds)
         Ombri::Document::shared_ptr<Ombri::Document::MetaData> md(new Ombri::Document::MetaData);
         EXPECT_FALSE(registry.LoadPlane(path, plane, md, nullptr, nullptr)) << c.file;
         EXPECT_EQ(registry.lastError(), QString(c.error)) << c.file;
+    }
+    // A TIFF of another make named .srw: the Samsung entry refuses it as a bad
+    // file, and so does every other entry (the TIFF reader takes only files
+    // named as TIFF); a JPEG named .srw shows that the registry goes on past
+    // the Samsung entry.
+    {
+        OmbriTest::RawBuild::Dir tiff;
+        tiff.setText(271, "OTHER").setLong(256, {8}).setLong(257, {6}).set(258, {8}).set(259, {1}).set(262, {1});
+        tiff.set(277, {1}).setLong(278, {6});
+        tiff.strips = {QByteArray(48, char(90))};
+        struct Named {
+            const char* file;
+            QByteArray content;
+            bool opens;
+        };
+        const Named named[] = {{"other.srw", OmbriTest::RawBuild::buildRaw(false, {tiff}), false},
+                               {"other.tif", OmbriTest::RawBuild::buildRaw(false, {tiff}), true},
+                               {"jpeg.srw", OmbriTest::RawBuild::jpegPreview(8, 6), true}};
+        for (const Named& n : named) {
+            const QString path = dir.filePath(n.file);
+            QFile out(path);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(n.content);
+            out.close();
+            Ombri::DataStorage::PixelPlane plane;
+            Ombri::Document::shared_ptr<Ombri::Document::MetaData> md(new Ombri::Document::MetaData);
+            EXPECT_EQ(registry.LoadPlane(path, plane, md, nullptr, nullptr), n.opens) << n.file;
+            if (n.opens) {
+                EXPECT_EQ(plane.size, Ombri::SizeT<int>(8, 6)) << n.file;
+                EXPECT_NE(md->GetSection("/TMP/FileHints")->GetValue("FileFormat").toString(), QString("SRW")) << n.file;
+            } else {
+                EXPECT_EQ(registry.lastError(), QString("Bad File Format")) << n.file;
+            }
+        }
     }
     // A good Samsung file opens through the registry.
     const QString good = dir.filePath("e.srw");
