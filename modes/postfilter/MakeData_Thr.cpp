@@ -1,6 +1,6 @@
 #include "modes/postfilter/MakeData_Thr.h"
 
-#include <QMutexLocker>
+#include <chrono>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -35,28 +35,28 @@ void MakeData_Thr::setConversions(const SmartPtr<CMM::cProcessing>& toLab, const
 
 void MakeData_Thr::setSource(const DataStorage::PixelPlane& snapshot, const RectT<int>& bounds)
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     m_snapshot = snapshot;
     m_bounds = bounds;
 }
 
 void MakeData_Thr::releaseSource()
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     m_snapshot = DataStorage::PixelPlane();
     m_bounds = RectT<int>();
 }
 
 bool MakeData_Thr::addPending(const RectT<int>& rect)
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     pendingRegion.add(rect);
     return m_running;
 }
 
 bool MakeData_Thr::addPending(const Detail::tRegion<int>& region)
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     if (pendingRegion.isEmpty())
         pendingRegion = region;
     else
@@ -67,39 +67,39 @@ bool MakeData_Thr::addPending(const Detail::tRegion<int>& region)
 
 void MakeData_Thr::replacePending(const RectT<int>& rect)
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     pendingRegion = rect;
 }
 
 void MakeData_Thr::clearPending()
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     pendingRegion.clear();
 }
 
 bool MakeData_Thr::hasPending() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     return !pendingRegion.isEmpty();
 }
 
 bool MakeData_Thr::busy() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     return m_running || m_deliveryPending;
 }
 
 bool MakeData_Thr::deliveryPending() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     return m_deliveryPending;
 }
 
 void MakeData_Thr::setCancel()
 {
     m_progress.cancel.store(true);
-    QMutexLocker lock(&m_mutex);
-    m_delivered.wakeAll();
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_delivered.notify_all();
 }
 
 void MakeData_Thr::startRun()
@@ -107,7 +107,7 @@ void MakeData_Thr::startRun()
     // A thread that cleared "running" may still be returning.
     wait();
     {
-        QMutexLocker lock(&m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
         m_running = true;
         m_deliveryPending = false;
     }
@@ -120,12 +120,12 @@ void MakeData_Thr::stopRun()
 {
     m_progress.cancel.store(true);
     {
-        QMutexLocker lock(&m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
         m_deliveryPending = false;
-        m_delivered.wakeAll();
+        m_delivered.notify_all();
     }
     wait();
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     m_running = false;
 }
 
@@ -134,7 +134,7 @@ bool MakeData_Thr::deliver(const QRect& rc, int run, DataStorage::DataPyramid& p
     RectT<int> r;
     DataStorage::PixelFormat format;
     {
-        QMutexLocker lock(&m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
         if (isCancelled() || !m_deliveryPending || m_deliveryRun != run || run != m_run.load())
             return false;
         r = m_deliveryRect;
@@ -145,30 +145,30 @@ bool MakeData_Thr::deliver(const QRect& rc, int run, DataStorage::DataPyramid& p
     // The worker waits for the hand-over, so its buffer holds still.
     DataStorage::setData(pyramid, r, pixelBuffer.data(), unsigned((r.right - r.left) * format.pixelSize), format);
     pyramid.NotifyChanges();
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     if (m_deliveryPending && m_deliveryRun == run) {
         m_deliveryPending = false;
-        m_delivered.wakeAll();
+        m_delivered.notify_all();
     }
     return true;
 }
 
 void MakeData_Thr::waitForActivity(int ms)
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     if (!m_running || m_deliveryPending)
         return;
-    m_activity.wait(&m_mutex, ulong(ms));
+    m_activity.wait_for(lock, std::chrono::milliseconds(ms));
 }
 
 bool MakeData_Thr::takeRect(RectT<int>& rect, DataStorage::PixelPlane& source, RectT<int>& bounds)
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     if (isCancelled() || pendingRegion.isEmpty()) {
         // Cleared together with the emptiness test: a rectangle added after
         // this finds the worker stopped and starts it again.
         m_running = false;
-        m_activity.wakeAll();
+        m_activity.notify_all();
         return false;
     }
     rect = pendingRegion[0];
@@ -180,25 +180,25 @@ bool MakeData_Thr::takeRect(RectT<int>& rect, DataStorage::PixelPlane& source, R
 
 bool MakeData_Thr::handOver(const RectT<int>& tile, int run)
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     if (isCancelled())
         return false;
     m_deliveryPending = true;
     m_deliveryRun = run;
     m_deliveryRect = tile;
     emit rectMaked(QRect(QPoint(tile.left, tile.top), QPoint(tile.right - 1, tile.bottom - 1)), run);
-    m_activity.wakeAll();
+    m_activity.notify_all();
     while (m_deliveryPending && !isCancelled())
-        m_delivered.wait(&m_mutex);
+        m_delivered.wait(lock);
     return !isCancelled();
 }
 
 void MakeData_Thr::leave()
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     m_running = false;
     m_deliveryPending = false;
-    m_activity.wakeAll();
+    m_activity.notify_all();
 }
 
 void MakeData_Thr::run()
@@ -218,7 +218,7 @@ void MakeData_Thr::run()
         const DataStorage::ChannelType type = source.colorChannelType();
         const ColorSpace space = source.channelSet(DataStorage::cfColor).colorSpace();
         {
-            QMutexLocker lock(&m_mutex);
+            std::unique_lock<std::mutex> lock(m_mutex);
             m_deliveryFormat = format;
         }
         m_context.colorSpace = space;

@@ -17,12 +17,12 @@
 // - The value table, the conversions and the context are changed by the GUI
 //   thread only while the worker is stopped.
 
-#include <QMutex>
 #include <QRect>
 #include <QThread>
-#include <QWaitCondition>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <vector>
 
 #include "datastorage/core/ProgressData.h"
@@ -100,9 +100,10 @@ private:
     bool handOver(const RectT<int>& tile, int run);
     void leave();
 
-    mutable QMutex m_mutex;
-    QWaitCondition m_delivered;
-    QWaitCondition m_activity;
+    // Standard rather than Qt's: the thread sanitizer sees their locking.
+    mutable std::mutex m_mutex;
+    std::condition_variable m_delivered;
+    std::condition_variable m_activity;
     Detail::tRegion<int> pendingRegion;
     DataStorage::PixelPlane m_snapshot;
     RectT<int> m_bounds;

@@ -274,6 +274,9 @@ TEST(PostFilterPanelThreads, JobWritingThePlaneWhileThreadsRun)
     PostFilterUi panel;
     panel.ConnectData(f.plane, f.pyramid);
     setBrightness(panel, 0.2);
+    // The mode reports a change while its job stands still, then starts a
+    // visible-area job that writes the plane without stopping the panel.
+    panel.SourceChanged(RectT<int>(1000, 1000, 1500, 1200));
     const PixelPlane snapshot = f.plane;
     std::atomic<bool> stop{false};
     std::thread job([&] {
@@ -281,7 +284,6 @@ TEST(PostFilterPanelThreads, JobWritingThePlaneWhileThreadsRun)
         for (int i = 0; !stop.load() && i < 200; ++i, ++v)
             f.plane.channelReadWrite(Channel::Green)->fillRect(RectT<int>(0, 0, 700, 700), &v);
     });
-    panel.SourceChanged(RectT<int>(1000, 1000, 1500, 1200));
     setBrightness(panel, -0.2);
     panel.WaitProcessEnd(false);
     stop.store(true);
