@@ -101,8 +101,8 @@ void waitUntil(const std::function<bool()>& f)
 }
 
 struct Fixture {
-    PixelPlane plane = rgbPlane(2100, 1300, 1);
-    DataPyramid pyramid{kRgb, ctUInt8, SizeT<int>(2100, 1300), SmartPtr<CMM::cProfile>()};
+    PixelPlane plane = rgbPlane(1100, 1050, 1);
+    DataPyramid pyramid{kRgb, ctUInt8, SizeT<int>(1100, 1050), SmartPtr<CMM::cProfile>()};
 };
 
 TEST(PostFilterPanelThreads, IdentityCopiesWithoutAWorker)
@@ -110,7 +110,7 @@ TEST(PostFilterPanelThreads, IdentityCopiesWithoutAWorker)
     Fixture f;
     PostFilterUi panel;
     panel.ConnectData(f.plane, f.pyramid);
-    panel.SourceChanged(RectT<int>(0, 0, 2100, 1300));
+    panel.SourceChanged(RectT<int>(0, 0, 1100, 1050));
     EXPECT_FALSE(panel.worker().isRunning());
     EXPECT_FALSE(panel.worker().busy());
     EXPECT_EQ(pixels(f.pyramid), pixels(f.plane));
@@ -147,7 +147,7 @@ TEST(PostFilterPanelThreads, PartialChangeMergesWithoutRestartWholeImageRestarts
     const int before = starts.load();
     panel.SourceChanged(RectT<int>(10, 10, 50, 50));
     EXPECT_EQ(starts.load(), before) << "a running worker takes the new part over";
-    panel.SourceChanged(RectT<int>(0, 0, 2100, 1300));
+    panel.SourceChanged(RectT<int>(0, 0, 1100, 1050));
     // QThread::started comes from the new thread.
     waitUntil([&] { return starts.load() > before; });
     EXPECT_EQ(starts.load(), before + 1) << "the whole image starts over";
@@ -197,7 +197,7 @@ TEST(PostFilterPanelThreads, StopPathsWithAPendingDelivery)
             else if (name == "DisconnectData")
                 panel->DisconnectData();
             else if (name == "SourceChanged(whole)")
-                panel->SourceChanged(RectT<int>(0, 0, 2100, 1300));
+                panel->SourceChanged(RectT<int>(0, 0, 1100, 1050));
             else if (name == "optionChanged")
                 panel->optionChanged();
             else
