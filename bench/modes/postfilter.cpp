@@ -93,7 +93,9 @@ void BM_PostProcessing(benchmark::State& state)
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * kW * kH * 3);
 }
-BENCHMARK(BM_PostProcessing)->Arg(Identity)->Arg(Levels)->Arg(Saturation)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Few iterations: the untimed histogram count of each one takes longer than
+// the timed part of the identity case.
+BENCHMARK(BM_PostProcessing)->Iterations(8)->Arg(Identity)->Arg(Levels)->Arg(Saturation)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PlaneToPyramidCopy(benchmark::State& state)
 {
