@@ -57,3 +57,7 @@ protected:
 } // namespace PostFilter
 } // namespace GUI
 } // namespace Ombri
+
+#include <QObject>
+// The panel answers qobject_cast with its interface part.
+Q_DECLARE_INTERFACE(Ombri::GUI::PostFilter::BasePostFilter, "BasePostFilter")

@@ -1,0 +1,310 @@
+// The post-processing panel as a post filter: its worker and histogram
+// thread against the plane processed directly, every stop path while a tile
+// delivery is pending, late rectangles, reconnections and the panel's
+// destruction.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QThread>
+#include <functional>
+#include <thread>
+#include "gui/OmbriParam.h"
+#include "gui/SkinnedSlider.h"
+
+#include <atomic>
+#include <random>
+#include <vector>
+
+#include "datastorage/core/ChannelSet.h"
+#include "datastorage/planes/DataPyramid.h"
+#include "datastorage/planes/PixelPlane.h"
+#include "datastorage/planes/PlaneTransfers.h"
+#include "modes/postfilter/CalcHistogram_Thr.h"
+#include "modes/postfilter/MakeData_Thr.h"
+#include "modes/postfilter/PostFilterTiles.h"
+#include "modes/postfilter/PostFilterUi.h"
+#include "modes/postfilter/ValueTable.h"
+
+namespace ModesTest {
+namespace {
+
+using namespace Ombri;
+using namespace Ombri::DataStorage;
+using namespace Ombri::GUI::PostFilter;
+
+const ChannelSet kRgb = ChannelSet::standardChannels(ColorSpace::RGB, false);
+
+PixelPlane rgbPlane(int w, int h, unsigned seed)
+{
+    PixelPlane p(kRgb, ctUInt8, SizeT<int>(w, h));
+    std::vector<uint8_t> px(size_t(w) * size_t(h) * 3);
+    std::mt19937 rng(seed);
+    for (size_t i = 0; i < px.size(); ++i)
+        px[i] = uint8_t((i / 3 % size_t(w)) * 255 / size_t(w) / 2 + rng() % 128);
+    setData(p, RectT<int>(0, 0, w, h), px.data(), unsigned(w * 3), p.pixelFormat(cfColor));
+    return p;
+}
+
+std::vector<uint8_t> pixels(const DataPyramid& d)
+{
+    const SizeT<int> s = d.level(0).size;
+    std::vector<uint8_t> v(size_t(s.width) * size_t(s.height) * 3);
+    getData(d, RectT<int>(0, 0, s.width, s.height), v.data(), unsigned(s.width * 3), PixelFormat(kRgb, ctUInt8));
+    return v;
+}
+
+std::vector<uint8_t> pixels(const PixelPlane& p)
+{
+    std::vector<uint8_t> v(size_t(p.size.width) * size_t(p.size.height) * 3);
+    getData(p, RectT<int>(0, 0, p.size.width, p.size.height), v.data(), unsigned(p.size.width * 3),
+            PixelFormat(kRgb, ctUInt8));
+    return v;
+}
+
+// The plane through the tables of the settings, in one tile.
+std::vector<uint8_t> direct(const PixelPlane& p, const std::vector<channelOption>& levels,
+                            const adjustParamSet& adjust)
+{
+    std::vector<uint8_t> v = pixels(p);
+    s_valueTable t;
+    t.makeTable(ctUInt8, levels, adjust);
+    TileContext c;
+    c.table = &t;
+    c.colorSpace = ColorSpace::RGB;
+    c.hasSaturation = !t.saturationTable.empty();
+    const PixelFormat f(kRgb, ctUInt8);
+    c.bindFormat(f);
+    ProcessTileU8(c, RectT<int>(0, 0, p.size.width, p.size.height), v.data(), nullptr, f, nullptr);
+    return v;
+}
+
+// Sets the panel's Brightness control as the user would (a committed value).
+void setBrightness(PostFilterUi& panel, double v)
+{
+    auto* p = panel.findChild<OmbriParam*>("adjustBrightness");
+    ASSERT_NE(p, nullptr);
+    p->sliderBox()->setValue(int(std::lround(v * 100)));
+    p->ParamBoxEndEditing();
+}
+
+void waitUntil(const std::function<bool()>& f)
+{
+    for (int i = 0; i < 20000 && !f(); ++i) {
+        QCoreApplication::processEvents();
+        QThread::usleep(200);
+    }
+}
+
+struct Fixture {
+    PixelPlane plane = rgbPlane(1100, 1050, 1);
+    DataPyramid pyramid{kRgb, ctUInt8, SizeT<int>(1100, 1050), SmartPtr<CMM::cProfile>()};
+};
+
+TEST(PostFilterPanelThreads, IdentityCopiesWithoutAWorker)
+{
+    Fixture f;
+    PostFilterUi panel;
+    panel.ConnectData(f.plane, f.pyramid);
+    panel.SourceChanged(RectT<int>(0, 0, 1100, 1050));
+    EXPECT_FALSE(panel.worker().isRunning());
+    EXPECT_FALSE(panel.worker().busy());
+    EXPECT_EQ(pixels(f.pyramid), pixels(f.plane));
+    panel.WaitProcessEnd(false);
+}
+
+TEST(PostFilterPanelThreads, SaveHoldsEverySettingAndChange)
+{
+    Fixture f;
+    PostFilterUi panel;
+    panel.ConnectData(f.plane, f.pyramid);
+    setBrightness(panel, 0.4);
+    EXPECT_NE(panel.adjust().brightness, 0.0f);
+    // A partial change while the worker runs, then the wait of a save.
+    uint8_t v = 7;
+    f.plane.channelReadWrite(Channel::Red)->fillRect(RectT<int>(100, 100, 300, 300), &v);
+    panel.SourceChanged(RectT<int>(100, 100, 300, 300));
+    panel.WaitProcessEnd(false);
+    EXPECT_FALSE(panel.InProcessing());
+    EXPECT_EQ(pixels(f.pyramid), direct(f.plane, panel.levels(), panel.adjust()));
+}
+
+TEST(PostFilterPanelThreads, PartialChangeMergesWithoutRestartWholeImageRestarts)
+{
+    Fixture f;
+    PostFilterUi panel;
+    std::atomic<int> starts{0}, finishes{0};
+    QObject::connect(&panel.worker(), &QThread::started, [&] { ++starts; });
+    QObject::connect(&panel.worker(), &MakeData_Thr::runFinished, [&](int) { ++finishes; });
+    panel.ConnectData(f.plane, f.pyramid);
+    setBrightness(panel, -0.5);
+    waitUntil([&] { return panel.worker().deliveryPending(); });
+    ASSERT_TRUE(panel.worker().isRunning());
+    const int before = starts.load();
+    panel.SourceChanged(RectT<int>(10, 10, 50, 50));
+    EXPECT_EQ(starts.load(), before) << "a running worker takes the new part over";
+    panel.SourceChanged(RectT<int>(0, 0, 1100, 1050));
+    // QThread::started comes from the new thread.
+    waitUntil([&] { return starts.load() > before; });
+    EXPECT_EQ(starts.load(), before + 1) << "the whole image starts over";
+    panel.WaitProcessEnd(false);
+    EXPECT_EQ(pixels(f.pyramid), direct(f.plane, panel.levels(), panel.adjust()));
+    EXPECT_GE(finishes.load(), 1);
+}
+
+TEST(PostFilterPanelThreads, SettingsChangeMidRunCancelsAndRebuilds)
+{
+    Fixture f;
+    PostFilterUi panel;
+    std::atomic<int> finishes{0};
+    QObject::connect(&panel.worker(), &MakeData_Thr::runFinished, [&](int) { ++finishes; });
+    panel.ConnectData(f.plane, f.pyramid);
+    setBrightness(panel, 0.3);
+    waitUntil([&] { return panel.worker().deliveryPending(); });
+    setBrightness(panel, -0.6);
+    EXPECT_EQ(finishes.load(), 0) << "the cancelled run reports nothing";
+    EXPECT_TRUE(panel.worker().valueTable().valid);
+    EXPECT_NEAR(panel.worker().valueTable().tables[0][255], 1.0f - 0.3f, 1e-6);
+    panel.WaitProcessEnd(false);
+    EXPECT_EQ(pixels(f.pyramid), direct(f.plane, panel.levels(), panel.adjust()));
+}
+
+// Every stop path while the worker waits in a delivery: returns (no
+// deadlock), and no tile of the stopped run is written afterwards.
+TEST(PostFilterPanelThreads, StopPathsWithAPendingDelivery)
+{
+    const char* paths[] = {"WaitProcessEnd(true)", "DisconnectData", "SourceChanged(whole)", "optionChanged",
+                           "destructor"};
+    std::mt19937 rng(3);
+    for (int round = 0; round < 3; ++round)
+        for (const char* path : paths) {
+            Fixture f;
+            const std::vector<uint8_t> before = pixels(f.pyramid);
+            auto panel = std::make_unique<PostFilterUi>();
+            panel->ConnectData(f.plane, f.pyramid);
+            setBrightness(*panel, 0.5);
+            if (round == 0)
+                waitUntil([&] { return panel->worker().deliveryPending(); });
+            else
+                QThread::usleep(rng() % 3000);
+            const std::string name = path;
+            if (name == "WaitProcessEnd(true)")
+                panel->WaitProcessEnd(true);
+            else if (name == "DisconnectData")
+                panel->DisconnectData();
+            else if (name == "SourceChanged(whole)")
+                panel->SourceChanged(RectT<int>(0, 0, 1100, 1050));
+            else if (name == "optionChanged")
+                panel->optionChanged();
+            else
+                panel.reset();
+            const std::vector<uint8_t> stopped = pixels(f.pyramid);
+            // The delivery left queued must be dropped.
+            for (int i = 0; i < 20; ++i)
+                QCoreApplication::processEvents();
+            if (name == "WaitProcessEnd(true)" || name == "DisconnectData" || name == "destructor") {
+                EXPECT_EQ(pixels(f.pyramid), stopped) << path << " round " << round;
+                if (panel && name == "WaitProcessEnd(true)") {
+                    panel->WaitProcessEnd(false);
+                    EXPECT_FALSE(panel->InProcessing());
+                }
+            } else {
+                panel->WaitProcessEnd(false);
+                EXPECT_EQ(pixels(f.pyramid), direct(f.plane, panel->levels(), panel->adjust())) << path;
+            }
+            (void)before;
+        }
+}
+
+TEST(PostFilterPanelThreads, ReconnectionProcessesNothingOfTheOldOne)
+{
+    Fixture f;
+    PostFilterUi panel;
+    panel.ConnectData(f.plane, f.pyramid);
+    setBrightness(panel, 0.5);
+    waitUntil([&] { return panel.worker().deliveryPending(); });
+    panel.SourceChanged(RectT<int>(10, 10, 60, 60));
+    panel.DisconnectData();
+    EXPECT_FALSE(panel.worker().hasPending());
+    PixelPlane other = rgbPlane(300, 200, 9);
+    DataPyramid pyr(kRgb, ctUInt8, SizeT<int>(300, 200), SmartPtr<CMM::cProfile>());
+    panel.ConnectData(other, pyr);
+    EXPECT_FALSE(panel.worker().hasPending());
+    panel.WaitProcessEnd(false);
+    // Nothing was asked of the new connection: its pyramid stays blank.
+    EXPECT_EQ(pixels(pyr), std::vector<uint8_t>(300 * 200 * 3, 0));
+    panel.SourceChanged(RectT<int>(0, 0, 300, 200));
+    panel.WaitProcessEnd(false);
+    // The same colour space: the settings survive the reconnection.
+    EXPECT_NE(panel.adjust().brightness, 0.0f);
+    EXPECT_EQ(pixels(pyr), direct(other, panel.levels(), panel.adjust()));
+}
+
+TEST(PostFilterPanelThreads, HistogramShownAfterEachShortRun)
+{
+    PixelPlane plane = rgbPlane(200, 150, 4);
+    DataPyramid pyr(kRgb, ctUInt8, SizeT<int>(200, 150), SmartPtr<CMM::cProfile>());
+    PostFilterUi panel;
+    int shown = 0;
+    QObject::connect(&panel, &PostFilterUi::histogramShown, [&] { ++shown; });
+    panel.ConnectData(plane, pyr);
+    for (int i = 0; i < 30; ++i) {
+        panel.SourceChanged(RectT<int>(0, 0, 200, 150));
+        panel.WaitProcessEnd(false);
+        ASSERT_FALSE(panel.statistics().empty()) << "run " << i;
+    }
+    EXPECT_GE(shown, 30);
+    long long total = 0;
+    for (const auto& s : panel.statistics())
+        if (s.id == Channel::Red)
+            for (int b : s.bins)
+                total += b;
+    EXPECT_EQ(total, 200 * 150);
+}
+
+// A mode's visible-area job writing the live plane while both threads run on
+// snapshots; then a settings change during that job.
+TEST(PostFilterPanelThreads, JobWritingThePlaneWhileThreadsRun)
+{
+    Fixture f;
+    PostFilterUi panel;
+    panel.ConnectData(f.plane, f.pyramid);
+    setBrightness(panel, 0.2);
+    // The mode reports a change while its job stands still, then starts a
+    // visible-area job that writes the plane without stopping the panel.
+    panel.SourceChanged(RectT<int>(1000, 1000, 1500, 1200));
+    const PixelPlane snapshot = f.plane;
+    std::atomic<bool> stop{false};
+    std::thread job([&] {
+        uint8_t v = 0;
+        for (int i = 0; !stop.load() && i < 200; ++i, ++v)
+            f.plane.channelReadWrite(Channel::Green)->fillRect(RectT<int>(0, 0, 700, 700), &v);
+    });
+    setBrightness(panel, -0.2);
+    panel.WaitProcessEnd(false);
+    stop.store(true);
+    job.join();
+    EXPECT_EQ(pixels(f.pyramid), direct(snapshot, panel.levels(), panel.adjust()))
+        << "the pyramid follows the snapshot, not the plane being written";
+}
+
+TEST(PostFilterPanelThreads, DestroyedAfterRunsOfBothThreads)
+{
+    Fixture f;
+    auto panel = std::make_unique<PostFilterUi>();
+    panel->ConnectData(f.plane, f.pyramid);
+    setBrightness(*panel, 0.1);
+    panel->WaitProcessEnd(false);
+    QPointer<QThread> w(const_cast<MakeData_Thr*>(&panel->worker()));
+    QPointer<QThread> h(const_cast<CalcHistogram_Thr*>(&panel->histogramThread()));
+    panel.reset();
+    EXPECT_TRUE(w.isNull());
+    EXPECT_TRUE(h.isNull());
+}
+
+} // namespace
+} // namespace ModesTest
