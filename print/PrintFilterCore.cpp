@@ -205,10 +205,10 @@ void PrintFilterCore::OnDisconnectWorkSpace()
     // taken is dropped with it (its copies hold the result's pyramid).
     const bool active = jobActive;
     jobStop.store(int(JobStop::Closed));
-    if (IsEnabledJobContext() || JobInProcessing())
-        SetEnableJobContext(false);
-    progress().cancel.store(true);
-    StopJobContext();
+    // Disabled, the worker takes nothing more; it stays for the next opening
+    // (starting and ending a thread at every opening cost more than the rest
+    // of the binding) and ends with the core.
+    SetEnableJobContext(false);
     jobStop.store(int(JobStop::None));
     if (pendingRequest || (active && jobActive)) {
         pendingRequest.reset();
