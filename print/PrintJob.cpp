@@ -384,7 +384,7 @@ bool PrintFilterCore::printPage(const PrintRequest& r, ProgressData* progress)
 
     const double n = scaled.width * d, m = scaled.height * d;
     if (!(n >= 1) || !(m >= 1)) {
-        FailJob(translated("The printed image is smaller than one printer dot."));
+        FailJob(translated(QT_TRANSLATE_NOOP("PrintFilter", "The printed image is smaller than one printer dot.")));
         return false;
     }
     const DataStorage::PyramidLevel& level = r.image.level(levelFor(r.image, n, m));
@@ -626,7 +626,7 @@ void PrintFilterCore::SignalFromWorkThread(int tag, const void* userData)
         return;
     case NewSheet:
         if (!jobPrinter || !jobPrinter->newPage())
-            FailJob(translated("The printer refused a new sheet."));
+            FailJob(translated(QT_TRANSLATE_NOOP("PrintFilter", "The printer refused a new sheet.")));
         else
             ++sheetsSent;
         return;
@@ -646,7 +646,7 @@ void PrintFilterCore::openPrinter()
     jobTarget.clear();
     jobTemporary.clear();
     if (!jobPrinter || !jobPrinter->isValid() || !job) {
-        FailJob(translated("No valid printer."));
+        FailJob(translated(QT_TRANSLATE_NOOP("PrintFilter", "No valid printer.")));
         return;
     }
     const tPrintParams& p = job->params;
@@ -661,7 +661,7 @@ void PrintFilterCore::openPrinter()
         // temporary file beside the target, renamed over it after success.
         jobTarget = jobPrinter->outputFileName();
         if (jobTarget.isEmpty()) {
-            FailJob(translated("No file to print into."));
+            FailJob(translated(QT_TRANSLATE_NOOP("PrintFilter", "No file to print into.")));
             return;
         }
         const QFileInfo info(jobTarget);
@@ -670,14 +670,14 @@ void PrintFilterCore::openPrinter()
         QString error;
         jobTemporary = createTemporary(jobTarget, error);
         if (jobTemporary.isEmpty()) {
-            FailJob(translated("The file cannot be written: %1").arg(error));
+            FailJob(translated(QT_TRANSLATE_NOOP("PrintFilter", "The file cannot be written: %1")).arg(error));
             return;
         }
         jobToFile = true;
         jobPrinter->setOutputFileName(jobTemporary);
     }
     if (!painter.begin(jobPrinter)) {
-        FailJob(translated("The printer cannot be opened for painting."));
+        FailJob(translated(QT_TRANSLATE_NOOP("PrintFilter", "The printer cannot be opened for painting.")));
         return;
     }
     sheetsSent = 1;
@@ -704,7 +704,7 @@ void PrintFilterCore::closePrinter(bool success)
             jobPrinter->setOutputFileName(jobTarget);
         QString error;
         if (success && !commitTemporary(jobTemporary, jobTarget, error)) {
-            failure = translated("The file cannot be written: %1").arg(error);
+            failure = translated(QT_TRANSLATE_NOOP("PrintFilter", "The file cannot be written: %1")).arg(error);
             QFile::remove(jobTemporary);
         } else if (!success) {
             QFile::remove(jobTemporary);
@@ -727,14 +727,14 @@ void PrintFilterCore::endJobOnGui(bool success)
     }
     if (!failure.isEmpty()) {
         deferredKind = PrintBackend::Critical;
-        deferredText = translated("Printing failed.") + QLatin1Char('\n') + failure;
+        deferredText = translated(QT_TRANSLATE_NOOP("PrintFilter", "Printing failed.")) + QLatin1Char('\n') + failure;
     } else if (stop == JobStop::Replaced) {
         return;
     } else {
         deferredKind = PrintBackend::Warning;
-        deferredText = translated("Printing was cancelled.");
+        deferredText = translated(QT_TRANSLATE_NOOP("PrintFilter", "Printing was cancelled."));
         if (sheetsSent > 0 && jobTarget.isEmpty())
-            deferredText += QLatin1Char('\n') + translated("Sheets already sent to the printer: %1").arg(sheetsSent);
+            deferredText += QLatin1Char('\n') + translated(QT_TRANSLATE_NOOP("PrintFilter", "Sheets already sent to the printer: %1")).arg(sheetsSent);
     }
     // Shown after this report has returned: the worker waits in it.
     QMetaObject::invokeMethod(this, "showDeferredMessage", Qt::QueuedConnection);
@@ -748,7 +748,7 @@ void PrintFilterCore::showDeferredMessage()
     const QString text = deferredText;
     deferredKind = -1;
     deferredText.clear();
-    backend->ShowMessage(PrintBackend::MessageKind(kind), translated("Print"), text);
+    backend->ShowMessage(PrintBackend::MessageKind(kind), translated(QT_TRANSLATE_NOOP("PrintFilter", "Print")), text);
 }
 
 void PrintFilterCore::setJobControlsEnabled(bool enabled) const
