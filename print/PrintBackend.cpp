@@ -20,6 +20,13 @@ bool PrintBackend::SupportsMultipleCopies(const QPrinter& printer) const
     return printer.supportsMultipleCopies();
 }
 
+std::unique_ptr<QPrinter> PrintBackend::CreateFilePrinter() const
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    return printer;
+}
+
 QStringList SystemPrintBackend::AvailablePrinterNames() const
 {
     return QPrinterInfo::availablePrinterNames();

@@ -34,6 +34,9 @@ public:
     // itself. The defaults ask the printer object.
     virtual QList<int> SupportedResolutions(const QPrinter& printer) const;
     virtual bool SupportsMultipleCopies(const QPrinter& printer) const;
+    // A printer that writes a PDF file, for the print dialog when the system
+    // has no printer. The default makes one with no file name (the dialog asks).
+    virtual std::unique_ptr<QPrinter> CreateFilePrinter() const;
     // True when the user accepted the dialog.
     virtual bool RunPrintDialog(QPrinter& printer, QWidget* parent) = 0;
     virtual bool RunPageSetupDialog(QPrinter& printer, QWidget* parent) = 0;

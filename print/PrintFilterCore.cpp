@@ -201,8 +201,26 @@ void PrintFilterCore::OnConnectWorkSpace(const DataPyramid& image)
 
 void PrintFilterCore::OnDisconnectWorkSpace()
 {
-    progress().cancel.store(true);
-    StopJobContext();
+    // A running job ends at its next check; a request the worker has not
+    // taken is dropped with it (its copies hold the result's pyramid).
+    const bool active = jobActive;
+    jobStop.store(int(JobStop::Closed));
+    // Disabled, the worker takes nothing more; it stays for the next opening
+    // (starting and ending a thread at every opening cost more than the rest
+    // of the binding) and ends with the core.
+    SetEnableJobContext(false);
+    jobStop.store(int(JobStop::None));
+    if (pendingRequest || (active && jobActive)) {
+        pendingRequest.reset();
+        job.reset();
+        jobActive = false;
+        setJobControlsEnabled(true);
+        if (deferredKind < 0) {
+            deferredKind = PrintBackend::Warning;
+            deferredText = QCoreApplication::translate("PrintFilter", "Printing was cancelled.");
+        }
+    }
+    showDeferredMessage();
     source = DataPyramid();
     pagePreview = DataPyramid();
 }
@@ -433,53 +451,5 @@ void PrintFilterCore::OnSpinPageCopiesChanged(int copies)
     printCopies = copies;
 }
 
-// The print job. Until it is built there is no job to take: the worker finds
-// nothing to do and reports nothing.
-void PrintFilterCore::DoFillJobData(const void*) {}
-
-bool PrintFilterCore::PrepareJobData()
-{
-    return false;
-}
-
-void PrintFilterCore::EvalJob() {}
-
-void PrintFilterCore::SignalFromWorkThread(int, const void*) {}
-
-void PrintFilterCore::OnPrintClicked() {}
-
-void PrintFilterCore::OnPrintDialogClicked() {}
-
-// The handlers of the panel's controls and of the placement tool's signals.
-// They change the record and refresh what depends on it; the controls are
-// connected to them already, the behaviour is filled in with the print job.
-void PrintFilterCore::OnPageSetupClicked() {}
-void PrintFilterCore::OnMarginsResetClicked() {}
-void PrintFilterCore::OnBgColorChanged(DataStorage::ColorExchange) {}
-void PrintFilterCore::OnUserMove(const DPoint&) {}
-void PrintFilterCore::OnScaleChanged(double) {}
-void PrintFilterCore::OnPageChanged(const IRect&) {}
-void PrintFilterCore::OnComboPrinterActivated(int) {}
-void PrintFilterCore::OnComboResolutionActivated(int) {}
-void PrintFilterCore::OnAlbumRadioToggled(bool) {}
-void PrintFilterCore::OnPortraitRadioToggled(bool) {}
-void PrintFilterCore::OnComboSizeUnitsActivated(int) {}
-void PrintFilterCore::OnSpinBoxScaleChanged(double) {}
-void PrintFilterCore::OnSpinBoxWidthChanged(double) {}
-void PrintFilterCore::OnSpinBoxHeightChanged(double) {}
-void PrintFilterCore::OnFitChecked(int) {}
-void PrintFilterCore::OnTabChanged(int) {}
-void PrintFilterCore::OnPosterPagesChanged(int) {}
-void PrintFilterCore::OnGlueChecked(int) {}
-void PrintFilterCore::OnPosterGlueChanged(double) {}
-void PrintFilterCore::OnPageNumbersChecked(int) {}
-void PrintFilterCore::OnCutLinesChecked(int) {}
-void PrintFilterCore::OnFrameChecked(int) {}
-void PrintFilterCore::OnFrameColorChanged(DataStorage::ColorExchange) {}
-void PrintFilterCore::OnFrameSizeChanged(double) {}
-void PrintFilterCore::OnSpinBoxCopiesChanged(int) {}
-void PrintFilterCore::OnSpinBoxHorChanged(int) {}
-void PrintFilterCore::OnSpinBoxVertChanged(int) {}
-void PrintFilterCore::OnSpinBoxSpaceChanged(double) {}
 
 } // namespace Ombri

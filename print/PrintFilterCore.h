@@ -14,11 +14,16 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <QImage>
+#include <QRectF>
+
+#include <atomic>
 #include <memory>
 #include <vector>
 
 #include "datastorage/colorbridge/ColorExchange.h"
 #include "datastorage/core/Geometry.h"
+#include "datastorage/core/Region.h"
 #include "datastorage/planes/DataPyramid.h"
 #include "dataview/Assistant.h"
 #include "gpu/Decoration.h"
@@ -112,6 +117,15 @@ public:
     const DataView::PrintPlacementTool& PlacementTool() const { return placementTool; }
     PrintBackend& Backend() const { return *backend; }
 
+    // The print job: true while a request waits for the worker or is printed.
+    bool PrintJobActive() const { return jobActive; }
+    // Sheets handed to the printer by the running or last job.
+    int SheetsSent() const { return sheetsSent; }
+
+    // Gives the printer the margins that put its page at `page` on `paper`
+    // (device pixels).
+    static void SetPrinterMargins(QPrinter& printer, const IRect& paper, const IRect& page);
+
     // The name of the printer chosen last in this run of the program.
     static QString& RememberedPrinterName();
 
@@ -160,12 +174,41 @@ public slots:
     void SetUiMode(Ombri::tPrintParams::moveMode mode) const;
 
 protected:
+    // What a print request copies from the panel, so that the worker never
+    // reads what the panel's handlers change.
+    struct PrintRequest {
+        tPrintParams params;
+        int copies = 1;
+        DataStorage::DataPyramid image;
+        DPoint imageDpi{72, 72};
+    };
+    // Why a job stopped early, as the GUI side saw it.
+    enum class JobStop : int { None = 0, Replaced = 1, Closed = 2 };
+
     void DoFillJobData(const void* data) override;
     bool PrepareJobData() override;
     void EvalJob() override;
 
+    // The worker's whole print, from the request it took.
+    virtual bool Print(DataStorage::ProgressData* progress);
+    // A failure with its reason; the job ends at its next check.
+    void FailJob(const QString& reason);
+
 protected:
     void choosePrinter();
+    void startPrintJob();
+    void setJobControlsEnabled(bool enabled) const;
+    void sendDraw(int code);
+    bool cancelled(const DataStorage::ProgressData* progress) const;
+    bool printPage(const PrintRequest& job, DataStorage::ProgressData* progress);
+    bool printPoster(const PrintRequest& job, DataStorage::ProgressData* progress);
+    void openPrinter();
+    void closePrinter(bool success);
+    void endJobOnGui(bool success);
+    Q_INVOKABLE void showDeferredMessage();
+    // The page at least 1/8 inch inside the printer's margins (cut marks and
+    // page numbers need the room).
+    IRect markRect() const;
     void buildDecorations();
     void refreshDecorations();
     void nextAnimationFrame(bool fromTimer);
@@ -207,6 +250,35 @@ protected:
     DataView::AbstractTool* savedTool = nullptr;
     tPrintParams::moveMode lastAnchor = tPrintParams::Center;
     DataView::PrintPlacementTool placementTool;
+
+    // Drawing state: written by the worker right before a draw request, read
+    // on the GUI thread while the worker waits.
+    QColor fillColor;
+    Detail::tRegion<int> fillRegion;
+    Detail::RectT<double> targetRect;
+    Detail::RectT<double> sourceRect;
+    Detail::PointT<int> tilePosition{0, 0};
+    QRectF clipRect;
+    std::vector<Detail::PointT<double>> cutLinePoints;
+    QImage tile;
+
+    // The request not yet taken (under the worker's mutex) and the one printed.
+    std::unique_ptr<PrintRequest> pendingRequest;
+    std::unique_ptr<PrintRequest> job;
+    // GUI side of the running job.
+    bool jobActive = false;
+    std::atomic<int> jobStop{int(JobStop::None)};
+    QString failure;
+    int sheetsSent = 0;
+    QPrinter* jobPrinter = nullptr;
+    std::unique_ptr<QPrinter> filePrinter;
+    bool jobPoster = false;
+    bool jobToFile = false;
+    QString jobTarget;
+    QString jobTemporary;
+    // A message to show once the report that produced it has returned.
+    int deferredKind = -1;
+    QString deferredText;
 };
 
 } // namespace Ombri

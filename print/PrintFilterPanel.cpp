@@ -88,6 +88,9 @@ QWidget* PrintFilterCore::MakePropertyUI(bool closeButton, bool header) const
         }
 
         connect(ui->cbPrinters, SIGNAL(activated(int)), this, SLOT(OnComboPrinterActivated(int)));
+        connect(ui->btnPrint, SIGNAL(clicked()), this, SLOT(OnPrintClicked()));
+        connect(ui->btnPrintDlg, SIGNAL(clicked()), this, SLOT(OnPrintDialogClicked()));
+        connect(ui->spinPageCopies, SIGNAL(valueChanged(int)), this, SLOT(OnSpinPageCopiesChanged(int)));
         connect(ui->cbResolutions, SIGNAL(activated(int)), this, SLOT(OnComboResolutionActivated(int)));
         connect(ui->radioAlbum, SIGNAL(clicked(bool)), this, SLOT(OnAlbumRadioToggled(bool)));
         connect(ui->radioPortrait, SIGNAL(clicked(bool)), this, SLOT(OnPortraitRadioToggled(bool)));

@@ -49,11 +49,11 @@ UnitFormat unitFormat(int units)
 {
     switch (units) {
     case PrintFilterCore::Centimeters:
-        return {2.54, "cm", 2, 0.1};
+        return {2.54, QT_TRANSLATE_NOOP("PrintFiler", "cm"), 2, 0.1};
     case PrintFilterCore::Millimeters:
-        return {25.4, "mm", 1, 1.0};
+        return {25.4, QT_TRANSLATE_NOOP("PrintFiler", "mm"), 1, 1.0};
     case PrintFilterCore::Inches:
-        return {1.0, "in", 2, 0.1};
+        return {1.0, QT_TRANSLATE_NOOP("PrintFiler", "in"), 2, 0.1};
     default:
         return {1.0, nullptr, 1, 1.0};
     }

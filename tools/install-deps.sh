@@ -34,6 +34,8 @@ PACKAGES=(
   # Qt's TIFF image plugin, for the tests only: they open the TIFF files the
   # program writes in another reader
   qt5-image-formats-plugins
+  # the print tests read the PDF files they print back (pdfinfo, pdftoppm)
+  poppler-utils
 )
 
 missing=()

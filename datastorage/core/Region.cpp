@@ -287,6 +287,22 @@ void tRegion<T>::AlignToGrid(T step, bool clipToBounds)
 }
 
 template <class T>
+tRegion<T> tRegion<T>::Subtracted(const Rect& r) const
+{
+    tRegion copy(*this);
+    copy.subtract(r);
+    return copy;
+}
+
+template <class T>
+tRegion<T> tRegion<T>::Intersected(const Rect& r) const
+{
+    tRegion copy(*this);
+    copy.intersect(r);
+    return copy;
+}
+
+template <class T>
 void tRegion<T>::intersect(const tRegion& other)
 {
     if (rects.empty() || &other == this)

@@ -38,6 +38,9 @@ public:
     void intersect(const Rect& r);
     // Keeps only the pixels also in other; an empty other empties the region.
     void intersect(const tRegion& other);
+    // Copies with a rectangle removed or clipped to one; this region stays as it is.
+    tRegion Subtracted(const Rect& r) const;
+    tRegion Intersected(const Rect& r) const;
     tRegion& adjust(T dLeft, T dTop, T dRight, T dBottom);
     const Rect& bounds() const;
     bool Intersects(const Rect& r) const;

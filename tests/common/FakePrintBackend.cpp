@@ -43,6 +43,17 @@ std::unique_ptr<QPrinter> FakePrintBackend::CreatePrinter(const QString& name) c
     return nullptr;
 }
 
+std::unique_ptr<QPrinter> FakePrintBackend::CreateFilePrinter() const
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(QDir(folder.path()).filePath(QStringLiteral("File.pdf")));
+    printer->setResolution(100);
+    printer->setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
+                                       QMarginsF(12.7, 12.7, 12.7, 12.7), QPageLayout::Millimeter));
+    return printer;
+}
+
 const FakePrintBackend::Printer* FakePrintBackend::RecordOf(const QPrinter& printer) const
 {
     const QString base = QFileInfo(printer.outputFileName()).completeBaseName();

@@ -48,6 +48,8 @@ public:
     std::unique_ptr<QPrinter> CreatePrinter(const QString& name) const override;
     QList<int> SupportedResolutions(const QPrinter& printer) const override;
     bool SupportsMultipleCopies(const QPrinter& printer) const override;
+    // "File.pdf" in the folder, Letter at 100 dpi.
+    std::unique_ptr<QPrinter> CreateFilePrinter() const override;
     bool RunPrintDialog(QPrinter& printer, QWidget* parent) override;
     bool RunPageSetupDialog(QPrinter& printer, QWidget* parent) override;
     void ShowMessage(MessageKind kind, const QString& title, const QString& text) override;

@@ -222,12 +222,15 @@ TEST_P(PrintPosterCap, AtMostOneHundredSheetsScaleLowered)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PrintPosterCap,
-                         ::testing::Values(CapCase{"GlueAtNinetyFivePercent", 7.0, 30, 30},
+                         ::testing::Values(CapCase{"GlueAtNinetyFivePercent", 6.65, 30, 30},
                                            CapCase{"ImageAtOneDpi", 0, 300, 200}),
                          [](const ::testing::TestParamInfo<CapCase>& i) { return std::string(i.param.name); });
 
 TEST_F(PrintPoster, FrameWiderThanTheSheetsGivesOneByOne)
 {
+    // Without the panel: its frame box would take the frame back at its
+    // maximum of 95 % of the printable area.
+    panel.reset();
     core->record().posterVertical = 3;
     core->record().frameEnabled = true;
     core->record().frameWidth = 40; // 80 inches of frame: more than six pages in either direction

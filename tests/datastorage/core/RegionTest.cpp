@@ -741,3 +741,42 @@ TEST(RegionProperty, AlignToGridCoversTouchedTiles)
 }
 
 } // namespace
+
+namespace {
+
+// The copying forms leave their argument as it was and give what the
+// in-place operations give.
+TEST(RegionCopies, SubtractedAndIntersectedLeaveTheSourceAlone)
+{
+    Region src;
+    src.add(Rect(0, 0, 10, 10));
+    src.add(Rect(20, 0, 30, 10));
+    const std::vector<Rect> before = src.rects;
+    struct Case {
+        const char* name;
+        Rect r;
+    } cases[] = {{"inside", Rect(2, 2, 5, 5)}, {"across both", Rect(5, 5, 25, 20)}, {"outside", Rect(40, 40, 50, 50)},
+                 {"empty", Rect(3, 3, 3, 3)}};
+    for (const Case& c : cases) {
+        Region a = src;
+        a.subtract(c.r);
+        const Region s = src.Subtracted(c.r);
+        EXPECT_EQ(str(s.rects), str(a.rects)) << c.name;
+        EXPECT_EQ(str(s.bounds()), str(a.bounds())) << c.name;
+        Region b = src;
+        b.intersect(c.r);
+        const Region i = src.Intersected(c.r);
+        EXPECT_EQ(str(i.rects), str(b.rects)) << c.name;
+        EXPECT_EQ(str(src.rects), str(before)) << c.name;
+    }
+    // A frame: the outer rectangle less the image, clipped to a page.
+    Region outer;
+    outer = Rect(-5, -5, 15, 15);
+    const Region frame = outer.Subtracted(Rect(0, 0, 10, 10)).Intersected(Rect(0, 0, 100, 100));
+    long area = 0;
+    for (const Rect& r : frame)
+        area += long(r.right - r.left) * (r.bottom - r.top);
+    EXPECT_EQ(area, 15L * 15 - 100);
+}
+
+} // namespace

@@ -1,0 +1,498 @@
+// The print job into PDF files through the fake backend: the pages read back
+// with pdfinfo and rendered with pdftoppm, compared with positions and
+// colours computed here; the draw requests logged by a recording core; cancel
+// and failure with their messages, the user's file left as it was.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QPushButton>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <cmath>
+#include <functional>
+
+#include "datastorage/colorbridge/ManagerCMM.h"
+#include "datastorage/planes/PlaneTransfers.h"
+#include "print/Ui_PrintFilterCore.h"
+#include "tests/print/PrintCoreSupport.h"
+
+namespace OmbriTest {
+namespace {
+
+using namespace Ombri;
+using DataStorage::DataPyramid;
+
+// R follows x, G follows y, B is fixed: a copy's pixels tell where they came from.
+std::unique_ptr<DataPyramid> gradient(int w, int h)
+{
+    using namespace DataStorage;
+    const PixelFormat rgb8(ChannelSet{Channel::Red, Channel::Green, Channel::Blue}, ctUInt8);
+    std::unique_ptr<DataPyramid> p(
+        new DataPyramid(rgb8, Detail::SizeT<int>(w, h), ManagerCMM_Profile()->Get(QStringLiteral("*sRGB"))));
+    std::vector<unsigned char> px(size_t(w) * size_t(h) * 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            unsigned char* q = &px[(size_t(y) * size_t(w) + size_t(x)) * 3];
+            q[0] = (unsigned char)(x * 255 / std::max(1, w - 1));
+            q[1] = (unsigned char)(y * 255 / std::max(1, h - 1));
+            q[2] = 128;
+        }
+    setData(*p, Detail::RectT<int>(0, 0, w, h), px.data(), unsigned(w * 3), rgb8);
+    return p;
+}
+
+bool havePoppler()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty() &&
+           !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty();
+}
+
+QString run(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int pdfPages(const QString& file)
+{
+    const QString info = run(QStringLiteral("pdfinfo"), {file});
+    for (const QString& line : info.split(QLatin1Char('\n')))
+        if (line.startsWith(QStringLiteral("Pages:")))
+            return line.mid(6).trimmed().toInt();
+    return -1;
+}
+
+QString pdfPageSize(const QString& file)
+{
+    const QString info = run(QStringLiteral("pdfinfo"), {file});
+    for (const QString& line : info.split(QLatin1Char('\n')))
+        if (line.startsWith(QStringLiteral("Page size:")))
+            return line.mid(10).trimmed().section(QLatin1Char(' '), 0, 2);
+    return QString();
+}
+
+// Page `page` (from 1) at `dpi`.
+QImage render(const QString& file, int page, int dpi)
+{
+    const QString prefix = file + QStringLiteral(".page");
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
+                                     QString::number(page), QStringLiteral("-l"), QString::number(page),
+                                     QStringLiteral("-singlefile"), QStringLiteral("-png"), file, prefix});
+    QImage image(prefix + QStringLiteral(".png"));
+    QFile::remove(prefix + QStringLiteral(".png"));
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+bool near(QRgb a, QRgb b, int tol)
+{
+    return std::abs(qRed(a) - qRed(b)) <= tol && std::abs(qGreen(a) - qGreen(b)) <= tol &&
+           std::abs(qBlue(a) - qBlue(b)) <= tol;
+}
+
+QString hex(QRgb c)
+{
+    return QString::number(c & 0xFFFFFFu, 16);
+}
+
+// A core that logs what the worker asks the GUI to do and can refuse sheets.
+class RecordingCore : public TestPrintCore {
+public:
+    using TestPrintCore::TestPrintCore;
+    struct Entry {
+        int tag, code;
+        qint64 tileKey;
+        Detail::PointT<int> position;
+        Detail::RectT<double> target;
+        QSize tileSize;
+    };
+    std::vector<Entry> log;
+    bool refuseSheets = false;
+    std::function<void(int code)> onDraw;
+
+    void SignalFromWorkThread(int tag, const void* userData) override
+    {
+        const int code = tag == 1 && userData ? *static_cast<const int*>(userData) : -100;
+        log.push_back(Entry{tag, code, code == 0 ? tile.cacheKey() : 0, tilePosition, targetRect, tile.size()});
+        if (code == 4 && refuseSheets) {
+            FailJob(QStringLiteral("refused"));
+            return;
+        }
+        TestPrintCore::SignalFromWorkThread(tag, userData);
+        if (onDraw && tag == 1)
+            onDraw(code);
+    }
+    int count(int code) const
+    {
+        int n = 0;
+        for (const Entry& e : log)
+            n += e.tag == 1 && e.code == code;
+        return n;
+    }
+    using PrintFilterCore::Print;
+};
+
+class PrintJobTest : public PrintCoreTest {
+public:
+    using PrintCoreTest::core;
+    void closePanel() { close(); }
+
+protected:
+    void SetUp() override
+    {
+        PrintCoreTest::SetUp();
+        if (!havePoppler())
+            GTEST_SKIP() << "pdfinfo and pdftoppm (poppler-utils) are not installed";
+        backend->printers[1].resolution = 1200;
+        backend->printers[1].resolutions = {1200};
+        target = QDir(backend->OutputFolder()).filePath(QStringLiteral("Beta.pdf"));
+    }
+    RecordingCore& recording()
+    {
+        core = std::make_unique<RecordingCore>(nullptr, backend);
+        return static_cast<RecordingCore&>(*core);
+    }
+public:
+    RecordingCore& rec() { return static_cast<RecordingCore&>(*core); }
+
+protected:
+    // Waits until the job has ended (a bounded wait: a deadlock fails the test).
+    bool waitJob(int ms = 60000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (core->PrintJobActive() && t.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::processEvents();
+        return !core->PrintJobActive();
+    }
+    void openGradient(int w, int h, DPoint dpi = DPoint(100, 100))
+    {
+        makePanel();
+        open(*gradient(w, h), dpi);
+    }
+    QStringList leftovers() const
+    {
+        return QDir(backend->OutputFolder()).entryList({QStringLiteral("*.tmp*")}, QDir::Files);
+    }
+    QString target;
+};
+
+TEST_F(PrintJobTest, PageModeCopiesGridOnLetter)
+{
+    recording();
+    openGradient(300, 200);
+    tPrintParams& p = core->record();
+    ASSERT_EQ(p.resolution, 1200);
+    p.placement = tPrintParams::Center;
+    p.scale = 0.6;
+    p.copies = 5;
+    p.copiesHorizontal = 3;
+    p.copiesVertical = 2;
+    p.spacing = 0.2;
+    p.frameEnabled = true;
+    p.frameWidth = 0.1;
+    p.frameColor = QColor(200, 30, 30);
+    p.backgroundColor = QColor(220, 230, 250);
+    core->OnPrintClicked();
+    ASSERT_TRUE(waitJob());
+    ASSERT_TRUE(QFile::exists(target));
+    EXPECT_EQ(pdfPages(target), 1);
+    EXPECT_EQ(pdfPageSize(target), QStringLiteral("612 x 792"));
+    EXPECT_TRUE(leftovers().isEmpty());
+    EXPECT_EQ(rec().count(2), 1);
+
+    const QImage page = render(target, 1, 150);
+    if (qEnvironmentVariableIsSet("PRINT_TEST_DUMP"))
+        page.save(QString::fromLocal8Bit(qgetenv("PRINT_TEST_DUMP")));
+    ASSERT_EQ(page.width(), 1275);
+    const double d = 150;
+    const Detail::SizeT<double> scaled(1.8, 1.2);
+    const Detail::SizeT<double> grid = GetTotalPrintGridSize(p, scaled);
+    const double res = p.resolution;
+    const Detail::PointT<double> off = CalculateOffset(
+        p, Detail::RectT<double>(p.pageRect.left / res, p.pageRect.top / res, p.pageRect.right / res,
+                                 p.pageRect.bottom / res),
+        grid);
+    const double f = 0.1;
+    for (int k = 0; k < 6; ++k) {
+        const int col = k % 3, row = k / 3;
+        const double x0 = col * (scaled.width + 0.2 + 2 * f) + off.x + f;
+        const double y0 = row * (scaled.height + 0.2 + 2 * f) + off.y + f;
+        // Away from the edges: 3 device pixels of the 150 dpi rendering.
+        for (int j = int(y0 * d) + 3; j < int((y0 + scaled.height) * d) - 3; j += 7)
+            for (int i = int(x0 * d) + 3; i < int((x0 + scaled.width) * d) - 3; i += 7) {
+                QRgb want;
+                if (k == 5) {
+                    want = qRgb(220, 230, 250);
+                } else {
+                    const double u = ((i + 0.5) / d - x0) / scaled.width * 300 - 0.5;
+                    const double v = ((j + 0.5) / d - y0) / scaled.height * 200 - 0.5;
+                    want = qRgb(int(std::lround(std::max(0.0, u) * 255 / 299)),
+                                int(std::lround(std::max(0.0, v) * 255 / 199)), 128);
+                }
+                const QRgb got = page.pixel(i, j);
+                // Qt's PDF writer stores the image as JPEG: a few levels of its own.
+                ASSERT_TRUE(near(got, want, k == 5 ? 2 : 6))
+                    << "page 1, copy " << k << ", pixel (" << i << ", " << j << "): " << qPrintable(hex(got))
+                    << " instead of " << qPrintable(hex(want));
+            }
+        if (k < 5) {
+            // The middle of the frame strips: left and top.
+            const QRgb left = page.pixel(int((x0 - f / 2) * d), int((y0 + scaled.height / 2) * d));
+            const QRgb top = page.pixel(int((x0 + scaled.width / 2) * d), int((y0 - f / 2) * d));
+            EXPECT_TRUE(near(left, qRgb(200, 30, 30), 2)) << "copy " << k << " left frame " << qPrintable(hex(left));
+            EXPECT_TRUE(near(top, qRgb(200, 30, 30), 2)) << "copy " << k << " top frame " << qPrintable(hex(top));
+        }
+    }
+    // The paper's margin outside the page stays white.
+    EXPECT_TRUE(near(page.pixel(10, 10), qRgb(255, 255, 255), 1));
+}
+
+TEST_F(PrintJobTest, WhiteBackgroundSendsNoFillAndTilesConvertOnce)
+{
+    recording();
+    openGradient(300, 200);
+    tPrintParams& p = core->record();
+    p.copies = 4;
+    p.copiesHorizontal = 2;
+    p.copiesVertical = 2;
+    p.scale = 0.5;
+    core->OnPrintClicked();
+    ASSERT_TRUE(waitJob());
+    EXPECT_EQ(rec().count(2), 0);
+    EXPECT_EQ(rec().count(1), 0);
+    // One tile, converted once, drawn for each copy in reading order.
+    EXPECT_EQ(rec().count(0), 4);
+    std::vector<qint64> keys;
+    for (const RecordingCore::Entry& e : rec().log)
+        if (e.code == 0)
+            keys.push_back(e.tileKey);
+    ASSERT_EQ(keys.size(), 4u);
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), keys[0]), 4);
+    ASSERT_FALSE(rec().log.empty());
+    EXPECT_EQ(rec().log.front().tag, -1);
+    EXPECT_EQ(rec().log.back().tag, -2);
+}
+
+TEST_F(PrintJobTest, PosterTwoByTwoWithCutMarksAndPageNumbers)
+{
+    recording();
+    openGradient(600, 800, DPoint(50, 50)); // 12 x 16 inches
+    tPrintParams& p = core->record();
+    p.mode = tPrintParams::Poster;
+    p.placement = tPrintParams::Center;
+    p.scale = 1;
+    p.posterHorizontal = 2;
+    p.posterVertical = 2;
+    p.posterPages = 4;
+    p.glueEnabled = true;
+    p.glueWidth = 0.5;
+    p.cutLines = true;
+    p.pageNumbers = true;
+    // Room for the marks outside the image: the page 1/8 inch inside the printable area.
+    const int t = p.resolution / 8;
+    p.pageRect = Detail::RectT<int>(p.printableRect.left + t, p.printableRect.top + t, p.printableRect.right - t,
+                                    p.printableRect.bottom - t);
+    core->OnPrintClicked();
+    ASSERT_TRUE(waitJob());
+    EXPECT_TRUE(backend->messages.empty()) << qPrintable(backend->messages.front().text);
+    EXPECT_EQ(pdfPages(target), 4);
+    EXPECT_EQ(rec().count(4), 3);
+    EXPECT_GE(rec().count(3), 1);
+    // New sheets come between the pages: before pages 2, 3 and 4.
+    int sheets = 0, drawsBeforeFirstSheet = 0;
+    for (const RecordingCore::Entry& e : rec().log) {
+        if (e.code == 4)
+            ++sheets;
+        if (e.code == 0 && sheets == 0)
+            ++drawsBeforeFirstSheet;
+    }
+    EXPECT_GT(drawsBeforeFirstSheet, 0);
+    // Page numbers: a label drawn on each page, as grey text where it was put.
+    std::vector<Detail::RectT<double>> labels;
+    for (const RecordingCore::Entry& e : rec().log)
+        if (e.code == 0 && e.position.x == 0 && e.position.y == 0 && e.tileSize.height() < 300 &&
+            e.target.width() == e.tileSize.width())
+            labels.push_back(e.target);
+    ASSERT_EQ(labels.size(), 4u);
+    const tPrintParams& q = core->Params();
+    for (int page = 1; page <= 4; ++page) {
+        const QImage img = render(target, page, 150);
+        ASSERT_FALSE(img.isNull());
+        if (qEnvironmentVariableIsSet("PRINT_TEST_DUMP"))
+            img.save(QString::fromLocal8Bit(qgetenv("PRINT_TEST_DUMP")) + QString::number(page) + ".png");
+        const Detail::RectT<double>& l = labels[size_t(page - 1)];
+        const double k = 150.0 / q.resolution;
+        int grey = 0;
+        for (int y = int((l.top + q.printableRect.top) * k); y < int((l.bottom + q.printableRect.top) * k); ++y)
+            for (int x = int((l.left + q.printableRect.left) * k); x < int((l.right + q.printableRect.left) * k); ++x) {
+                const QRgb c = img.pixel(x, y);
+                grey += std::abs(qRed(c) - qBlue(c)) < 8 && std::abs(qGreen(c) - qBlue(c)) < 8 && qRed(c) < 200;
+            }
+        EXPECT_GT(grey, 0) << "page " << page << " shows no label";
+    }
+}
+
+// Cancel and failure: the message, the user's file, no temporary file, and a
+// next print that works.
+struct StopCase {
+    const char* name;
+    const char* message; // the start of the message; null for none
+    std::function<void(PrintJobTest&)> act;
+};
+
+class PrintJobStop : public PrintJobTest, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(PrintJobStop, MessageFileAndNextPrint)
+{
+    const StopCase& c = GetParam();
+    recording();
+    openGradient(600, 800, DPoint(50, 50));
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("the user's own file");
+    }
+    c.act(*this);
+    ASSERT_TRUE(waitJob());
+    QCoreApplication::processEvents();
+    if (c.message) {
+        ASSERT_EQ(backend->messages.size(), 1u);
+        EXPECT_TRUE(backend->messages[0].text.startsWith(QString::fromUtf8(c.message)))
+            << qPrintable(backend->messages[0].text);
+    } else {
+        EXPECT_TRUE(backend->messages.empty());
+    }
+    EXPECT_TRUE(leftovers().isEmpty()) << qPrintable(leftovers().join(QLatin1Char(' ')));
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    f.close();
+    if (c.message)
+        EXPECT_EQ(bytes, QByteArray("the user's own file"));
+    // The next print works.
+    if (!core->GetImageWindow()) {
+        makePanel();
+        open(600, 800, DPoint(50, 50));
+    }
+    backend->messages.clear();
+    rec().refuseSheets = false;
+    rec().onDraw = nullptr;
+    core->record().scale = 0.2;
+    core->record().mode = tPrintParams::Page;
+    core->OnPrintClicked();
+    ASSERT_TRUE(waitJob());
+    EXPECT_TRUE(backend->messages.empty());
+    EXPECT_EQ(pdfPages(target), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PrintJobStop,
+    ::testing::Values(
+        StopCase{"ClosedRightAfterPrint", "Printing was cancelled.",
+                 [](PrintJobTest& t) {
+                     t.core->record().mode = tPrintParams::Poster;
+                     t.core->OnPrintClicked();
+                     t.closePanel();
+                 }},
+        StopCase{"ClosedAfterTheFirstSheet", "Printing was cancelled.",
+                 [](PrintJobTest& t) {
+                     t.core->record().mode = tPrintParams::Poster;
+                     t.core->record().posterHorizontal = 2;
+                     t.core->record().posterVertical = 2;
+                     t.rec().onDraw = [&t](int code) {
+                         if (code == 4)
+                             QTimer::singleShot(0, [&t] {
+                                 if (t.core->GetImageWindow())
+                                     t.closePanel();
+                             });
+                     };
+                     t.core->OnPrintClicked();
+                 }},
+        StopCase{"ScaleZero", "Printing failed.",
+                 [](PrintJobTest& t) {
+                     t.core->record().scale = 0;
+                     t.core->record().placement = tPrintParams::Center;
+                     t.core->OnPrintClicked();
+                 }},
+        StopCase{"NewSheetRefused", "Printing failed.",
+                 [](PrintJobTest& t) {
+                     t.core->record().mode = tPrintParams::Poster;
+                     t.core->record().posterHorizontal = 2;
+                     t.core->record().posterVertical = 1;
+                     t.rec().refuseSheets = true;
+                     t.core->OnPrintClicked();
+                 }},
+        StopCase{"SecondRequestReplacesTheFirst", nullptr,
+                 [](PrintJobTest& t) {
+                     t.core->record().mode = tPrintParams::Poster;
+                     t.core->record().posterHorizontal = 2;
+                     t.core->record().posterVertical = 2;
+                     t.core->OnPrintClicked();
+                     t.core->record().mode = tPrintParams::Page;
+                     t.core->record().scale = 0.3;
+                     t.core->OnPrintClicked();
+                 }}),
+    [](const ::testing::TestParamInfo<StopCase>& i) { return std::string(i.param.name); });
+
+TEST_F(PrintJobTest, PaintingRefusedLeavesNothing)
+{
+    recording();
+    openGradient(300, 200);
+    core->Printer()->setOutputFileName(QDir(backend->OutputFolder()).filePath(QStringLiteral("gone/x.pdf")));
+    core->OnPrintClicked();
+    ASSERT_TRUE(waitJob());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(backend->messages.size(), 1u);
+    EXPECT_TRUE(backend->messages[0].text.startsWith(QStringLiteral("Printing failed.")));
+    EXPECT_FALSE(QFile::exists(QDir(backend->OutputFolder()).filePath(QStringLiteral("gone/x.pdf"))));
+}
+
+TEST_F(PrintJobTest, SettingsDisabledWhileTheJobRuns)
+{
+    recording();
+    openGradient(300, 200);
+    const Ui_PrintFilterCore* ui = core->Form();
+    bool seenDisabled = false, printerKept = true;
+    rec().onDraw = [&](int) {
+        seenDisabled = !ui->cbPrinters->isEnabled() && !ui->btnSetup->isEnabled() && !ui->btnPrintDlg->isEnabled() &&
+                       ui->btnPrint->isEnabled();
+        const Detail::RectT<int> before = core->Params().pageRect;
+        core->OnPageChanged(Detail::RectT<int>(before.left + 100, before.top, before.right, before.bottom));
+        printerKept = printerKept && core->Params().pageRect == before;
+    };
+    core->OnPrintClicked();
+    ASSERT_TRUE(waitJob());
+    EXPECT_TRUE(seenDisabled);
+    EXPECT_TRUE(printerKept);
+    EXPECT_TRUE(ui->cbPrinters->isEnabled());
+    EXPECT_TRUE(ui->btnPrintDlg->isEnabled());
+}
+
+TEST_F(PrintJobTest, HostileWideImageAtOneDpi)
+{
+    recording();
+    makePanel();
+    open(262144, 8, DPoint(1, 1));
+    for (int mode : {0, 1}) {
+        core->record().mode = tPrintParams::printMode(mode);
+        core->record().placement = tPrintParams::Center;
+        core->record().scale = 9.99;
+        core->record().posterHorizontal = core->record().posterVertical = 1;
+        core->OnPrintClicked();
+        ASSERT_TRUE(waitJob(120000)) << "mode " << mode;
+    }
+}
+
+} // namespace
+} // namespace OmbriTest
