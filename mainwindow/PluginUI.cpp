@@ -240,6 +240,9 @@ PluginUI::~PluginUI()
     documentMetaData = Document::shared_ptr<Document::MetaData>();
     workSpace.reset();
     modeTable.clear();
+    // They hold the settings store, which goes before the window's children.
+    delete cropPanel;
+    delete splitPanel;
 }
 
 void PluginUI::ClarifexGPUinit()
