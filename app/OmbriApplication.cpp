@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFileOpenEvent>
+#include <cstdlib>
+#include "utils/OmbriException.h"
 #include <QLibraryInfo>
 #include <QNetworkRequest>
 #include <QRegularExpression>
@@ -282,6 +284,27 @@ void OmbriApplication::postEventsOpenFileFromParams(QObject* receiver)
     for (const QString& file : qAsConst(m_pendingFiles))
         postEvent(receiver, new QFileOpenEvent(file));
     m_pendingFiles.clear();
+}
+
+bool OmbriApplication::notify(QObject* receiver, QEvent* e)
+{
+    try {
+        return QApplication::notify(receiver, e);
+    } catch (const Ombri::OmbriException&) {
+        fatalException(QStringLiteral("Internal program error.\nPlease reinstall application"));
+    } catch (...) {
+        fatalException(QStringLiteral("Internal program error.\nUnhandled Exception"));
+    }
+    return false;
+}
+
+void OmbriApplication::fatalException(const QString& text)
+{
+    qCritical("Clarifex: %s", qPrintable(text.simplified()));
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Clarifex"), text, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+    std::exit(1);
 }
 
 bool OmbriApplication::event(QEvent* e)

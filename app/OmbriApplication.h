@@ -59,6 +59,11 @@ public:
 
     static Qt::MouseButtons mouseButtons();
 
+    // Delivers the event; an exception that leaves a handler ends the program
+    // as one that leaves the event loop would: a critical box, a log line and
+    // exit code 1.
+    bool notify(QObject* receiver, QEvent* e) override;
+
 public slots:
     // Loads the translations of a language and announces it (languageChanged).
     void switchLanguage(const QString& lang);
@@ -84,6 +89,7 @@ protected:
     bool event(QEvent* e) override;
 
 private:
+    [[noreturn]] static void fatalException(const QString& text);
     void init(int argc, char** argv);
     void initEnabledLanguages();
     bool isEnabledLanguage(const QString& code) const;

@@ -49,9 +49,14 @@ void OmbriLogger::SetLogFileName(const char* path)
 
 void OmbriLogger::ombriMessageOutput(QtMsgType type, const QMessageLogContext&, const QString& msg)
 {
-    // A failed signal connection is a programming error the program must not
-    // run past.
+    // A failed signal connection is a programming error: debug and test builds
+    // stop on it; the release build logs it as critical, since a plugin's
+    // warning must not end the program.
+#ifdef NDEBUG
+    const QtMsgType effective = msg.startsWith(QLatin1String("QObject::connect")) ? QtCriticalMsg : type;
+#else
     const QtMsgType effective = msg.startsWith(QLatin1String("QObject::connect")) ? QtFatalMsg : type;
+#endif
 
     QString text;
     switch (effective) {

@@ -1,0 +1,22 @@
+#include "mainwindow/ModeTable.h"
+
+#include "mainwindow/ClarifexModeEntry.h"
+
+ModeEntry::~ModeEntry() = default;
+
+// The one place that lists the modes, in the order of the mode box
+// ("Clarifex", "Prepress", "Smart Correction").
+ModeTable makeModeTable()
+{
+    ModeTable table;
+    table.push_back(std::make_unique<ClarifexModeEntry>());
+    return table;
+}
+
+ModeEntry* findMode(const ModeTable& table, int number)
+{
+    for (const std::unique_ptr<ModeEntry>& e : table)
+        if (e->number() == number)
+            return e.get();
+    return nullptr;
+}

@@ -1,0 +1,445 @@
+// Construction, tear-down, texts, theme and window events of the main window.
+#include "mainwindow/PluginUI.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileOpenEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "GPGPU/OCLlayout.h"
+#include "app/OmbriApplication.h"
+#include "crop/CropToolUI.h"
+#include "dataview/ImageWindow.h"
+#include "dataview/Navigator.h"
+#include "fileformat/registry/FileFormatManager.h"
+#include "gui/CommonText.h"
+#include "gui/SplitPanel.h"
+#include "mainwindow/ActionSet.h"
+#include "mainwindow/CalcPresetThread.h"
+#include "mainwindow/FileLoadThread.h"
+#include "mainwindow/FileSaveThread.h"
+#include "mainwindow/Hotkeys.h"
+#include "mainwindow/ProgressObject.h"
+#include "mainwindow/WindowServices.h"
+#include "style/ScreenScale.h"
+#include "style/Skin.h"
+#include "style/StyleManager.h"
+#include "utils/AppVars.h"
+#include "utils/Settings.h"
+#include "workspace/SceneGraphAdapter.h"
+#include "workspace/view/EvalProgressBar.h"
+#include "workspace/view/WorkSpaceViewSide.h"
+
+using namespace Ombri;
+
+namespace {
+
+QSettings& windowAppStore()
+{
+    auto* app = qobject_cast<OmbriApplication*>(QCoreApplication::instance());
+    Q_ASSERT(app);
+    return app->settings();
+}
+
+bool readBool(const ISettings& s, const char* key, bool fallback)
+{
+    const QVariant v = s.value(QLatin1String(key));
+    if (!v.isValid())
+        return fallback;
+    const QString t = v.toString().trimmed().toLower();
+    if (t == QLatin1String("true") || t == QLatin1String("1"))
+        return true;
+    if (t == QLatin1String("false") || t == QLatin1String("0"))
+        return false;
+    return fallback;
+}
+
+} // namespace
+
+PluginUI::PluginUI(QWidget* parent, ISettings* store, MainWindowServices* boxes)
+    : QMainWindow(parent)
+    , ownSettings(store ? nullptr : std::make_unique<TSettings<QSettings>>(&windowAppStore()))
+    , settings(store ? store : ownSettings.get())
+    , ownServices(boxes ? nullptr : std::make_unique<MainWindowServices>())
+    , services(boxes ? boxes : ownServices.get())
+    , workSpace(std::make_unique<Document::WorkSpace>(std::make_unique<Document::SceneGraphAdapter>()))
+{
+    workSpace->SetViewSide(std::make_unique<Document::WorkSpaceViewSide>());
+    actionSet = new TClarifexActionSet(this, [this] { return recentFilesMenu(); });
+
+    Style::StyleManager::applyStyle(Style::StyleManager::createStyle(settings->value("Style").toString()), 1.0);
+    setupUi(this);
+    setMenuBar(actionSet->menuBar());
+
+    setAcceptDrops(true);
+    if (settings->contains("geometry"))
+        restoreGeometry(settings->value("geometry").toByteArray());
+
+    const QString hints = settings->value("showHints", QStringLiteral("right")).toString();
+    hintsPlacement = hints == QLatin1String("right") ? 0 : hints == QLatin1String("left") ? 1 : 2;
+    PLtextInfo->setVisible(hintsPlacement == 0);
+    frameHints->setVisible(hintsPlacement == 0);
+    PLtextInfo_2->setVisible(hintsPlacement == 1);
+    line_5->setVisible(hintsPlacement == 1);
+
+    workSpace->SetGenerateThumbnail(false);
+    splitPanel = new GUI::SplitPanel(toolsPanel, settings);
+    splitPanel->MakePanel(toolsPanel, mainView, QString());
+    mainNavigator->setVisibleCaption(false);
+
+    bool modeOk = false;
+    currentMode = settings->value("currentUserMode", 3).toInt(&modeOk);
+    if (!modeOk || currentMode < 1 || currentMode > 3)
+        currentMode = pmClarifex;
+
+    // The modes of the table; a stored mode the table does not offer falls
+    // back to Clarifex.
+    modeTable = makeModeTable();
+    if (!findMode(modeTable, currentMode))
+        currentMode = pmClarifex;
+    modeCombo->clear();
+    for (const std::unique_ptr<ModeEntry>& m : modeTable)
+        modeCombo->addItem(QIcon(), QCoreApplication::translate("PluginUIClass", m->name()), m->number());
+    modeCombo->setCurrentIndex(modeCombo->findData(currentMode));
+    connect(modeCombo, SIGNAL(activated(int)), this, SLOT(my_modeCombo_activated(int)));
+
+    for (const std::unique_ptr<ModeEntry>& m : modeTable) {
+        m->setMainWindowControl();
+        m->restoreParameters(*settings);
+        QObject* s = m->presetSignals();
+        connect(s, SIGNAL(presetListHided()), this, SLOT(presetListHided()));
+        connect(s, SIGNAL(presetHighlighted(QComboBox*, int)), this, SLOT(presetHighlighted(QComboBox*, int)));
+        connect(s, SIGNAL(presetEditFinished(int)), this, SLOT(presetEditFinished(int)));
+    }
+
+    cropPanel = new CropToolUI(pageCrop, settings);
+    cropPanel->setObjectName(QStringLiteral("cropToolPanel"));
+    static_cast<QVBoxLayout*>(pageCrop->layout())->insertWidget(0, cropPanel);
+    cropPanel->cropTool().targetPyramids.push_back(&cropPyramid);
+
+    ClarifexGPUinit();
+
+    TActionWrapper* open = actionSet->fileLoadAction();
+    TActionWrapper* save = actionSet->fileSaveAction();
+    TActionWrapper* runCmd = actionSet->runAction();
+    open->connect(btnFileLoad, this, SLOT(my_btnFileLoad_clicked()));
+    save->connect(btnFileSave, this, SLOT(my_btnFileSave_clicked()));
+    runCmd->connect(btnRun, this, SLOT(run()));
+    actionSet->showHelpAction()->becomeDefaultFor(btnHelp);
+    actionSet->showAboutAction()->becomeDefaultFor(btnInfo);
+    actionSet->productWebPageAction()->becomeDefaultFor(btnLink);
+
+    btnShare->setEnabled(false);
+    open->setEnabled(true);
+    save->setEnabled(false);
+    actionSet->printAction()->setEnabled(false);
+    runCmd->setEnabled(false);
+    btnOK->hide();
+    const bool runShown = currentModeEntry() && currentModeEntry()->showsRunCommand();
+    runCmd->setVisible(runShown);
+    btnRun->setVisible(runShown);
+
+    hotKeyList.emplace_back(btnHelp, actionSet->showHelpAction(), "Help");
+    hotKeyList.emplace_back(btnInfo, actionSet->showAboutAction(), "About");
+    hotKeyList.emplace_back(btnRun, runCmd, "Run");
+    hotKeyList.emplace_back(btnFileLoad, open, "Open Image");
+    hotKeyList.emplace_back(btnFileSave, save, "Save Image");
+    hotKeyList.emplace_back(btnPrint, actionSet->printAction(), "Print Image");
+    hotKeyList.emplace_back(nullptr, "Zoom In",
+                            QList<QKeySequence>{QKeySequence(Qt::Key_Plus), QKeySequence(Qt::CTRL + Qt::Key_Plus),
+                                                QKeySequence(Qt::Key_Equal), QKeySequence(Qt::CTRL + Qt::Key_Equal)},
+                            this, SLOT(zoomIn()));
+    hotKeyList.emplace_back(nullptr, "Zoom Out",
+                            QList<QKeySequence>{QKeySequence(Qt::Key_Minus), QKeySequence(Qt::CTRL + Qt::Key_Minus),
+                                                QKeySequence(Qt::Key_Underscore),
+                                                QKeySequence(Qt::CTRL + Qt::Key_Underscore)},
+                            this, SLOT(zoomOut()));
+    initApplicationHotkeys(this);
+
+    line_bottom->hide();
+    stackedParams->setCurrentIndex(0);
+    tabWidget->setCurrentIndex(0);
+
+    presetThread = new CalcPresetThread(this, &modeTable);
+    connect(presetThread, SIGNAL(presetReady(int, int)), this, SLOT(getReadyPreset(int, int)), Qt::QueuedConnection);
+
+    fileProgress = new progressObject(this);
+    progressBar = new Document::EvalProgressBar(fileProgress, mainView);
+    progressBar->setCursor(Qt::ArrowCursor);
+    progressBar->hide();
+    connect(progressBar, SIGNAL(Canceled()), fileProgress, SLOT(setCanceled()), Qt::DirectConnection);
+
+    loadThread = new FileLoadThread(this);
+    saveThread = new FileSaveThread(this);
+    formatManager = new Document::FileFormat::FileFormatManager(this);
+    connect(loadThread, SIGNAL(finished()), this, SLOT(loadFinishEvent()), Qt::QueuedConnection);
+    connect(saveThread, SIGNAL(finished()), this, SLOT(saveFinishEvent()), Qt::QueuedConnection);
+
+    connect(actionSet->stopAction(), SIGNAL(triggered(bool)), this, SLOT(OnStopActionTriggered(bool)));
+    runCmd->setCheckable(true);
+
+    workSpace->SetImageWindow(mainView);
+    workSpace->SetNavigator(mainNavigator);
+    connect(workSpace.get(), SIGNAL(WorkSpaceBusyChanged()), this, SLOT(OnWorkSpaceBusyChanged()));
+
+    auto* app = qobject_cast<OmbriApplication*>(QCoreApplication::instance());
+    setLang(app ? app->currentLanguage() : QStringLiteral("en"));
+    if (app)
+        connect(app, SIGNAL(languageChanged(QString)), this, SLOT(setLang(QString)));
+
+    // Through the same check as the theme's own scale: a stored "nan" or a
+    // negative value must not reach applyScale.
+    double scale = Style::ScreenScale::sanitizeStored(settings->value("UIScale", 0));
+    if (scale == 0)
+        scale = Style::StyleManager::NativeScale();
+    if (scale != 1.0)
+        Style::StyleManager::applyScale(scale);
+
+    OnStyleChanged();
+    qApp->installEventFilter(this);
+}
+
+PluginUI::~PluginUI()
+{
+    qApp->removeEventFilter(this);
+    presetThread->stop();
+    if (loadThread->isRunning()) {
+        fileProgress->cancel.store(true);
+        loadThread->wait();
+    }
+    if (saveThread->isRunning()) {
+        fileProgress->cancel.store(true);
+        saveThread->wait();
+    }
+    GPGPU::OpenCLlayout::Inst().cleanup();
+
+    settings->setValue("geometry", saveGeometry());
+    settings->setValue("currentUserMode", currentMode);
+    for (const std::unique_ptr<ModeEntry>& m : modeTable)
+        m->saveParameters(*settings);
+    splitPanel->saveSettings();
+    settings->sync();
+
+    workSpace->SetFilter(SmartPtr<Document::WorkSpaceFilter>());
+    workSpace->SetNavigator(nullptr);
+    workSpace->SetImageWindow(nullptr);
+    // The hotkeys name this window's buttons and actions.
+    hotKeyList.clear();
+    documentMetaData = Document::shared_ptr<Document::MetaData>();
+    workSpace.reset();
+    modeTable.clear();
+    // They hold the settings store, which goes before the window's children.
+    delete cropPanel;
+    delete splitPanel;
+}
+
+void PluginUI::ClarifexGPUinit()
+{
+    GPGPU::OpenCLlayout::Initiate();
+    // The kernels of the modes are prepared once the modes run on OpenCL;
+    // until then the GPU start-up guard is left as the layer set it.
+    GPGPU::OpenCLlayout::Inst().setOptPath(QStringLiteral("Clarifex/Option/UseGPU"));
+}
+
+QString PluginUI::boxTitle() const
+{
+    return QStringLiteral("%1 %2 v.%3")
+        .arg(AppVars::companyName(), AppVars::applicationName(), AppVars::applicationVersion());
+}
+
+void PluginUI::refuse(const QString& reason)
+{
+    statusBar()->showMessage(reason, 5000);
+}
+
+QString PluginUI::openRefusal() const
+{
+    if (isSaving)
+        return QCoreApplication::translate("PluginUI", "A photo cannot be opened while the result is being saved.");
+    if (isCropping)
+        return QCoreApplication::translate("PluginUI", "A photo cannot be opened while cropping.");
+    if (isPrinting)
+        return QCoreApplication::translate("PluginUI", "A photo cannot be opened while the print page is open.");
+    return QString();
+}
+
+void PluginUI::setPageBusy(bool cropping, bool printing)
+{
+    isCropping = cropping;
+    isPrinting = printing;
+}
+
+void PluginUI::closeEvent(QCloseEvent* e)
+{
+    if (loadThread->isRunning()) {
+        fileProgress->cancel.store(true);
+        loadThread->wait();
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    }
+    // A running save ends on the GUI thread (saveFinishEvent) before anything
+    // is asked: its result decides whether the question comes at all.
+    while (isSaving) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
+        if (saveThread->isRunning())
+            saveThread->wait(50);
+    }
+    if (!hasDocument() || checkReadyAndQuest()) {
+        e->accept();
+        QCoreApplication::quit();
+    } else {
+        e->ignore();
+    }
+}
+
+void PluginUI::setLang(const QString& language)
+{
+    if (language.isEmpty())
+        return;
+    retranslateUi(this);
+    using GUI::setCommonText;
+    setCommonText(btnLink, GUI::HomePage);
+    setCommonText(btnFileLoad, GUI::LoadImage);
+    setCommonText(btnFileSave, GUI::SaveImage);
+    setCommonText(btnPrint, GUI::Print);
+    setCommonText(btnShare, GUI::Share);
+    setCommonText(btnBatch, GUI::Batch);
+    setCommonText(btnRun, GUI::Run);
+    setCommonText(btnOK, GUI::Apply);
+    setCommonText(btnOption, GUI::Options);
+    setCommonText(btnInfo, GUI::Info);
+    setCommonText(btnHelp, GUI::Help);
+    QString hint = QCoreApplication::translate("PluginUI", "startTEXT");
+    hint.replace(QLatin1String("<FONT COLOR=\"#18115A\">"), QLatin1String("<FONT COLOR=\"white\">"));
+    PLtextInfo->setHtml(hint);
+    PLtextInfo_2->setHtml(hint);
+    mainView->setStatusTip(hint);
+    makeWindowTitle();
+    for (const std::unique_ptr<ModeEntry>& m : modeTable) {
+        const int i = modeCombo->findData(m->number());
+        if (i >= 0)
+            modeCombo->setItemText(i, QCoreApplication::translate("PluginUIClass", m->name()));
+    }
+    progressBar->retranslateUi();
+    initTooltipHotkeys();
+}
+
+void PluginUI::OnStyleChanged()
+{
+    using Style::Skin;
+    const QPalette base = style()->standardPalette();
+    QPalette lines = base;
+    lines.setColor(QPalette::All, QPalette::WindowText, Skin::getColor(Skin::ColorId(42), QColor(112, 112, 112)));
+    for (QFrame* l : {line, lineSplit, maskLine, lineMiddle, line_5, line_bottom})
+        l->setPalette(lines);
+    QPalette hints = base;
+    hints.setColor(QPalette::All, QPalette::Base, Skin::getColor(Skin::ColorId(41), QColor(136, 136, 136)));
+    hints.setColor(QPalette::All, QPalette::Text, Skin::getColor(Skin::ColorId(40), QColor(Qt::white)));
+    PLtextInfo->setPalette(hints);
+    PLtextInfo_2->setPalette(hints);
+    QPalette topPal = base;
+    topPal.setColor(QPalette::All, QPalette::Dark, base.color(QPalette::Active, QPalette::Midlight));
+    topPal.setColor(QPalette::All, QPalette::Light, base.color(QPalette::Window));
+    topLine->setPalette(topPal);
+    cropPanel->OnStyleChanged();
+    progressBar->setPalette(base);
+}
+
+bool PluginUI::event(QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::FileOpen: {
+        const QString file = static_cast<QFileOpenEvent*>(e)->file();
+        if (file.isEmpty())
+            break;
+        const QString refusal = openRefusal();
+        if (!refusal.isEmpty())
+            refuse(refusal);
+        else
+            loadImage(file);
+        return true;
+    }
+    case QEvent::StatusTip: {
+        QString tip = static_cast<QStatusTipEvent*>(e)->tip();
+        if (!tip.isEmpty()) {
+            tip.replace(QLatin1String("<FONT COLOR=\"#18115A\">"), QLatin1String("<FONT COLOR=\"white\">"));
+            PLtextInfo->setHtml(tip);
+            PLtextInfo_2->setHtml(tip);
+        }
+        return true;
+    }
+    case QEvent::StyleChange:
+        if (auto* app = qobject_cast<OmbriApplication*>(QCoreApplication::instance()))
+            app->emitStyleChanged();
+        return e->isAccepted();
+    case QEvent::MouseButtonDblClick:
+        if (!hasDocument() && stackedParams->currentWidget() != pageCrop) {
+            QWidget* under = QApplication::widgetAt(QCursor::pos());
+            if (under && (mainView->isAncestorOf(under) || under == mainView || mainNavigator->isAncestorOf(under) ||
+                          under == mainNavigator)) {
+                loadImage(QString());
+                return true;
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::event(e);
+}
+
+bool PluginUI::eventFilter(QObject* object, QEvent* e)
+{
+    if (e->type() == QEvent::Hide && presetPreviewPopup && presetPreviewPopup->isVisible()) {
+        ModeEntry* m = currentModeEntry();
+        QWidget* panel = m ? m->filter()->MakePropertyUI() : nullptr;
+        QComboBox* combo = panel ? panel->findChild<QComboBox*>() : nullptr;
+        if (combo && object == combo->view())
+            presetPreviewPopup->hide();
+    } else if (e->type() == QEvent::MouseButtonDblClick) {
+        if (auto* button = qobject_cast<QToolButton*>(object)) {
+            const QList<QAction*> acts = button->actions();
+            const QVariant data = acts.isEmpty() ? QVariant() : acts.first()->data();
+            if (data.isValid() && data.toInt() == 1) {
+                QTimer::singleShot(0, this, SLOT(zoomFitToView()));
+                return true;
+            }
+            if (data.isValid() && data.toInt() == 2) {
+                QTimer::singleShot(0, this, SLOT(zoomScaleToOne()));
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(object, e);
+}
+
+void PluginUI::showEvent(QShowEvent* e)
+{
+    QMainWindow::showEvent(e);
+    if (!shownOnce) {
+        shownOnce = true;
+        QTimer::singleShot(0, this, SLOT(initSetFilter()));
+    }
+}
+
+void PluginUI::contextMenuEvent(QContextMenuEvent* e)
+{
+    QWidget* child = serviceTopPanel->childAt(serviceTopPanel->mapFrom(this, e->pos()));
+    if (child == btnFileLoad && btnFileLoad->isEnabled()) {
+        QMenu* menu = recentFilesMenu();
+        if (menu && !menu->isEmpty())
+            menu->popup(e->globalPos());
+        e->accept();
+    }
+}

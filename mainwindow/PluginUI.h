@@ -1,0 +1,184 @@
+#pragma once
+// The program's only main window: the top bar of commands, the image window
+// with its navigator, the tool palette and parameter panel of the current
+// enhancement mode, the load, save and preset-thumbnail threads. It switches
+// modes, runs the full-size computation, opens and saves photos and asks
+// before an unsaved result is lost. Everything here runs on the GUI thread;
+// the threads report back through queued finished() / presetReady signals.
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+
+#include <memory>
+
+#include "datastorage/core/Geometry.h"
+#include "datastorage/planes/DataPyramid.h"
+#include "document/Scriptable.h"
+#include "mainwindow/ModeTable.h"
+#include "mainwindow/Ui_PluginUIClass.h"
+#include "workspace/WorkSpace.h"
+
+class QLabel;
+class QMenu;
+class QComboBox;
+class QMimeData;
+class CalcPresetThread;
+class FileLoadThread;
+class FileSaveThread;
+class MainWindowServices;
+class TClarifexActionSet;
+class progressObject;
+
+class CropToolUI;
+
+namespace Ombri {
+class ISettings;
+namespace GUI {
+class SplitPanel;
+}
+namespace Document {
+class EvalProgressBar;
+class MetaData;
+namespace FileFormat {
+class FileFormatManager;
+}
+} // namespace Document
+} // namespace Ombri
+
+class PluginUI : public QMainWindow, public Ui::PluginUIClass {
+    Q_OBJECT
+public:
+    // `settings` is the application's store (null: the application object's);
+    // `services` answers boxes and the save question (null: the standard ones).
+    explicit PluginUI(QWidget* parent = nullptr, Ombri::ISettings* settings = nullptr,
+                      MainWindowServices* services = nullptr);
+    ~PluginUI() override;
+
+    static void ClarifexGPUinit();
+
+    // Loading and saving.
+    void loadImage(const QString& path);
+    void saveImage();
+    void makeWindowTitle();
+    // The name the save dialog proposes for the last loaded or saved path.
+    QString proposedSaveName() const;
+
+    // Modes and run control.
+    QString SetTabFilter(ModeEntry* mode, bool cancelRunning);
+    void SetWidgetParamUI(QWidget* panel, const QString& name);
+    void checkAndWaitTransaction(bool cancel);
+    bool checkReadyAndQuest();
+    bool checkReadyAndWait();
+    void setEnableGui(bool enable, bool panelsOnly);
+
+    // Recent files and drops.
+    void addRecentFile(const QString& path);
+    QMenu* recentFilesMenu();
+    bool shouldAcceptDrop(const QMimeData* data) const;
+    void processURLS(const QMimeData* data);
+
+    // Preset thumbnails.
+    void initPresetPreviewData(bool queuePresets);
+
+    // Why a file cannot be opened now (a save, a crop or a print runs); empty
+    // when it can.
+    QString openRefusal() const;
+    // The crop or print page is open (set by those commands).
+    void setPageBusy(bool cropping, bool printing);
+
+    // For the commands of other windows and for tests.
+    TClarifexActionSet* actions() const { return actionSet; }
+    Ombri::Document::WorkSpace& workspace() { return *workSpace; }
+    const ModeTable& modes() const { return modeTable; }
+    ModeEntry* currentModeEntry() const { return findMode(modeTable, currentMode); }
+    int mode() const { return currentMode; }
+    CalcPresetThread* presetThumbnails() const { return presetThread; }
+    FileLoadThread* fileLoadThread() const { return loadThread; }
+    FileSaveThread* fileSaveThread() const { return saveThread; }
+    progressObject* fileProgressObject() const { return fileProgress; }
+    CropToolUI* cropToolPanel() const { return cropPanel; }
+    const Ombri::DataStorage::DataPyramid& cropTargetPyramid() const { return cropPyramid; }
+    Ombri::Document::FileFormat::FileFormatManager* formats() const { return formatManager; }
+    bool loading() const { return isLoading; }
+    bool saving() const { return isSaving; }
+    QWidget* presetPopup() const { return presetPreviewPopup; }
+    Ombri::ISettings& store() const { return *settings; }
+
+public slots:
+    void setLang(const QString& language);
+    void run();
+    void zoomIn();
+    void zoomOut();
+    void zoomFitToView();
+    void zoomScaleToOne();
+    void zoomInit();
+
+private slots:
+    void my_btnFileLoad_clicked();
+    void my_btnFileSave_clicked();
+    void loadFinishEvent();
+    void saveFinishEvent();
+    void OnWorkSpaceBusyChanged();
+    void OnStyleChanged();
+    void initSetFilter();
+    void my_modeCombo_activated(int index);
+    void OnOpenRecentTriggered();
+    void OnStopActionTriggered(bool);
+    void getReadyPreset(int mode, int presetId);
+    void presetListHided();
+    void presetHighlighted(QComboBox* comboBox, int index);
+    void presetEditFinished(int index);
+
+protected:
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* object, QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dragLeaveEvent(QDragLeaveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    bool hasDocument() const;
+    QString boxTitle() const;
+    void refuse(const QString& reason);
+    void afterZoom();
+    int displayHalvings() const;
+    void setFileCommandsEnabled(bool enabled);
+
+    std::unique_ptr<Ombri::ISettings> ownSettings;
+    Ombri::ISettings* settings;
+    std::unique_ptr<MainWindowServices> ownServices;
+    MainWindowServices* services;
+    TClarifexActionSet* actionSet = nullptr;
+    QWidget* currentToolPalette = nullptr;
+    ModeTable modeTable;
+    int hintsPlacement = 0;
+    int currentMode = pmClarifex;
+    std::unique_ptr<Ombri::Document::WorkSpace> workSpace;
+    Ombri::GUI::SplitPanel* splitPanel = nullptr;
+    progressObject* fileProgress = nullptr;
+    Ombri::Document::EvalProgressBar* progressBar = nullptr;
+    FileLoadThread* loadThread = nullptr;
+    FileSaveThread* saveThread = nullptr;
+    Ombri::Document::FileFormat::FileFormatManager* formatManager = nullptr;
+    Ombri::Document::shared_ptr<Ombri::Document::MetaData> documentMetaData;
+    bool isLoading = false;
+    bool isSaving = false;
+    bool isCropping = false;
+    bool isPrinting = false;
+    int recentMenuCount = -1;
+    bool recentMenuValid = false;
+    QMenu* recentMenu = nullptr;
+    CalcPresetThread* presetThread = nullptr;
+    QWidget* presetPreviewPopup = nullptr;
+    QLabel* presetPreviewLabel = nullptr;
+    Ombri::Detail::SizeT<int> presetPreviewSize{-1, -1};
+    CropToolUI* cropPanel = nullptr;
+    Ombri::DataStorage::DataPyramid cropPyramid;
+    bool busyBlocked = false;
+    bool shownOnce = false;
+};

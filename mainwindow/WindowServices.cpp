@@ -1,0 +1,33 @@
+#include "mainwindow/WindowServices.h"
+
+#include <QMessageBox>
+
+#include "gui/StandardDialogs.h"
+
+MainWindowServices::~MainWindowServices() = default;
+
+namespace {
+
+void showBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text)
+{
+    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+} // namespace
+
+void MainWindowServices::information(QWidget* parent, const QString& title, const QString& text)
+{
+    showBox(parent, QMessageBox::Information, title, text);
+}
+
+void MainWindowServices::critical(QWidget* parent, const QString& title, const QString& text)
+{
+    showBox(parent, QMessageBox::Critical, title, text);
+}
+
+int MainWindowServices::askSaveChanges(QWidget* parent, const QString& documentName)
+{
+    return Ombri::GUI::askSaveChanges(parent, documentName);
+}
