@@ -82,26 +82,67 @@ inline int readBits(fuji_compressed_block& b, int n)
     return value;
 }
 
+// The smallest k with count << k >= sum (0 when the count reaches it already).
 inline int codeLength(const int_pair& grad)
 {
-    int k = 0;
-    for (int n = grad.value2; n < grad.value1 && k < 31; n <<= 1)
+    const uint32_t n = uint32_t(grad.value2), sum = uint32_t(grad.value1);
+    if (int32_t(n) <= 0 || grad.value1 <= grad.value2)
+        return grad.value1 > grad.value2 ? 31 : 0;
+    int k = __builtin_clz(n) - __builtin_clz(sum);
+    if (k < 31 && (uint64_t(n) << k) < sum)
         ++k;
     return k;
+}
+
+// The code of one difference: a zero run z, then k bits (z below the escape
+// length) or bits-per-sample bits plus 1.
+inline int readCode(fuji_compressed_block& b, const fuji_compressed_params& p, const int_pair& grad)
+{
+    const int escape = p.max_bits - p.raw_bits - 1;
+    // Fast path: 57 bits or more at hand in the buffer, which covers the zero
+    // run and the bits of every code the format allows.
+    if (b.cur_pos + 8 <= b.cur_buf_size) {
+        uint64_t window;
+        std::memcpy(&window, b.cur_buf.data() + b.cur_pos, 8);
+        window = __builtin_bswap64(window) << b.cur_bit;
+        if (window) {
+            const int z = __builtin_clzll(window);
+            int used = z + 1;
+            int code = -1;
+            if (z < escape) {
+                const int k = codeLength(grad);
+                if (k <= 24 && used + k <= 57) {
+                    code = k ? int((z << k) + int((window << used) >> (64 - k))) : z;
+                    used += k;
+                }
+            } else if (used + p.raw_bits <= 57) {
+                code = int((window << used) >> (64 - p.raw_bits)) + 1;
+                used += p.raw_bits;
+            }
+            if (code >= 0) {
+                const int bits = b.cur_bit + used;
+                b.cur_pos += size_t(bits >> 3);
+                b.cur_bit = bits & 7;
+                return code;
+            }
+        }
+    }
+    const int z = zeroRun(b);
+    if (z < escape) {
+        const int k = codeLength(grad);
+        // A code this long lies outside every range; no shift may overflow.
+        if (k > 24)
+            return -1;
+        return (z << k) + readBits(b, k);
+    }
+    return readBits(b, p.raw_bits) + 1;
 }
 
 // Reads a difference in the context `grad` and updates it. `bad` is set when
 // the code lies outside the value range.
 inline int readDifference(fuji_compressed_block& b, const fuji_compressed_params& p, int_pair& grad, bool& bad)
 {
-    const int z = zeroRun(b);
-    int code;
-    if (z < p.max_bits - p.raw_bits - 1) {
-        const int k = codeLength(grad);
-        code = (z << k) + readBits(b, k);
-    } else {
-        code = readBits(b, p.raw_bits) + 1;
-    }
+    const int code = readCode(b, p, grad);
     bad = code < 0 || code >= p.total_values;
     const int e = (code & 1) ? -(code >> 1) - 1 : code >> 1;
     grad.value1 += std::abs(e);

@@ -70,12 +70,17 @@ int64_t DNGPackBitsCodec::DecodeRow(uint16_t* samples, int count)
 {
     if (count <= 0)
         return 0;
-    unsigned char* bytes = reinterpret_cast<unsigned char*>(samples);
-    const size_t n = decodeBytes(bytes, 2 * size_t(count)) / 2;
-    const bool big = m_stream->ByteOrder() != BaseReadWrite::LittleEndian;
-    for (size_t i = 0; i < n; ++i) {
-        const unsigned char* p = bytes + 2 * i;
-        samples[i] = big ? uint16_t(p[0] << 8 | p[1]) : uint16_t(p[1] << 8 | p[0]);
+    const size_t bytes = 2 * size_t(count);
+    if (m_scratch.size() < bytes)
+        m_scratch.resize(bytes);
+    const size_t n = decodeBytes(m_scratch.data(), bytes) / 2;
+    const unsigned char* p = m_scratch.data();
+    if (m_stream->ByteOrder() != BaseReadWrite::LittleEndian) {
+        for (size_t i = 0; i < n; ++i)
+            samples[i] = uint16_t(p[2 * i] << 8 | p[2 * i + 1]);
+    } else {
+        for (size_t i = 0; i < n; ++i)
+            samples[i] = uint16_t(p[2 * i + 1] << 8 | p[2 * i]);
     }
     return int64_t(n);
 }

@@ -5,6 +5,8 @@
 // for the next tile or strip. 16-bit samples are byte pairs of the stream's
 // byte order. Data that runs out ends the row: DecodeRow returns the samples
 // completed.
+#include <vector>
+
 #include "fileformat/BaseCodec.h"
 #include "fileformat/rawcodecs/ByteSource_p.h"
 
@@ -30,6 +32,7 @@ private:
     unsigned m_literalLeft = 0;  // bytes of a literal run still to copy
     unsigned m_repeatLeft = 0;   // copies of m_repeatByte still to give
     unsigned char m_repeatByte = 0;
+    std::vector<unsigned char> m_scratch;  // the bytes of a 16-bit row
 };
 
 } // namespace Codecs

@@ -15,7 +15,8 @@ namespace Codecs {
 
 namespace {
 
-constexpr size_t kInputBytes = 4096;
+constexpr size_t kInputBytes = 65536;
+constexpr size_t kOutputBytes = size_t(1) << 20;
 
 constexpr bool kHostBigEndian =
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
@@ -46,13 +47,21 @@ unsigned floatFactor(unsigned predictor)
     }
 }
 
+inline uint16_t byteSwap(uint16_t v) { return __builtin_bswap16(v); }
+inline uint32_t byteSwap(uint32_t v) { return __builtin_bswap32(v); }
+inline uint8_t byteSwap(uint8_t v) { return v; }
+
 // Reverses the bytes of each of `n` samples of `size` bytes.
 void reverseSamples(unsigned char* p, size_t n, int size)
 {
     switch (size) {
     case 2:
-        for (size_t i = 0; i < n; ++i)
-            std::swap(p[2 * i], p[2 * i + 1]);
+        for (size_t i = 0; i < n; ++i) {
+            uint16_t v;
+            std::memcpy(&v, p + 2 * i, 2);
+            v = __builtin_bswap16(v);
+            std::memcpy(p + 2 * i, &v, 2);
+        }
         break;
     case 3:
         for (size_t i = 0; i < n; ++i)
@@ -70,18 +79,34 @@ void reverseSamples(unsigned char* p, size_t n, int size)
     }
 }
 
-// Undoes a horizontal difference of `stride` samples on `n` host-order samples
-// of `size` bytes (wrapping at the sample's width).
-// The buffer may be any sample container, so the values go through memcpy.
+// Undoes a horizontal difference of `stride` samples on `n` samples of T in
+// the stream's order (`swap`: to be reversed), wrapping at the sample's
+// width; the result is in host order. The buffer may be any sample container,
+// so the values go through memcpy. One pixel apart the running sum stays in a
+// register instead of going through the store just made.
 template <typename T>
-void undoDifference(unsigned char* p, size_t n, size_t stride)
+void undoDifference(unsigned char* p, size_t n, size_t stride, bool swap)
 {
+    auto load = [p, swap](size_t i) {
+        T v;
+        std::memcpy(&v, p + i * sizeof(T), sizeof(T));
+        return swap ? byteSwap(v) : v;
+    };
+    auto store = [p](size_t i, T v) { std::memcpy(p + i * sizeof(T), &v, sizeof(T)); };
+    if (stride == 1) {
+        T sum = 0;
+        for (size_t i = 0; i < n; ++i) {
+            sum = static_cast<T>(sum + load(i));
+            store(i, sum);
+        }
+        return;
+    }
+    for (size_t i = 0; i < n && i < stride; ++i)
+        store(i, load(i));
     for (size_t i = stride; i < n; ++i) {
-        T a, b;
-        std::memcpy(&a, p + i * sizeof(T), sizeof(T));
-        std::memcpy(&b, p + (i - stride) * sizeof(T), sizeof(T));
-        a = static_cast<T>(a + b);
-        std::memcpy(p + i * sizeof(T), &a, sizeof(T));
+        T prev;
+        std::memcpy(&prev, p + (i - stride) * sizeof(T), sizeof(T));
+        store(i, static_cast<T>(load(i) + prev));
     }
 }
 
@@ -134,7 +159,7 @@ void mergePlanes(const unsigned char* planes, size_t n, int size, unsigned char*
 } // namespace
 
 DNGZipCodec::DNGZipCodec(BaseReadWrite* stream, unsigned predictor, unsigned rowBytes, unsigned samplesPerPixel)
-    : BaseCodec(stream), m_input(kInputBytes), m_predictor(predictor), m_rowBytes(rowBytes),
+    : BaseCodec(stream), m_input(kInputBytes), m_output(kOutputBytes), m_predictor(predictor), m_rowBytes(rowBytes),
       m_samplesPerPixel(std::max(samplesPerPixel, 1u))
 {
     std::memset(&m_zip, 0, sizeof m_zip);
@@ -153,6 +178,8 @@ void DNGZipCodec::Reset()
 {
     endInflate();
     m_state = NotStarted;
+    m_outPos = m_outEnd = 0;
+    m_ranOut = false;
 }
 
 void DNGZipCodec::fail(int)
@@ -164,10 +191,8 @@ void DNGZipCodec::fail(int)
     throw FileFormatError(message);
 }
 
-int64_t DNGZipCodec::Decode(unsigned char* out, int64_t n)
+size_t DNGZipCodec::inflateInto(unsigned char* out, size_t n)
 {
-    if (n <= 0 || m_state == Ended)
-        return 0;
     if (m_state == NotStarted) {
         std::memset(&m_zip, 0, sizeof m_zip);
         const int result = inflateInit(&m_zip);
@@ -183,10 +208,11 @@ int64_t DNGZipCodec::Decode(unsigned char* out, int64_t n)
             const int64_t got = m_stream->ReadBuffer(m_input.data(), int64_t(m_input.size()));
             if (got < 0)
                 FileFormatError::raise(QT_TRANSLATE_NOOP("FileFormat", "Read error!"));
-            if (got == 0 && m_state == Initialised)
-                return 0;
-            if (got > 0)
-                m_state = InputSeen;
+            if (got == 0) {
+                m_ranOut = true;
+                return n - m_zip.avail_out;
+            }
+            m_state = InputSeen;
             m_zip.next_in = m_input.data();
             m_zip.avail_in = static_cast<uInt>(got);
         }
@@ -194,21 +220,53 @@ int64_t DNGZipCodec::Decode(unsigned char* out, int64_t n)
         switch (result) {
         case Z_OK: break;
         case Z_STREAM_END: {
-            const int64_t produced = n - int64_t(m_zip.avail_out);
             // One seek puts the stream right after the compressed data.
             if (m_zip.avail_in)
                 m_stream->Seek(uint64_t(m_stream->Position() - int64_t(m_zip.avail_in)));
             m_zip.avail_in = 0;
+            const size_t produced = n - m_zip.avail_out;
             endInflate();
             m_state = Ended;
             return produced;
         }
-        case Z_BUF_ERROR: return 0;
+        case Z_BUF_ERROR:
+            m_ranOut = true;
+            return n - m_zip.avail_out;
         default: fail(result);
         }
         if (m_zip.avail_out == 0)
             return n;
     }
+}
+
+int64_t DNGZipCodec::Decode(unsigned char* out, int64_t n)
+{
+    if (n <= 0)
+        return 0;
+    const size_t want = size_t(n);
+    size_t done = std::min(want, m_outEnd - m_outPos);
+    std::memcpy(out, m_output.data() + m_outPos, done);
+    m_outPos += done;
+    while (done < want) {
+        if (m_state == Ended)
+            return int64_t(done);
+        // Data that runs out before the request is full gives nothing.
+        if (m_ranOut)
+            return 0;
+        if (want - done >= kOutputBytes) {
+            done += inflateInto(out + done, want - done);
+            continue;
+        }
+        // Small requests are served from a larger inflated block: zlib's fast
+        // loop needs room for whole matches.
+        m_outPos = 0;
+        m_outEnd = inflateInto(m_output.data(), kOutputBytes);
+        const size_t take = std::min(want - done, m_outEnd);
+        std::memcpy(out + done, m_output.data(), take);
+        m_outPos = take;
+        done += take;
+    }
+    return int64_t(done);
 }
 
 size_t DNGZipCodec::rowSamples(int size) const { return m_rowBytes / unsigned(size); }
@@ -223,20 +281,25 @@ int64_t DNGZipCodec::decodeIntegers(unsigned char* out, int count, int size)
         return 0;
     const int64_t bytes = Decode(out, int64_t(count) * size);
     const size_t n = size_t(bytes) / size_t(size);
-    const bool streamBig = m_stream->ByteOrder() != BaseReadWrite::LittleEndian;
-    if (streamBig != kHostBigEndian)
-        reverseSamples(out, n, size);
-    if (factor) {
-        const size_t stride = size_t(factor) * m_samplesPerPixel;
-        for (size_t start = 0; start < n; start += perRow) {
-            unsigned char* row = out + start * size_t(size);
-            const size_t len = std::min(perRow, n - start);
-            switch (size) {
-            case 1: undoDifference<uint8_t>(row, len, stride); break;
-            case 2: undoDifference<uint16_t>(row, len, stride); break;
-            case 3: undoDifference24(row, len, stride); break;
-            default: undoDifference<uint32_t>(row, len, stride); break;
-            }
+    const bool swap = (m_stream->ByteOrder() != BaseReadWrite::LittleEndian) != kHostBigEndian;
+    if (!factor) {
+        if (swap)
+            reverseSamples(out, n, size);
+        return int64_t(n);
+    }
+    const size_t stride = size_t(factor) * m_samplesPerPixel;
+    for (size_t start = 0; start < n; start += perRow) {
+        unsigned char* row = out + start * size_t(size);
+        const size_t len = std::min(perRow, n - start);
+        switch (size) {
+        case 1: undoDifference<uint8_t>(row, len, stride, false); break;
+        case 2: undoDifference<uint16_t>(row, len, stride, swap); break;
+        case 3:
+            if (swap)
+                reverseSamples(row, len, 3);
+            undoDifference24(row, len, stride);
+            break;
+        default: undoDifference<uint32_t>(row, len, stride, swap); break;
         }
     }
     return int64_t(n);

@@ -13,8 +13,10 @@
 // delivers nothing. Rows start every `rowBytes` inflated bytes; a request may
 // end inside one, and the next request starts a row again.
 //
-// When the deflate stream ends, the stream is put right after it and every
-// further request delivers 0 until Reset, which starts a new inflate stream.
+// Small requests are served from a block inflated ahead. When the deflate
+// stream ends, the stream is put right after it and, once the inflated bytes
+// are delivered, every further request gives 0 until Reset, which starts a new
+// inflate stream.
 // A damaged stream throws FileFormatError with zlib's own message; data that
 // runs out gives a short count (0), which the caller reports.
 #include <cstdint>
@@ -58,6 +60,9 @@ private:
     int64_t decodeFloats(unsigned char* out, int count, int size);
     // Samples (of `size` bytes) per row, or 0 when a row holds none.
     size_t rowSamples(int size) const;
+    // Inflates up to n bytes into `out`: fewer where the deflate stream ends or
+    // the data runs out (m_ranOut).
+    size_t inflateInto(unsigned char* out, size_t n);
     void endInflate();
     [[noreturn]] void fail(int result);
 
@@ -66,6 +71,10 @@ private:
     State m_state = NotStarted;
     std::vector<unsigned char> m_input;
     std::vector<unsigned char> m_scratch;
+    std::vector<unsigned char> m_output;  // inflated ahead of small requests
+    size_t m_outPos = 0;
+    size_t m_outEnd = 0;
+    bool m_ranOut = false;
     unsigned m_predictor;
     unsigned m_rowBytes;
     unsigned m_samplesPerPixel;

@@ -7,15 +7,15 @@ namespace Document {
 namespace FileFormat {
 namespace Codecs {
 
-Dng14Bit::Dng14Bit(BaseReadWrite* stream) : BaseCodec(stream), m_source(stream), m_bits(m_source) {}
+Dng14Bit::Dng14Bit(BaseReadWrite* stream) : BaseCodec(stream), m_source(stream) {}
 
-void Dng14Bit::Reset() { m_bits.Clear(); }
+void Dng14Bit::Reset() { m_state = PackedMsbState(); }
 
 int64_t Dng14Bit::DecodeRow(uint16_t* samples, int count)
 {
     if (count <= 0)
         return 0;
-    return DecodePackedMsb<14>(m_source, m_bits, samples, count);
+    return DecodePackedMsb<14>(m_source, m_state, samples, count);
 }
 
 } // namespace Codecs

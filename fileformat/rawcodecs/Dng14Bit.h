@@ -5,7 +5,7 @@
 // DecodeRow returns the samples completed.
 #include "fileformat/BaseCodec.h"
 #include "fileformat/rawcodecs/ByteSource_p.h"
-#include "fileformat/rawcodecs/MsbBitReader_p.h"
+#include "fileformat/rawcodecs/DngPackedMsb_p.h"
 
 namespace Ombri {
 namespace Document {
@@ -23,7 +23,7 @@ public:
 
 private:
     ByteSource m_source;
-    MsbBitReader m_bits;
+    PackedMsbState m_state;
 };
 
 } // namespace Codecs

@@ -22,7 +22,7 @@ public:
     using BaseCodec::DecodeRow;
 
 private:
-    std::vector<uint16_t> m_second;
+    std::vector<unsigned char> m_bytes;  // the two passes of a row
 };
 
 } // namespace Codecs
