@@ -94,39 +94,90 @@ inline int codeLength(const int_pair& grad)
     return k;
 }
 
+// Bits of the block buffer ahead of the block's own position, most
+// significant first, while 8 bytes of the buffer are at hand; the decoding
+// loop keeps it in registers. Near the end of the buffer the codes are read
+// byte by byte on the block itself, whose refills follow the block's data.
+struct BitCache {
+    uint64_t bits = 0;  // the next bit at bit 63, zeros below the held ones
+    int held = -1;      // -1: empty, the block's position holds
+    size_t pos = 0;     // the buffer byte after the held ones
+};
+
+inline uint64_t bigEndian64(const unsigned char* p)
+{
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    v = __builtin_bswap64(v);
+#endif
+    return v;
+}
+
+// Makes 57 or more bits held; false where the buffer ends first.
+[[gnu::always_inline]] inline bool topUp(BitCache& c, const fuji_compressed_block& b)
+{
+    if (c.held >= 57)
+        return true;
+    if (c.held < 0) {
+        if (b.cur_pos + 8 > b.cur_buf_size)
+            return false;
+        c.bits = bigEndian64(b.cur_buf.data() + b.cur_pos) << b.cur_bit;
+        c.held = 64 - b.cur_bit;
+        c.pos = b.cur_pos + 8;
+        return true;
+    }
+    if (c.pos + 8 > b.cur_buf_size)
+        return false;
+    const int take = (64 - c.held) >> 3;  // whole bytes: 1 to 8
+    const uint64_t x = bigEndian64(b.cur_buf.data() + c.pos) & (~uint64_t(0) << (64 - 8 * take));
+    c.bits |= x >> c.held;
+    c.held += 8 * take;
+    c.pos += size_t(take);
+    return true;
+}
+
+// Gives the held bits back: the block's position is the next bit to read.
+inline void release(BitCache& c, fuji_compressed_block& b)
+{
+    if (c.held < 0)
+        return;
+    const size_t bit = c.pos * 8 - size_t(c.held);
+    b.cur_pos = bit >> 3;
+    b.cur_bit = int(bit & 7);
+    c.held = -1;
+}
+
 // The code of one difference: a zero run z, then k bits (z below the escape
-// length) or bits-per-sample bits plus 1.
-inline int readCode(fuji_compressed_block& b, const fuji_compressed_params& p, const int_pair& grad)
+// length) or bits-per-sample bits plus 1. -1 for a code too long for any
+// range.
+[[gnu::always_inline]] inline int readCode(BitCache& c, fuji_compressed_block& b, const fuji_compressed_params& p,
+                                           const int_pair& grad)
 {
     const int escape = p.max_bits - p.raw_bits - 1;
-    // Fast path: 57 bits or more at hand in the buffer, which covers the zero
-    // run and the bits of every code the format allows.
-    if (b.cur_pos + 8 <= b.cur_buf_size) {
-        uint64_t window;
-        std::memcpy(&window, b.cur_buf.data() + b.cur_pos, 8);
-        window = __builtin_bswap64(window) << b.cur_bit;
-        if (window) {
-            const int z = __builtin_clzll(window);
-            int used = z + 1;
-            int code = -1;
-            if (z < escape) {
-                const int k = codeLength(grad);
-                if (k <= 24 && used + k <= 57) {
-                    code = k ? int((z << k) + int((window << used) >> (64 - k))) : z;
-                    used += k;
-                }
-            } else if (used + p.raw_bits <= 57) {
-                code = int((window << used) >> (64 - p.raw_bits)) + 1;
-                used += p.raw_bits;
+    if (topUp(c, b) && c.bits) {
+        const int z = __builtin_clzll(c.bits);
+        int used = z + 1;
+        int code = -1;
+        if (z < escape) {
+            const int k = codeLength(grad);
+            if (k <= 24 && used + k <= c.held) {
+                // k = 0 takes no bits: the shift by 64 - k would be undefined.
+                const uint64_t low = (c.bits << used) >> 1 >> (63 - k);
+                code = int((z << k) + int(low));
+                used += k;
             }
-            if (code >= 0) {
-                const int bits = b.cur_bit + used;
-                b.cur_pos += size_t(bits >> 3);
-                b.cur_bit = bits & 7;
-                return code;
-            }
+        } else if (used + p.raw_bits <= c.held) {
+            code = int((c.bits << used) >> (64 - p.raw_bits)) + 1;
+            used += p.raw_bits;
+        }
+        if (code >= 0) {
+            c.bits <<= used;
+            c.held -= used;
+            return code;
         }
     }
+    release(c, b);
     const int z = zeroRun(b);
     if (z < escape) {
         const int k = codeLength(grad);
@@ -140,9 +191,10 @@ inline int readCode(fuji_compressed_block& b, const fuji_compressed_params& p, c
 
 // Reads a difference in the context `grad` and updates it. `bad` is set when
 // the code lies outside the value range.
-inline int readDifference(fuji_compressed_block& b, const fuji_compressed_params& p, int_pair& grad, bool& bad)
+[[gnu::always_inline]] inline int readDifference(BitCache& c, fuji_compressed_block& b,
+                                                 const fuji_compressed_params& p, int_pair& grad, bool& bad)
 {
-    const int code = readCode(b, p, grad);
+    const int code = readCode(c, b, p, grad);
     bad = code < 0 || code >= p.total_values;
     const int e = (code & 1) ? -(code >> 1) - 1 : code >> 1;
     grad.value1 += std::abs(e);
@@ -156,30 +208,57 @@ inline int readDifference(fuji_compressed_block& b, const fuji_compressed_params
 
 inline uint16_t finalValue(int v, const fuji_compressed_params& p)
 {
-    if (v < 0)
-        v += p.total_values;
-    else if (v > p.max_value)
-        v -= p.total_values;
-    if (v < 0)
-        return 0;
+    // A negative value plus the range is at most the maximum, so the two
+    // wraps never both apply.
+    v += v < 0 ? p.total_values : 0;
+    v -= v > p.max_value ? p.total_values : 0;
+    v = v < 0 ? 0 : v;
     return uint16_t(std::min(v, p.max_value));
 }
 
 inline int quant(const fuji_compressed_params& p, int v) { return p.q_table[size_t(v + p.max_value)]; }
 
 // The even prediction of sample `i` (storage index) of `line`.
-inline int evenPrediction(const uint16_t* line, size_t stride, size_t i, int& g, const fuji_compressed_params& p)
+[[gnu::always_inline]] inline int evenPrediction(const uint16_t* line, size_t stride, size_t i, int& g,
+                                                 const fuji_compressed_params& p)
 {
     const uint16_t* above = line - stride;
     const uint16_t* twoAbove = above - stride;
     const int Rb = above[i], Rc = above[i - 1], Rd = above[i + 1], Rf = twoAbove[i];
     g = 9 * quant(p, Rb - Rf) + quant(p, Rc - Rb);
     const int dRc = std::abs(Rc - Rb), dRd = std::abs(Rd - Rb), dRf = std::abs(Rf - Rb);
-    if (dRd < dRc && dRf < dRc)
-        return Rd + 2 * Rb + Rf;
-    if (dRc < dRd && dRf < dRd)
-        return Rc + 2 * Rb + Rf;
-    return Rc + 2 * Rb + Rd;
+    // Selections rather than branches: the choice follows the image.
+    const int first = Rd + 2 * Rb + Rf, second = Rc + 2 * Rb + Rf, third = Rc + 2 * Rb + Rd;
+    const int other = ((dRc < dRd) & (dRf < dRd)) ? second : third;
+    return ((dRd < dRc) & (dRf < dRc)) ? first : other;
+}
+
+[[gnu::always_inline]] inline int decodeEven(BitCache& cache, fuji_compressed_block& block, const fuji_compressed_params& params,
+                                             uint16_t* line, unsigned pos, int_pair* grads)
+{
+    const size_t i = size_t(pos) + 1;
+    int g;
+    const int P = evenPrediction(line, block.line_stride, i, g, params);
+    bool bad;
+    const int e = readDifference(cache, block, params, grads[std::abs(g)], bad);
+    line[i] = finalValue(P / 4 + (g < 0 ? -e : e), params);
+    return bad ? 1 : 0;
+}
+
+[[gnu::always_inline]] inline int decodeOdd(BitCache& cache, fuji_compressed_block& block, const fuji_compressed_params& params,
+                                            uint16_t* line, unsigned pos, int_pair* grads)
+{
+    const size_t i = size_t(pos) + 1;
+    const uint16_t* above = line - block.line_stride;
+    const int Ra = line[i - 1], Rg = line[i + 1];
+    const int Rb = above[i], Rc = above[i - 1], Rd = above[i + 1];
+    const int g = 9 * quant(params, Rb - Rc) + quant(params, Rc - Ra);
+    const int peak = (Rb + Rb + Ra + Rg) >> 2, flat = (Ra + Rg) >> 1;
+    const int P = (((Rb > Rc) & (Rb > Rd)) | ((Rb < Rc) & (Rb < Rd))) ? peak : flat;
+    bool bad;
+    const int e = readDifference(cache, block, params, grads[std::abs(g)], bad);
+    line[i] = finalValue(P + (g < 0 ? -e : e), params);
+    return bad ? 1 : 0;
 }
 
 } // namespace
@@ -223,28 +302,19 @@ Compressor::~Compressor() = default;
 int Compressor::fuji_decode_sample_even(fuji_compressed_block& block, const fuji_compressed_params& params,
                                         uint16_t* line, unsigned pos, int_pair* grads) const
 {
-    const size_t i = size_t(pos) + 1;
-    int g;
-    const int P = evenPrediction(line, block.line_stride, i, g, params);
-    bool bad;
-    const int e = readDifference(block, params, grads[std::abs(g)], bad);
-    line[i] = finalValue(P / 4 + (g < 0 ? -e : e), params);
-    return bad ? 1 : 0;
+    BitCache cache;
+    const int bad = decodeEven(cache, block, params, line, pos, grads);
+    release(cache, block);
+    return bad;
 }
 
 int Compressor::fuji_decode_sample_odd(fuji_compressed_block& block, const fuji_compressed_params& params,
                                        uint16_t* line, unsigned pos, int_pair* grads) const
 {
-    const size_t i = size_t(pos) + 1;
-    const uint16_t* above = line - block.line_stride;
-    const int Ra = line[i - 1], Rg = line[i + 1];
-    const int Rb = above[i], Rc = above[i - 1], Rd = above[i + 1];
-    const int g = 9 * quant(params, Rb - Rc) + quant(params, Rc - Ra);
-    const int P = (Rb > Rc && Rb > Rd) || (Rb < Rc && Rb < Rd) ? (Ra + Rg + 2 * Rb) / 4 : (Ra + Rg) / 2;
-    bool bad;
-    const int e = readDifference(block, params, grads[std::abs(g)], bad);
-    line[i] = finalValue(P + (g < 0 ? -e : e), params);
-    return bad ? 1 : 0;
+    BitCache cache;
+    const int bad = decodeOdd(cache, block, params, line, pos, grads);
+    release(cache, block);
+    return bad;
 }
 
 namespace {
@@ -277,6 +347,7 @@ void Compressor::decodePasses(fuji_compressed_block& block, const fuji_compresse
                               const Pass (&passes)[6])
 {
     const unsigned width = params.line_width;
+    BitCache cache;
     for (int k = 0; k < 6; ++k) {
         const Pass& pass = passes[k];
         uint16_t* first = block.line(pass.first);
@@ -284,12 +355,13 @@ void Compressor::decodePasses(fuji_compressed_block& block, const fuji_compresse
         int_pair* even = block.grad_even[k % 3];
         int_pair* odd = block.grad_odd[k % 3];
         unsigned evenPos = 0, oddPos = 1;
-        auto evenSample = [&](uint16_t* line, int rule) {
+        auto evenSample = [&](uint16_t* line, int rule) __attribute__((always_inline)) {
             if (interpolates(rule, evenPos)) {
                 int g;
                 const size_t i = size_t(evenPos) + 1;
                 line[i] = uint16_t(evenPrediction(line, block.line_stride, i, g, params) / 4);
-            } else if (fuji_decode_sample_even(block, params, line, evenPos, even)) {
+            } else if (decodeEven(cache, block, params, line, evenPos, even)) {
+                release(cache, block);
                 badCode();
             }
         };
@@ -300,9 +372,11 @@ void Compressor::decodePasses(fuji_compressed_block& block, const fuji_compresse
                 evenPos += 2;
             }
             if (evenPos > 8) {
-                if (fuji_decode_sample_odd(block, params, first, oddPos, odd) ||
-                    fuji_decode_sample_odd(block, params, second, oddPos, odd))
+                if (decodeOdd(cache, block, params, first, oddPos, odd) ||
+                    decodeOdd(cache, block, params, second, oddPos, odd)) {
+                    release(cache, block);
                     badCode();
+                }
                 oddPos += 2;
             }
         }
@@ -315,6 +389,7 @@ void Compressor::decodePasses(fuji_compressed_block& block, const fuji_compresse
             extendBorders(block, B2, B4, width);
         }
     }
+    release(cache, block);
 }
 
 } // namespace Codecs
