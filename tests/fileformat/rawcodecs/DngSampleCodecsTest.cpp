@@ -460,19 +460,33 @@ TEST(DngDeflate, StreamEndingInsideARequestGivesTheBytesInflated)
     EXPECT_EQ(run.positions[0], int64_t(data.size()));
 }
 
-TEST(DngDeflate, ManyTilesWithResetReleaseTheirStreams)
+TEST(DngDeflate, TilesLeftUnfinishedReleaseTheirStreams)
 {
-    // Under the leak checker an inflate state left open by Reset fails this.
+    // Half of each tile is read before the next Reset, and the last tile is
+    // left open when the codec goes: under the leak checker an inflate state
+    // that Reset or the destructor left open fails this.
     Bytes data;
-    std::vector<int> steps;
-    for (int tile = 0; tile < 20; ++tile) {
-        const Bytes z = Deflate(Bytes(64, uint8_t(tile)));
+    std::vector<size_t> offsets;
+    // Tiles longer than the block inflated ahead of small requests, so that
+    // each stays open.
+    for (int tile = 0; tile < 6; ++tile) {
+        const Bytes z = Deflate(Bytes((size_t(1) << 20) + 4096, uint8_t(tile)));
+        offsets.push_back(data.size());
         data.insert(data.end(), z.begin(), z.end());
-        steps.insert(steps.end(), {kReset, 64});
     }
-    const DecodeRun run = runSteps<unsigned char>(data, MM, steps, factory<C::DNGZipCodec>(1u, 64u, 1u));
-    for (int64_t c : run.counts)
-        EXPECT_EQ(c, 64);
+    QByteArray bytes(reinterpret_cast<const char*>(data.data()), int(data.size()));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    BaseReadWrite stream(&buffer, MM);
+    auto codec = std::make_shared<C::DNGZipCodec>(&stream, 1u, 64u, 1u);
+    stream.SetCodec(codec);
+    for (size_t tile = 0; tile < offsets.size(); ++tile) {
+        stream.Seek(offsets[tile]);
+        codec->Reset();
+        Bytes row(32);
+        ASSERT_EQ(stream.ReadDecoded(row.data(), 32), 32);
+        EXPECT_EQ(firstDifference(row, Bytes(32, uint8_t(tile))), "") << "tile " << tile;
+    }
 }
 
 TEST(DngDeflate, CutOrDamagedStreams)

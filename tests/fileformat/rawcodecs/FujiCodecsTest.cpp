@@ -197,6 +197,23 @@ TEST(FujiBlock, OutOfRangeCodesAndValuesStillNegative)
     EXPECT_EQ(f.block.line(C::G2)[2], 0);
 }
 
+// Hostile codes grew the code length past what the reader and a 32-bit shift
+// hold when the block line went on to its end: the first code out of range
+// ends it.
+TEST(FujiBlock, OutOfRangeCodeEndsTheBlockLineAtOnce)
+{
+    OmbriTest::RawEnc::MsbBitWriter w;
+    PutZeros(w, 35);
+    w.Put(1, 1);
+    w.Put(0xFFF, 12);  // code 4096
+    std::mt19937 rng(4);
+    for (int i = 0; i < 4000; ++i)
+        w.Put(rng() & 0xFF, 8);
+    BlockFixture f(12, w.Data());
+    EXPECT_EQ(fujiMessage([&] { f.compressor->decode_block(f.block, f.params); }), "Read error!");
+    EXPECT_EQ(f.bitsUsed(), 48u);
+}
+
 TEST(FujiBlock, ContextIsHalvedAfterSixtyFourUpdates)
 {
     // 64 codes 0 in one context: the sum stays 64 while the count grows to 64,
