@@ -8,7 +8,8 @@
 //    9 OlympusHuffmanCodec, 10 PentaxHuffmanCodec (16 counts and the values
 //   from the stream), 11 PanasonicCodec, 12 PanasonicCodec5, 13 PanasonicUnpacked,
 //   14 SamsungHuffmanCodec, 15 SamsungCodec, 16 SamsungCodec5 (Reset first),
-//   17 SonyHuffmanCodec, 18 Sony8Bit.
+//   17 SonyHuffmanCodec, 18 Sony8Bit; 40 to 48 (decimal) the DNG sample and
+//   Fujifilm decoders (RawCodecDngFuji.h).
 // Codec bytes 0x40 and up (low bits) take the lossless JPEG decoders:
 //   0x40 TileJpegCodec, 0x41 StripJpegCodec (Reset first; byte 1 bit 0 the
 //   category-16 flag), 0x42 CanonHuffmanCodec (byte 1 the DHT content's length,
@@ -52,6 +53,7 @@
 #include "fileformat/rawcodecs/SamsungHuffmanCodec.h"
 #include "fileformat/rawcodecs/Sony8Bit.h"
 #include "fileformat/rawcodecs/SonyHuffmanCodec.h"
+#include "fuzz/RawCodecDngFuji.h"
 
 using namespace Ombri::Document::FileFormat;
 using namespace Ombri::Document::FileFormat::Codecs;
@@ -137,6 +139,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     BaseReadWrite stream(&buffer, order);
+    const int code = data[0] & 0x7F;
+    if (code >= RawCodecFuzz::kDngFujiFirst && code < RawCodecFuzz::kDngFujiFirst + RawCodecFuzz::kDngFujiCount) {
+        RawCodecFuzz::RunDngFuji(code - RawCodecFuzz::kDngFujiFirst, stream, a, b, length, kMaxRows, bytes.size());
+        return 0;
+    }
     try {
         const bool jpeg = (data[0] & 0x7F) >= 0x40;
         const int jpegWhich = ((data[0] & 0x7F) - 0x40) % 7;

@@ -6,6 +6,8 @@
 // Build: cmake --build <build> --target make_raw_codec_corpus
 // Run from the repository root: <build>/tools/make_raw_codec_corpus [directory]
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -15,7 +17,11 @@
 #include "fileformat/rawcodecs/SonyHuffmanCodec.h"
 #include "fileformat/rawcodecs/CRWHuffmanCodec.h"
 #include "tests/fileformat/rawcodecs/LosslessJpegWriter.h"
+#include "tests/fileformat/rawcodecs/DngEncoders.h"
+#include "tests/fileformat/rawcodecs/FujiEncoder.h"
 #include "tests/fileformat/rawcodecs/RawEncoders.h"
+
+#include <jpeglib.h>
 
 using namespace OmbriTest::RawEnc;
 namespace C = Ombri::Document::FileFormat::Codecs;
@@ -131,6 +137,93 @@ bool writeLosslessJpeg(const std::string& dir)
     return ok;
 }
 
+// A small grayscale baseline JPEG of kLength x `height` pixels.
+Bytes grayJpeg(int height)
+{
+    jpeg_compress_struct c;
+    jpeg_error_mgr err;
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    unsigned char* mem = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &mem, &size);
+    c.image_width = kLength;
+    c.image_height = JDIMENSION(height);
+    c.input_components = 1;
+    c.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&c);
+    jpeg_start_compress(&c, TRUE);
+    std::vector<unsigned char> line(kLength);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < kLength; ++x)
+            line[size_t(x)] = static_cast<unsigned char>(x * 5 + y * 3);
+        unsigned char* row = line.data();
+        jpeg_write_scanlines(&c, &row, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    Bytes out(mem, mem + size);
+    std::free(mem);
+    return out;
+}
+
+// The DNG sample and Fujifilm decoders (codes 40 to 48).
+bool writeDngFuji(const std::string& dir)
+{
+    namespace D = OmbriTest::DngEnc;
+    namespace F = OmbriTest::FujiEnc;
+    const Rows rows8 = image(4, 256), rows10 = image(4, 1024), rows14 = image(4, 16384), rows16 = image(4, 65536);
+    bool ok = true;
+    {
+        Bytes plain;
+        for (const Row& r : rows8)
+            plain.insert(plain.end(), r.begin(), r.end());
+        ok &= write(dir, "dng8bit", 40, 0, 0, plain);
+    }
+    ok &= write(dir, "dng10bit", 41, 0, 0, D::EncodeMsbPacked({rows10}, 10));
+    ok &= write(dir, "dng14bit", 42, 0, 0, D::EncodeMsbPacked({rows14}, 14));
+    std::vector<uint32_t> values;
+    for (const Row& r : rows16)
+        values.insert(values.end(), r.begin(), r.end());
+    {
+        Bytes be;
+        for (uint32_t v : values)
+            be.insert(be.end(), {static_cast<unsigned char>(v >> 8), static_cast<unsigned char>(v)});
+        ok &= write(dir, "dng_packbits_be", 43 | kBig, 0, 0, D::EncodePackBits(be));
+    }
+    ok &= write(dir, "dng_zip_predictor2_be", 44 | kBig, 1, 0, D::Deflate(D::PredictIntegers(values, 2, kLength, 1, true)));
+    {
+        std::vector<uint32_t> floats;
+        for (uint32_t v : values) {
+            float f = float(v) / 65535.0f;
+            uint32_t bitsOf;
+            std::memcpy(&bitsOf, &f, 4);
+            floats.push_back(bitsOf);
+        }
+        ok &= write(dir, "dng_zip_float_predictor3", 44, 2, 0x10, D::Deflate(D::PredictFloats(floats, 4, kLength, 1)));
+    }
+    ok &= write(dir, "dng_lossy_tile", 45, 0, 0, grayJpeg(2));
+    ok &= write(dir, "dng_lossy_strip", 46, 0, 0, grayJpeg(4));
+    {
+        Bytes two;
+        for (const Row& r : rows8)
+            for (int pass = 0; pass < 2; ++pass)
+                for (uint16_t v : r)
+                    two.insert(two.end(), {static_cast<unsigned char>(v >> 8), static_cast<unsigned char>(v + pass)});
+        ok &= write(dir, "fuji_uncompressed_be", 47 | kBig, 0, 0, two);
+    }
+    const F::Target smooth = [](int line, int blockLine, int pos) { return 300 + line * 40 + pos * 7 + blockLine; };
+    ok &= write(dir, "fuji_compressed_bayer12", 48, 1, 0,
+                F::EncodeImage(false, 12, 50, 20, 3, 2, {0, 1, 1, 2}, smooth).data);
+    ok &= write(dir, "fuji_compressed_xtrans14", 48, 0, 0,
+                F::EncodeImage(true, 14, 61, 24, 3, 2,
+                               {1, 1, 0, 1, 1, 2, 1, 1, 2, 1, 1, 0, 2, 0, 1, 0, 2, 1,
+                                1, 1, 2, 1, 1, 0, 1, 1, 0, 1, 1, 2, 0, 2, 1, 2, 0, 1},
+                               smooth)
+                    .data);
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -181,5 +274,6 @@ int main(int argc, char** argv)
     ok &= write(dir, "sony_huffman", 17, 0, 0, EncodeSonyHuffman(rows16, ExplicitCode(C::SonyHuffmanCodec::Codes())));
     ok &= write(dir, "sony8bit", 18, 0, 0, EncodeSony8(image(3, 2048), nullptr));
     ok &= writeLosslessJpeg(dir);
+    ok &= writeDngFuji(dir);
     return ok ? 0 : 1;
 }

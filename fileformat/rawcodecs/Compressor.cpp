@@ -1,0 +1,398 @@
+#include "fileformat/rawcodecs/Compressor.h"
+
+#include <QtGlobal>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "fileformat/BaseReadWrite.h"
+#include "fileformat/FileFormatError.h"
+
+namespace Ombri {
+namespace Document {
+namespace FileFormat {
+namespace Codecs {
+
+void refill_block_buffer(fuji_compressed_block& block)
+{
+    if (block.cur_pos < block.cur_buf_size)
+        return;
+    block.cur_pos = 0;
+    block.cur_buf_offset += int64_t(block.cur_buf_size);
+    const size_t want = size_t(std::min<uint64_t>(block.data_left, block.cur_buf.size()));
+    int64_t got = 0;
+    if (want && block.input->Seek(uint64_t(block.cur_buf_offset)))
+        got = block.input->ReadBuffer(block.cur_buf.data(), int64_t(want));
+    block.cur_buf_size = got > 0 ? size_t(got) : 0;
+    if (block.cur_buf_size == 0) {
+        if (block.fillbytes == 0)
+            FileFormatError::raise(QT_TRANSLATE_NOOP("FileFormat", "Read beyond of file!"));
+        const size_t zeros = std::min<size_t>(block.fillbytes, block.cur_buf.size());
+        std::memset(block.cur_buf.data(), 0, zeros);
+        block.fillbytes -= unsigned(zeros);
+        block.cur_buf_size = zeros;
+    }
+    block.data_left -= block.cur_buf_size <= block.data_left ? block.cur_buf_size : block.data_left;
+}
+
+namespace {
+
+inline void nextByte(fuji_compressed_block& b)
+{
+    b.cur_bit = 0;
+    ++b.cur_pos;
+    if (b.cur_pos >= b.cur_buf_size)
+        refill_block_buffer(b);
+}
+
+// Zeros up to the next 1 bit, which is used too.
+inline int zeroRun(fuji_compressed_block& b)
+{
+    int zeros = 0;
+    for (;;) {
+        const unsigned cur = unsigned(b.cur_buf[b.cur_pos] << b.cur_bit) & 0xFF;
+        if (cur) {
+            const int lead = __builtin_clz(cur) - 24;
+            zeros += lead;
+            b.cur_bit += lead + 1;
+            if (b.cur_bit == 8)
+                nextByte(b);
+            return zeros;
+        }
+        zeros += 8 - b.cur_bit;
+        nextByte(b);
+    }
+}
+
+// The next n (0 to 24) bits, most significant first.
+inline int readBits(fuji_compressed_block& b, int n)
+{
+    int value = 0;
+    while (n > 0) {
+        const int room = 8 - b.cur_bit;
+        const int take = std::min(room, n);
+        const unsigned byte = b.cur_buf[b.cur_pos];
+        value = (value << take) | int((byte >> (room - take)) & ((1u << take) - 1));
+        n -= take;
+        b.cur_bit += take;
+        if (b.cur_bit == 8)
+            nextByte(b);
+    }
+    return value;
+}
+
+// The smallest k with count << k >= sum (0 when the count reaches it already).
+inline int codeLength(const int_pair& grad)
+{
+    const uint32_t n = uint32_t(grad.value2), sum = uint32_t(grad.value1);
+    if (int32_t(n) <= 0 || grad.value1 <= grad.value2)
+        return grad.value1 > grad.value2 ? 31 : 0;
+    int k = __builtin_clz(n) - __builtin_clz(sum);
+    if (k < 31 && (uint64_t(n) << k) < sum)
+        ++k;
+    return k;
+}
+
+// Bits of the block buffer ahead of the block's own position, most
+// significant first, while 8 bytes of the buffer are at hand; the decoding
+// loop keeps it in registers. Near the end of the buffer the codes are read
+// byte by byte on the block itself, whose refills follow the block's data.
+struct BitCache {
+    uint64_t bits = 0;  // the next bit at bit 63, zeros below the held ones
+    int held = -1;      // -1: empty, the block's position holds
+    size_t pos = 0;     // the buffer byte after the held ones
+};
+
+inline uint64_t bigEndian64(const unsigned char* p)
+{
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    v = __builtin_bswap64(v);
+#endif
+    return v;
+}
+
+// Makes 57 or more bits held; false where the buffer ends first.
+[[gnu::always_inline]] inline bool topUp(BitCache& c, const fuji_compressed_block& b)
+{
+    if (c.held >= 57)
+        return true;
+    if (c.held < 0) {
+        if (b.cur_pos + 8 > b.cur_buf_size)
+            return false;
+        c.bits = bigEndian64(b.cur_buf.data() + b.cur_pos) << b.cur_bit;
+        c.held = 64 - b.cur_bit;
+        c.pos = b.cur_pos + 8;
+        return true;
+    }
+    if (c.pos + 8 > b.cur_buf_size)
+        return false;
+    const int take = (64 - c.held) >> 3;  // whole bytes: 1 to 8
+    const uint64_t x = bigEndian64(b.cur_buf.data() + c.pos) & (~uint64_t(0) << (64 - 8 * take));
+    c.bits |= x >> c.held;
+    c.held += 8 * take;
+    c.pos += size_t(take);
+    return true;
+}
+
+// Gives the held bits back: the block's position is the next bit to read.
+inline void release(BitCache& c, fuji_compressed_block& b)
+{
+    if (c.held < 0)
+        return;
+    const size_t bit = c.pos * 8 - size_t(c.held);
+    b.cur_pos = bit >> 3;
+    b.cur_bit = int(bit & 7);
+    c.held = -1;
+}
+
+// The code of one difference: a zero run z, then k bits (z below the escape
+// length) or bits-per-sample bits plus 1. -1 for a code too long for any
+// range.
+[[gnu::always_inline]] inline int readCode(BitCache& c, fuji_compressed_block& b, const fuji_compressed_params& p,
+                                           const int_pair& grad)
+{
+    const int escape = p.max_bits - p.raw_bits - 1;
+    if (topUp(c, b) && c.bits) {
+        const int z = __builtin_clzll(c.bits);
+        int used = z + 1;
+        int code = -1;
+        if (z < escape) {
+            const int k = codeLength(grad);
+            if (k <= 24 && used + k <= c.held) {
+                // k = 0 takes no bits: the shift by 64 - k would be undefined.
+                const uint64_t low = (c.bits << used) >> 1 >> (63 - k);
+                code = int((z << k) + int(low));
+                used += k;
+            }
+        } else if (used + p.raw_bits <= c.held) {
+            code = int((c.bits << used) >> (64 - p.raw_bits)) + 1;
+            used += p.raw_bits;
+        }
+        if (code >= 0) {
+            c.bits <<= used;
+            c.held -= used;
+            return code;
+        }
+    }
+    release(c, b);
+    const int z = zeroRun(b);
+    if (z < escape) {
+        const int k = codeLength(grad);
+        // A code this long lies outside every range; no shift may overflow.
+        if (k > 24)
+            return -1;
+        return (z << k) + readBits(b, k);
+    }
+    return readBits(b, p.raw_bits) + 1;
+}
+
+// Reads a difference in the context `grad` and updates it. `bad` is set when
+// the code lies outside the value range.
+[[gnu::always_inline]] inline int readDifference(BitCache& c, fuji_compressed_block& b,
+                                                 const fuji_compressed_params& p, int_pair& grad, bool& bad)
+{
+    const int code = readCode(c, b, p, grad);
+    bad = code < 0 || code >= p.total_values;
+    const int e = (code & 1) ? -(code >> 1) - 1 : code >> 1;
+    grad.value1 += std::abs(e);
+    if (uint32_t(grad.value2) == p.min_value) {
+        grad.value1 >>= 1;
+        grad.value2 >>= 1;
+    }
+    grad.value2 += 1;
+    return e;
+}
+
+inline uint16_t finalValue(int v, const fuji_compressed_params& p)
+{
+    // A negative value plus the range is at most the maximum, so the two
+    // wraps never both apply.
+    v += v < 0 ? p.total_values : 0;
+    v -= v > p.max_value ? p.total_values : 0;
+    v = v < 0 ? 0 : v;
+    return uint16_t(std::min(v, p.max_value));
+}
+
+inline int quant(const fuji_compressed_params& p, int v) { return p.q_table[size_t(v + p.max_value)]; }
+
+// The even prediction of sample `i` (storage index) of `line`.
+[[gnu::always_inline]] inline int evenPrediction(const uint16_t* line, size_t stride, size_t i, int& g,
+                                                 const fuji_compressed_params& p)
+{
+    const uint16_t* above = line - stride;
+    const uint16_t* twoAbove = above - stride;
+    const int Rb = above[i], Rc = above[i - 1], Rd = above[i + 1], Rf = twoAbove[i];
+    g = 9 * quant(p, Rb - Rf) + quant(p, Rc - Rb);
+    const int dRc = std::abs(Rc - Rb), dRd = std::abs(Rd - Rb), dRf = std::abs(Rf - Rb);
+    // Selections rather than branches: the choice follows the image.
+    const int first = Rd + 2 * Rb + Rf, second = Rc + 2 * Rb + Rf, third = Rc + 2 * Rb + Rd;
+    const int other = ((dRc < dRd) & (dRf < dRd)) ? second : third;
+    return ((dRd < dRc) & (dRf < dRc)) ? first : other;
+}
+
+[[gnu::always_inline]] inline int decodeEven(BitCache& cache, fuji_compressed_block& block, const fuji_compressed_params& params,
+                                             uint16_t* line, unsigned pos, int_pair* grads)
+{
+    const size_t i = size_t(pos) + 1;
+    int g;
+    const int P = evenPrediction(line, block.line_stride, i, g, params);
+    bool bad;
+    const int e = readDifference(cache, block, params, grads[std::abs(g)], bad);
+    line[i] = finalValue(P / 4 + (g < 0 ? -e : e), params);
+    return bad ? 1 : 0;
+}
+
+[[gnu::always_inline]] inline int decodeOdd(BitCache& cache, fuji_compressed_block& block, const fuji_compressed_params& params,
+                                            uint16_t* line, unsigned pos, int_pair* grads)
+{
+    const size_t i = size_t(pos) + 1;
+    const uint16_t* above = line - block.line_stride;
+    const int Ra = line[i - 1], Rg = line[i + 1];
+    const int Rb = above[i], Rc = above[i - 1], Rd = above[i + 1];
+    const int g = 9 * quant(params, Rb - Rc) + quant(params, Rc - Ra);
+    const int peak = (Rb + Rb + Ra + Rg) >> 2, flat = (Ra + Rg) >> 1;
+    const int P = (((Rb > Rc) & (Rb > Rd)) | ((Rb < Rc) & (Rb < Rd))) ? peak : flat;
+    bool bad;
+    const int e = readDifference(cache, block, params, grads[std::abs(g)], bad);
+    line[i] = finalValue(P + (g < 0 ? -e : e), params);
+    return bad ? 1 : 0;
+}
+
+} // namespace
+
+Compressor::Compressor(fuji_compressed_params& p)
+{
+    if (p.raw_bits != 12 && p.raw_bits != 14)
+        FileFormatError::raise(QT_TRANSLATE_NOOP("FileFormat", "Read error!"));
+    p.max_value = (1 << p.raw_bits) - 1;
+    p.total_values = 1 << p.raw_bits;
+    p.max_bits = p.raw_bits == 12 ? 48 : 56;
+    p.max_diff = p.raw_bits == 12 ? 64 : 256;
+    p.min_value = 64;
+    p.q_table.assign(32768, 0);
+    for (int v = -p.max_value; v <= p.max_value; ++v) {
+        int c;
+        if (v <= -p.q_point[3])
+            c = -4;
+        else if (v <= -p.q_point[2])
+            c = -3;
+        else if (v <= -p.q_point[1])
+            c = -2;
+        else if (v < 0)
+            c = -1;
+        else if (v == 0)
+            c = 0;
+        else if (v < p.q_point[1])
+            c = 1;
+        else if (v < p.q_point[2])
+            c = 2;
+        else if (v < p.q_point[3])
+            c = 3;
+        else
+            c = 4;
+        p.q_table[size_t(v + p.max_value)] = int8_t(c);
+    }
+}
+
+Compressor::~Compressor() = default;
+
+int Compressor::fuji_decode_sample_even(fuji_compressed_block& block, const fuji_compressed_params& params,
+                                        uint16_t* line, unsigned pos, int_pair* grads) const
+{
+    BitCache cache;
+    const int bad = decodeEven(cache, block, params, line, pos, grads);
+    release(cache, block);
+    return bad;
+}
+
+int Compressor::fuji_decode_sample_odd(fuji_compressed_block& block, const fuji_compressed_params& params,
+                                       uint16_t* line, unsigned pos, int_pair* grads) const
+{
+    BitCache cache;
+    const int bad = decodeOdd(cache, block, params, line, pos, grads);
+    release(cache, block);
+    return bad;
+}
+
+namespace {
+
+void extendBorders(fuji_compressed_block& b, int first, int last, unsigned width)
+{
+    for (int l = first; l <= last; ++l) {
+        uint16_t* line = b.line(l);
+        const uint16_t* above = b.line(l - 1);
+        line[0] = above[1];
+        line[width + 1] = above[width];
+    }
+}
+
+bool interpolates(int rule, unsigned pos)
+{
+    switch (rule) {
+    case 1: return true;
+    case 2: return pos % 4 == 0;
+    case 3: return pos % 4 == 2;
+    default: return false;
+    }
+}
+
+[[noreturn]] void badCode() { FileFormatError::raise(QT_TRANSLATE_NOOP("FileFormat", "Read error!")); }
+
+} // namespace
+
+void Compressor::decodePasses(fuji_compressed_block& block, const fuji_compressed_params& params,
+                              const Pass (&passes)[6])
+{
+    const unsigned width = params.line_width;
+    BitCache cache;
+    for (int k = 0; k < 6; ++k) {
+        const Pass& pass = passes[k];
+        uint16_t* first = block.line(pass.first);
+        uint16_t* second = block.line(pass.second);
+        int_pair* even = block.grad_even[k % 3];
+        int_pair* odd = block.grad_odd[k % 3];
+        unsigned evenPos = 0, oddPos = 1;
+        auto evenSample = [&](uint16_t* line, int rule) __attribute__((always_inline)) {
+            if (interpolates(rule, evenPos)) {
+                int g;
+                const size_t i = size_t(evenPos) + 1;
+                line[i] = uint16_t(evenPrediction(line, block.line_stride, i, g, params) / 4);
+            } else if (decodeEven(cache, block, params, line, evenPos, even)) {
+                release(cache, block);
+                badCode();
+            }
+        };
+        while (evenPos < width || oddPos < width) {
+            if (evenPos < width) {
+                evenSample(first, pass.firstRule);
+                evenSample(second, pass.secondRule);
+                evenPos += 2;
+            }
+            if (evenPos > 8) {
+                if (decodeOdd(cache, block, params, first, oddPos, odd) ||
+                    decodeOdd(cache, block, params, second, oddPos, odd)) {
+                    release(cache, block);
+                    badCode();
+                }
+                oddPos += 2;
+            }
+        }
+        // Red and green after the odd passes, green and blue after the even ones.
+        if (k % 2 == 0) {
+            extendBorders(block, R2, R4, width);
+            extendBorders(block, G2, G7, width);
+        } else {
+            extendBorders(block, G2, G7, width);
+            extendBorders(block, B2, B4, width);
+        }
+    }
+    release(cache, block);
+}
+
+} // namespace Codecs
+} // namespace FileFormat
+} // namespace Document
+} // namespace Ombri
