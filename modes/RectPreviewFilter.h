@@ -112,8 +112,11 @@ public:
     const RectT<int>& lastPreviewRect() const { return m_lastPreviewRect; }
     const RectT<int>& previewRectangle() const { return m_previewRect; }
     const RectT<int>& viewRect() const { return m_viewRect; }
+    // The preview rectangle of the job that reports; read in its reports only.
+    const RectT<int>& reportingPreviewRect() const { return m_runPreviewRect; }
     const DataStorage::PixelPlane& previewPlane() const { return m_previewPlane; }
     DataView::PreviewRectTool& previewTool() { return m_previewTool; }
+    const DataView::PreviewRectTool& previewTool() const { return m_previewTool; }
     const DataStorage::DataPyramid* activePyramid() const { return m_activePyramid; }
     const DataStorage::DataPyramid* sourcePyramid() const { return m_sourcePyramid; }
     const DataStorage::PixelPlane* resultPlane() const { return m_resultPlane; }
