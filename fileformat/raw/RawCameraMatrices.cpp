@@ -55,6 +55,18 @@ const CameraMatrixEntry kSamsung[] = {
       1.2093, -0.3557, -0.1155, -0.1, 0.9534, 0.1733, -0.0022, 0.1787, 0.4576}},
 };
 
+const CameraMatrixEntry kOlympus[] = {
+    {{0x04799821, 0x51133BD7, 0x62AABD5D, 0x6B1CF176, 0x8B4A877B, 0x9CAF7E4A, 0xAE7F57CB, 0xE5D519BF, 0xE8B0BE5D},
+     {0.9033, -0.3597, 0.026, -0.2351, 0.97, 0.3111, -0.0181, 0.0807, 0.5838,
+      0.838, -0.263, -0.0639, -0.2887, 1.0725, 0.2496, -0.0627, 0.1427, 0.5438}},
+    {{0x7CDC4805, 0x8BC91868, 0xB8709EE2},
+     {0.7726, -0.2728, 0.0476, -0.2861, 0.9864, 0.3509, -0.0782, 0.195, 0.6453,
+      0.7575, -0.2159, -0.0571, -0.3722, 1.1341, 0.2725, -0.1434, 0.2819, 0.6271}},
+    {{0xF8E4CCEC},
+     {1.6228, -0.9341, 0.129, -0.625, 1.4869, 0.1403, -0.1358, 0.2841, 0.9053,
+      1.1846, -0.4767, -0.0945, -0.7027, 1.5878, 0.1089, -0.2699, 0.4122, 0.8311}},
+};
+
 template <size_t N>
 constexpr CameraMatrixTable table(const CameraMatrixEntry (&entries)[N])
 {
@@ -67,6 +79,7 @@ const CameraMatrixTable kPentaxCameraMatrices = table(kPentax);
 const CameraMatrixTable kFujifilmCameraMatrices = table(kFujifilm);
 const CameraMatrixTable kPanasonicCameraMatrices = table(kPanasonic);
 const CameraMatrixTable kSamsungCameraMatrices = table(kSamsung);
+const CameraMatrixTable kOlympusCameraMatrices = table(kOlympus);
 
 const double kDefaultCameraMatrix[9] = {1.9627, -0.6108, -0.3414, -0.9788, 1.9161, 0.0335, 0.0287, -0.1407, 1.3492};
 

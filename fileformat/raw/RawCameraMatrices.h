@@ -15,7 +15,7 @@ namespace Document {
 namespace FileFormat {
 
 struct CameraMatrixEntry {
-    uint32_t keys[6];    // unused places hold 0, which is no camera's key
+    uint32_t keys[9];    // unused places hold 0, which is no camera's key
     double values[18];
 };
 
@@ -28,6 +28,7 @@ extern const CameraMatrixTable kPentaxCameraMatrices;
 extern const CameraMatrixTable kFujifilmCameraMatrices;
 extern const CameraMatrixTable kPanasonicCameraMatrices;
 extern const CameraMatrixTable kSamsungCameraMatrices;
+extern const CameraMatrixTable kOlympusCameraMatrices;
 
 // The matrix of a camera the tables do not know, row by row.
 extern const double kDefaultCameraMatrix[9];

@@ -1,5 +1,5 @@
 #pragma once
-// Samsung and Panasonic raw files for the container tests, made with the raw
+// Samsung, Panasonic, Pentax and Olympus raw files for the container tests, made with the raw
 // builder: each spec names what a test changes, the rest is a small valid file.
 
 #include <QBuffer>
@@ -148,6 +148,198 @@ inline QByteArray makeRw2(const Rw2Spec& s)
     if (!s.jpeg.isEmpty())
         ifd0.blocks[46] = s.jpeg;
     return buildRaw(s.bigEndian, {ifd0}, 85);
+}
+
+// A maker note built on its own, in its own byte order: `prefix`, then the
+// directory with offsets counted from the note's first byte (placed in the
+// file as an UNDEFINED block, it needs no file position).
+inline QByteArray noteBytes(bool bigEndian, const QByteArray& prefix, const Dir& dir)
+{
+    Writer w(bigEndian);
+    w.out.bytes(prefix);
+    w.write(dir, 0);
+    w.finish();
+    return w.out.data();
+}
+
+// An EXIF "CFAPattern" value: two 16-bit repeat counts, then the 2 x 2 cell.
+inline QByteArray exifCfa(const Cfa& cfa)
+{
+    QByteArray b("\x00\x02\x00\x02", 4);
+    for (int c : cfa.c)
+        b.append(char(c));
+    return b;
+}
+
+// A Pentax "HuffmanTable" value: the word h (n = (h + 12) % 16), 12 unread
+// bytes, the n codes and the n lengths.
+inline QByteArray pentaxHuffmanValue(bool bigEndian, unsigned h, const std::vector<unsigned>& codes,
+                                     const std::vector<unsigned>& lengths)
+{
+    TiffBytes out(bigEndian);
+    out.u16(h);
+    out.bytes(QByteArray(12, '\0'));
+    for (unsigned c : codes)
+        out.u16(c);
+    for (unsigned l : lengths)
+        out.bytes(QByteArray(1, char(l)));
+    return out.data();
+}
+
+struct PefSpec {
+    bool bigEndian = false;
+    QByteArray make = "PENTAX Corporation";
+    QByteArray model = "PENTAX TestCam";
+    bool exif = true;
+    bool makerNote = true;
+    bool aocForm = true;               // else the "PENTAX" form
+    bool noteBigEndian = false;        // the "PENTAX" form's own order
+    bool emptyIfd0 = false;
+    uint32_t width = 64, height = 48;  // sensor
+    int bits = 12;                     // -1: tag left out
+    uint32_t compression = 1;
+    std::vector<QByteArray> strips;    // empty: none
+    uint32_t rowsPerStrip = 0;         // 0: tag left out
+    QByteArray cfa = exifCfa(kGRBG);   // empty: tag left out
+    uint16_t orientation = 1;
+    QByteArray preview1, preview2;     // JPEGs of IFD1 and IFD2
+    QByteArray huffman;                // "HuffmanTable"; empty: left out
+    std::vector<uint32_t> whitePoint, blackLevel;
+    uint32_t modelId = 0;              // 0: left out
+    QByteArray lens;                   // "LensType" bytes
+    std::vector<std::pair<unsigned, std::vector<uint32_t>>> noteTags;  // further SHORT entries
+};
+
+inline QByteArray makePef(const PefSpec& s)
+{
+    Dir ifd0;
+    if (!s.emptyIfd0) {
+        ifd0.setText(271, s.make).setText(272, s.model).set(274, {s.orientation});
+        ifd0.setLong(256, {s.width}).setLong(257, {s.height}).set(259, {s.compression});
+        if (s.bits >= 0)
+            ifd0.set(258, {uint32_t(s.bits)});
+        if (s.rowsPerStrip)
+            ifd0.setLong(278, {s.rowsPerStrip});
+        ifd0.strips = s.strips;
+    }
+    if (s.exif && !s.emptyIfd0) {
+        Dir exif;
+        exif.set(33434, {1, 100}, kRational).set(34855, {200});
+        if (!s.cfa.isEmpty())
+            exif.setBytes(41730, s.cfa);
+        if (s.makerNote) {
+            Dir note;
+            note.set(0x0000, {3, 0, 0, 0}, kByte);
+            if (!s.huffman.isEmpty())
+                note.setBytes(0x0220, s.huffman);
+            if (!s.whitePoint.empty())
+                note.set(0x0201, s.whitePoint);
+            if (!s.blackLevel.empty())
+                note.set(0x0200, s.blackLevel);
+            if (s.modelId)
+                note.setLong(0x0005, {s.modelId});
+            if (!s.lens.isEmpty())
+                note.setBytes(0x003F, s.lens, kByte);
+            for (const auto& t : s.noteTags)
+                note.set(t.first, t.second);
+            if (s.aocForm) {
+                QByteArray prefix("AOC\0", 4);
+                prefix += s.bigEndian ? "MM" : "II";
+                exif.notes[37500] = MakerNoteBlock{prefix, std::make_shared<Dir>(note), 0, true};
+            } else {
+                QByteArray prefix("PENTAX \0", 8);
+                prefix += s.noteBigEndian ? "MM" : "II";
+                exif.blocks[37500] = noteBytes(s.noteBigEndian, prefix, note);
+            }
+        }
+        ifd0.pointers[34665] = {kLong, exif};
+    }
+    std::vector<Dir> chain{ifd0};
+    if (!s.preview1.isEmpty() || !s.preview2.isEmpty()) {
+        for (const QByteArray* jpeg : {&s.preview1, &s.preview2}) {
+            Dir d;
+            d.setLong(254, {1});
+            if (!jpeg->isEmpty()) {
+                d.offsetOf[513] = *jpeg;
+                d.setLong(514, {uint32_t(jpeg->size())});
+            }
+            chain.push_back(d);
+        }
+    }
+    return buildRaw(s.bigEndian, chain);
+}
+
+struct OrfSpec {
+    QByteArray signature = "IIRO";
+    QByteArray model = "TestCam";
+    uint32_t width = 64, length = 48;  // "ImageWidth", "ImageLength"
+    int bits = 12;                     // -1: tag left out
+    int photometric = -1;              // -1: tag left out
+    std::vector<QByteArray> strips;
+    uint32_t rowsPerStrip = 0;         // 0: tag left out
+    bool rowsPerStripZero = false;     // the tag with 0
+    QByteArray cfa = exifCfa(kRGGB);   // empty: tag left out
+    uint16_t orientation = 1;
+    enum Note { None, Long, Short } note = Long;
+    bool noteBigEndian = false;        // the long header's order
+    Dir main;                          // main directory entries
+    Dir processing;                    // 0x2040 by pointer; empty: left out
+    bool processingEmbedded = false;   // 0x2040 as an UNDEFINED block instead
+    Dir rawInfo, equipment;            // 0x3000, 0x2010 by pointer
+    QByteArray thumbnail;              // 0x0100 "ThumbnailImage"
+    bool bigEndian() const { return signature.startsWith("MM"); }
+};
+
+// A directory of inline values only, as bytes: it reads alike wherever placed.
+inline QByteArray inlineDirBytes(bool bigEndian, const Dir& d)
+{
+    Writer w(bigEndian);
+    w.write(d, 0);
+    return w.out.data();
+}
+
+inline QByteArray makeOrf(const OrfSpec& s)
+{
+    Dir ifd0;
+    ifd0.setText(271, "OLYMPUS CORPORATION").setText(272, s.model).set(274, {s.orientation});
+    ifd0.setLong(256, {s.width}).setLong(257, {s.length});
+    if (s.bits >= 0)
+        ifd0.set(258, {uint32_t(s.bits)});
+    if (s.photometric >= 0)
+        ifd0.set(262, {uint32_t(s.photometric)});
+    if (s.rowsPerStrip || s.rowsPerStripZero)
+        ifd0.setLong(278, {s.rowsPerStrip});
+    ifd0.strips = s.strips;
+    Dir exif;
+    exif.set(33434, {1, 100}, kRational).set(34855, {200});
+    if (!s.cfa.isEmpty())
+        exif.setBytes(41730, s.cfa);
+    if (s.note != OrfSpec::None) {
+        const bool big = s.note == OrfSpec::Long ? s.noteBigEndian : s.bigEndian();
+        Dir main = s.main;
+        if (!s.thumbnail.isEmpty())
+            main.setBytes(0x0100, s.thumbnail);
+        if (!s.processing.tags.empty()) {
+            if (s.processingEmbedded)
+                main.setBytes(0x2040, inlineDirBytes(big, s.processing));
+            else
+                main.pointers[0x2040] = {kIfdType, s.processing};
+        }
+        if (!s.rawInfo.tags.empty())
+            main.pointers[0x3000] = {kIfdType, s.rawInfo};
+        if (!s.equipment.tags.empty())
+            main.pointers[0x2010] = {kIfdType, s.equipment};
+        if (s.note == OrfSpec::Long) {
+            QByteArray prefix("OLYMPUS\0", 8);
+            prefix += big ? "MM" : "II";
+            prefix += QByteArray("\x00\x03", 2);
+            exif.blocks[37500] = noteBytes(big, prefix, main);
+        } else {
+            exif.notes[37500] = MakerNoteBlock{QByteArray("OLYMP\0\x01\x00", 8), std::make_shared<Dir>(main), 0, true};
+        }
+    }
+    ifd0.pointers[34665] = {kLong, exif};
+    return buildRaw(s.bigEndian(), {ifd0}, 42, s.signature);
 }
 
 // A read-only buffer over its own copy of the bytes.

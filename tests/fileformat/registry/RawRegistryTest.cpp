@@ -23,7 +23,9 @@ TEST(RawFrame, RegistryMessageForRefusedKinds)
         {"a.srw", "II*\0junk", "Bad File Format"},
         {"b.rw2", "IIU\0junk", "Bad File Format"},
         {"c.nef", "II*\0junk", "Camera raw files (Nikon raw format) cannot be opened yet"},
-        {"d.orf", "II*\0junk", "Camera raw files (Olympus raw format) cannot be opened yet"},
+        {"d.orf", "IIRO\0junk", "Bad File Format"},
+        {"e.pef", "II*\0junk", "Bad File Format"},
+        {"f.raf", "II*\0junk", "Camera raw files (Fujifilm raw format) cannot be opened yet"},
     };
     Ombri::Document::FileFormat::FileFormatManager registry;
     for (const Case& c : cases) {

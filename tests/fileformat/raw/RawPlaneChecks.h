@@ -1,0 +1,49 @@
+#pragma once
+// Reading planes back in the raw container tests: one channel of a 16-bit
+// plane, the mosaic sample of each pixel, and a window of sensor rows.
+
+#include <cstdint>
+#include <vector>
+
+#include "datastorage/planes/PixelPlane.h"
+#include "datastorage/planes/PlaneTransfers.h"
+
+namespace OmbriTest {
+namespace RawCheck {
+
+// The 16-bit samples of colour channel `c`, row by row.
+inline std::vector<uint16_t> channelOf(const Ombri::DataStorage::PixelPlane& plane, int c)
+{
+    const Ombri::DataStorage::PixelFormat format = plane.pixelFormat(Ombri::DataStorage::cfColor);
+    const int w = plane.size.width, h = plane.size.height;
+    std::vector<uint16_t> px(size_t(w) * size_t(h) * 3);
+    Ombri::DataStorage::getData(plane, Ombri::RectT<int>(0, 0, w, h), px.data(), unsigned(w) * 6, format);
+    std::vector<uint16_t> out(size_t(w) * size_t(h));
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = px[i * 3 + size_t(c)];
+    return out;
+}
+
+// The sum of the three channels: the mosaic sample where one channel holds it.
+inline std::vector<uint16_t> mosaicOf(const Ombri::DataStorage::PixelPlane& plane)
+{
+    std::vector<uint16_t> out = channelOf(plane, 0);
+    const std::vector<uint16_t> g = channelOf(plane, 1), b = channelOf(plane, 2);
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = uint16_t(out[i] + g[i] + b[i]);
+    return out;
+}
+
+// Rows top.. of the sensor, columns left..left + w.
+inline std::vector<uint16_t> window(const std::vector<std::vector<uint16_t>>& rows, uint32_t top, uint32_t left,
+                                    uint32_t w, uint32_t h)
+{
+    std::vector<uint16_t> out;
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x)
+            out.push_back(rows[top + y][left + x]);
+    return out;
+}
+
+} // namespace RawCheck
+} // namespace OmbriTest
