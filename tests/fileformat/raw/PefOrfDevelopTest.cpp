@@ -1,12 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QImage>
-#include <QTemporaryDir>
 
 #include "fileformat/raw/FileFormatOrf.h"
 #include "fileformat/raw/FileFormatPef.h"
-#include "fileformat/registry/FileFormatManager.h"
 
 #include "RawPlaneChecks.h"
 #include "RawTestFiles.h"
@@ -122,24 +119,6 @@ TEST(PefOrfDevelop, MissingColourPatternFailsOnlyTheMosaic)
             EXPECT_FALSE(large) << c.name;
             EXPECT_EQ(c.entry->LastError(), message) << c.name;
         }
-    }
-}
-
-TEST(PefOrfDevelop, RegistryOpensBoth)
-{
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    FileFormatManager registry;
-    for (const auto& file : {std::make_pair("a.pef", greyPef(true)), std::make_pair("b.orf", greyOrf(true))}) {
-        const QString path = dir.filePath(file.first);
-        QFile out(path);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(file.second);
-        out.close();
-        DataStorage::PixelPlane plane;
-        shared_ptr<MetaData> md(new MetaData);
-        ASSERT_TRUE(registry.LoadPlane(path, plane, md, nullptr, nullptr)) << registry.lastError().toStdString();
-        EXPECT_EQ(plane.size, SizeT<int>(64, 48)) << file.first;
     }
 }
 

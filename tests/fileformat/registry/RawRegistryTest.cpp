@@ -9,7 +9,7 @@
 namespace {
 
 // "Cannot be opened yet" only for kinds whose entries refuse every file: a
-// damaged .srw or .rw2 is a bad file.
+// damaged .srw, .rw2, .orf or .pef is a bad file.
 TEST(RawFrame, RegistryMessageForRefusedKinds)
 {
     QTemporaryDir dir;
@@ -87,5 +87,36 @@ TEST(RawFrame, RegistryMessageForRefusedKinds)
     EXPECT_EQ(plane.size, Ombri::SizeT<int>(64, 46));
     EXPECT_EQ(md->GetSection("/TMP/FileHints")->GetValue("FileFormat").toString(), QString("SRW"));
 }
+
+// Pentax and Olympus files open through the registry.
+TEST(RawFrame, RegistryOpensPefAndOrf)
+{
+    using namespace OmbriTest::RawBuild;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    PefSpec pef;
+    pef.strips = {plainSamples(ramp(64, 48, kGRBG, 4000))};
+    OrfSpec orf;
+    orf.bits = 16;
+    orf.note = OrfSpec::Short;
+    orf.main.set(0x0000, {1});
+    orf.strips = {plainSamples(ramp(64, 48, kRGGB, 4000))};
+    Ombri::Document::FileFormat::FileFormatManager registry;
+    const std::pair<const char*, QByteArray> files[] = {{"a.pef", makePef(pef)}, {"b.orf", makeOrf(orf)}};
+    for (const auto& file : files) {
+        const QString path = dir.filePath(file.first);
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(file.second);
+        out.close();
+        Ombri::DataStorage::PixelPlane plane;
+        Ombri::Document::shared_ptr<Ombri::Document::MetaData> md(new Ombri::Document::MetaData);
+        ASSERT_TRUE(registry.LoadPlane(path, plane, md, nullptr, nullptr)) << registry.lastError().toStdString();
+        EXPECT_EQ(plane.size, Ombri::SizeT<int>(64, 48)) << file.first;
+        EXPECT_EQ(md->GetSection("/TMP/FileHints")->GetValue("FileFormat").toString(),
+                  QString(file.first + 2).toUpper()) << file.first;
+    }
+}
+
 
 } // namespace
