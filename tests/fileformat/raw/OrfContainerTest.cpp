@@ -242,18 +242,13 @@ TEST(OrfContainer, PackedLayoutTestInSixtyFourBits)
     s.width = 65536;
     s.length = 8194;
     s.note = OrfSpec::None;
-    Dir ifd0;
+    s.strips = {QByteArray(2, '\0')};
     QByteArray bytes = makeOrf(s);
-    // A strip entry by hand: offset 8 and the count.
-    Dir d;
-    OrfSpec t = s;
-    t.strips = {QByteArray(2, '\0')};
-    bytes = makeOrf(t);
-    // Patch the StripByteCounts value (a LONG held in the entry) to 1,718,091,776.
+    // Patch the StripByteCounts value (a LONG held in the entry) to 3,436,183,552.
     const QByteArray entry("\x17\x01\x04\x00\x01\x00\x00\x00", 8);
     const int at = bytes.indexOf(entry);
     ASSERT_GT(at, 0);
-    const uint32_t count = 1718091776u;
+    const uint32_t count = 3436183552u;
     for (int i = 0; i < 4; ++i)
         bytes[at + 8 + i] = char((count >> (8 * i)) & 0xFF);
     MemoryFile f(bytes);
@@ -329,7 +324,8 @@ TEST(OrfContainer, MakerNoteEdgeCases)
         EXPECT_TRUE(orf.compressedMark);
     }
     // A sub-directory entry of four bytes has no "Offset": skipped, not read
-    // from the file's start.
+    // from the file's start (whose first entry would fail at once, leaving an
+    // empty container behind).
     {
         OrfSpec s;
         s.main.set(0x1017, {300}).setBytes(0x2040, QByteArray("\x01\x00\x00\x00", 4));
@@ -338,7 +334,7 @@ TEST(OrfContainer, MakerNoteEdgeCases)
         PContainerNode root;
         ASSERT_TRUE(orf.ReadMetaData(root));
         const PContainerNode note = root.FindContainer("/TMP/MakerNote");
-        EXPECT_TRUE(note.GetSubContainer(QByteArray("ImageProcessingTags")).IsEmpty());
+        EXPECT_TRUE(note.GetSubContainer(QByteArray("ImageProcessingTags")).Name().isEmpty());
         EXPECT_FALSE(note.GetDataNode(QByteArray("RedBalance")).IsEmpty());
     }
     // White balance: "RawInfoTags" when there is no image-processing
