@@ -363,7 +363,8 @@ void OrfFileStruct::ReadMakerNote(PContainerNode root, unsigned int offset, unsi
             return;
         int base = 0;
         if (std::equal(head, head + 7, reinterpret_cast<const unsigned char*>("OLYMPUS"))) {
-            SetByteOrder(ReadWord());
+            // "II" reads little-endian, any other mark big-endian.
+            SetByteOrder(ReadWord() == LittleEndian ? LittleEndian : BigEndian);
             ReadWord();
             base = int(offset);
             compressedMark = true;

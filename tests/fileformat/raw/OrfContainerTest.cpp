@@ -275,6 +275,7 @@ TEST(OrfContainer, MakerNoteHeadersAndSubDirectories)
         {"short header, MM file", [](OrfSpec& s) { s.note = OrfSpec::Short; s.signature = "MMOR"; }, true, false},
         {"embedded sub-directory", [](OrfSpec& s) { s.processingEmbedded = true; }, true, true},
         {"embedded, MM note", [](OrfSpec& s) { s.processingEmbedded = true; s.noteBigEndian = true; }, true, true},
+        {"long header with another mark reads big-endian", [](OrfSpec& s) { s.noteBigEndian = true; s.noteMark = "XY"; }, true, true},
     };
     for (const Case& c : cases) {
         OrfSpec s;

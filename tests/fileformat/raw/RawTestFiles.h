@@ -282,6 +282,7 @@ struct OrfSpec {
     uint16_t orientation = 1;
     enum Note { None, Long, Short } note = Long;
     bool noteBigEndian = false;        // the long header's order
+    QByteArray noteMark;               // the long header's mark in place of "II" or "MM"
     Dir main;                          // main directory entries
     Dir processing;                    // 0x2040 by pointer; empty: left out
     bool processingEmbedded = false;   // 0x2040 as an UNDEFINED block instead
@@ -331,7 +332,7 @@ inline QByteArray makeOrf(const OrfSpec& s)
             main.pointers[0x2010] = {kIfdType, s.equipment};
         if (s.note == OrfSpec::Long) {
             QByteArray prefix("OLYMPUS\0", 8);
-            prefix += big ? "MM" : "II";
+            prefix += s.noteMark.size() == 2 ? s.noteMark : big ? QByteArray("MM") : QByteArray("II");
             prefix += QByteArray("\x00\x03", 2);
             exif.blocks[37500] = noteBytes(big, prefix, main);
         } else {
