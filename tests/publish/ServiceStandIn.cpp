@@ -176,12 +176,16 @@ QUrl ServiceStandIn::url(const QString& path) const
 
 void ServiceStandIn::route(const QByteArray& method, const QString& path, const StandInReply& reply)
 {
-    m_routes.insert(QString::fromLatin1(method) + QLatin1Char(' ') + path, reply);
+    const QString key = QString::fromLatin1(method) + QLatin1Char(' ') + path;
+    m_handlers.remove(key);
+    m_routes.insert(key, reply);
 }
 
 void ServiceStandIn::route(const QByteArray& method, const QString& path, Handler handler)
 {
-    m_handlers.insert(QString::fromLatin1(method) + QLatin1Char(' ') + path, std::move(handler));
+    const QString key = QString::fromLatin1(method) + QLatin1Char(' ') + path;
+    m_routes.remove(key);
+    m_handlers.insert(key, std::move(handler));
 }
 
 StandInReply ServiceStandIn::replyTo(const StandInRequest& request)
