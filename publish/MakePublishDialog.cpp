@@ -5,6 +5,9 @@
 
 #include <unistd.h>
 
+#include "publish/DropboxPublisher.h"
+#include "publish/FacebookPublisher.h"
+#include "publish/PicasaPublisher.h"
 #include "publish/PublishDialog.h"
 
 namespace Ombri {
@@ -20,10 +23,12 @@ UserIdSource& userIdSource()
 
 PublishDialog* MakePublishDialog(const QString& service, QWidget* parent, const QString& productName)
 {
-    // The services' publishers register here as they come.
-    Q_UNUSED(service);
-    Q_UNUSED(parent);
-    Q_UNUSED(productName);
+    if (service == QLatin1String("Dropbox"))
+        return new DropboxPublisher(parent, productName);
+    if (service == QLatin1String("Facebook"))
+        return new FacebookPublisher(parent, productName);
+    if (service == QLatin1String("Google+"))
+        return new PicasaPublisher(parent, productName);
     return nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPointer>
 #include <QSettings>
 
@@ -38,6 +39,27 @@ bool IsOpenableLink(const QUrl& url)
 bool OpenLink(const QUrl& url)
 {
     return IsOpenableLink(url) && QDesktopServices::openUrl(url);
+}
+
+int ReadReply(QNetworkReply* reply, QByteArray* body)
+{
+    if (body)
+        body->clear();
+    if (!reply || reply->property("ombriTooLong").toBool())
+        return 0;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status == 0)
+        return 0;
+    const QByteArray data = reply->readAll();
+    if (body)
+        *body = data;
+    return status;
+}
+
+QString ReplyText(const QByteArray& body)
+{
+    const int zero = body.indexOf('\0');
+    return QString::fromUtf8(body.constData(), zero < 0 ? body.size() : zero);
 }
 
 namespace {

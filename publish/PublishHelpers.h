@@ -7,6 +7,7 @@
 #include <QUrl>
 
 class QNetworkAccessManager;
+class QNetworkReply;
 
 namespace Ombri {
 namespace Publish {
@@ -28,6 +29,13 @@ QString ServiceSetting(const QString& service, const QString& key, const QString
 bool IsOpenableLink(const QUrl& url);
 // Opens such a link in the system's browser; false (nothing opened) otherwise.
 bool OpenLink(const QUrl& url);
+
+// The HTTP status of a finished reply and all of its body. 0 (and an empty
+// body) when the reply has no status: the connection failed or closed
+// early, or the body was longer than the dialog reads.
+int ReadReply(QNetworkReply* reply, QByteArray* body);
+// A reply body as text: its bytes read as UTF-8 up to the first zero byte.
+QString ReplyText(const QByteArray& body);
 
 // The header of one multipart form part, from the boundary line to the blank
 // line before the data. In the name and the file name, quote, backslash, CR, LF

@@ -61,8 +61,7 @@ TestCertificates makeCertificates()
 // One connection: reads a request (throttled when asked), answers it as routed.
 class Connection : public QObject {
 public:
-    Connection(ServiceStandIn* server, QSslSocket* socket, const QHash<QString, StandInReply>* routes)
-        : QObject(socket), m_server(server), m_socket(socket), m_routes(routes)
+    Connection(ServiceStandIn* server, QSslSocket* socket) : QObject(socket), m_server(server), m_socket(socket)
     {
         if (server->bytesPerTick > 0) {
             socket->setReadBufferSize(server->bytesPerTick);
@@ -110,8 +109,7 @@ private:
         m_done = true;
         m_request.body = m_data.mid(m_headerEnd + 4, int(m_length));
         m_server->requests.push_back(m_request);
-        const QString key = QString::fromLatin1(m_request.method) + QLatin1Char(' ') + m_request.path;
-        const StandInReply reply = m_routes->value(key, StandInReply{404, {}, "no route", 0, false});
+        const StandInReply reply = m_server->replyTo(m_request);
         QTimer::singleShot(reply.delayMs, this, [this, reply] { answer(reply); });
     }
 
@@ -132,7 +130,6 @@ private:
 
     ServiceStandIn* m_server;
     QSslSocket* m_socket;
-    const QHash<QString, StandInReply>* m_routes;
     QTimer m_tick;
     QByteArray m_data;
     int m_headerEnd = -1;
@@ -179,7 +176,29 @@ QUrl ServiceStandIn::url(const QString& path) const
 
 void ServiceStandIn::route(const QByteArray& method, const QString& path, const StandInReply& reply)
 {
-    m_routes.insert(QString::fromLatin1(method) + QLatin1Char(' ') + path, reply);
+    const QString key = QString::fromLatin1(method) + QLatin1Char(' ') + path;
+    m_handlers.remove(key);
+    m_routes.insert(key, reply);
+}
+
+void ServiceStandIn::route(const QByteArray& method, const QString& path, Handler handler)
+{
+    const QString key = QString::fromLatin1(method) + QLatin1Char(' ') + path;
+    m_routes.remove(key);
+    m_handlers.insert(key, std::move(handler));
+}
+
+StandInReply ServiceStandIn::replyTo(const StandInRequest& request)
+{
+    if (authorised && !authorised(request)) {
+        ++refusedRequests;
+        return StandInReply{401, {}, "{\"error\": \"invalid_token\"}", 0, false};
+    }
+    const QString key = QString::fromLatin1(request.method) + QLatin1Char(' ') + request.path;
+    const auto handler = m_handlers.constFind(key);
+    if (handler != m_handlers.constEnd())
+        return (*handler)(request);
+    return m_routes.value(key, StandInReply{404, {}, "no route", 0, false});
 }
 
 int ServiceStandIn::count(const QByteArray& method, const QString& path) const
@@ -202,7 +221,7 @@ void ServiceStandIn::incomingConnection(qintptr descriptor)
     socket->setLocalCertificate(m_trusted ? c.server : c.untrusted);
     socket->setPrivateKey(m_trusted ? c.serverKey : c.untrustedKey);
     socket->setPeerVerifyMode(QSslSocket::VerifyNone);
-    new Connection(this, socket, &m_routes);
+    new Connection(this, socket);
     socket->startServerEncryption();
 }
 

@@ -19,6 +19,7 @@
 #include <QTcpServer>
 #include <QUrl>
 
+#include <functional>
 #include <vector>
 
 namespace PublishTest {
@@ -61,6 +62,15 @@ public:
     QUrl url(const QString& path) const;
 
     void route(const QByteArray& method, const QString& path, const StandInReply& reply);
+    // A reply made from the request (a service that echoes what it got).
+    using Handler = std::function<StandInReply(const StandInRequest&)>;
+    void route(const QByteArray& method, const QString& path, Handler handler);
+    // When set, a request it refuses is answered 401 before any route (a
+    // service checking the token of every request).
+    std::function<bool(const StandInRequest&)> authorised;
+    int refusedRequests = 0;
+    // The reply to a request that arrived whole.
+    StandInReply replyTo(const StandInRequest& request);
     // Request bodies are read this many bytes every 10 ms (0: at once).
     int bytesPerTick = 0;
 
@@ -75,6 +85,7 @@ protected:
 private:
     bool m_trusted;
     QHash<QString, StandInReply> m_routes;
+    QHash<QString, Handler> m_handlers;
 };
 
 // Counts the connections that reach it and closes them.
