@@ -13,6 +13,15 @@
 //   static bool same(const Record&, const Record&);  whether a block computed
 //       with one is up to date for the other (exact, or within a tolerance);
 //   static Record cleared();  the record of a block never computed.
+// and, optionally (defaults in brackets):
+//   static constexpr bool kWholeRunTestsCancel [true];  whether a run over the
+//       whole image (the full result, the visible-area shortcut) fails when
+//       the cancel flag is set after a core call that succeeded. A mode whose
+//       core returns false whenever it stopped early sets it false: its
+//       finished result then counts.
+//   static constexpr bool kRecordBeforeCancelTest [false];  whether a block
+//       whose core call succeeded is recorded before the cancel test that ends
+//       the visible-area pass, rather than only when no cancel is seen.
 //
 // Every method runs on the mode's job thread and reads only its arguments:
 // the record and the rectangle are the job's own copies, never members that
@@ -25,6 +34,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "datastorage/core/Geometry.h"
@@ -52,6 +62,19 @@ struct BlockRunTarget {
     QString* errorText = nullptr;
 };
 
+namespace blockRunDetail {
+template <class T, class = void>
+struct WholeRunTestsCancel : std::true_type {};
+template <class T>
+struct WholeRunTestsCancel<T, std::enable_if_t<sizeof(T::kWholeRunTestsCancel) != 0>>
+    : std::integral_constant<bool, T::kWholeRunTestsCancel> {};
+template <class T, class = void>
+struct RecordBeforeCancelTest : std::false_type {};
+template <class T>
+struct RecordBeforeCancelTest<T, std::enable_if_t<sizeof(T::kRecordBeforeCancelTest) != 0>>
+    : std::integral_constant<bool, T::kRecordBeforeCancelTest> {};
+} // namespace blockRunDetail
+
 template <class Record>
 struct BlockRunPreview {
     bool done = false;          // the preview plane holds the corrected rectangle
@@ -66,6 +89,8 @@ public:
     using Cache = typename Traits::Cache;
     using Target = BlockRunTarget<Cache>;
     using Preview = BlockRunPreview<Record>;
+    static constexpr bool kWholeRunTestsCancel = blockRunDetail::WholeRunTestsCancel<Traits>::value;
+    static constexpr bool kRecordBeforeCancelTest = blockRunDetail::RecordBeforeCancelTest<Traits>::value;
 
     // The blocks of an image: columns and rows, 64-bit.
     static void blockGrid(const SizeT<int>& size, long long& cols, long long& rows)
@@ -128,7 +153,7 @@ public:
         c.imageOptions = Traits::cleared();
         if (!Traits::core(whole, *t.source, opt, *t.result, c, progress, *t.errorText))
             return false;
-        if (progress && progress->cancel.load())
+        if (kWholeRunTestsCancel && progress && progress->cancel.load())
             return false;
         std::fill(c.blockOptions.begin(), c.blockOptions.end(), opt);
         c.imageOptions = opt;
@@ -184,13 +209,20 @@ public:
                     const RectT<int> br = blockRect(size, tx, ty);
                     stage.nextStep(static_cast<double>(br.width()) * br.height() / total);
                     rec = Traits::cleared();
-                    if (!Traits::core(br, *t.source, cur, *t.result, c, progress, *t.errorText) ||
-                        stage.cancelled()) {
+                    if (!Traits::core(br, *t.source, cur, *t.result, c, progress, *t.errorText)) {
+                        ok = false;
+                        break;
+                    }
+                    if (!kRecordBeforeCancelTest && stage.cancelled()) {
                         ok = false;
                         break;
                     }
                     rec = cur;
                     t.resultRegion->add(br);
+                    if (stage.cancelled()) {
+                        ok = false;
+                        break;
+                    }
                 }
             bool allCurrent = true;
             for (const Record& rec : c.blockOptions)
@@ -233,7 +265,7 @@ private:
         c.imageOptions = Traits::cleared();
         if (!Traits::core(RectT<int>(size), *t.source, cur, *t.result, c, progress, *t.errorText))
             return false;
-        if (progress && progress->cancel.load())
+        if (kWholeRunTestsCancel && progress && progress->cancel.load())
             return false;
         for (long long ty = 0; ty < rows; ++ty)
             for (long long tx = 0; tx < cols; ++tx) {

@@ -70,4 +70,55 @@
         <translation>Recent Files</translation>
     </message>
 </context>
+<context>
+    <name>FastClx</name>
+    <message>
+        <source>Parameters 1</source>
+        <translation>Sharpness</translation>
+    </message>
+    <message>
+        <source>Radius</source>
+        <comment>QuickCorrection</comment>
+        <translation>Radius</translation>
+    </message>
+    <message>
+        <source>FastClxs</source>
+        <comment>Correction</comment>
+        <translation>Strength</translation>
+    </message>
+    <message>
+        <source>Parameters 2</source>
+        <translation>Contrast</translation>
+    </message>
+    <message>
+        <source>Shadows</source>
+        <comment>Correction</comment>
+        <translation>Shadows</translation>
+    </message>
+    <message>
+        <source>Highlights</source>
+        <comment>Correction</comment>
+        <translation>Highlights</translation>
+    </message>
+    <message>
+        <source>Preview window size (pixels)</source>
+        <translation>Preview Window Size (pixels)</translation>
+    </message>
+    <message>
+        <source>Hint_FC_Radius</source>
+        <translation>&lt;b&gt;&lt;font color=&quot;#18115A&quot;&gt;Radius&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;This parameter determines the width of the zone in which the boundaries of objects are sharpened. A high value may cause halo artifacts.</translation>
+    </message>
+    <message>
+        <source>Hint_FC_Amount</source>
+        <translation>&lt;b&gt;&lt;font color=&quot;#18115A&quot;&gt;Strength&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;This parameter affects the degree of contrast enhancement along the boundaries of objects. When the parameter is increased the image becomes clearer. It depends on the value of &lt;b&gt;Radius&lt;/b&gt;.</translation>
+    </message>
+    <message>
+        <source>Hint_FC_Dark</source>
+        <translation>&lt;b&gt;&lt;font color=&quot;#18115A&quot;&gt;Shadows&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;This parameter enhances shadows. Increasing the value will make dark areas darker, while decreasing the value makes them lighter.</translation>
+    </message>
+    <message>
+        <source>Hint_FC_Light</source>
+        <translation>&lt;b&gt;&lt;font color=&quot;#18115A&quot;&gt;Highlights&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;When you move the cursor to the right of 0, the light areas of images become even more light. Moving the cursor to the left increases the number of gray tones.</translation>
+    </message>
+</context>
 </TS>
