@@ -1,5 +1,8 @@
 #pragma once
-// The registry's entry for Fujifilm raw format files ("raf"): listed, not opened yet.
+// The registry's entry for Fujifilm raw format files ("raf"), developed
+// through the raw container frame on a RafFileStruct. A file whose RAF header
+// cannot be read fails the pixel, metadata and raw-data loads without a
+// message.
 
 #include "fileformat/raw/RawFormatEntry.h"
 
@@ -9,7 +12,23 @@ namespace FileFormat {
 
 class FileFormatRaf : public RawFormatEntry {
 public:
-    FileFormatRaf() : RawFormatEntry({"FileFormatRaf", "Fujifilm raw format(*.raf)", "raf", eCapExif, 15}) {}
+    FileFormatRaf() : RawFormatEntry({"FileFormatRaf", "Fujifilm raw format(*.raf)", "raf", eCapExif, 15, "RAF"}) {}
+    bool OpensFiles() const override { return true; }
+
+    bool LoadPlane(QIODevice* device, DataStorage::PixelPlane& plane, ProfilePtr& profile,
+                   shared_ptr<MetaData>& metadata, QImage* thumbnail,
+                   DataStorage::ProgressData* progress) const override;
+    bool LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metadata) const override;
+    bool LoadRawData(QIODevice* device, DataStorage::PixelPlane& plane, ProfilePtr& profile,
+                     shared_ptr<MetaData>& metadata, DataStorage::ProgressData* progress) const override;
+
+protected:
+    bool TestSignature(QIODevice* device) const override;
+    std::unique_ptr<RawFileStruct> CreateStruct(QIODevice* device) const override;
+
+private:
+    // False when the device is a RAF file whose header does not read.
+    bool headerFails(QIODevice* device) const;
 };
 
 } // namespace FileFormat

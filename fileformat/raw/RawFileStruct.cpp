@@ -35,7 +35,28 @@ RawFileStruct::RawFileStruct(QIODevice* device, const char* constructorError)
     Seek(0);
 }
 
+RawFileStruct::RawFileStruct(QIODevice* device, const char* constructorError, unsigned short order)
+    : TagsFileStruct(device, order)
+{
+    if (!device)
+        throw FileFormatError(QCoreApplication::translate("FileFormat", constructorError));
+    Seek(0);
+}
+
 RawFileStruct::~RawFileStruct() = default;
+
+void RawFileStruct::DeMosaicPlane(PixelPlane& plane, const std::function<void(double)>& weight,
+                                  ProgressData* progress)
+{
+    weight(0.45);
+    DeMosaic(plane, cfaPattern, progress);
+}
+
+void RawFileStruct::PrepareStdSize()
+{
+    if (orientation > 4)
+        std::swap(outputWidth, outputHeight);
+}
 
 void RawFileStruct::damaged()
 {

@@ -15,6 +15,7 @@
 #include <QList>
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <vector>
 
@@ -41,6 +42,10 @@ public:
     // Reads the header's byte-order mark: neither "II" nor "MM" (or no device)
     // throws `constructorError`. The stream is left at position 0.
     RawFileStruct(QIODevice* device, const char* constructorError);
+    // For a container without a byte-order mark: the stream reads in `order`
+    // ("II" or "MM") and stands at position 0; no device throws
+    // `constructorError`.
+    RawFileStruct(QIODevice* device, const char* constructorError, unsigned short order);
     ~RawFileStruct() override;
 
     // The container's steps, in the order of a pixel load.
@@ -53,9 +58,17 @@ public:
                                DataStorage::ProgressData* progress) = 0;
     virtual std::list<SizeT<int>> GetSizesOfImages(PContainerNode root) = 0;
 
+    // The demosaic step of a pixel load: `weight` sets the load's progress
+    // weight of the step that follows. The frame's is one Bayer step of 0.45.
+    virtual void DeMosaicPlane(DataStorage::PixelPlane& plane, const std::function<void(double)>& weight,
+                               DataStorage::ProgressData* progress);
+    // The output size "/STD" reports without a pixel load: the frame's swaps
+    // width and height for an orientation above 4.
+    virtual void PrepareStdSize();
+
     void AddStdContainer(PContainerNode root);
     // Runs ReadMetaData on a fresh tree; false leaves `info` untouched.
-    bool GetImageInfo(ImageInfoStruct& info);
+    virtual bool GetImageInfo(ImageInfoStruct& info);
 
     // Refuses with "Damaged file!" a sensor of a side outside 1 to kMaxSide or
     // more than kMaxPixels, margins that leave less than 2 x 2 active pixels,

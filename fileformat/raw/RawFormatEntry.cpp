@@ -135,8 +135,7 @@ bool RawFormatEntry::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr&
         raw->PreTransform();
         stage.next(0.02);
         CameraSensor::SetWhiteBalance(plane, raw->whiteBalance, progress);
-        stage.next(0.45);
-        CameraSensor::DeMosaic(plane, raw->cfaPattern, progress);
+        raw->DeMosaicPlane(plane, [&stage](double weight) { stage.next(weight); }, progress);
         stage.next(0.02);
         CameraSensor::UnsetWhiteBalance(plane, raw->whiteBalance, progress);
         stage.next(0.02);
@@ -205,8 +204,7 @@ bool RawFormatEntry::LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metad
         PContainerNode root;
         if (!raw->ReadMetaData(root))
             return false;
-        if (raw->orientation > 4)
-            std::swap(raw->outputWidth, raw->outputHeight);
+        raw->PrepareStdSize();
         addFileHint(root);
         raw->AddStdContainer(root);
         raw->SetRawMetaData(root, false);

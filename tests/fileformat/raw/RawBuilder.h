@@ -415,5 +415,140 @@ inline QByteArray forgeModel(const QByteArray& prefix, uint32_t key)
     return QByteArray();
 }
 
+// ---- Fujifilm RAF -------------------------------------------------------------------
+
+// One RAF directory entry: big-endian tag and length, then the data.
+inline QByteArray rafEntry(uint16_t tag, const QByteArray& data, int length = -1)
+{
+    TiffBytes out(true);
+    out.u16(tag);
+    out.u16(uint32_t(length < 0 ? data.size() : length));
+    out.bytes(data);
+    return out.data();
+}
+
+// Big-endian 16-bit values, as the directory's number entries hold them.
+inline QByteArray rafWords(const std::vector<uint32_t>& values)
+{
+    TiffBytes out(true);
+    for (uint32_t v : values)
+        out.u16(v);
+    return out.data();
+}
+
+// The sensor-area structure of one frame: an "II*" header, IFD0 with the
+// 0xF000 pointer (type IFD) to the Fujifilm directory, the samples behind it.
+struct RafSensorTiff {
+    uint32_t width = 0, height = 0;  // 0: tag left out
+    int bits = -1;                   // -1: tag left out
+    int packed = -1;                 // "Packed": -1 left out
+    std::vector<uint32_t> black, whiteBalance;
+    bool bigEndian = false;
+    int64_t imageLength = -1;        // "ImageLength"; -1: the samples' size
+};
+
+inline QByteArray rafSensorArea(const RafSensorTiff& t, const QByteArray& samples)
+{
+    Dir fuji;
+    if (t.width)
+        fuji.setLong(0xF001, {t.width});
+    if (t.height)
+        fuji.setLong(0xF002, {t.height});
+    if (t.bits >= 0)
+        fuji.setLong(0xF003, {uint32_t(t.bits)});
+    if (t.packed >= 0)
+        fuji.setLong(0xF006, {uint32_t(t.packed)});
+    fuji.offsetOf[0xF007] = samples;
+    fuji.setLong(0xF008, {uint32_t(t.imageLength < 0 ? samples.size() : t.imageLength)});
+    if (!t.black.empty())
+        fuji.setLong(0xF00A, t.black);
+    if (!t.whiteBalance.empty())
+        fuji.setLong(0xF00E, t.whiteBalance);
+    Dir ifd0;
+    ifd0.pointers[0xF000] = {kIfdType, fuji};
+    return buildRaw(t.bigEndian, {ifd0});
+}
+
+// A JPEG with an APP1 EXIF block (after its SOI) holding `tiff`.
+inline QByteArray withExif(const QByteArray& jpeg, const QByteArray& tiff)
+{
+    TiffBytes app1(true);
+    app1.u16(0xFFE1);
+    app1.u16(uint32_t(2 + 6 + tiff.size()));
+    app1.bytes(QByteArray("Exif\0\0", 6));
+    app1.bytes(tiff);
+    return jpeg.left(2) + app1.data() + jpeg.mid(2);
+}
+
+struct RafSpec {
+    QByteArray model = "FujiTestCam";
+    QByteArray make = "FUJIFILM";
+    uint16_t orientation = 1;
+    bool exifBigEndian = false;      // "MM" lands in the preview's first 32 bytes
+    int jpegWidth = 96, jpegHeight = 64;
+    QByteArray thumbnail;            // IFD1's JPEG; empty: no IFD1
+    bool exif = true;                // no EXIF block at all when false
+    QByteArray preview;              // replaces the preview JPEG (EXIF and all) when set
+    std::vector<QByteArray> directory;  // RAF directory entries (rafEntry)
+    int64_t directoryCount = -1;     // -1: the number of entries
+    bool directory0 = true;          // false: directory offset 0
+    QByteArray frame1, frame2;       // sensor areas (samples or rafSensorArea)
+    int64_t length1 = -1;            // header length of frame 1; -1: its size
+    uint32_t headerValue120 = 0;
+    int64_t jpegOffset = -1;         // -1: where it lies (160)
+    int64_t frame1Offset = -1, frame2Offset = -1;  // -1: where they lie
+};
+
+// The 160-byte big-endian header, the preview, the RAF directory, the frames.
+inline QByteArray makeRaf(const RafSpec& s)
+{
+    QByteArray jpeg = s.preview;
+    if (jpeg.isEmpty()) {
+        jpeg = jpegPreview(s.jpegWidth, s.jpegHeight);
+        if (s.exif) {
+            Dir ifd0;
+            ifd0.setText(271, s.make).setText(272, s.model).set(274, {s.orientation});
+            Dir exif;
+            exif.set(33434, {1, 100}, kRational).set(33437, {28, 10}, kRational).set(34855, {400});
+            ifd0.pointers[34665] = {kLong, exif};
+            std::vector<Dir> chain{ifd0};
+            if (!s.thumbnail.isEmpty()) {
+                Dir ifd1;
+                ifd1.offsetOf[513] = s.thumbnail;
+                ifd1.setLong(514, {uint32_t(s.thumbnail.size())});
+                chain.push_back(ifd1);
+            }
+            jpeg = withExif(jpeg, buildRaw(s.exifBigEndian, chain));
+        }
+    }
+    TiffBytes dir(true);
+    dir.u32(uint32_t(s.directoryCount < 0 ? int64_t(s.directory.size()) : s.directoryCount));
+    for (const QByteArray& e : s.directory)
+        dir.bytes(e);
+
+    QByteArray out("FUJIFILM");
+    out.append(QByteArray(160 - out.size(), '\0'));
+    const uint32_t jpegAt = 160;
+    const uint32_t dirAt = jpegAt + uint32_t(jpeg.size());
+    const uint32_t frame1At = dirAt + uint32_t(dir.data().size());
+    const uint32_t frame2At = frame1At + uint32_t(s.frame1.size());
+    auto put = [&out](int at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            out[at + i] = char((v >> (24 - 8 * i)) & 0xFF);
+    };
+    put(84, s.jpegOffset < 0 ? jpegAt : uint32_t(s.jpegOffset));
+    put(88, uint32_t(jpeg.size()));
+    put(92, s.directory0 ? dirAt : 0u);
+    put(96, uint32_t(dir.data().size()));
+    put(100, s.frame1Offset < 0 ? frame1At : uint32_t(s.frame1Offset));
+    put(104, uint32_t(s.length1 < 0 ? s.frame1.size() : s.length1));
+    put(120, s.headerValue120);
+    if (!s.frame2.isEmpty() || s.frame2Offset >= 0) {
+        put(128, s.frame2Offset < 0 ? frame2At : uint32_t(s.frame2Offset));
+        put(132, uint32_t(s.frame2.size()));
+    }
+    return out + jpeg + dir.data() + s.frame1 + s.frame2;
+}
+
 } // namespace RawBuild
 } // namespace OmbriTest

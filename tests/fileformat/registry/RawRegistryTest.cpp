@@ -9,7 +9,7 @@
 namespace {
 
 // "Cannot be opened yet" only for kinds whose entries refuse every file: a
-// damaged .srw, .rw2, .orf or .pef is a bad file.
+// damaged .srw, .rw2, .orf, .pef or .raf is a bad file.
 TEST(RawFrame, RegistryMessageForRefusedKinds)
 {
     QTemporaryDir dir;
@@ -22,6 +22,7 @@ TEST(RawFrame, RegistryMessageForRefusedKinds)
     const Case cases[] = {
         {"a.srw", "II*\0junk", "Bad File Format"},
         {"b.rw2", "IIU\0junk", "Bad File Format"},
+        {"e.raf", "FUJIFILMjunk", "Bad File Format"},
         {"c.nef", "II*\0junk", "Camera raw files (Nikon raw format) cannot be opened yet"},
         {"d.orf", "IIRO\0junk", "Bad File Format"},
         {"e.pef", "II*\0junk", "Bad File Format"},
