@@ -45,6 +45,8 @@ QIODevice* requireDevice(QIODevice* device)
 
 PDataNode tagNode(const PContainerNode& c, const char* name) { return c.GetDataNode(QByteArray(name)); }
 bool has(const PContainerNode& c, const char* name) { return !tagNode(c, name).IsEmpty(); }
+// A copy: the node that holds the values is a temporary.
+std::vector<QVariant> valuesOf(const PContainerNode& c, const char* name) { return tagNode(c, name).Values(); }
 int countOf(const PContainerNode& c, const char* name) { return tagNode(c, name).ValueCount(); }
 
 // Integers take the unsigned conversion of the stored value; a fraction is
@@ -466,7 +468,7 @@ void DngFileStruct::readColourTags(const PContainerNode& ifd0)
     if (has(ifd0, "AsShotNeutral")) {
         std::vector<double> values;
         neutral = true;
-        for (const QVariant& v : tagNode(ifd0, "AsShotNeutral").Values()) {
+        for (const QVariant& v : valuesOf(ifd0, "AsShotNeutral")) {
             const double d = v.toDouble();
             neutral = neutral && std::isfinite(d) && d > 0;
             values.push_back(d);
@@ -483,7 +485,7 @@ void DngFileStruct::readColourTags(const PContainerNode& ifd0)
         else
             UseAutoWhiteBalance = !Monochrome;
     }
-    for (const QVariant& v : tagNode(ifd0, "LensInfo").Values())
+    for (const QVariant& v : valuesOf(ifd0, "LensInfo"))
         lensInfo.append(float(v.toDouble()));
     readDims(ifd0, "ProfileHueSatMapDims", HueSatMapDims);
     HueSatMapData1 = mapEntries(ifd0, "ProfileHueSatMapData1", HueSatMapDims);
@@ -543,10 +545,10 @@ void DngFileStruct::readRawDirectory(const PContainerNode& raw)
         marginRight = std::min(rawWidth > right ? rawWidth - right : 0u, right);
     }
     if (countOf(raw, "DefaultCropOrigin") >= 2)
-        for (const QVariant& v : tagNode(raw, "DefaultCropOrigin").Values())
+        for (const QVariant& v : valuesOf(raw, "DefaultCropOrigin"))
             defaultCropOrigin.push_back(toU32(v));
     if (countOf(raw, "DefaultCropSize") >= 2)
-        for (const QVariant& v : tagNode(raw, "DefaultCropSize").Values())
+        for (const QVariant& v : valuesOf(raw, "DefaultCropSize"))
             defaultCropSize.push_back(toU32(v));
     if (has(raw, "PhotometricInterpretation"))
         PhotometricInterpretation = u32(raw, "PhotometricInterpretation");
@@ -633,7 +635,7 @@ void DngFileStruct::readRawDirectory(const PContainerNode& raw)
         cfaLayout = u32(raw, "CFALayout");
     const char* offsets = has(raw, "StripOffsets") ? "StripOffsets" : "TileOffsets";
     DataOffsets.clear();
-    for (const QVariant& v : tagNode(raw, offsets).Values())
+    for (const QVariant& v : valuesOf(raw, offsets))
         DataOffsets.push_back(toU32(v));
     if (has(raw, "TileWidth"))
         TileWidth = u32(raw, "TileWidth");
@@ -642,7 +644,7 @@ void DngFileStruct::readRawDirectory(const PContainerNode& raw)
     RowsPerStrip = has(raw, "RowsPerStrip") ? u32(raw, "RowsPerStrip") : rawHeight;
     if (has(raw, "LinearizationTable")) {
         linearizationCurve.clear();
-        for (const QVariant& v : tagNode(raw, "LinearizationTable").Values())
+        for (const QVariant& v : valuesOf(raw, "LinearizationTable"))
             linearizationCurve.push_back(toU32(v));
     }
     if (has(raw, "OpcodeList1"))

@@ -328,6 +328,9 @@ void DngFileStruct::ReadImage(PixelPlane& plane, ProgressData* progress)
     // hand gets the same answer here.
     if (!reader || readerSlots(reader) != planeColours())
         FileFormatError::raise(QT_TRANSLATE_NOOP("FileFormat", "Unsupported file"));
+    // Exchanged pairs must stay inside their row and tile.
+    if (SwapSamplePairs && ((ImageWidth & 1u) || (marginLeft & 1u) || ((TileWidth & 1u) && TileLength != 0)))
+        FileFormatError::raise(QT_TRANSLATE_NOOP("FileFormat", "Damaged file!"));
     PixelPlane fresh(channels, SampleFormat == 3 ? DataStorage::ctFloat : DataStorage::ctUInt16,
                      SizeT<int>(int(ImageWidth), int(ImageLength)));
     plane.swap(fresh);

@@ -95,23 +95,24 @@ void MapPolynomial::Apply(PixelPlane& plane, unsigned short whiteLevel) const
     const DataStorage::ChannelType type = plane.colorChannelType();
     if (type != DataStorage::ctUInt16 && type != DataStorage::ctFloat)
         return;
+    // Plane numbers count the file's planes; a four-colour plane holds planes
+    // 1 and 2 exchanged.
     static constexpr int kFourColorPlane[4] = {0, 2, 1, 3};
-    std::vector<Channel> selected;
-    int64_t p = Plane;
-    int j = 0;
-    for (int id = 1; id <= 12; ++id) {
-        const Channel ch = static_cast<Channel>(id);
-        if (!plane.hasChannel(ch))
-            continue;
-        const bool match = j == p || (FourColor && p >= 0 && p <= 3 && j == kFourColorPlane[p]);
-        if (match) {
-            selected.push_back(ch);
-            ++p;
-            if (Planes != 0 && int64_t(selected.size()) >= int64_t(Planes))
-                break;
-        }
-        ++j;
+    std::vector<Channel> colours;
+    for (int id = 1; id <= 12; ++id)
+        if (plane.hasChannel(static_cast<Channel>(id)))
+            colours.push_back(static_cast<Channel>(id));
+    std::vector<bool> wanted(colours.size(), false);
+    const int64_t last = Planes > 0 ? int64_t(Plane) + Planes : int64_t(colours.size());
+    for (int64_t q = std::max<int64_t>(Plane, 0); q < last && q < int64_t(colours.size()); ++q) {
+        const int64_t ordinal = FourColor ? (q <= 3 ? kFourColorPlane[q] : -1) : q;
+        if (ordinal >= 0 && ordinal < int64_t(colours.size()))
+            wanted[size_t(ordinal)] = true;
     }
+    std::vector<Channel> selected;
+    for (size_t i = 0; i < colours.size(); ++i)
+        if (wanted[i])
+            selected.push_back(colours[i]);
     const int32_t left = std::max<int32_t>(Area.left, 0), top = std::max<int32_t>(Area.top, 0);
     const int32_t right = std::min<int32_t>(Area.right, plane.size.width);
     const int32_t bottom = std::min<int32_t>(Area.bottom, plane.size.height);
