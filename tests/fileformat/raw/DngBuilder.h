@@ -298,14 +298,14 @@ inline QByteArray EncodeUnit(const DngSpec& s, const std::vector<std::vector<uin
         break;
     default: break;
     }
-    if (!isFloat && s.bits != 8 && s.bits != 16) {
+    if (!isFloat && s.bits < 16 && s.bits != 8) {
         RawEnc::Rows packed;
         for (const auto& row : rows)
             packed.emplace_back(row.begin(), row.end());
         plain = ToQ(DngEnc::EncodeMsbPacked({packed}, int(s.bits)));
     } else {
         for (uint32_t v : flat)
-            PutOrdered(plain, v, size, s.bigEndian);
+            PutOrdered(plain, v, std::min(size, 4), s.bigEndian);
     }
     if (s.compression == 8)
         return ToQ(DngEnc::Deflate(DngEnc::Bytes(plain.begin(), plain.end())));
