@@ -214,22 +214,37 @@ struct DngFullReader {
         }
     }
 
+    // Rows go to the plane in bands: one plane write per row cost more than
+    // the conversion.
+    static constexpr uint32_t kBandRows = 64;
+
     void strips(ProgressHelper& helper)
     {
         const uint32_t width = s.ImageWidth, height = s.ImageLength;
         helper.SetTotal(int(height));
         std::vector<Stored> samples(size_t(s.rawWidth) * spp);
-        std::vector<Slot> pixels(size_t(width) * N);
+        const uint32_t band = std::max<uint32_t>(1, std::min<uint32_t>(kBandRows, height));
+        std::vector<Slot> pixels(size_t(width) * N * band);
         for (uint32_t y = 0; y < s.marginTop; ++y)
             if (!readUnit(samples.data(), samples.size()))
                 readError();
         const size_t first = size_t(s.marginLeft) * spp;
+        uint32_t bandTop = 0;
+        auto flush = [&](uint32_t end) {
+            if (end > bandTop)
+                write(RectT<int>(0, int(bandTop), int(width), int(end)), pixels);
+            bandTop = end;
+        };
         for (uint32_t y = 0; y < height; ++y) {
-            if (!readUnit(samples.data(), samples.size()))
+            if (!readUnit(samples.data(), samples.size())) {
+                flush(y);
                 readError();
+            }
+            Slot* row = pixels.data() + size_t(y - bandTop) * width * N;
             for (uint32_t x = 0; x < width; ++x)
-                accumulate(pixels.data(), x, samples.data() + first + size_t(x) * spp, x, y);
-            write(RectT<int>(0, int(y), int(width), int(y) + 1), pixels);
+                accumulate(row, x, samples.data() + first + size_t(x) * spp, x, y);
+            if (y + 1 - bandTop == band || y + 1 == height)
+                flush(y + 1);
             helper.NextStep();
         }
     }
