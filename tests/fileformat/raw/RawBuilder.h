@@ -28,7 +28,7 @@
 namespace OmbriTest {
 namespace RawBuild {
 
-enum : unsigned { kSShort = 8, kSLong = 9, kIfdType = 13 };
+enum : unsigned { kSShort = 8, kSLong = 9, kSRational = 10, kFloatType = 11, kIfdType = 13 };
 
 using Rows = std::vector<std::vector<uint16_t>>;
 
@@ -85,22 +85,25 @@ inline uint32_t valueSize(unsigned type)
     case kSShort: return 2;
     case kLong:
     case kSLong:
+    case kFloatType:
     case kIfdType: return 4;
-    case kRational: return 4;  // numerator and denominator are separate values
+    case kRational:
+    case kSRational: return 4;  // numerator and denominator are separate values
     default: return 1;
     }
 }
 
 inline bool numeric(unsigned type)
 {
-    return type == kShort || type == kSShort || type == kLong || type == kSLong || type == kIfdType || type == kRational;
+    return type == kShort || type == kSShort || type == kLong || type == kSLong || type == kIfdType || type == kRational ||
+           type == kSRational || type == kFloatType;
 }
 
 inline uint32_t entryCount(const IfdTag& t)
 {
     if (!numeric(t.type))
         return uint32_t(t.raw.size());
-    return t.type == kRational ? uint32_t(t.values.size() / 2) : uint32_t(t.values.size());
+    return t.type == kRational || t.type == kSRational ? uint32_t(t.values.size() / 2) : uint32_t(t.values.size());
 }
 
 inline void putEntryValues(TiffBytes& out, const IfdTag& t)
@@ -165,7 +168,8 @@ public:
             out.u16(kv.first);
             out.u16(t.type);
             out.u32(entryCount(t));
-            const uint32_t bytes = entryCount(t) * valueSize(t.type) * (t.type == kRational ? 2 : 1);
+            const uint32_t bytes =
+                entryCount(t) * valueSize(t.type) * (t.type == kRational || t.type == kSRational ? 2 : 1);
             if (bytes <= 4 && kv.second.kind != Slot::Note && kv.second.kind != Slot::Block) {
                 valueAt[kv.first] = out.size();
                 TiffBytes field(out.bigEndian());

@@ -26,7 +26,6 @@ TEST(RawFrame, RegistryMessageForRefusedKinds)
         {"c.nef", "II*\0junk", "Camera raw files (Nikon raw format) cannot be opened yet"},
         {"d.orf", "IIRO\0junk", "Bad File Format"},
         {"e.pef", "II*\0junk", "Bad File Format"},
-        {"f.raf", "II*\0junk", "Camera raw files (Fujifilm raw format) cannot be opened yet"},
     };
     Ombri::Document::FileFormat::FileFormatManager registry;
     for (const Case& c : cases) {

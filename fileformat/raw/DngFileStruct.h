@@ -1,0 +1,190 @@
+#pragma once
+// The DNG file record: one DNG file's raw directory read into the fields of a
+// TIFF directory (TiffFileStruct) and of the sensor model (CameraSensor), with
+// the DNG fields of its own: version, black deltas, opcode lists, hue and
+// saturation maps, tone curve and the shadow settings.
+//
+// The steps, in the order a load takes them: ReadMetaData (the tag engine's
+// tree interpreted: identity and colour tags of IFD0, the raw directory's
+// image-data and layout tags, per-camera margins, the composed colour
+// matrices), SetCodec (the sample decoder for Compression and bit depth), and
+// ReadImage (the raw samples at full size, cropped to the active area, black
+// deltas removed, each sample in the channel of its filter colour).
+//
+// Untrusted input: ReadMetaData ends with the checks that every later step
+// relies on (sizes within the image limits, a depth, compression and sample
+// count the readers serve, a pattern the colour tables can hold, channel
+// counts that agree with the reader, finite matrices, black below white), so
+// no reader sizes a buffer from a field that has not been checked. What the
+// readers cannot serve is refused with "Unsupported file", what contradicts
+// itself with "Damaged file!".
+
+#include <QByteArray>
+#include <QIODevice>
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "datastorage/core/Geometry.h"
+#include "datastorage/core/ProgressData.h"
+#include "datastorage/planes/PixelPlane.h"
+#include "fileformat/PContainerNode.h"
+#include "fileformat/rawdev/CameraSensor.h"
+#include "fileformat/tiff/TiffFileStruct.h"
+
+namespace Ombri {
+namespace Document {
+namespace FileFormat {
+
+// A vector whose element access past its end reads a shared 0, so that a
+// reader may index it by any column or row.
+template <typename T>
+class SafeVector : public std::vector<T> {
+public:
+    using std::vector<T>::vector;
+    const T& operator[](size_t i) const
+    {
+        static const T null{};
+        return i < this->size() ? std::vector<T>::operator[](i) : null;
+    }
+};
+
+// One entry of a hue/saturation map or look table.
+struct HSBModify {
+    float hueShift = 0.0f;  // degrees
+    float satScale = 0.0f;
+    float valScale = 0.0f;
+};
+
+// One step of an opcode list.
+class OpcodeData {
+public:
+    virtual ~OpcodeData();
+    virtual void Apply(DataStorage::PixelPlane& plane, unsigned short whiteLevel) const = 0;
+};
+
+// The polynomial sample mapping: every RowPitch-th row and ColPitch-th column
+// of Area (plane coordinates, right and bottom exclusive) in the selected
+// colour planes becomes c0 + c1 x + ... + cD x^D of x = sample / scale, then
+// times the scale again (the white level for 16-bit planes, rounded to the
+// nearest integer and limited to 0..65535; 1 for float planes, limited above
+// by 1).
+class MapPolynomial : public OpcodeData {
+public:
+    static constexpr uint32_t kMaxDegree = 8;
+
+    void Apply(DataStorage::PixelPlane& plane, unsigned short whiteLevel) const override;
+
+    RectT<int32_t> Area;
+    int32_t Plane = 0;
+    int32_t Planes = 0;
+    uint32_t RowPitch = 1;
+    uint32_t ColPitch = 1;
+    std::vector<double> Coefficients;
+    uint8_t FourColor = 0;
+};
+
+using OpcodeList = std::vector<std::shared_ptr<OpcodeData>>;
+
+class DngFileStruct : public TiffFileStruct, public CameraSensor {
+public:
+    // Reads the header's byte-order mark; neither "II" nor "MM" (or no device)
+    // throws "Can not create DngFileStruct!".
+    explicit DngFileStruct(QIODevice* device);
+    ~DngFileStruct() override;
+
+    // Fills the record from the file's directories. False when the file holds
+    // no usable raw directory (no IFD0, no directory of full resolution, no
+    // strip or tile offsets, no colour planes, an empty crop). Throws
+    // FileFormatError for what the readers cannot serve or what is damaged.
+    bool ReadMetaData(PContainerNode root) override;
+
+    // Installs the sample decoder for Compression, tiles, depth and version.
+    using BaseReadWrite::SetCodec;
+    void SetCodec();
+
+    // The raw image at full size into `plane` (see the reader family below).
+    // Throws "Read error!" when data runs out and "Canceled by user".
+    void ReadImage(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
+
+    // The opcodes of one OpcodeList tag; never throws (a list ends quietly at
+    // data that runs short).
+    OpcodeList CreateOpcodeList(const QByteArray& bytes) const;
+
+    // The Deflate row length in bytes that SetCodec passes.
+    uint64_t DeflateRowBytes() const;
+    // The category-16 flag of the lossless JPEG decoders (versions below 1.1).
+    bool Category16() const;
+
+    // The reader family: one instance of ReadFull per stored type, channel
+    // count and colour functor.
+#define OMBRI_DNG_READERS(name)                                                                                    \
+    void ReadFull##name##Float16(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);             \
+    void ReadFull##name##Float24(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);             \
+    void ReadFull##name##Float32(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);             \
+    void ReadFull##name##UInt16(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
+    OMBRI_DNG_READERS(RGBA)
+    OMBRI_DNG_READERS(RGB)
+    OMBRI_DNG_READERS(CFA)
+    OMBRI_DNG_READERS(StaggeredCFA)
+    OMBRI_DNG_READERS(GCMY)
+    OMBRI_DNG_READERS(CFA6x6)
+    OMBRI_DNG_READERS(EXR)
+    OMBRI_DNG_READERS(Mono)
+#undef OMBRI_DNG_READERS
+    void ReadFullRGBAUInt8(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
+    void ReadFullRGBUInt8(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
+
+    // ---- DNG fields
+    uint32_t DNGVersion = 0;
+    bool UseAutoWhiteBalance = false;
+    bool SwapSamplePairs = false;
+    bool Monochrome = false;
+    uint32_t DefaultBlackRender = 0;
+    double Shadows = 5.0;
+    double ShadowScale = 1.0;
+    SafeVector<short> BlackLevelDeltaH;
+    SafeVector<short> BlackLevelDeltaV;
+    OpcodeList OpcodeList1, OpcodeList2, OpcodeList3;
+    int32_t HueSatMapDims[3] = {0, 0, 1};
+    int32_t LookTableDims[3] = {0, 0, 1};
+    std::vector<HSBModify> HueSatMapData1, HueSatMapData2, LookTableData, HueSatMap;
+    std::vector<std::pair<float, float>> ProfileToneCurve;
+    // The raw directory's offsets (StripOffsets, else TileOffsets) and the
+    // next one a reader opens.
+    std::vector<uint32_t> DataOffsets;
+    uint32_t DataOffsetIndex = 0;
+    // CFAPlaneColor: the colour code of each plane index of CFAPattern.
+    QByteArray CFAPlaneColor;
+
+    static constexpr uint32_t kMaxSide = 262144;
+    static constexpr uint64_t kMaxPixels = uint64_t(1) << 31;
+
+private:
+    void readIdentity(const PContainerNode& ifd0);
+    void readColourTags(const PContainerNode& ifd0);
+    void readRawDirectory(const PContainerNode& raw);
+    void readExif(const PContainerNode& root);
+    void completeCalibration();
+    void applyCameraMargins();
+    void applyLayout(uint32_t blackRepeatRows, uint32_t blackRepeatCols);
+    // The refusals every reader relies on; see the file comment.
+    void checkReadable(const QByteArray& rawPattern) const;
+    // The reader of the directory's layout and sample type; null when none.
+    using Reader = void (DngFileStruct::*)(DataStorage::PixelPlane&, DataStorage::ProgressData*);
+    Reader chooseReader() const;
+    // Colour channels of the plane ReadImage makes.
+    unsigned planeColours() const;
+    unsigned readerSlots(Reader r) const;
+
+    template <typename Stored, unsigned N, class Functor>
+    friend struct DngFullReader;
+
+    bool m_temperaturesExchanged = false;
+};
+
+} // namespace FileFormat
+} // namespace Document
+} // namespace Ombri

@@ -1,0 +1,357 @@
+// The full-size readers of a DNG raw image: one template, instantiated per
+// stored sample type, colour slots per pixel and colour functor. Every reader
+// crops to the active area, removes the black deltas and puts each sample
+// into the channel of its filter colour; linearisation and levels come later.
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+#include "datastorage/planes/PlaneTransfers.h"
+#include "fileformat/BaseCodec.h"
+#include "fileformat/FileFormatError.h"
+#include "fileformat/ProgressHelper.h"
+#include "fileformat/raw/DngFileStruct.h"
+#include "fileformat/rawdev/SensorColor.h"
+#include "fileformat/tiff/TiffSampleRules.h"
+
+namespace Ombri {
+namespace Document {
+namespace FileFormat {
+
+using DataStorage::Channel;
+using DataStorage::PixelPlane;
+using DataStorage::ProgressData;
+
+namespace {
+
+[[noreturn]] void readError()
+{
+    FileFormatError::raise(QT_TRANSLATE_NOOP("FileFormat", "Read error!"));
+}
+
+// The 24-bit float: sign bit 23, exponent bits 16 to 22 (bias 63), 16-bit
+// mantissa; zero, subnormals, infinities and NaN keep their value.
+inline float float24Value(const float24& w)
+{
+    const uint32_t bits = uint32_t(w.bytes[0]) | (uint32_t(w.bytes[1]) << 8) | (uint32_t(w.bytes[2]) << 16);
+    const uint32_t sign = (bits & 0x800000u) << 8;
+    const uint32_t e = (bits >> 16) & 127u;
+    const uint32_t m = bits & 0xFFFFu;
+    if (e == 0) {
+        const float v = std::ldexp(float(m), -78);
+        return sign ? -v : v;
+    }
+    if (e == 127)
+        return TiffRules::FloatFromBits(sign | 0x7F800000u | (m << 7));
+    return TiffRules::FloatFromBits(sign | ((e + 64u) << 23) | (m << 7));
+}
+
+inline float sampleValue(const float16& h)
+{
+    uint16_t v;
+    std::memcpy(&v, h.bytes, 2);
+    return TiffRules::HalfToFloat(v);
+}
+inline float sampleValue(const float24& w) { return float24Value(w); }
+inline float sampleValue(float f) { return f; }
+inline int32_t sampleValue(uint16_t v) { return v; }
+inline int32_t sampleValue(unsigned char v) { return v; }
+
+template <typename Stored>
+struct SlotOf {
+    using type = uint16_t;
+};
+template <>
+struct SlotOf<float16> {
+    using type = float;
+};
+template <>
+struct SlotOf<float24> {
+    using type = float;
+};
+template <>
+struct SlotOf<float> {
+    using type = float;
+};
+
+inline void addSample(float& slot, float v, int32_t d)
+{
+    const float w = v - float(d);
+    if (w > 0)
+        slot += w;
+}
+
+// Bright pixels stay bright: two samples summed into one slot saturate.
+inline void addSample(uint16_t& slot, int32_t v, int32_t d)
+{
+    const int32_t w = v - d;
+    if (w > 0)
+        slot = uint16_t(std::min<int32_t>(int32_t(slot) + w, 65535));
+}
+
+} // namespace
+
+template <typename Stored, unsigned N, class Functor>
+struct DngFullReader {
+    using Slot = typename SlotOf<Stored>::type;
+
+    DngFileStruct& s;
+    PixelPlane& plane;
+    const Functor colour;
+    const DataStorage::PixelFormat format;
+    const uint32_t spp;
+    const uint32_t swap;
+    // Eight-bit data of a byte-oriented codec, widened for the 16-bit members.
+    const bool byteSamples;
+    std::vector<unsigned char> bytes;
+
+    DngFullReader(DngFileStruct& record, PixelPlane& p)
+        : s(record),
+          plane(p),
+          colour(record.cfaPattern),
+          format(p.pixelFormat(DataStorage::cfColor)),
+          spp(record.SamplesPerPixel),
+          swap(record.SwapSamplePairs ? 1u : 0u),
+          byteSamples(std::is_same<Stored, uint16_t>::value && record.BitsPerSample == 8 &&
+                      (record.Compression == 8 || record.Compression == 32773 || record.Compression == 34892))
+    {
+    }
+
+    int64_t decode(Stored* buffer, size_t n)
+    {
+        return s.ReadDecoded(buffer, unsigned(n));
+    }
+
+    // Reads one tile or stored row; false when it cannot be positioned or
+    // comes short.
+    bool readUnit(Stored* buffer, size_t n)
+    {
+        if (s.StripRowCount == s.RowsPerStrip) {
+            s.StripRowCount = 0;
+            if (s.DataOffsetIndex >= s.DataOffsets.size())
+                return false;
+            if (!s.Seek(s.DataOffsets[s.DataOffsetIndex++]))
+                return false;
+            s.Codec()->Reset();
+        }
+        ++s.StripRowCount;
+        if (byteSamples) {
+            bytes.resize(n);
+            if (s.ReadDecoded(bytes.data(), unsigned(n)) != int64_t(n))
+                return false;
+            for (size_t i = 0; i < n; ++i)
+                reinterpret_cast<uint16_t*>(buffer)[i] = bytes[i];
+            return true;
+        }
+        return decode(buffer, n) == int64_t(n);
+    }
+
+    void accumulate(Slot* pixels, size_t position, const Stored* samples, uint32_t x, uint32_t y)
+    {
+        const int32_t d = int32_t(s.BlackLevelDeltaH[x]) + int32_t(s.BlackLevelDeltaV[y]);
+        Slot* p = pixels + (position ^ swap) * N;
+        for (unsigned i = 0; i < N; ++i)
+            p[i] = 0;
+        for (uint32_t k = 0; k < spp; ++k) {
+            const unsigned ch = colour(x, y, uint8_t(k));
+            if (ch < N)
+                addSample(p[ch], sampleValue(samples[k]), d);
+        }
+    }
+
+    void write(const RectT<int>& rect, const std::vector<Slot>& pixels)
+    {
+        DataStorage::setData(plane, rect, pixels.data(), unsigned(size_t(rect.width()) * N * sizeof(Slot)), format);
+    }
+
+    void run(ProgressData* progress)
+    {
+        s.DataOffsetIndex = 0;
+        ProgressHelper helper(progress);
+        if (s.TileWidth != 0 && s.TileLength != 0)
+            tiles(helper);
+        else
+            strips(helper);
+    }
+
+    void tiles(ProgressHelper& helper)
+    {
+        const uint64_t tw = s.TileWidth, tl = s.TileLength;
+        const uint64_t sensorW = s.rawWidth, sensorH = s.rawHeight;
+        const int64_t mt = s.marginTop, ml = s.marginLeft;
+        const int64_t width = s.ImageWidth, height = s.ImageLength;
+        const uint64_t steps = ((sensorW + tw - 1) / tw) * ((sensorH + tl - 1) / tl);
+        helper.SetTotal(int(std::min<uint64_t>(steps, INT_MAX)));
+        std::vector<Stored> samples(size_t(tw * tl * spp));
+        std::vector<Slot> pixels(size_t(tw * tl * N));
+        for (uint64_t top = 0; top < sensorH; top += tl) {
+            const bool above = int64_t(top + tl) <= mt;
+            const int64_t skipRows = std::max<int64_t>(int64_t(top), mt) - int64_t(top);
+            const int64_t outTop = std::max<int64_t>(0, int64_t(top) - mt);
+            for (uint64_t left = 0; left < sensorW; left += tw) {
+                if (!readUnit(samples.data(), samples.size()))
+                    readError();
+                if (!above && int64_t(left + tw) > ml) {
+                    const int64_t skipCols = std::max<int64_t>(int64_t(left), ml) - int64_t(left);
+                    const int64_t rl = std::max<int64_t>(0, int64_t(left) - ml);
+                    const int64_t rr = std::min<int64_t>(width, int64_t(left + tw) - ml);
+                    const int64_t rb = std::min<int64_t>(height, int64_t(top + tl) - mt);
+                    if (rr > rl && rb > outTop) {
+                        const size_t rw = size_t(rr - rl);
+                        for (int64_t i = 0; i < rb - outTop; ++i)
+                            for (size_t j = 0; j < rw; ++j) {
+                                const size_t first = (size_t(skipRows + i) * tw + size_t(skipCols) + j) * spp;
+                                accumulate(pixels.data(), size_t(i) * rw + j, samples.data() + first,
+                                           uint32_t(rl + int64_t(j)), uint32_t(outTop + i));
+                            }
+                        write(RectT<int>(int(rl), int(outTop), int(rr), int(rb)), pixels);
+                    }
+                }
+                helper.NextStep();
+            }
+        }
+    }
+
+    // Rows go to the plane in bands: one plane write per row cost more than
+    // the conversion.
+    static constexpr uint32_t kBandRows = 64;
+
+    void strips(ProgressHelper& helper)
+    {
+        const uint32_t width = s.ImageWidth, height = s.ImageLength;
+        helper.SetTotal(int(height));
+        std::vector<Stored> samples(size_t(s.rawWidth) * spp);
+        const uint32_t band = std::max<uint32_t>(1, std::min<uint32_t>(kBandRows, height));
+        std::vector<Slot> pixels(size_t(width) * N * band);
+        for (uint32_t y = 0; y < s.marginTop; ++y)
+            if (!readUnit(samples.data(), samples.size()))
+                readError();
+        const size_t first = size_t(s.marginLeft) * spp;
+        uint32_t bandTop = 0;
+        auto flush = [&](uint32_t end) {
+            if (end > bandTop)
+                write(RectT<int>(0, int(bandTop), int(width), int(end)), pixels);
+            bandTop = end;
+        };
+        for (uint32_t y = 0; y < height; ++y) {
+            if (!readUnit(samples.data(), samples.size())) {
+                flush(y);
+                readError();
+            }
+            Slot* row = pixels.data() + size_t(y - bandTop) * width * N;
+            for (uint32_t x = 0; x < width; ++x)
+                accumulate(row, x, samples.data() + first + size_t(x) * spp, x, y);
+            if (y + 1 - bandTop == band || y + 1 == height)
+                flush(y + 1);
+            helper.NextStep();
+        }
+    }
+};
+
+#define OMBRI_DNG_READER(member, Stored, N, Functor)                                                               \
+    void DngFileStruct::member(PixelPlane& plane, ProgressData* progress)                                          \
+    {                                                                                                              \
+        DngFullReader<Stored, N, Functor>(*this, plane).run(progress);                                             \
+    }
+#define OMBRI_DNG_READERS(name, N, Functor)                                                                        \
+    OMBRI_DNG_READER(ReadFull##name##Float16, float16, N, Functor)                                                 \
+    OMBRI_DNG_READER(ReadFull##name##Float24, float24, N, Functor)                                                 \
+    OMBRI_DNG_READER(ReadFull##name##Float32, float, N, Functor)                                                   \
+    OMBRI_DNG_READER(ReadFull##name##UInt16, uint16_t, N, Functor)
+
+OMBRI_DNG_READERS(RGBA, 4, SensorColor4)
+OMBRI_DNG_READERS(RGB, 3, SensorColor3)
+OMBRI_DNG_READERS(CFA, 3, SensorColor)
+OMBRI_DNG_READERS(StaggeredCFA, 3, SensorColor2)
+OMBRI_DNG_READERS(GCMY, 4, SensorColor)
+OMBRI_DNG_READERS(CFA6x6, 3, SensorColor6x6)
+OMBRI_DNG_READERS(EXR, 3, SensorColorEXR)
+OMBRI_DNG_READERS(Mono, 1, SensorColor3)
+OMBRI_DNG_READER(ReadFullRGBAUInt8, unsigned char, 4, SensorColor4)
+OMBRI_DNG_READER(ReadFullRGBUInt8, unsigned char, 3, SensorColor3)
+#undef OMBRI_DNG_READERS
+#undef OMBRI_DNG_READER
+
+DngFileStruct::Reader DngFileStruct::chooseReader() const
+{
+    const bool isFloat = SampleFormat == 3;
+    const uint32_t bits = BitsPerSample;
+    if (isFloat && bits != 16 && bits != 24 && bits != 32)
+        return nullptr;
+    struct Family {
+        Reader f16, f24, f32, u16;
+    };
+#define OMBRI_FAMILY(name)                                                                                         \
+    Family                                                                                                         \
+    {                                                                                                              \
+        &DngFileStruct::ReadFull##name##Float16, &DngFileStruct::ReadFull##name##Float24,                          \
+            &DngFileStruct::ReadFull##name##Float32, &DngFileStruct::ReadFull##name##UInt16                        \
+    }
+    auto pick = [&](const Family& f) { return !isFloat ? f.u16 : bits == 16 ? f.f16 : bits == 24 ? f.f24 : f.f32; };
+    if (SamplesPerPixel == 4) {
+        if (!isFloat && bits <= 8)
+            return &DngFileStruct::ReadFullRGBAUInt8;
+        return pick(OMBRI_FAMILY(RGBA));
+    }
+    if (SamplesPerPixel == 3) {
+        if (!isFloat && bits <= 8)
+            return &DngFileStruct::ReadFullRGBUInt8;
+        return pick(OMBRI_FAMILY(RGB));
+    }
+    if (SamplesPerPixel == 2)
+        return cfaLayout == 2 ? pick(OMBRI_FAMILY(StaggeredCFA)) : pick(OMBRI_FAMILY(CFA));
+    if (fourColor)
+        return pick(OMBRI_FAMILY(GCMY));
+    if (xTransLayout)
+        return pick(OMBRI_FAMILY(CFA6x6));
+    if (exrLayout)
+        return pick(OMBRI_FAMILY(EXR));
+    if (Monochrome)
+        return pick(OMBRI_FAMILY(Mono));
+    // Staggered data takes the staggered pattern whatever its sample type.
+    return cfaLayout == 2 ? pick(OMBRI_FAMILY(StaggeredCFA)) : pick(OMBRI_FAMILY(CFA));
+#undef OMBRI_FAMILY
+}
+
+unsigned DngFileStruct::readerSlots(Reader r) const
+{
+    const Reader four[] = {&DngFileStruct::ReadFullRGBAFloat16, &DngFileStruct::ReadFullRGBAFloat24,
+                           &DngFileStruct::ReadFullRGBAFloat32, &DngFileStruct::ReadFullRGBAUInt16,
+                           &DngFileStruct::ReadFullRGBAUInt8,   &DngFileStruct::ReadFullGCMYFloat16,
+                           &DngFileStruct::ReadFullGCMYFloat24, &DngFileStruct::ReadFullGCMYFloat32,
+                           &DngFileStruct::ReadFullGCMYUInt16};
+    const Reader one[] = {&DngFileStruct::ReadFullMonoFloat16, &DngFileStruct::ReadFullMonoFloat24,
+                          &DngFileStruct::ReadFullMonoFloat32, &DngFileStruct::ReadFullMonoUInt16};
+    if (std::find(std::begin(four), std::end(four), r) != std::end(four))
+        return 4;
+    if (std::find(std::begin(one), std::end(one), r) != std::end(one))
+        return 1;
+    return 3;
+}
+
+void DngFileStruct::ReadImage(PixelPlane& plane, ProgressData* progress)
+{
+    using DataStorage::ChannelSet;
+    const ChannelSet channels = fourColor ? ChannelSet{Channel::Green, Channel::Cyan, Channel::Magenta, Channel::Yellow,
+                                                       Channel::Alpha}
+                                : Monochrome ? ChannelSet{Channel::Gray, Channel::Alpha}
+                                             : ChannelSet{Channel::Red, Channel::Green, Channel::Blue, Channel::Alpha};
+    const Reader reader = chooseReader();
+    // ReadMetaData refuses every file without a reader; a record filled by
+    // hand gets the same answer here.
+    if (!reader || readerSlots(reader) != planeColours())
+        FileFormatError::raise(QT_TRANSLATE_NOOP("FileFormat", "Unsupported file"));
+    // Exchanged pairs must stay inside their row and tile.
+    if (SwapSamplePairs && ((ImageWidth & 1u) || (marginLeft & 1u) || ((TileWidth & 1u) && TileLength != 0)))
+        FileFormatError::raise(QT_TRANSLATE_NOOP("FileFormat", "Damaged file!"));
+    PixelPlane fresh(channels, SampleFormat == 3 ? DataStorage::ctFloat : DataStorage::ctUInt16,
+                     SizeT<int>(int(ImageWidth), int(ImageLength)));
+    plane.swap(fresh);
+    (this->*reader)(plane, progress);
+}
+
+} // namespace FileFormat
+} // namespace Document
+} // namespace Ombri
