@@ -9,6 +9,7 @@
 #include "publish/FacebookPublisher.h"
 #include "publish/PicasaPublisher.h"
 #include "publish/PublishDialog.h"
+#include "publish/TwitterPublisher.h"
 
 namespace Ombri {
 namespace Publish {
@@ -27,6 +28,8 @@ PublishDialog* MakePublishDialog(const QString& service, QWidget* parent, const 
         return new DropboxPublisher(parent, productName);
     if (service == QLatin1String("Facebook"))
         return new FacebookPublisher(parent, productName);
+    if (service == QLatin1String("Twitter"))
+        return new TwitterPublisher(parent, productName);
     if (service == QLatin1String("Google+"))
         return new PicasaPublisher(parent, productName);
     return nullptr;
