@@ -7,6 +7,7 @@
 
 #include "publish/DropboxPublisher.h"
 #include "publish/FacebookPublisher.h"
+#include "publish/FlickrPublisher.h"
 #include "publish/PicasaPublisher.h"
 #include "publish/PublishDialog.h"
 #include "publish/TwitterPublisher.h"
@@ -30,6 +31,8 @@ PublishDialog* MakePublishDialog(const QString& service, QWidget* parent, const 
         return new FacebookPublisher(parent, productName);
     if (service == QLatin1String("Twitter"))
         return new TwitterPublisher(parent, productName);
+    if (service == QLatin1String("Flickr"))
+        return new FlickrPublisher(parent, productName);
     if (service == QLatin1String("Google+"))
         return new PicasaPublisher(parent, productName);
     return nullptr;

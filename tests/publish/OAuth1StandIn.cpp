@@ -158,7 +158,7 @@ OAuth1Service::Check OAuth1Service::check(const StandInRequest& request)
     if (!ok || qAbs(QDateTime::currentSecsSinceEpoch() - stamp) > maxAgeSeconds)
         return fail("old timestamp");
     const QString nonce = param(all, QStringLiteral("oauth_nonce"));
-    if (nonce.isEmpty() || m_nonces.contains(nonce))
+    if (nonce.isEmpty() || (m_nonces.contains(nonce) && !allowRepeatedNonces))
         return fail("repeated nonce");
     c.token = param(all, QStringLiteral("oauth_token"));
     if (!c.token.isEmpty()) {

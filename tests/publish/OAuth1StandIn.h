@@ -56,6 +56,9 @@ public:
     std::vector<Check> checks; // of every request, in order
     int maxAgeSeconds = 300;
     bool confirmCallback = true;
+    // The network manager sends a request again, nonce and all, when its
+    // connection closed before an answer; a test of such a close allows it.
+    bool allowRepeatedNonces = false;
 
 private:
     ServiceStandIn& m_server;
