@@ -10,6 +10,7 @@
 #include "publish/FlickrPublisher.h"
 #include "publish/PicasaPublisher.h"
 #include "publish/PublishDialog.h"
+#include "publish/TumblrPublisher.h"
 #include "publish/TwitterPublisher.h"
 
 namespace Ombri {
@@ -33,6 +34,8 @@ PublishDialog* MakePublishDialog(const QString& service, QWidget* parent, const 
         return new TwitterPublisher(parent, productName);
     if (service == QLatin1String("Flickr"))
         return new FlickrPublisher(parent, productName);
+    if (service == QLatin1String("Tumblr"))
+        return new TumblrPublisher(parent, productName);
     if (service == QLatin1String("Google+"))
         return new PicasaPublisher(parent, productName);
     return nullptr;

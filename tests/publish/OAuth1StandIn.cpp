@@ -27,43 +27,9 @@ int hexDigit(char c)
     return -1;
 }
 
-// A form-encoded text's pairs, decoded ("+" is a space in a form).
-Params formParams(const QByteArray& text)
-{
-    Params out;
-    if (text.isEmpty())
-        return out;
-    for (const QByteArray& pair : text.split('&')) {
-        const int eq = pair.indexOf('=');
-        QByteArray name = eq < 0 ? pair : pair.left(eq);
-        QByteArray value = eq < 0 ? QByteArray() : pair.mid(eq + 1);
-        name.replace('+', ' ');
-        value.replace('+', ' ');
-        out.append({RfcDecode(name), RfcDecode(value)});
-    }
-    return out;
-}
+using RawParams = QList<QPair<QByteArray, QByteArray>>;
 
-} // namespace
-
-QByteArray RfcEncode(const QString& text)
-{
-    static const char hex[] = "0123456789ABCDEF";
-    QByteArray out;
-    for (char c : text.toUtf8()) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (unreserved(u)) {
-            out += c;
-        } else {
-            out += '%';
-            out += hex[u >> 4];
-            out += hex[u & 15];
-        }
-    }
-    return out;
-}
-
-QString RfcDecode(const QByteArray& text)
+QByteArray rawDecode(const QByteArray& text)
 {
     QByteArray out;
     for (int i = 0; i < text.size(); ++i) {
@@ -77,7 +43,54 @@ QString RfcDecode(const QByteArray& text)
         }
         out += text[i];
     }
-    return QString::fromUtf8(out);
+    return out;
+}
+
+QByteArray rawEncode(const QByteArray& bytes)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    QByteArray out;
+    out.reserve(bytes.size() * 3);
+    for (char c : bytes) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (unreserved(u)) {
+            out += c;
+        } else {
+            out += '%';
+            out += hex[u >> 4];
+            out += hex[u & 15];
+        }
+    }
+    return out;
+}
+
+// A form-encoded text's pairs, decoded to bytes ("+" is a space in a form).
+RawParams formParams(const QByteArray& text)
+{
+    RawParams out;
+    if (text.isEmpty())
+        return out;
+    for (const QByteArray& pair : text.split('&')) {
+        const int eq = pair.indexOf('=');
+        QByteArray name = eq < 0 ? pair : pair.left(eq);
+        QByteArray value = eq < 0 ? QByteArray() : pair.mid(eq + 1);
+        name.replace('+', ' ');
+        value.replace('+', ' ');
+        out.append({rawDecode(name), rawDecode(value)});
+    }
+    return out;
+}
+
+} // namespace
+
+QByteArray RfcEncode(const QString& text)
+{
+    return rawEncode(text.toUtf8());
+}
+
+QString RfcDecode(const QByteArray& text)
+{
+    return QString::fromUtf8(rawDecode(text));
 }
 
 Params AuthorizationParams(const QByteArray& header)
@@ -113,17 +126,15 @@ QString OAuth1Service::param(const Params& params, const QString& name)
 OAuth1Service::Check OAuth1Service::check(const StandInRequest& request)
 {
     Check c;
-    Params all;
-    Params oauth;
+    RawParams raw;
     const QByteArray authorization = request.header("authorization");
-    if (!authorization.isEmpty()) {
-        oauth = AuthorizationParams(authorization);
-        all += oauth;
-    }
-    all += formParams(request.query.toLatin1());
+    if (!authorization.isEmpty())
+        for (const auto& p : AuthorizationParams(authorization))
+            raw.append({p.first.toUtf8(), p.second.toUtf8()});
+    raw += formParams(request.query.toLatin1());
     const QByteArray type = request.header("content-type");
     if (type.startsWith("application/x-www-form-urlencoded")) {
-        all += formParams(request.body);
+        raw += formParams(request.body);
     } else if (authorization.isEmpty() && type.startsWith("multipart/form-data")) {
         // The signature travels among the form's text fields (RFC 5849 3.5.2
         // is silent on multipart; the service reads the fields as parameters).
@@ -137,9 +148,13 @@ OAuth1Service::Check OAuth1Service::check(const StandInRequest& request)
         }
         for (const MultipartPart& p : parts)
             if (p.fileName.isEmpty())
-                all.append({QString::fromUtf8(p.name), QString::fromUtf8(p.data)});
+                raw.append({p.name, p.data});
     }
+    Params all;
+    for (const auto& p : raw)
+        all.append({QString::fromUtf8(p.first), QString::fromUtf8(p.second)});
     c.params = all;
+    c.raw = raw;
     auto fail = [&](const char* why) {
         c.ok = false;
         c.why = QString::fromLatin1(why);
@@ -169,9 +184,9 @@ OAuth1Service::Check OAuth1Service::check(const StandInRequest& request)
     }
     // RFC 5849 3.4.1: encoded pairs sorted by name, then value.
     QList<QPair<QByteArray, QByteArray>> encoded;
-    for (const auto& p : all)
-        if (p.first != QLatin1String("oauth_signature"))
-            encoded.append({RfcEncode(p.first), RfcEncode(p.second)});
+    for (const auto& p : raw)
+        if (p.first != "oauth_signature")
+            encoded.append({rawEncode(p.first), rawEncode(p.second)});
     std::sort(encoded.begin(), encoded.end());
     QByteArray normalized;
     for (const auto& p : encoded)
@@ -179,7 +194,7 @@ OAuth1Service::Check OAuth1Service::check(const StandInRequest& request)
     const QByteArray host = request.header("host");
     const QByteArray baseUri = "https://" + host.toLower() + RfcEncode(request.path).replace("%2F", "/");
     const QByteArray base = request.method.toUpper() + '&' + RfcEncode(QString::fromLatin1(baseUri)) + '&' +
-                            RfcEncode(QString::fromLatin1(normalized));
+                            rawEncode(normalized);
     const QByteArray key = RfcEncode(m_consumerSecret) + '&' + RfcEncode(c.tokenSecret);
     const QByteArray expected = QMessageAuthenticationCode::hash(base, key, QCryptographicHash::Sha1).toBase64();
     if (expected != signature.toLatin1())

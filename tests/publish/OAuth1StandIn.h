@@ -36,7 +36,8 @@ public:
         TokenKind kind = NoToken;
         QString token;
         QString tokenSecret; // the secret the signature was keyed with
-        Params params;       // every parameter signed, decoded
+        Params params;       // every parameter signed, decoded, as UTF-8 text
+        QList<QPair<QByteArray, QByteArray>> raw; // the same as bytes
     };
 
     // Installs itself as the server's check of every request.
