@@ -7,8 +7,11 @@
 
 #include "publish/DropboxPublisher.h"
 #include "publish/FacebookPublisher.h"
+#include "publish/FlickrPublisher.h"
 #include "publish/PicasaPublisher.h"
 #include "publish/PublishDialog.h"
+#include "publish/TumblrPublisher.h"
+#include "publish/TwitterPublisher.h"
 
 namespace Ombri {
 namespace Publish {
@@ -27,6 +30,12 @@ PublishDialog* MakePublishDialog(const QString& service, QWidget* parent, const 
         return new DropboxPublisher(parent, productName);
     if (service == QLatin1String("Facebook"))
         return new FacebookPublisher(parent, productName);
+    if (service == QLatin1String("Twitter"))
+        return new TwitterPublisher(parent, productName);
+    if (service == QLatin1String("Flickr"))
+        return new FlickrPublisher(parent, productName);
+    if (service == QLatin1String("Tumblr"))
+        return new TumblrPublisher(parent, productName);
     if (service == QLatin1String("Google+"))
         return new PicasaPublisher(parent, productName);
     return nullptr;

@@ -1,0 +1,432 @@
+#include "publish/TwitterPublisher.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QLabel>
+#include <QMetaMethod>
+#include <QNetworkReply>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSize>
+#include <QTextEdit>
+
+#include "publish/JsonItem.h"
+#include "publish/PublishHelpers.h"
+#include "publish/SignInView.h"
+#include "style/StyleManager.h"
+#include "ui_publishui.h"
+
+namespace Ombri {
+namespace Publish {
+
+namespace {
+
+const char kService[] = "Twitter";
+const int kDefaultReserved = 25;
+const int kStatusLimit = 140;
+
+QString trPublish(const char* text)
+{
+    return QCoreApplication::translate("Ombri::Publish", text);
+}
+
+QString setting(const char* key, const char* defaultValue)
+{
+    return ServiceSetting(QString::fromLatin1(kService), QString::fromLatin1(key), QString::fromLatin1(defaultValue));
+}
+
+// The value of the last item of that name (a later one replaces an earlier).
+QString lastItem(const QueryItems& items, const char* name)
+{
+    QString value;
+    for (const auto& item : items)
+        if (item.first == QLatin1String(name))
+            value = item.second;
+    return value;
+}
+
+bool validSide(int side)
+{
+    return side > 0 && side <= TwitterPublisher::kMaxSide;
+}
+
+bool validSize(const SizeT<int>& size)
+{
+    return validSide(size.width) && validSide(size.height);
+}
+
+// A whole number from a reply or the store, else `fallback`.
+int checkedInt(const QString& text, int fallback)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? value : fallback;
+}
+
+} // namespace
+
+TwitterPublisher::TwitterPublisher(QWidget* parent, const QString& productName) : PublishDialog(parent, productName)
+{
+    m_serviceName = QString::fromLatin1(kService);
+    setWindowTitle(trPublish("%1 Publishing").arg(m_serviceName));
+
+    m_oauth.callback = setting("CallbackUrl", "http://127.0.0.1/sign-in-with-twitter/");
+    m_oauth.consumerKey = setting("ConsumerKey", "");
+    m_oauth.consumerSecret = setting("ConsumerSecret", "");
+    m_apiUrl = setting("ApiUrl", "https://api.twitter.com");
+    m_cookieDomain = setting("CookieDomain", ".twitter.com");
+    // The callback is refused by the view: the verifier reaches nothing else.
+    m_webView->setCallbackAddresses({QUrl(m_oauth.callback)});
+
+    m_oauth.token = GetSettingValue(m_serviceName, QStringLiteral("auth_token"), QString());
+    m_oauth.tokenSecret = GetSettingValue(m_serviceName, QStringLiteral("auth_secret"), QString());
+    ReadStoredConfiguration();
+
+    ui->comboBox->hide();
+    ui->comboLabel->hide();
+    SetState(CheckingLogin);
+}
+
+void TwitterPublisher::ReadStoredConfiguration()
+{
+    // The store is a file of the user's: its values are checked, not trusted.
+    QSettings& settings = GetSettings();
+    settings.beginGroup(m_serviceName);
+    const int reserved = checkedInt(settings.value(QStringLiteral("characters_reserved")).toString(), kDefaultReserved);
+    m_charactersReserved = reserved >= 0 && reserved <= kMaxReserved ? reserved : kDefaultReserved;
+    const QVariant size = settings.value(QStringLiteral("size_limit"));
+    const QSize stored = size.canConvert<QSize>() ? size.toSize() : QSize();
+    m_sizeLimit = validSize(SizeT<int>(stored.width(), stored.height())) ? SizeT<int>(stored.width(), stored.height())
+                                                                         : SizeT<int>();
+    settings.endGroup();
+}
+
+QString TwitterPublisher::StatusText(const QString& text, int reserved)
+{
+    const int limit = kStatusLimit - reserved;
+    if (text.size() <= limit)
+        return text;
+    int cut = std::max(0, limit - 3);
+    // Half a surrogate pair would go out as a broken character.
+    if (cut > 0 && text.at(cut - 1).isHighSurrogate() && text.at(cut).isLowSurrogate())
+        --cut;
+    return text.left(cut) + QStringLiteral("...");
+}
+
+void TwitterPublisher::StartEncoder()
+{
+    m_encoderStarted = true;
+    StartSaving();
+}
+
+void TwitterPublisher::OnShowBegins()
+{
+    if (validSize(m_sizeLimit))
+        StartEncoder();
+    OnLoginPressed();
+}
+
+bool TwitterPublisher::Send(const QByteArray& verb, const QString& path, int flags, const QByteArray& contentType,
+                            const QByteArray& body)
+{
+    const QString address = m_apiUrl + path;
+    QNetworkRequest request{QUrl(address)};
+    if (!contentType.isEmpty())
+        request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+    if (verb == "POST")
+        request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+    request.setRawHeader("Authorization", GetOAuthHeader(QueryItems(), address, QString::fromLatin1(verb), m_oauth, flags));
+    QString error;
+    if (SendRequest(verb, request, body, &error))
+        return true;
+    if (!IsClosed())
+        Fail(error);
+    return false;
+}
+
+void TwitterPublisher::OnLoginPressed()
+{
+    m_errorText.clear();
+    if (Send("GET", QStringLiteral("/1.1/account/verify_credentials.json"), OAuthWithToken))
+        SetState(CheckingLogin);
+}
+
+void TwitterPublisher::GetRequestToken()
+{
+    // A request token is asked for under the consumer secret alone: a
+    // revoked token's secret would have every new sign-in refused.
+    m_oauth.ClearToken();
+    m_requestToken.clear();
+    if (Send("GET", QStringLiteral("/oauth/request_token"), OAuthWithCallback))
+        SetState(GettingRequestToken);
+}
+
+void TwitterPublisher::GetAccessToken()
+{
+    if (Send("GET", QStringLiteral("/oauth/access_token"), OAuthWithToken | OAuthWithCallback | OAuthWithVerifier))
+        SetState(GettingAccessToken);
+}
+
+void TwitterPublisher::Fail(const QString& text)
+{
+    m_errorText = text;
+    SetState(LoggedOut);
+    m_webView->load(QUrl());
+}
+
+void TwitterPublisher::EnterReady()
+{
+    // A configuration stored today without a usable size leaves nothing to
+    // start the encoder: an empty photo would be posted.
+    if (!m_encoderStarted) {
+        if (!validSize(m_sizeLimit))
+            m_sizeLimit = SizeT<int>(1024, 2048);
+        StartEncoder();
+    }
+    SetState(Ready);
+}
+
+void TwitterPublisher::OnReplyFinished(QNetworkReply* reply)
+{
+    reply->deleteLater();
+    if (reply != m_reply)
+        return;
+    m_reply = nullptr;
+    if (IsClosed())
+        return;
+    QByteArray body;
+    const int status = ReadReply(reply, &body);
+    switch (m_state) {
+    case CheckingLogin:
+        if (status != 200) {
+            GetRequestToken();
+            break;
+        }
+        RetrieveUsername(ReplyText(body));
+        if (GetSettings().value(m_serviceName + QStringLiteral("/last_update")).toDate() == QDate::currentDate()) {
+            EnterReady();
+        } else if (Send("GET", QStringLiteral("/1.1/help/configuration.json"), OAuthWithToken)) {
+            SetState(GettingConfiguration);
+        }
+        break;
+    case GettingConfiguration:
+        GetConfiguration(status, body);
+        break;
+    case GettingRequestToken: {
+        if (status != 200) {
+            Fail(QStringLiteral("Can't get token"));
+            break;
+        }
+        m_oauth.ClearToken();
+        const QueryItems items = GetQueryItems(ReplyText(body));
+        m_oauth.token = lastItem(items, "oauth_token");
+        m_oauth.tokenSecret = lastItem(items, "oauth_token_secret");
+        if (m_oauth.token.isEmpty()) {
+            Fail(QStringLiteral("Can't get token"));
+            break;
+        }
+        m_requestToken = m_oauth.token;
+        m_webView->load(MakeQueryUrl(m_apiUrl + QStringLiteral("/oauth/authenticate"),
+                                     {{QStringLiteral("oauth_token"), m_oauth.token}}));
+        SetState(SigningIn);
+        break;
+    }
+    case GettingAccessToken: {
+        if (status != 200) {
+            Fail(QStringLiteral("Can't get access token"));
+            break;
+        }
+        m_oauth.ClearToken();
+        const QueryItems items = GetQueryItems(ReplyText(body));
+        m_oauth.token = lastItem(items, "oauth_token");
+        m_oauth.tokenSecret = lastItem(items, "oauth_token_secret");
+        if (m_oauth.token.isEmpty() || m_oauth.tokenSecret.isEmpty()) {
+            Fail(QStringLiteral("Can't get access token"));
+            break;
+        }
+        PutSettingValue(m_serviceName, QStringLiteral("auth_token"), m_oauth.token);
+        PutSettingValue(m_serviceName, QStringLiteral("auth_secret"), m_oauth.tokenSecret);
+        OnLoginPressed();
+        break;
+    }
+    case Uploading: {
+        if (status != 200) {
+            Fail(QStringLiteral("Can't upload image"));
+            break;
+        }
+        JsonItem json;
+        if (json.Parse(ReplyText(body))) {
+            const JsonItem* media = json.getMember(QStringLiteral("entities"));
+            media = media ? media->getMember(QStringLiteral("media")) : nullptr;
+            const JsonItem* first = media ? media->getItem(0) : nullptr;
+            const JsonItem* expanded = first ? first->getMember(QStringLiteral("expanded_url")) : nullptr;
+            if (expanded) {
+                QString link = expanded->getValue();
+                const int photo = link.indexOf(QLatin1String("\\/photo"));
+                if (photo >= 0)
+                    link.truncate(photo);
+                m_photoLink = link.replace(QLatin1String("\\/"), QLatin1String("/"));
+            }
+        }
+        SetState(Published);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void TwitterPublisher::GetConfiguration(int status, const QByteArray& body)
+{
+    const bool sizeWasSet = validSize(m_sizeLimit);
+    JsonItem json;
+    if (status == 200 && json.Parse(ReplyText(body))) {
+        const int reserved = checkedInt(json.getMemberValue(QStringLiteral("characters_reserved_per_media")), 0);
+        m_charactersReserved = reserved >= 0 && reserved <= kMaxReserved ? reserved : 0;
+        const JsonItem* sizes = json.getMember(QStringLiteral("photo_sizes"));
+        const JsonItem* large = sizes ? sizes->getMember(QStringLiteral("large")) : nullptr;
+        if (large) {
+            const SizeT<int> size(checkedInt(large->getMemberValue(QStringLiteral("w")), 0),
+                                  checkedInt(large->getMemberValue(QStringLiteral("h")), 0));
+            if (validSize(size))
+                m_sizeLimit = size;
+        }
+        if (m_charactersReserved != 0 && validSize(m_sizeLimit)) {
+            QSettings& settings = GetSettings();
+            settings.beginGroup(m_serviceName);
+            settings.setValue(QStringLiteral("characters_reserved"), m_charactersReserved);
+            settings.setValue(QStringLiteral("size_limit"), QSize(m_sizeLimit.width, m_sizeLimit.height));
+            settings.setValue(QStringLiteral("last_update"), QDate::currentDate());
+            settings.endGroup();
+        }
+    }
+    if (!sizeWasSet) {
+        if (!validSize(m_sizeLimit))
+            m_sizeLimit = SizeT<int>(1024, 2048);
+        StartEncoder();
+    }
+    EnterReady();
+}
+
+void TwitterPublisher::RetrieveUsername(const QString& reply)
+{
+    JsonItem json;
+    if (!json.Parse(reply))
+        return;
+    const JsonItem* name = json.getMember(QStringLiteral("name"));
+    if (!name || name->GetType() != JsonItem::String)
+        return;
+    ui->usernameLabel->setText(trPublish("You've signed in as ") + QLatin1Char(' ') + UnescapeUtf8(name->getValue()));
+}
+
+void TwitterPublisher::OnWebViewUrlChanged(const QUrl& url)
+{
+    if (m_state != SigningIn)
+        return;
+    // Only the refused navigation counts: an address the view showed was
+    // fetched from its host.
+    static const int refused = QMetaMethod::fromSignal(&SignInView::callbackRequested).methodIndex();
+    if (sender() != m_webView.get() || senderSignalIndex() != refused)
+        return;
+    if (!url.toString().startsWith(m_oauth.callback))
+        return;
+    const QueryItems items = GetQueryItems(url);
+    const QString token = lastItem(items, "oauth_token");
+    m_oauth.verifier = lastItem(items, "oauth_verifier");
+    // The callback must answer the request token this sign-in asked for.
+    if (m_oauth.verifier.isEmpty() || m_requestToken.isEmpty() || token != m_requestToken) {
+        Fail(QStringLiteral("Can't get token"));
+        return;
+    }
+    m_oauth.token = token;
+    GetAccessToken();
+}
+
+void TwitterPublisher::OnUploadPressed()
+{
+    SetState(Preparing);
+    if (!WaitSaving()) {
+        if (!IsClosed())
+            Fail(QStringLiteral("Can't upload image"));
+        return;
+    }
+    const QString status = StatusText(ui->textEdit->toPlainText(), m_charactersReserved);
+    const QString title = m_imageName.isEmpty() ? QStringLiteral("Image") : m_imageName;
+
+    QByteArray body = MultipartPartHeader(QStringLiteral("status")) + status.toUtf8() + "\r\n";
+    body += MultipartPartHeader(QStringLiteral("media[]"), title + QLatin1Char('.') + m_extension,
+                                "application/octet-stream");
+    body += m_imageData + "\r\n--" + QByteArray(kMultipartBoundary) + "--\r\n";
+    if (!Send("POST", QStringLiteral("/1.1/statuses/update_with_media.json"), OAuthWithToken,
+              "multipart/form-data; boundary=" + QByteArray(kMultipartBoundary), body))
+        return;
+    connect(m_reply, &QNetworkReply::uploadProgress, this, &TwitterPublisher::OnUploadProgress);
+    ui->progressBar->setValue(0);
+    SetState(Uploading);
+}
+
+void TwitterPublisher::OnEditPressed()
+{
+    OpenLink(QUrl(m_photoLink));
+}
+
+void TwitterPublisher::OnSignOut()
+{
+    m_oauth.ClearToken();
+    RemoveSettingValue(m_serviceName, QString());
+    PurgeCookiesForDomain(m_cookieDomain);
+    SetState(LoggedOut);
+    m_webView->load(QUrl());
+}
+
+void TwitterPublisher::SetState(const ePublisherState& state)
+{
+    m_state = state;
+    ui->btnLogin->setVisible(state == LoggedOut);
+    ui->btnUpload->setVisible(state == Ready);
+    ui->btnEdit->setVisible(state == Published && !m_photoLink.isEmpty());
+    ui->btnFinish->setVisible(state == Published);
+    ui->btnCancel->setVisible(state != Published);
+    ui->progressBar->setVisible(state == Preparing || state == Uploading);
+    ui->textEdit->setVisible(state == Ready);
+    ui->textLabel->setVisible(state != SigningIn);
+    ui->pixmapLabel->setVisible(state == Ready);
+    ui->usernameLabel->setVisible(state == Ready);
+    ui->btnSignOut->setVisible(state == Ready);
+
+    const double scale = Style::StyleManager::StyleScale();
+    if (state == Ready)
+        resize(int(450 * scale), int(280 * scale));
+    else if (state == SigningIn)
+        resize(int(1024 * scale), int(700 * scale));
+    else
+        resize(int(300 * scale), int(100 * scale));
+    SetWebView(state == SigningIn);
+
+    QString text;
+    switch (state) {
+    case Preparing:
+        text = trPublish("Preparing image...");
+        break;
+    case LoggedOut:
+        text = m_errorText.isEmpty() ? trPublish("Press 'Login' to log in %1").arg(m_serviceName)
+                                     : trPublish("An error occurred!");
+        break;
+    case Ready:
+        text = trPublish("Write something:");
+        break;
+    case Uploading:
+        text = trPublish("Uploading...");
+        break;
+    case Published:
+        text = trPublish("Image published. Press 'Show' to check it out");
+        break;
+    default:
+        text = trPublish("Connecting...");
+        break;
+    }
+    ui->textLabel->setText(text);
+}
+
+} // namespace Publish
+} // namespace Ombri
