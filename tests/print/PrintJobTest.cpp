@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -131,17 +132,29 @@ public:
         // A page-number label (drawn unclipped) kept whole; the cut marks' segments.
         QImage label;
         std::vector<Detail::PointT<double>> cuts;
+        Detail::RectT<double> source;
+        QRectF clip;
     };
     std::vector<Entry> log;
     bool refuseSheets = false;
     std::function<void(int code)> onDraw;
+    // Whether the context was enabled at each fill (the fill runs under the
+    // worker's mutex: it must come while the context is disabled).
+    std::vector<bool> enabledAtFill;
+
+    void DoFillJobData(const void* data) override
+    {
+        enabledAtFill.push_back(IsEnabledJobContext());
+        TestPrintCore::DoFillJobData(data);
+    }
 
     void SignalFromWorkThread(int tag, const void* userData) override
     {
         const int code = tag == 1 && userData ? *static_cast<const int*>(userData) : -100;
         log.push_back(Entry{tag, code, code == 0 ? tile.cacheKey() : 0, tilePosition, targetRect, tile.size(),
                             code == 0 && clipRect.isEmpty() ? tile.copy() : QImage(),
-                            code == 3 ? cutLinePoints : std::vector<Detail::PointT<double>>()});
+                            code == 3 ? cutLinePoints : std::vector<Detail::PointT<double>>(), sourceRect,
+                            clipRect});
         if (code == 4 && refuseSheets) {
             FailJob(QStringLiteral("refused"));
             return;
@@ -656,6 +669,7 @@ struct StopCase {
     const char* name;
     const char* message; // the start of the message; null for none
     std::function<void(PrintJobTest&)> act;
+    int pages = -1;      // the pages in the file the job leaves, when it leaves one
 };
 
 class PrintJobStop : public PrintJobTest, public ::testing::WithParamInterface<StopCase> {};
@@ -687,6 +701,10 @@ TEST_P(PrintJobStop, MessageFileAndNextPrint)
     f.close();
     if (c.message)
         EXPECT_EQ(bytes, QByteArray("the user's own file"));
+    if (c.pages >= 0)
+        EXPECT_EQ(pdfPages(target), c.pages);
+    for (size_t i = 0; i < rec().enabledAtFill.size(); ++i)
+        EXPECT_FALSE(rec().enabledAtFill[i]) << "fill " << i << " ran with the context enabled";
     // The next print works.
     if (!core->GetImageWindow()) {
         makePanel();
@@ -749,7 +767,32 @@ INSTANTIATE_TEST_SUITE_P(
                      t.core->record().mode = tPrintParams::Page;
                      t.core->record().scale = 0.3;
                      t.core->OnPrintClicked();
-                 }}),
+                     EXPECT_EQ(t.rec().enabledAtFill.size(), 2u);
+                 },
+                 1},
+        StopCase{"NewRequestDuringTheJob", nullptr,
+                 [](PrintJobTest& t) {
+                     t.core->record().mode = tPrintParams::Poster;
+                     t.core->record().posterHorizontal = 2;
+                     t.core->record().posterVertical = 2;
+                     // At the first new sheet, from the event loop (not inside the report).
+                     t.rec().onDraw = [&t](int code) {
+                         if (code != 4)
+                             return;
+                         t.rec().onDraw = nullptr;
+                         QTimer::singleShot(0, [&t] {
+                             t.core->record().mode = tPrintParams::Page;
+                             t.core->record().scale = 0.3;
+                             t.core->OnPrintClicked();
+                         });
+                     };
+                     t.core->OnPrintClicked();
+                     // The second request comes while the first job runs.
+                     for (int i = 0; i < 6000 && t.rec().enabledAtFill.size() < 2; ++i)
+                         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+                     EXPECT_EQ(t.rec().enabledAtFill.size(), 2u);
+                 },
+                 1}),
     [](const ::testing::TestParamInfo<StopCase>& i) { return std::string(i.param.name); });
 
 TEST_F(PrintJobTest, PaintingRefusedLeavesNothing)
@@ -786,6 +829,56 @@ TEST_F(PrintJobTest, SettingsDisabledWhileTheJobRuns)
     EXPECT_TRUE(ui->btnPrintDlg->isEnabled());
 }
 
+TEST_F(PrintJobTest, SettingsStayDisabledForAJobThatReplacedAnother)
+{
+    recording();
+    openGradient(600, 800, DPoint(50, 50));
+    const Ui_PrintFilterCore* ui = core->Form();
+    auto settingsDisabled = [ui] {
+        for (const QWidget* w : {static_cast<const QWidget*>(ui->cbPrinters), static_cast<const QWidget*>(ui->cbResolutions),
+                                 static_cast<const QWidget*>(ui->radioAlbum), static_cast<const QWidget*>(ui->radioPortrait),
+                                 static_cast<const QWidget*>(ui->btnSetup), static_cast<const QWidget*>(ui->btnMargins),
+                                 static_cast<const QWidget*>(ui->btnPrintDlg)})
+            if (w->isEnabled())
+                return false;
+        return ui->btnPrint->isEnabled();
+    };
+    core->record().mode = tPrintParams::Poster;
+    core->record().posterHorizontal = 2;
+    core->record().posterVertical = 2;
+    bool replaced = false;
+    int secondDraws = 0, secondDisabled = 0, secondMarginKept = 0;
+    rec().onDraw = [&](int code) {
+        if (!replaced) {
+            if (code == 4) {
+                replaced = true;
+                QTimer::singleShot(0, [&] {
+                    core->record().mode = tPrintParams::Page;
+                    core->record().scale = 0.3;
+                    core->OnPrintClicked();
+                });
+            }
+            return;
+        }
+        ++secondDraws;
+        secondDisabled += settingsDisabled();
+        const Detail::RectT<int> before = core->Params().pageRect;
+        core->OnPageChanged(Detail::RectT<int>(before.left + 100, before.top, before.right, before.bottom));
+        secondMarginKept += core->Params().pageRect == before;
+    };
+    core->OnPrintClicked();
+    ASSERT_TRUE(waitJob());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(replaced);
+    EXPECT_GT(secondDraws, 0);
+    EXPECT_EQ(secondDisabled, secondDraws);
+    EXPECT_EQ(secondMarginKept, secondDraws);
+    EXPECT_TRUE(backend->messages.empty());
+    EXPECT_EQ(pdfPages(target), 1);
+    EXPECT_TRUE(ui->cbPrinters->isEnabled());
+    EXPECT_TRUE(ui->btnPrintDlg->isEnabled());
+}
+
 TEST_F(PrintJobTest, HostileWideImageAtOneDpi)
 {
     recording();
@@ -796,8 +889,51 @@ TEST_F(PrintJobTest, HostileWideImageAtOneDpi)
         core->record().placement = tPrintParams::Center;
         core->record().scale = 9.99;
         core->record().posterHorizontal = core->record().posterVertical = 1;
+        rec().log.clear();
         core->OnPrintClicked();
         ASSERT_TRUE(waitJob(120000)) << "mode " << mode;
+        EXPECT_TRUE(backend->messages.empty()) << "mode " << mode;
+        const tPrintParams& p = core->Params();
+        // The painter's clip, taken through the tile's mapping, lies on the
+        // page (page mode) or the printable area (poster): nothing beyond it is drawn.
+        const double W = mode == 0 ? p.pageRect.width() : p.printableRect.width();
+        const double H = mode == 0 ? p.pageRect.height() : p.printableRect.height();
+        int tiles = 0;
+        for (const RecordingCore::Entry& e : rec().log) {
+            if (e.code != 0 || !e.label.isNull())
+                continue;
+            ++tiles;
+            ASSERT_TRUE(std::isfinite(e.target.left) && std::isfinite(e.target.right)) << "mode " << mode;
+            ASSERT_FALSE(e.clip.isEmpty()) << "mode " << mode;
+            const double kx = e.target.width() / e.source.width(), ky = e.target.height() / e.source.height();
+            const double l = e.target.left + (e.clip.left() - e.source.left) * kx;
+            const double r = e.target.left + (e.clip.right() - e.source.left) * kx;
+            const double t = e.target.top + (e.clip.top() - e.source.top) * ky;
+            const double b = e.target.top + (e.clip.bottom() - e.source.top) * ky;
+            EXPECT_GE(l, -2.0) << "mode " << mode;
+            EXPECT_LE(r, W + 2) << "mode " << mode;
+            EXPECT_GE(t, -2.0) << "mode " << mode;
+            EXPECT_LE(b, H + 2) << "mode " << mode;
+        }
+        EXPECT_GT(tiles, 0) << "mode " << mode;
+        // The rendered page: the paper outside the page (the printable area) white.
+        ASSERT_EQ(pdfPages(target), 1) << "mode " << mode;
+        const QImage img = render(target, 1, 50);
+        const double k = 50.0 / p.resolution;
+        const Detail::RectT<int>& area = mode == 0 ? p.pageRect : p.printableRect;
+        int dark = 0, inside = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const bool in = x >= area.left * k - 1 && x < area.right * k + 1 && y >= area.top * k - 1 &&
+                                y < area.bottom * k + 1;
+                const bool white = near(img.pixel(x, y), qRgb(255, 255, 255), 2);
+                if (!in)
+                    dark += !white;
+                else
+                    inside += !white;
+            }
+        EXPECT_EQ(dark, 0) << "mode " << mode << ": drawn beyond the page";
+        EXPECT_GT(inside, 0) << "mode " << mode << ": nothing printed";
     }
 }
 
