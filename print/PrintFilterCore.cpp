@@ -266,7 +266,7 @@ void PrintFilterCore::OnConnectImageWindow(DataView::ImageWindow* window)
     placementTool.SetPreviewDpi(previewDpi);
     placementTool.SetParams(params, true, false);
     if (source.levelCount() > 0)
-        placementTool.SetData(source);
+        placementTool.SetSharedData(&source);
 
     const double w = double(sourceSize.width) * params.resolution;
     const double h = double(sourceSize.height) * params.resolution;

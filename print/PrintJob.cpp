@@ -13,7 +13,6 @@
 #include <QFileInfo>
 #include <QMarginsF>
 #include <QPrinter>
-#include <QTransform>
 
 #include <algorithm>
 #include <cerrno>
@@ -51,6 +50,16 @@ double jobRoundHalfAway(double v)
 double jobSaturate(double v)
 {
     constexpr double lim = 1e9;
+    if (!(v == v))
+        return 0;
+    return std::max(-lim, std::min(lim, v));
+}
+
+// A device coordinate kept as a double: finite, and whole numbers stay exact,
+// so that the mapping of a copy far larger than the page stays right.
+double jobFinite(double v)
+{
+    constexpr double lim = 1e15;
     if (!(v == v))
         return 0;
     return std::max(-lim, std::min(lim, v));
@@ -363,14 +372,14 @@ bool PrintFilterCore::printPage(const PrintRequest& r, ProgressData* progress)
         const int column = k % cols, row = k / cols;
         const double x = (column * (scaled.width + p.spacing + 2 * f) + offset.x + f) * d;
         const double y = (row * (scaled.height + p.spacing + 2 * f) + offset.y + f) * d;
-        const DRect copy(std::trunc(jobSaturate(x)) - pageLeft, std::trunc(jobSaturate(y)) - pageTop,
-                         std::trunc(jobSaturate(scaled.width * d + x)) - pageLeft,
-                         std::trunc(jobSaturate(scaled.height * d + y)) - pageTop);
+        const DRect copy(std::trunc(jobFinite(x)) - pageLeft, std::trunc(jobFinite(y)) - pageTop,
+                         std::trunc(jobFinite(scaled.width * d + x)) - pageLeft,
+                         std::trunc(jobFinite(scaled.height * d + y)) - pageTop);
         copyRects.push_back(copy);
         if (f > 0) {
-            const DRect outer(std::trunc(jobSaturate(x - f * d)) - pageLeft, std::trunc(jobSaturate(y - f * d)) - pageTop,
-                              std::trunc(jobSaturate((2 * f + scaled.width) * d + x - f * d)) - pageLeft,
-                              std::trunc(jobSaturate((2 * f + scaled.height) * d + y - f * d)) - pageTop);
+            const DRect outer(std::trunc(jobFinite(x - f * d)) - pageLeft, std::trunc(jobFinite(y - f * d)) - pageTop,
+                              std::trunc(jobFinite((2 * f + scaled.width) * d + x - f * d)) - pageLeft,
+                              std::trunc(jobFinite((2 * f + scaled.height) * d + y - f * d)) - pageTop);
             Detail::tRegion<int> region;
             region = clipToInt(outer);
             region = region.Subtracted(clipToInt(copy)).Intersected(Detail::RectT<int>(0, 0, int(pageW), int(pageH)));
@@ -499,10 +508,10 @@ bool PrintFilterCore::printPoster(const PrintRequest& r, ProgressData* progress)
 
             clipRect = QRectF(share.left * px, share.top * py, (share.right - share.left) * px,
                               (share.bottom - share.top) * py);
-            const double tl = std::trunc(jobSaturate((a - column * step.width) * d + (p.pageRect.left - pl)));
-            const double tt = std::trunc(jobSaturate((b - row * step.height) * d + (p.pageRect.top - pt)));
-            targetRect = DRect(tl, tt, tl + std::trunc(jobSaturate(scaled.width * d)),
-                               tt + std::trunc(jobSaturate(scaled.height * d)));
+            const double tl = std::trunc(jobFinite((a - column * step.width) * d + (p.pageRect.left - pl)));
+            const double tt = std::trunc(jobFinite((b - row * step.height) * d + (p.pageRect.top - pt)));
+            targetRect = DRect(tl, tt, tl + std::trunc(jobFinite(scaled.width * d)),
+                               tt + std::trunc(jobFinite(scaled.height * d)));
             sourceRect = DRect(0, 0, lw, lh);
             if (scale > 0 && !src.isEmpty())
                 for (int ty = src.top; ty < src.bottom; ty += kTileSide)
@@ -585,18 +594,33 @@ void PrintFilterCore::SignalFromWorkThread(int tag, const void* userData)
         painter.setPen(Qt::NoPen);
         painter.setBrush(Qt::NoBrush);
         painter.setViewTransformEnabled(false);
+        painter.resetTransform();
         const double sw = sourceRect.width(), sh = sourceRect.height();
-        if (!(sw > 0) || !(sh > 0))
+        if (!(sw > 0) || !(sh > 0) || tile.isNull())
             return;
         const double kx = targetRect.width() / sw, ky = targetRect.height() / sh;
-        painter.setWorldTransform(QTransform(kx, 0, 0, ky, targetRect.left - sourceRect.left * kx,
-                                             targetRect.top - sourceRect.top * ky));
-        if (clipRect.width() > 0 && clipRect.height() > 0)
-            painter.setClipRect(clipRect, Qt::ReplaceClip);
+        auto toDevice = [&](const QRectF& r) {
+            return QRectF(targetRect.left + (r.left() - sourceRect.left) * kx,
+                          targetRect.top + (r.top() - sourceRect.top) * ky, r.width() * kx, r.height() * ky);
+        };
+        // Only the tile's whole pixels under the clip are handed to the
+        // painter, mapped here in doubles: a copy billions of dots wide keeps
+        // device coordinates near the page, where the PDF writer stays exact.
+        QRectF part(tilePosition.x, tilePosition.y, tile.width(), tile.height());
+        const bool clipped = clipRect.width() > 0 && clipRect.height() > 0;
+        if (clipped)
+            part = part.intersected(clipRect);
+        if (part.isEmpty())
+            return;
+        const QRect pixels(QPoint(int(std::floor(part.left())), int(std::floor(part.top()))),
+                           QPoint(int(std::ceil(part.right())) - 1, int(std::ceil(part.bottom())) - 1));
+        if (clipped)
+            painter.setClipRect(toDevice(clipRect), Qt::ReplaceClip);
         else
             painter.setClipping(false);
-        painter.drawImage(QPointF(tilePosition.x, tilePosition.y), tile);
-        painter.resetTransform();
+        painter.drawImage(toDevice(QRectF(pixels)), tile,
+                          QRectF(pixels.translated(-tilePosition.x, -tilePosition.y)));
+        painter.setClipping(false);
         return;
     }
     case FillRegion:

@@ -168,6 +168,14 @@ void PrintPlacementTool::SetPrintMode(tPrintParams::printMode n)
 void PrintPlacementTool::SetData(const DataStorage::DataPyramid& pyramid)
 {
     preview = pyramid;
+    SetSharedData(&preview);
+}
+
+void PrintPlacementTool::SetSharedData(const DataStorage::DataPyramid* pyramid)
+{
+    shown = pyramid ? pyramid : &preview;
+    if (shown != &preview)
+        preview = DataStorage::DataPyramid();
     const size_t need = params.mode == tPrintParams::Page ? size_t(std::max(0, params.copies)) : 1;
     if (windowSet.items.size() < need) {
         ResizeDecorationsVector(ImageWindowMasterViewport(), windowSet);
@@ -175,11 +183,11 @@ void PrintPlacementTool::SetData(const DataStorage::DataPyramid& pyramid)
     }
     // An empty pyramid empties every image shape: nothing keeps the last
     // printed image alive after the panel closes.
-    const Detail::SizeT<int> s = baseSize(preview);
+    const Detail::SizeT<int> s = baseSize(*shown);
     for (DecorationSet* set : {&windowSet, &navigatorSet})
         for (auto& item : set->items) {
             item->decoration.BeginUpdate();
-            item->decoration.UpdateImage(kImage, &preview, Detail::RectT<int>(0, 0, s.width, s.height), DPoint(0, 0));
+            item->decoration.UpdateImage(kImage, shown, Detail::RectT<int>(0, 0, s.width, s.height), DPoint(0, 0));
             item->decoration.EndUpdate();
         }
 }
@@ -234,7 +242,7 @@ void PrintPlacementTool::ResizeDecorationsVector(FastViewport* vp, DecorationSet
         set.items.resize(n);
         for (size_t i = old; i < n; ++i) {
             set.items[i] = SmartPtr<DecorationSetItem>(new DecorationSetItem());
-            set.items[i]->Init(preview);
+            set.items[i]->Init(*shown);
         }
         if (vp)
             for (size_t i = 0; i < n; ++i) {
@@ -366,7 +374,7 @@ void PrintPlacementTool::UpdateImagePreview(FastViewport* vp, DecorationSet& set
     const double pdx = previewDpi.x;
     const double d = params.resolution;
     const bool page = params.mode == tPrintParams::Page;
-    const Detail::SizeT<int> base = baseSize(preview);
+    const Detail::SizeT<int> base = baseSize(*shown);
     const tAffineTransform<double> toView = vp->Image2Viewport(nullptr);
     const double kx = pdx * s / imageDpi.x, ky = pdx * s / imageDpi.y;
     const DPoint framePpi = s > 0 ? DPoint(imageDpi.x / s, imageDpi.y / s) : DPoint(0, 0);
@@ -390,7 +398,7 @@ void PrintPlacementTool::UpdateImagePreview(FastViewport* vp, DecorationSet& set
             const double tx = (column * stepX + offset.x + f) * pdx, ty = (row * stepY + offset.y + f) * pdx;
             if (updateImages) {
                 item.decoration.BeginUpdate();
-                item.decoration.UpdateImage(kImage, &preview, Detail::RectT<int>(0, 0, base.width, base.height),
+                item.decoration.UpdateImage(kImage, shown, Detail::RectT<int>(0, 0, base.width, base.height),
                                             DPoint(0, 0));
                 item.decoration.EndUpdate();
             }
@@ -425,7 +433,7 @@ void PrintPlacementTool::UpdateImagePreview(FastViewport* vp, DecorationSet& set
         if (updateImages) {
             const Detail::RectT<int> share = PosterShareRect(params, column, row, p0, p1, size, offset, imageDpi, base);
             item.decoration.BeginUpdate();
-            item.decoration.UpdateImage(kImage, &preview, share, DPoint(0, 0));
+            item.decoration.UpdateImage(kImage, shown, share, DPoint(0, 0));
             item.decoration.EndUpdate();
         }
         setClipArea(item.clipper, MapRect(*vp, Scaled(data.pageArea, pdx)));

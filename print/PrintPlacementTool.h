@@ -78,6 +78,10 @@ public:
     void SetMode(tPrintParams::moveMode mode);
     void SetPrintMode(tPrintParams::printMode mode);
     void SetData(const DataStorage::DataPyramid& pyramid);
+    // Shows the owner's pyramid without a copy of its tiles (copying a large
+    // result's tile table at every opening cost more than the rest of it);
+    // the owner keeps it alive and calls SetData again before it goes away.
+    void SetSharedData(const DataStorage::DataPyramid* pyramid);
     // Resolutions are untrusted (file metadata, the screen): each axis takes a
     // finite value within 1..100000 (image) or 30..1000 (preview), else 72.
     void SetImageDpi(const DPoint& dpi);
@@ -105,7 +109,7 @@ public:
     int HitMode() const { return hitMode; }
     int GuideIndex() const { return guideIndex; }
     int GuideOrientation() const { return guideOrientation; }
-    const DataStorage::DataPyramid& Preview() const { return preview; }
+    const DataStorage::DataPyramid& Preview() const { return *shown; }
     const DPoint& ImageDpi() const { return imageDpi; }
     const DPoint& PreviewDpi() const { return previewDpi; }
     const GPU::Decoration& Handle(int i) const { return handles[i]; }
@@ -159,6 +163,8 @@ private:
     int guideIndex = -1;
     int guideOrientation = 0;
     DataStorage::DataPyramid preview;
+    // What the image shapes show: `preview` or the owner's pyramid.
+    const DataStorage::DataPyramid* shown = &preview;
     DPoint imageDpi{72, 72};
     DPoint previewDpi{72, 72};
     GPU::Decoration handles[8];

@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QDoubleSpinBox>
+#include <QComboBox>
+#include <QPageLayout>
 #include <QPrinter>
+#include <QRadioButton>
 #include <QSpinBox>
 
 #include "print/Ui_PrintFilterCore.h"
@@ -133,6 +138,84 @@ TEST_F(PrintCoreTest, ParamsToUITakesBackARoundedLength)
     core->ParamsToUI();
     EXPECT_DOUBLE_EQ(core->Params().spacing, 12.7 / 25.4);
 }
+
+TEST_F(PrintCoreTest, MillimetresTakeTheLengthsBackWithOneDecimal)
+{
+    makePanel();
+    open(100, 100);
+    core->record().frameWidth = 0.1;  // 2.54 mm
+    core->record().spacing = 0.05; // 1.27 mm: the box shows 1.3
+    core->record().glueWidth = 0.123; // 3.1242 mm
+    core->ParamsToUI();
+    const Ui_PrintFilterCore* ui = core->Form();
+    const int mm = ui->comboSizeUnits->findData(int(PrintFilterCore::Millimeters));
+    ASSERT_GE(mm, 0);
+    ui->comboSizeUnits->setCurrentIndex(mm);
+    core->OnComboSizeUnitsActivated(mm);
+    for (const QDoubleSpinBox* b : {ui->spinFrame, ui->spinSpace, ui->spinBoxGlue, ui->spinBoxWidth})
+        EXPECT_EQ(b->decimals(), 1) << qPrintable(b->objectName());
+    EXPECT_DOUBLE_EQ(ui->spinFrame->value(), 2.5);
+    EXPECT_DOUBLE_EQ(ui->spinSpace->value(), 1.3);
+    EXPECT_DOUBLE_EQ(ui->spinBoxGlue->value(), 3.1);
+    EXPECT_NEAR(core->Params().frameWidth, 2.5 / 25.4, 1e-12);
+    EXPECT_NEAR(core->Params().glueWidth, 3.1 / 25.4, 1e-12);
+}
+
+// The page set-up dialog's answers: the paper turned keeps the printable
+// area turned with it; another paper takes the new page as printable area.
+struct SetupCase {
+    const char* name;
+    std::function<bool(QPrinter&)> answer;
+    bool turned;
+};
+
+class PrintPageSetup : public PrintCoreTest, public ::testing::WithParamInterface<SetupCase> {};
+
+TEST_P(PrintPageSetup, TurnsOrTakesTheNewPaper)
+{
+    const SetupCase& c = GetParam();
+    backend->printers[1].margin = 10;
+    makePanel();
+    open(100, 100);
+    // Uneven margins, so that a wrong turn shows.
+    core->OnPageChanged(IRect(60, 80, 800, 1000));
+    const tPrintParams before = core->Params();
+    backend->pageSetupAnswers.push_back(c.answer);
+    core->OnPageSetupClicked();
+    EXPECT_EQ(backend->pageSetupRuns, 1);
+    const tPrintParams& after = core->Params();
+    const Ui_PrintFilterCore* ui = core->Form();
+    if (c.turned) {
+        EXPECT_EQ(after.orientation, 1);
+        EXPECT_EQ(after.paperRect.width(), before.paperRect.height());
+        EXPECT_EQ(after.paperRect.height(), before.paperRect.width());
+        // Turned a quarter to the left: the old top margin is the new left one.
+        const IRect& o = before.paperRect;
+        const IRect& r = before.printableRect;
+        EXPECT_EQ(after.printableRect, IRect(r.top - o.top, o.right - r.right, r.bottom - o.top, o.right - r.left));
+        EXPECT_TRUE(ui->radioAlbum->isChecked());
+    } else {
+        EXPECT_EQ(after.orientation, 0);
+        EXPECT_NE(after.paperRect, before.paperRect);
+        EXPECT_EQ(after.printableRect, after.pageRect);
+        EXPECT_TRUE(ui->radioPortrait->isChecked());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PrintPageSetup,
+                         ::testing::Values(SetupCase{"Turned",
+                                                     [](QPrinter& p) {
+                                                         p.setPageOrientation(QPageLayout::Landscape);
+                                                         return true;
+                                                     },
+                                                     true},
+                                           SetupCase{"OtherPaper",
+                                                     [](QPrinter& p) {
+                                                         p.setPageSize(QPageSize(QPageSize::A4));
+                                                         return true;
+                                                     },
+                                                     false}),
+                         [](const ::testing::TestParamInfo<SetupCase>& i) { return std::string(i.param.name); });
 
 TEST_F(PrintCoreTest, FitAnchorAndFreeStates)
 {

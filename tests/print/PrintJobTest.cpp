@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -93,6 +94,20 @@ QImage render(const QString& file, int page, int dpi)
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
+// A window of page `page` at `dpi`: w x h pixels from (x, y).
+QImage renderWindow(const QString& file, int page, int dpi, int x, int y, int w, int h)
+{
+    const QString prefix = file + QStringLiteral(".window");
+    run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+         QString::number(page), QStringLiteral("-x"), QString::number(x), QStringLiteral("-y"), QString::number(y),
+         QStringLiteral("-W"), QString::number(w), QStringLiteral("-H"), QString::number(h),
+         QStringLiteral("-singlefile"), QStringLiteral("-png"), file, prefix});
+    QImage image(prefix + QStringLiteral(".png"));
+    QFile::remove(prefix + QStringLiteral(".png"));
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
 bool near(QRgb a, QRgb b, int tol)
 {
     return std::abs(qRed(a) - qRed(b)) <= tol && std::abs(qGreen(a) - qGreen(b)) <= tol &&
@@ -114,15 +129,32 @@ public:
         Detail::PointT<int> position;
         Detail::RectT<double> target;
         QSize tileSize;
+        // A page-number label (drawn unclipped) kept whole; the cut marks' segments.
+        QImage label;
+        std::vector<Detail::PointT<double>> cuts;
+        Detail::RectT<double> source;
+        QRectF clip;
     };
     std::vector<Entry> log;
     bool refuseSheets = false;
     std::function<void(int code)> onDraw;
+    // Whether the context was enabled at each fill (the fill runs under the
+    // worker's mutex: it must come while the context is disabled).
+    std::vector<bool> enabledAtFill;
+
+    void DoFillJobData(const void* data) override
+    {
+        enabledAtFill.push_back(IsEnabledJobContext());
+        TestPrintCore::DoFillJobData(data);
+    }
 
     void SignalFromWorkThread(int tag, const void* userData) override
     {
         const int code = tag == 1 && userData ? *static_cast<const int*>(userData) : -100;
-        log.push_back(Entry{tag, code, code == 0 ? tile.cacheKey() : 0, tilePosition, targetRect, tile.size()});
+        log.push_back(Entry{tag, code, code == 0 ? tile.cacheKey() : 0, tilePosition, targetRect, tile.size(),
+                            code == 0 && clipRect.isEmpty() ? tile.copy() : QImage(),
+                            code == 3 ? cutLinePoints : std::vector<Detail::PointT<double>>(), sourceRect,
+                            clipRect});
         if (code == 4 && refuseSheets) {
             FailJob(QStringLiteral("refused"));
             return;
@@ -343,12 +375,301 @@ TEST_F(PrintJobTest, PosterTwoByTwoWithCutMarksAndPageNumbers)
     }
 }
 
+// A poster of the 600 x 800 gradient at `dpi`, printed at `scale`, centred
+// over 2 x 2 sheets with a glue strip wider than the paper's own margin
+// beyond the page (so that the sheets overlap).
+struct PosterSheets {
+    tPrintParams p;
+    DPoint dpi;
+    double scale = 1;
+    Detail::SizeT<double> page, step, scaled;
+    Detail::PointT<double> offset;
+
+    // Sheet `c` of `n` prints the page-relative span [0, step) but the last [0, page).
+    static double span(int c, int n, double step, double page) { return c == n - 1 ? page : step; }
+};
+
+class PrintPosterJob : public PrintJobTest {
+protected:
+    PosterSheets printPoster(DPoint dpi, double scale, bool marks)
+    {
+        recording();
+        openGradient(600, 800, dpi);
+        tPrintParams& p = core->record();
+        p.mode = tPrintParams::Poster;
+        p.placement = tPrintParams::Center;
+        p.scale = scale;
+        p.posterHorizontal = 2;
+        p.posterVertical = 2;
+        p.posterPages = 4;
+        p.glueEnabled = true;
+        p.glueWidth = 1.0;
+        p.cutLines = marks;
+        p.pageNumbers = marks;
+        const int t = p.resolution / 8;
+        p.pageRect = Detail::RectT<int>(p.printableRect.left + t, p.printableRect.top + t,
+                                        p.printableRect.right - t, p.printableRect.bottom - t);
+        core->OnPrintClicked();
+        EXPECT_TRUE(waitJob());
+        EXPECT_TRUE(backend->messages.empty());
+        PosterSheets s;
+        s.p = core->Params();
+        s.dpi = dpi;
+        s.scale = scale;
+        const double d = s.p.resolution;
+        const double rightMargin = (s.p.paperRect.right - s.p.pageRect.right) / d;
+        const double bottomMargin = (s.p.paperRect.bottom - s.p.pageRect.bottom) / d;
+        s.page = Detail::SizeT<double>(s.p.pageRect.width() / d, s.p.pageRect.height() / d);
+        // The glue beyond the paper's own margin is what the sheets overlap.
+        s.step = Detail::SizeT<double>(s.page.width - (1.0 - rightMargin), s.page.height - (1.0 - bottomMargin));
+        s.scaled = Detail::SizeT<double>(600 / dpi.x * scale, 800 / dpi.y * scale);
+        // Centred over the poster's page area: two pages overlapping by the glue.
+        const double posterW = s.page.width + s.step.width, posterH = s.page.height + s.step.height;
+        s.offset = Detail::PointT<double>(s.p.pageRect.left / d + (posterW - s.scaled.width) / 2,
+                                          s.p.pageRect.top / d + (posterH - s.scaled.height) / 2);
+        return s;
+    }
+};
+
+// Every point of the scaled image shows on the sheet whose share holds it,
+// in the gradient's colour; the glue strip of a sheet that is not the last
+// of its row or column stays blank.
+void checkReassembly(const QString& target, const PosterSheets& s)
+{
+    const double r = 150, d = s.p.resolution;
+    const double pl = s.p.pageRect.left / d, pt = s.p.pageRect.top / d;
+    const double edge = 3 / r;
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 2; ++column) {
+            const int pageNo = row * 2 + column + 1;
+            const QImage img = render(target, pageNo, int(r));
+            ASSERT_EQ(img.width(), int(std::lround(s.p.paperRect.width() / d * r))) << "page " << pageNo;
+            const double w = PosterSheets::span(column, 2, s.step.width, s.page.width);
+            const double h = PosterSheets::span(row, 2, s.step.height, s.page.height);
+            int checked = 0;
+            for (int j = 0; j < img.height(); j += 5)
+                for (int i = 0; i < img.width(); i += 5) {
+                    const double x = (i + 0.5) / r, y = (j + 0.5) / r;
+                    // The image's inches at this place of this sheet.
+                    const double u = x - s.offset.x + column * s.step.width;
+                    const double v = y - s.offset.y + row * s.step.height;
+                    const bool inShare = x >= pl + edge && x < pl + w - edge && y >= pt + edge && y < pt + h - edge;
+                    const bool inImage =
+                        u >= edge && u < s.scaled.width - edge && v >= edge && v < s.scaled.height - edge;
+                    const bool inGlue = (x >= pl + w + edge && x < pl + s.page.width - edge && y >= pt &&
+                                         y < pt + s.page.height) ||
+                                        (y >= pt + h + edge && y < pt + s.page.height - edge && x >= pl &&
+                                         x < pl + s.page.width);
+                    QRgb want;
+                    int tol;
+                    if (inShare && inImage) {
+                        const double sx = std::max(0.0, std::min(599.0, u / s.scale * s.dpi.x - 0.5));
+                        const double sy = std::max(0.0, std::min(799.0, v / s.scale * s.dpi.y - 0.5));
+                        want = qRgb(int(std::lround(sx * 255 / 599)), int(std::lround(sy * 255 / 799)), 128);
+                        tol = 6;
+                    } else if (inGlue) {
+                        want = qRgb(255, 255, 255);
+                        tol = 1;
+                    } else {
+                        continue;
+                    }
+                    ++checked;
+                    const QRgb got = img.pixel(i, j);
+                    ASSERT_TRUE(near(got, want, tol))
+                        << "page " << pageNo << ", pixel (" << i << ", " << j << ")" << (inGlue ? " (glue)" : "")
+                        << ": " << qPrintable(hex(got)) << " instead of " << qPrintable(hex(want));
+                }
+            EXPECT_GT(checked, 1000) << "page " << pageNo;
+        }
+}
+
+TEST_F(PrintPosterJob, SheetsReassembleTheScaledImageAndGlueStaysBlank)
+{
+    const PosterSheets s = printPoster(DPoint(50, 50), 1.0, false);
+    ASSERT_EQ(pdfPages(target), 4);
+    // The poster is larger than one page both ways, smaller than the two sheets.
+    ASSERT_GT(s.scaled.width, s.page.width);
+    ASSERT_LT(s.scaled.width, s.page.width + s.step.width);
+    ASSERT_GT(s.step.width, 0.2);
+    ASSERT_LT(s.step.width, s.page.width - 0.2);
+    checkReassembly(target, s);
+}
+
+TEST_F(PrintPosterJob, UnequalResolutionsGiveEachSheetItsRows)
+{
+    // 2 x 5.33 inches, shown at three times: a sheet holding the rows of the
+    // other axis's resolution would show the wrong green.
+    const PosterSheets s = printPoster(DPoint(300, 150), 3.0, false);
+    ASSERT_EQ(pdfPages(target), 4);
+    ASSERT_GT(s.scaled.height, s.page.height);
+    checkReassembly(target, s);
+    // The sheets of the second row read the rows below the first row's share.
+    int firstRowBottom = 0, secondRowTop = 1 << 30, sheets = 0;
+    for (const RecordingCore::Entry& e : rec().log) {
+        if (e.code == 4)
+            ++sheets;
+        if (e.code != 0 || !e.label.isNull())
+            continue;
+        if (sheets < 2)
+            firstRowBottom = std::max(firstRowBottom, e.position.y + e.tileSize.height());
+        else
+            secondRowTop = std::min(secondRowTop, e.position.y);
+    }
+    const double rowsPerInch = 150 / s.scale;
+    const double firstShareBottom = s.step.height - (s.offset.y - s.p.pageRect.top / double(s.p.resolution));
+    EXPECT_NEAR(firstRowBottom, firstShareBottom * rowsPerInch, 2);
+    EXPECT_NEAR(secondRowTop, firstShareBottom * rowsPerInch, 2);
+}
+
+TEST_F(PrintPosterJob, SheetReadsALevelWithEnoughRowsAndColumns)
+{
+    // 600 x 800 pixels at 300 x 150 dpi printed at 10 %: 240 x 640 printer
+    // dots. The level of half the size has columns enough but too few rows.
+    recording();
+    openGradient(600, 800, DPoint(300, 150));
+    ASSERT_GT(result->levelCount(), 1);
+    tPrintParams& p = core->record();
+    p.mode = tPrintParams::Poster;
+    p.placement = tPrintParams::Center;
+    p.scale = 0.1;
+    p.posterHorizontal = p.posterVertical = p.posterPages = 1;
+    core->OnPrintClicked();
+    ASSERT_TRUE(waitJob());
+    int rows = 0, columns = 0;
+    for (const RecordingCore::Entry& e : rec().log)
+        if (e.code == 0 && e.label.isNull()) {
+            rows = std::max(rows, e.position.y + e.tileSize.height());
+            columns = std::max(columns, e.position.x + e.tileSize.width());
+        }
+    EXPECT_GE(rows, 640);
+    EXPECT_GE(columns, 240);
+}
+
+TEST_F(PrintPosterJob, LabelTextsAndCutMarksAtTheirPlaces)
+{
+    const PosterSheets s = printPoster(DPoint(50, 50), 1.0, true);
+    ASSERT_EQ(pdfPages(target), 4);
+    const double d = s.p.resolution;
+    const double pl = s.p.printableRect.left, pt = s.p.printableRect.top;
+    // The image's outer edges on each sheet, in the painter's dots (from the printable area).
+    const double left = s.offset.x * d - pl, top = s.offset.y * d - pt;
+    const double right = (s.offset.x + s.scaled.width - s.step.width) * d - pl;
+    const double bottom = (s.offset.y + s.scaled.height - s.step.height) * d - pt;
+
+    std::vector<std::vector<const RecordingCore::Entry*>> labels(4), cuts(4);
+    int sheet = 0;
+    for (const RecordingCore::Entry& e : rec().log) {
+        if (e.code == 4)
+            ++sheet;
+        else if (e.code == 0 && !e.label.isNull())
+            labels[size_t(sheet)].push_back(&e);
+        else if (e.code == 3)
+            cuts[size_t(sheet)].push_back(&e);
+    }
+    ASSERT_EQ(sheet, 3);
+    for (int k = 0; k < 4; ++k) {
+        const int column = k % 2, row = k / 2;
+        // The label: exactly the text of its sheet, at one of the sizes a label takes.
+        ASSERT_EQ(labels[size_t(k)].size(), 1u) << "sheet " << k;
+        const QImage& got = labels[size_t(k)][0]->label;
+        const QString text = QStringLiteral(" (%1; %2)").arg(column + 1).arg(row + 1);
+        bool matched = false;
+        for (int size = 1; size <= int(0.2 * d) && !matched; ++size) {
+            QImage want;
+            matched = ConstructPageNumberImage(want, size, text, Detail::RectT<double>(), Detail::PointT<double>()) &&
+                      want == got;
+        }
+        EXPECT_TRUE(matched) << "sheet " << k << " is not labelled " << qPrintable(text);
+
+        // Cut marks: two segments at each corner of the sheet's share of the
+        // image (its outer corner and where the sheet's page cuts it), each
+        // on the line of an edge.
+        ASSERT_EQ(cuts[size_t(k)].size(), 1u) << "sheet " << k;
+        const std::vector<Detail::PointT<double>>& seg = cuts[size_t(k)][0]->cuts;
+        const double pageL = s.p.pageRect.left / d, pageT = s.p.pageRect.top / d;
+        const double w = PosterSheets::span(column, 2, s.step.width, s.page.width);
+        const double h = PosterSheets::span(row, 2, s.step.height, s.page.height);
+        const double imageL = s.offset.x - column * s.step.width, imageT = s.offset.y - row * s.step.height;
+        const double xs[2] = {std::max(imageL, pageL) * d - pl, std::min(imageL + s.scaled.width, pageL + w) * d - pl};
+        const double ys[2] = {std::max(imageT, pageT) * d - pt, std::min(imageT + s.scaled.height, pageT + h) * d - pt};
+        ASSERT_EQ(seg.size(), 16u) << "sheet " << k;
+        for (size_t i = 0; i + 1 < seg.size(); i += 4) {
+            const size_t corner = i / 4;
+            const double cx = xs[corner % 2], cy = ys[corner / 2];
+            EXPECT_NEAR(seg[i].x, cx, 1.5) << "sheet " << k << ", corner " << corner;
+            EXPECT_NEAR(seg[i + 1].x, cx, 1.5) << "sheet " << k << ", corner " << corner;
+            EXPECT_NEAR(seg[i + 2].y, cy, 1.5) << "sheet " << k << ", corner " << corner;
+            EXPECT_NEAR(seg[i + 3].y, cy, 1.5) << "sheet " << k << ", corner " << corner;
+        }
+        // The image's outer corner of this sheet.
+        const size_t outer = size_t((row == 0 ? 0 : 2) + (column == 0 ? 0 : 1)) * 4;
+        const Detail::PointT<double>& a = seg[outer];
+        const Detail::PointT<double>& b = seg[outer + 1];
+        const Detail::PointT<double>& c = seg[outer + 2];
+        const Detail::PointT<double>& e = seg[outer + 3];
+        ASSERT_NEAR(a.x, column == 0 ? left : right, 1.5) << "sheet " << k;
+        ASSERT_NEAR(c.y, row == 0 ? top : bottom, 1.5) << "sheet " << k;
+        // Rendered at the printer's resolution: the vertical mark dark in the
+        // middle of its length, the paper white 8 dots beside it.
+        const double mx = pl + a.x, my = pt + (a.y + b.y) / 2;
+        const QImage v = renderWindow(target, k + 1, int(d), int(mx) - 16, int(my) - 4, 33, 9);
+        ASSERT_EQ(v.width(), 33) << "sheet " << k;
+        int darkest = 255, at = -1;
+        for (int i = 0; i < v.width(); ++i)
+            if (qGray(v.pixel(i, 4)) < darkest) {
+                darkest = qGray(v.pixel(i, 4));
+                at = i;
+            }
+        EXPECT_LT(darkest, 100) << "sheet " << k << ": no vertical cut mark at x " << mx;
+        EXPECT_NEAR(at, 16, 1) << "sheet " << k;
+        EXPECT_GT(qGray(v.pixel(at > 16 ? 4 : 28, 4)), 240) << "sheet " << k;
+        const double hx = pl + (c.x + e.x) / 2, hy = pt + c.y;
+        const QImage hzn = renderWindow(target, k + 1, int(d), int(hx) - 4, int(hy) - 16, 9, 33);
+        ASSERT_EQ(hzn.height(), 33) << "sheet " << k;
+        darkest = 255;
+        at = -1;
+        for (int j = 0; j < hzn.height(); ++j)
+            if (qGray(hzn.pixel(4, j)) < darkest) {
+                darkest = qGray(hzn.pixel(4, j));
+                at = j;
+            }
+        EXPECT_LT(darkest, 100) << "sheet " << k << ": no horizontal cut mark at y " << hy;
+        EXPECT_NEAR(at, 16, 1) << "sheet " << k;
+    }
+}
+
+TEST_F(PrintPosterJob, NoRoomAboveOrBelowTheFrameGivesNoLabel)
+{
+    recording();
+    openGradient(600, 800, DPoint(50, 50)); // 12 x 16 inches, taller than both sheets' pages
+    tPrintParams& p = core->record();
+    p.mode = tPrintParams::Poster;
+    p.placement = tPrintParams::Center;
+    p.scale = 1;
+    p.posterHorizontal = 2;
+    p.posterVertical = 1;
+    p.posterPages = 2;
+    p.pageNumbers = true;
+    core->OnPrintClicked();
+    ASSERT_TRUE(waitJob());
+    EXPECT_TRUE(backend->messages.empty());
+    EXPECT_EQ(pdfPages(target), 2);
+    int labels = 0, tiles = 0;
+    for (const RecordingCore::Entry& e : rec().log) {
+        labels += e.code == 0 && !e.label.isNull();
+        tiles += e.code == 0 && e.label.isNull();
+    }
+    EXPECT_GT(tiles, 0);
+    EXPECT_EQ(labels, 0);
+}
+
 // Cancel and failure: the message, the user's file, no temporary file, and a
 // next print that works.
 struct StopCase {
     const char* name;
     const char* message; // the start of the message; null for none
     std::function<void(PrintJobTest&)> act;
+    int pages = -1;      // the pages in the file the job leaves, when it leaves one
 };
 
 class PrintJobStop : public PrintJobTest, public ::testing::WithParamInterface<StopCase> {};
@@ -380,6 +701,10 @@ TEST_P(PrintJobStop, MessageFileAndNextPrint)
     f.close();
     if (c.message)
         EXPECT_EQ(bytes, QByteArray("the user's own file"));
+    if (c.pages >= 0)
+        EXPECT_EQ(pdfPages(target), c.pages);
+    for (size_t i = 0; i < rec().enabledAtFill.size(); ++i)
+        EXPECT_FALSE(rec().enabledAtFill[i]) << "fill " << i << " ran with the context enabled";
     // The next print works.
     if (!core->GetImageWindow()) {
         makePanel();
@@ -442,7 +767,32 @@ INSTANTIATE_TEST_SUITE_P(
                      t.core->record().mode = tPrintParams::Page;
                      t.core->record().scale = 0.3;
                      t.core->OnPrintClicked();
-                 }}),
+                     EXPECT_EQ(t.rec().enabledAtFill.size(), 2u);
+                 },
+                 1},
+        StopCase{"NewRequestDuringTheJob", nullptr,
+                 [](PrintJobTest& t) {
+                     t.core->record().mode = tPrintParams::Poster;
+                     t.core->record().posterHorizontal = 2;
+                     t.core->record().posterVertical = 2;
+                     // At the first new sheet, from the event loop (not inside the report).
+                     t.rec().onDraw = [&t](int code) {
+                         if (code != 4)
+                             return;
+                         t.rec().onDraw = nullptr;
+                         QTimer::singleShot(0, [&t] {
+                             t.core->record().mode = tPrintParams::Page;
+                             t.core->record().scale = 0.3;
+                             t.core->OnPrintClicked();
+                         });
+                     };
+                     t.core->OnPrintClicked();
+                     // The second request comes while the first job runs.
+                     for (int i = 0; i < 6000 && t.rec().enabledAtFill.size() < 2; ++i)
+                         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+                     EXPECT_EQ(t.rec().enabledAtFill.size(), 2u);
+                 },
+                 1}),
     [](const ::testing::TestParamInfo<StopCase>& i) { return std::string(i.param.name); });
 
 TEST_F(PrintJobTest, PaintingRefusedLeavesNothing)
@@ -479,6 +829,56 @@ TEST_F(PrintJobTest, SettingsDisabledWhileTheJobRuns)
     EXPECT_TRUE(ui->btnPrintDlg->isEnabled());
 }
 
+TEST_F(PrintJobTest, SettingsStayDisabledForAJobThatReplacedAnother)
+{
+    recording();
+    openGradient(600, 800, DPoint(50, 50));
+    const Ui_PrintFilterCore* ui = core->Form();
+    auto settingsDisabled = [ui] {
+        for (const QWidget* w : {static_cast<const QWidget*>(ui->cbPrinters), static_cast<const QWidget*>(ui->cbResolutions),
+                                 static_cast<const QWidget*>(ui->radioAlbum), static_cast<const QWidget*>(ui->radioPortrait),
+                                 static_cast<const QWidget*>(ui->btnSetup), static_cast<const QWidget*>(ui->btnMargins),
+                                 static_cast<const QWidget*>(ui->btnPrintDlg)})
+            if (w->isEnabled())
+                return false;
+        return ui->btnPrint->isEnabled();
+    };
+    core->record().mode = tPrintParams::Poster;
+    core->record().posterHorizontal = 2;
+    core->record().posterVertical = 2;
+    bool replaced = false;
+    int secondDraws = 0, secondDisabled = 0, secondMarginKept = 0;
+    rec().onDraw = [&](int code) {
+        if (!replaced) {
+            if (code == 4) {
+                replaced = true;
+                QTimer::singleShot(0, [&] {
+                    core->record().mode = tPrintParams::Page;
+                    core->record().scale = 0.3;
+                    core->OnPrintClicked();
+                });
+            }
+            return;
+        }
+        ++secondDraws;
+        secondDisabled += settingsDisabled();
+        const Detail::RectT<int> before = core->Params().pageRect;
+        core->OnPageChanged(Detail::RectT<int>(before.left + 100, before.top, before.right, before.bottom));
+        secondMarginKept += core->Params().pageRect == before;
+    };
+    core->OnPrintClicked();
+    ASSERT_TRUE(waitJob());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(replaced);
+    EXPECT_GT(secondDraws, 0);
+    EXPECT_EQ(secondDisabled, secondDraws);
+    EXPECT_EQ(secondMarginKept, secondDraws);
+    EXPECT_TRUE(backend->messages.empty());
+    EXPECT_EQ(pdfPages(target), 1);
+    EXPECT_TRUE(ui->cbPrinters->isEnabled());
+    EXPECT_TRUE(ui->btnPrintDlg->isEnabled());
+}
+
 TEST_F(PrintJobTest, HostileWideImageAtOneDpi)
 {
     recording();
@@ -489,8 +889,51 @@ TEST_F(PrintJobTest, HostileWideImageAtOneDpi)
         core->record().placement = tPrintParams::Center;
         core->record().scale = 9.99;
         core->record().posterHorizontal = core->record().posterVertical = 1;
+        rec().log.clear();
         core->OnPrintClicked();
         ASSERT_TRUE(waitJob(120000)) << "mode " << mode;
+        EXPECT_TRUE(backend->messages.empty()) << "mode " << mode;
+        const tPrintParams& p = core->Params();
+        // The painter's clip, taken through the tile's mapping, lies on the
+        // page (page mode) or the printable area (poster): nothing beyond it is drawn.
+        const double W = mode == 0 ? p.pageRect.width() : p.printableRect.width();
+        const double H = mode == 0 ? p.pageRect.height() : p.printableRect.height();
+        int tiles = 0;
+        for (const RecordingCore::Entry& e : rec().log) {
+            if (e.code != 0 || !e.label.isNull())
+                continue;
+            ++tiles;
+            ASSERT_TRUE(std::isfinite(e.target.left) && std::isfinite(e.target.right)) << "mode " << mode;
+            ASSERT_FALSE(e.clip.isEmpty()) << "mode " << mode;
+            const double kx = e.target.width() / e.source.width(), ky = e.target.height() / e.source.height();
+            const double l = e.target.left + (e.clip.left() - e.source.left) * kx;
+            const double r = e.target.left + (e.clip.right() - e.source.left) * kx;
+            const double t = e.target.top + (e.clip.top() - e.source.top) * ky;
+            const double b = e.target.top + (e.clip.bottom() - e.source.top) * ky;
+            EXPECT_GE(l, -2.0) << "mode " << mode;
+            EXPECT_LE(r, W + 2) << "mode " << mode;
+            EXPECT_GE(t, -2.0) << "mode " << mode;
+            EXPECT_LE(b, H + 2) << "mode " << mode;
+        }
+        EXPECT_GT(tiles, 0) << "mode " << mode;
+        // The rendered page: the paper outside the page (the printable area) white.
+        ASSERT_EQ(pdfPages(target), 1) << "mode " << mode;
+        const QImage img = render(target, 1, 50);
+        const double k = 50.0 / p.resolution;
+        const Detail::RectT<int>& area = mode == 0 ? p.pageRect : p.printableRect;
+        int dark = 0, inside = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const bool in = x >= area.left * k - 1 && x < area.right * k + 1 && y >= area.top * k - 1 &&
+                                y < area.bottom * k + 1;
+                const bool white = near(img.pixel(x, y), qRgb(255, 255, 255), 2);
+                if (!in)
+                    dark += !white;
+                else
+                    inside += !white;
+            }
+        EXPECT_EQ(dark, 0) << "mode " << mode << ": drawn beyond the page";
+        EXPECT_GT(inside, 0) << "mode " << mode << ": nothing printed";
     }
 }
 
