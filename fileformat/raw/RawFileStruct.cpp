@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <cstring>
 #include <zlib.h>
 
 #include "datastorage/planes/PlaneTransfers.h"
@@ -11,6 +12,7 @@
 #include "fileformat/FileFormatError.h"
 #include "fileformat/common/JpegFileStruct.h"
 #include "fileformat/raw/RawCameraMatrices.h"
+#include "fileformat/rawdev/SensorColor.h"
 
 namespace Ombri {
 namespace Document {
@@ -323,6 +325,123 @@ void RawFileStruct::WriteRow(PixelPlane& plane, uint32_t y, const std::vector<ui
     const int width = plane.size.width;
     DataStorage::setData(plane, RectT<int>(0, int(y), width, int(y) + 1), pixels.data(),
                          unsigned(format.pixelSize) * unsigned(width), format);
+}
+
+RawFileStruct::MosaicBands::MosaicBands(RawFileStruct& raw, PixelPlane& plane, size_t rowLength, size_t first)
+    : m_raw(raw),
+      m_width(uint32_t(plane.size.width)),
+      m_height(uint32_t(plane.size.height)),
+      m_rowLength(rowLength),
+      m_first(first),
+      m_band(size_t(kBand) * rowLength, 0),
+      m_spare(size_t(3) * 65536, 0u)
+{
+    const DataStorage::Channel ids[3] = {DataStorage::Channel::Red, DataStorage::Channel::Green,
+                                         DataStorage::Channel::Blue};
+    for (int c = 0; c < 3; ++c)
+        m_channels[c] = plane.channelReadWrite(ids[c]);
+    const SensorColor color(raw.cfaPattern);
+    for (uint32_t i = 0; i < 16; ++i)
+        m_colour[i] = uint8_t(std::min<unsigned>(color(i & 1u, i >> 1, 0), 2u));
+}
+
+void RawFileStruct::MosaicBands::Done(uint32_t y)
+{
+    if ((y & (kBand - 1)) == kBand - 1 || y + 1 == m_height)
+        writeBand(y & ~(kBand - 1), (y & (kBand - 1)) + 1);
+    if (y + 1 == m_height) {
+        for (size_t c = 0; c < 3; ++c) {
+            unsigned* h = m_raw.histograms[c].data();
+            const unsigned* spare = &m_spare[c * 65536];
+            for (size_t v = 0; v < 65536; ++v)
+                h[v] += spare[v];
+        }
+    }
+}
+
+namespace {
+
+// Spreads n samples of a row over the three colours' tile rows: each colour
+// gets the samples of its columns and zeros elsewhere. mask[c] holds the
+// colour's pair of masks (even column low, odd column high, x counted from an
+// even tile edge); one pass reads the row once and writes all three.
+inline void spreadRow(uint16_t* const dst[3], const uint16_t* src, int n, const uint32_t mask[3])
+{
+    uint16_t* const d0 = dst[0];
+    uint16_t* const d1 = dst[1];
+    uint16_t* const d2 = dst[2];
+    const int pairs = n / 2;
+    for (int i = 0; i < pairs; ++i) {
+        uint32_t p;
+        std::memcpy(&p, src + 2 * i, 4);
+        const uint32_t a = p & mask[0], b = p & mask[1], c = p & mask[2];
+        std::memcpy(d0 + 2 * i, &a, 4);
+        std::memcpy(d1 + 2 * i, &b, 4);
+        std::memcpy(d2 + 2 * i, &c, 4);
+    }
+    if (n & 1) {
+        const uint16_t v = src[n - 1];
+        d0[n - 1] = uint16_t(v & mask[0]);
+        d1[n - 1] = uint16_t(v & mask[1]);
+        d2[n - 1] = uint16_t(v & mask[2]);
+    }
+}
+
+} // namespace
+
+void RawFileStruct::MosaicBands::writeBand(uint32_t top, uint32_t rows)
+{
+    using Writer = DataStorage::DataChannel::TileReadWrite;
+    constexpr uint32_t kSide = 64;
+    std::vector<unsigned>* hist = m_raw.histograms.data();
+    const int tileRow = int(top / kSide) * m_channels[0]->tileGrid().width;
+    for (uint32_t x0 = 0; x0 < m_width; x0 += kSide) {
+        const int n = int(std::min(kSide, m_width - x0));
+        const uint16_t* src = &m_band[m_first + x0];
+        // The histograms first, while the tile's samples come into the cache.
+        // Every other cell of a colour counts into a second set of counters:
+        // neighbours of equal value then do not wait for each other's count.
+        for (uint32_t r = 0; r < rows; ++r) {
+            const uint32_t y = top + r;
+            const unsigned ce = m_colour[(y & 7u) * 2u], co = m_colour[(y & 7u) * 2u + 1u];
+            unsigned* he = hist[ce].data();
+            unsigned* ho = hist[co].data();
+            unsigned* he2 = &m_spare[size_t(ce) * 65536];
+            unsigned* ho2 = &m_spare[size_t(co) * 65536];
+            const uint16_t* s = src + size_t(r) * m_rowLength;
+            int i = 0;
+            for (; i + 3 < n; i += 4) {
+                ++he[s[i]];
+                ++ho[s[i + 1]];
+                ++he2[s[i + 2]];
+                ++ho2[s[i + 3]];
+            }
+            for (; i + 1 < n; i += 2) {
+                ++he[s[i]];
+                ++ho[s[i + 1]];
+            }
+            if (i < n)
+                ++he[s[i]];
+        }
+        const int index = tileRow + int(x0 / kSide);
+        Writer t0(m_channels[0], index, Writer::QuickProbe, Writer::WholeTile);
+        Writer t1(m_channels[1], index, Writer::QuickProbe, Writer::WholeTile);
+        Writer t2(m_channels[2], index, Writer::QuickProbe, Writer::WholeTile);
+        uint16_t* d[3] = {reinterpret_cast<uint16_t*>(t0.data), reinterpret_cast<uint16_t*>(t1.data),
+                          reinterpret_cast<uint16_t*>(t2.data)};
+        for (uint32_t r = 0; r < rows; ++r) {
+            const uint32_t y = top + r;
+            const unsigned ce = m_colour[(y & 7u) * 2u], co = m_colour[(y & 7u) * 2u + 1u];
+            uint32_t mask[3];
+            for (unsigned c = 0; c < 3; ++c)
+                mask[c] = (ce == c ? 0xFFFFu : 0u) | (co == c ? 0xFFFF0000u : 0u);
+            uint16_t* const row[3] = {d[0] + size_t(r) * kSide, d[1] + size_t(r) * kSide, d[2] + size_t(r) * kSide};
+            if (n == int(kSide))
+                spreadRow(row, src + size_t(r) * m_rowLength, int(kSide), mask);
+            else
+                spreadRow(row, src + size_t(r) * m_rowLength, n, mask);
+        }
+    }
 }
 
 void RawFileStruct::FinishMosaic(uint64_t pixels)

@@ -113,6 +113,43 @@ public:
     void WriteRow(DataStorage::PixelPlane& plane, uint32_t y, const std::vector<uint16_t>& pixels);
     void FinishMosaic(uint64_t pixels);
 
+    // The fast way of a plain mosaic into the plane of BeginMosaic, for a
+    // pattern of two columns (SensorColor): the reader fills one row buffer of
+    // samples a row; the rows gather in bands of one tile height, and each
+    // band is written tile by tile into the three colour channels, every tile
+    // written whole (no copy of the blank tile, no interleaved pixel row), the
+    // histograms counted on the way. The plane, the histograms and the
+    // samples that land are those of WriteRow with the same rows.
+    class MosaicBands {
+    public:
+        // `rowLength` samples a row buffer, output pixel x of a row is sample
+        // `first` + x of its buffer (first + width <= rowLength).
+        MosaicBands(RawFileStruct& raw, DataStorage::PixelPlane& plane, size_t rowLength, size_t first);
+        // The buffer for output row y; rows are filled in order from 0, and the
+        // buffer stays valid until Done(y).
+        uint16_t* Row(uint32_t y) { return &m_band[size_t(y & (kBand - 1)) * m_rowLength]; }
+        // Row y holds its samples: the band is written when y ends it or is the
+        // plane's last row, and the histograms are complete after the last.
+        void Done(uint32_t y);
+
+    private:
+        static constexpr uint32_t kBand = 64;
+        void writeBand(uint32_t top, uint32_t rows);
+
+        RawFileStruct& m_raw;
+        DataStorage::DataChannel* m_channels[3];
+        uint32_t m_width;
+        uint32_t m_height;
+        size_t m_rowLength;
+        size_t m_first;
+        std::vector<uint16_t> m_band;
+        // The second set of counters, added to the histograms after the last row.
+        std::vector<unsigned> m_spare;
+        // The channel of each cell of the pattern's 8 rows of 2 columns, above
+        // blue clamped to blue as the row writers do.
+        uint8_t m_colour[16];
+    };
+
     // ---- own fields, first of every structure
     uint32_t outputWidth = 0;
     uint32_t outputHeight = 0;

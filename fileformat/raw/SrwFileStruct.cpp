@@ -382,26 +382,18 @@ void SrwFileStruct::ReadImage(PixelPlane& plane, ProgressData* progress)
     CheckStrips();
     LittleEndianScope order([this](unsigned short o) { SetByteOrder(o); }, ByteOrder());
     BeginMosaic(plane, outputWidth, outputHeight, true);
-    const SensorColor color(cfaPattern);
-    // One spare zeroed sample behind the row.
-    std::vector<uint16_t> row(size_t(rawWidth) + 1, 0);
-    std::vector<uint16_t> pixels(size_t(outputWidth) * 3, 0);
+    // Sensor rows are decoded straight into the band's buffers, one spare
+    // zeroed sample behind each.
+    MosaicBands bands(*this, plane, size_t(rawWidth) + 1, marginLeft);
     ProgressHelper helper(progress);
     helper.SetTotal(int(outputHeight));
     for (uint32_t y = 0; y < marginTop; ++y)
-        if (!NextRow(row.data(), true))
+        if (!NextRow(bands.Row(0), true))
             damaged();
     for (uint32_t y = 0; y < outputHeight; ++y) {
-        if (!NextRow(row.data(), true))
+        if (!NextRow(bands.Row(y), true))
             readError();
-        std::fill(pixels.begin(), pixels.end(), uint16_t(0));
-        for (uint32_t x = 0; x < outputWidth; ++x) {
-            const unsigned c = std::min<unsigned>(color(x, y, 0), 2u);
-            const uint16_t v = row[size_t(marginLeft) + x];
-            ++histograms[c][v];
-            pixels[size_t(x) * 3 + c] = v;
-        }
-        WriteRow(plane, y, pixels);
+        bands.Done(y);
         helper.NextStep();
     }
     FinishMosaic(uint64_t(outputWidth) * outputHeight);
@@ -412,11 +404,10 @@ void SrwFileStruct::ReadImage2(PixelPlane& plane, ProgressData* progress)
     CheckStrips();
     LittleEndianScope order([this](unsigned short o) { SetByteOrder(o); }, ByteOrder());
     BeginMosaic(plane, outputWidth, outputHeight, true);
-    const SensorColor color(cfaPattern);
+    MosaicBands bands(*this, plane, outputWidth, 0);
     // One spare zeroed sample behind each row: with an odd width and no right
     // margin the last cell's second sample lies one past the row.
     std::vector<uint16_t> a(size_t(rawWidth) + 1, 0), b(size_t(rawWidth) + 1, 0);
-    std::vector<uint16_t> top(size_t(outputWidth) * 3, 0), bottom(size_t(outputWidth) * 3, 0);
     ProgressHelper helper(progress);
     helper.SetTotal(int(outputHeight));
     for (uint32_t y = 0; y < marginTop; ++y)
@@ -425,26 +416,27 @@ void SrwFileStruct::ReadImage2(PixelPlane& plane, ProgressData* progress)
     for (uint32_t y = 0; y < outputHeight; y += 2) {
         if (!NextRow(a.data(), true) || !NextRow(b.data(), true))
             readError();
-        std::fill(top.begin(), top.end(), uint16_t(0));
-        std::fill(bottom.begin(), bottom.end(), uint16_t(0));
         const bool second = y + 1 < outputHeight;
+        // Output rows y and y + 1 hold the cells column by column: even sensor
+        // columns from the first stored row, odd ones from the second.
+        uint16_t* top = bands.Row(y);
         for (uint32_t x = 0; x < outputWidth; ++x) {
             const size_t k = size_t(marginLeft) + x;
-            const uint16_t v0 = (k & 1) ? b[k - 1] : a[k];
-            const unsigned c0 = std::min<unsigned>(color(x, y, 0), 2u);
-            ++histograms[c0][v0];
-            top[size_t(x) * 3 + c0] = v0;
-            if (second) {
-                const uint16_t v1 = (k & 1) ? b[k] : a[k + 1];
-                const unsigned c1 = std::min<unsigned>(color(x, y + 1, 0), 2u);
-                ++histograms[c1][v1];
-                bottom[size_t(x) * 3 + c1] = v1;
+            top[x] = (k & 1) ? b[k - 1] : a[k];
+        }
+        if (second) {
+            // Row y + 1 shares the band of row y: bands are an even number of
+            // rows high and y is even.
+            uint16_t* bottom = bands.Row(y + 1);
+            for (uint32_t x = 0; x < outputWidth; ++x) {
+                const size_t k = size_t(marginLeft) + x;
+                bottom[x] = (k & 1) ? b[k] : a[k + 1];
             }
         }
-        WriteRow(plane, y, top);
+        bands.Done(y);
         helper.NextStep();
         if (second) {
-            WriteRow(plane, y + 1, bottom);
+            bands.Done(y + 1);
             helper.NextStep();
         }
     }

@@ -39,9 +39,12 @@ CanonHuffmanCodec::CanonHuffmanCodec(BaseReadWrite* stream, std::vector<unsigned
         if (t >= m_trees.size() || !m_trees[t].Root())
             RaiseReadError();
     }
+    m_differences.resize(m_trees.size());
     for (size_t t = 0; t < m_trees.size(); ++t)
-        if (m_trees[t].Root())
+        if (m_trees[t].Root()) {
             m_lookups[t].Build(m_trees[t]);
+            m_differences[t].Build(m_lookups[t]);
+        }
     m_current.assign(components, 0);
     m_vertical.assign(components, initial);
     m_row.assign(size_t(width) * components, 0);
@@ -58,36 +61,78 @@ bool CanonHuffmanCodec::readScanline()
 {
     JpegBitReader bits(m_bits);
     const unsigned n = m_components, sub = m_subSamples;
-    const HuffmanLookup* lk[6];
+    const DifferenceLookup* lk[6];
     for (unsigned i = 0; i < n; ++i)
-        lk[i] = &m_lookups[m_tableMap[i]];
+        lk[i] = &m_differences[m_tableMap[i]];
     int32_t* current = m_current.data();
     uint16_t* row = m_row.data();
     const size_t size = m_row.size();
     int32_t luma = 0;
+    int32_t d;
     bool ok = true;
-    for (size_t index = 0; index < size && ok; index += n) {
-        for (unsigned i = 0; i < n; ++i) {
-            const unsigned s = DecodeCategory(bits, *lk[i]);
-            if (s > 16) {
+    // The first MCU: from the vertical predictors, except the sub-sampled
+    // luma after the first, which follows the one before.
+    for (unsigned i = 0; i < n; ++i) {
+        if (!lk[i]->Decode(bits, kReadSixteenBits, d)) {
+            ok = false;
+            break;
+        }
+        int32_t value;
+        if (i > 0 && sub && i <= sub) {
+            value = luma + d;
+        } else {
+            m_vertical[i] += d;
+            value = m_vertical[i];
+        }
+        current[i] = value;
+        row[i] = static_cast<uint16_t>(value);
+        if (i <= sub)
+            luma = value;
+    }
+    // The other MCUs: luma samples (the first sub + 1) in one chain, the
+    // others each from the same component of the MCU on the left. The chains
+    // stay in registers.
+    if (ok && sub == 0 && n == 2) {
+        int32_t a0 = current[0], a1 = current[1];
+        for (size_t index = 2; index < size; index += 2) {
+            if (!lk[0]->Decode(bits, kReadSixteenBits, d)) {
                 ok = false;
                 break;
             }
-            const int32_t d = CategoryDifference(bits, s, kReadSixteenBits);
-            int32_t value;
-            if ((index > 0 || i > 0) && sub && i <= sub) {
-                value = luma + d;
-            } else if (index > 0) {
-                value = current[i] + d;
-            } else {
-                m_vertical[i] += d;
-                value = m_vertical[i];
+            a0 += d;
+            row[index] = static_cast<uint16_t>(a0);
+            if (!lk[1]->Decode(bits, kReadSixteenBits, d)) {
+                ok = false;
+                break;
             }
-            current[i] = value;
-            row[index + i] = static_cast<uint16_t>(value);
-            if (i <= sub)
-                luma = value;
+            a1 += d;
+            row[index + 1] = static_cast<uint16_t>(a1);
         }
+        current[0] = a0;
+        current[1] = a1;
+    } else if (ok) {
+        int32_t chain[6];
+        for (unsigned i = 0; i < n; ++i)
+            chain[i] = current[i];
+        for (size_t index = n; index < size && ok; index += n) {
+            for (unsigned i = 0; i < n; ++i) {
+                if (!lk[i]->Decode(bits, kReadSixteenBits, d)) {
+                    ok = false;
+                    break;
+                }
+                int32_t value;
+                if (i <= sub && sub) {
+                    value = luma + d;
+                    luma = value;
+                } else {
+                    value = chain[i] + d;
+                }
+                chain[i] = value;
+                row[index + i] = static_cast<uint16_t>(value);
+            }
+        }
+        for (unsigned i = 0; i < n; ++i)
+            current[i] = chain[i];
     }
     m_bits.Assign(bits);
     if (!ok || m_bits.Overrun()) {

@@ -23,6 +23,7 @@
 #include "fileformat/BaseCodec.h"
 #include "fileformat/HuffmanTree.h"
 #include "fileformat/rawcodecs/ByteSource_p.h"
+#include "fileformat/rawcodecs/DifferenceLookup_p.h"
 #include "fileformat/rawcodecs/HuffmanDecode_p.h"
 #include "fileformat/rawcodecs/JpegBitReader_p.h"
 
@@ -54,6 +55,7 @@ private:
     unsigned m_tableMap[6] = {1, 1, 1, 1, 1, 1};
     std::vector<HuffmanTree> m_trees;
     std::vector<HuffmanLookup> m_lookups;
+    std::vector<DifferenceLookup> m_differences;
     std::vector<int32_t> m_current;
     std::vector<int32_t> m_vertical;
     std::vector<uint16_t> m_row;

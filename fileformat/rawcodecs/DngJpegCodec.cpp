@@ -30,25 +30,25 @@ template <unsigned P>
 }
 
 // A row after the first of an interval: column 0 from the sample above, the
-// others by predictor P. `row` and `previous`: `width` pixels of `n` samples.
+// others by predictor P. `row` and `previous`: `width` pixels of `n` samples
+// (for P = 1 `previous` needs only its first pixel).
 template <unsigned P>
-bool PredictedRow(JpegBitReader& bits, const HuffmanLookup* const* lookups, unsigned n, unsigned width,
+bool PredictedRow(JpegBitReader& bits, const DifferenceLookup* const* lookups, unsigned n, unsigned width,
                   uint32_t sixteen, uint16_t* row, const uint16_t* previous)
 {
+    int32_t d;
     for (unsigned c = 0; c < n; ++c) {
-        const unsigned s = DecodeCategory(bits, *lookups[c]);
-        if (s > 16)
+        if (!lookups[c]->Decode(bits, sixteen, d))
             return false;
-        row[c] = static_cast<uint16_t>(previous[c] + CategoryDifference(bits, s, sixteen));
+        row[c] = static_cast<uint16_t>(previous[c] + d);
     }
     const size_t end = size_t(width) * n;
     for (size_t i = n; i < end; i += n) {
         for (unsigned c = 0; c < n; ++c) {
-            const unsigned s = DecodeCategory(bits, *lookups[c]);
-            if (s > 16)
+            if (!lookups[c]->Decode(bits, sixteen, d))
                 return false;
-            const int32_t d = CategoryDifference(bits, s, sixteen);
-            const int32_t p = Predict<P>(row[i + c - n], previous[i + c], previous[i + c - n]);
+            // Predictor 1 reads no sample above: the first row passes one pixel as `previous`.
+            const int32_t p = P == 1 ? int32_t(row[i + c - n]) : Predict<P>(row[i + c - n], previous[i + c], previous[i + c - n]);
             row[i + c] = static_cast<uint16_t>(p + d);
         }
     }
@@ -151,10 +151,19 @@ void DngJpegCodec::getDht(int length)
         unsigned char values[256];
         for (int i = 0; i < sum; ++i)
             values[i] = static_cast<unsigned char>(h.Byte());
-        m_trees[slot].BuildTree(counts, values);
-        m_hasTree[slot] = m_trees[slot].Root() != nullptr;
-        if (m_hasTree[slot])
-            m_lookups[slot].Build(m_trees[slot]);
+        std::vector<unsigned char>& bytes = m_tableBytes[slot];
+        const bool same = bytes.size() == size_t(16 + sum) && std::equal(counts, counts + 16, bytes.begin()) &&
+                          std::equal(values, values + sum, bytes.begin() + 16);
+        if (!same) {
+            m_trees[slot].BuildTree(counts, values);
+            m_hasTree[slot] = m_trees[slot].Root() != nullptr;
+            if (m_hasTree[slot]) {
+                m_lookups[slot].Build(m_trees[slot]);
+                m_differences[slot].Build(m_lookups[slot]);
+            }
+            bytes.assign(counts, counts + 16);
+            bytes.insert(bytes.end(), values, values + sum);
+        }
         length -= 17 + sum;
     }
 }
@@ -177,7 +186,7 @@ void DngJpegCodec::getSos(int length)
             RaiseReadError();
         it->table = static_cast<int16_t>(table);
         m_scan[i] = unsigned(it - m_frame.begin());
-        m_scanLookups[i] = &m_lookups[table];
+        m_scanLookups[i] = &m_differences[table];
     }
     m_scanCount = ns;
     m_predictor = h.Byte();
@@ -268,29 +277,20 @@ const uint16_t* DngJpegCodec::ReadJpegRow(unsigned row)
 
 bool DngJpegCodec::decodeFirstRow(uint16_t* row)
 {
-    JpegBitReader bits(m_bits);
     const unsigned n = m_scanCount;
     const uint32_t sixteen = m_category16 ? kReadSixteenBits : 0x8000;
-    const int32_t base = int32_t(1) << (m_precision - m_pointTransform - 1);
-    bool ok = true;
-    for (unsigned c = 0; c < n && ok; ++c) {
-        const unsigned s = DecodeCategory(bits, *m_scanLookups[c]);
-        ok = s <= 16;
-        if (ok)
-            row[c] = static_cast<uint16_t>(base + CategoryDifference(bits, s, sixteen));
+    // The first pixel adds to 2^(P - Pt - 1), the others to the sample on
+    // their left: a row predicted by 1 below a row of that value.
+    const uint16_t base = static_cast<uint16_t>(int32_t(1) << (m_precision - m_pointTransform - 1));
+    const uint16_t above[4] = {base, base, base, base};
+    bool ok;
+    if (n == 2) {
+        ok = decodeTwoLeft(row, above, sixteen);
+    } else {
+        JpegBitReader bits(m_bits);
+        ok = PredictedRow<1>(bits, m_scanLookups, n, m_width, sixteen, row, above);
+        m_bits.Assign(bits);
     }
-    const size_t end = size_t(m_width) * n;
-    for (size_t i = n; i < end && ok; i += n) {
-        for (unsigned c = 0; c < n; ++c) {
-            const unsigned s = DecodeCategory(bits, *m_scanLookups[c]);
-            if (s > 16) {
-                ok = false;
-                break;
-            }
-            row[i + c] = static_cast<uint16_t>(row[i + c - n] + CategoryDifference(bits, s, sixteen));
-        }
-    }
-    m_bits.Assign(bits);
     if (m_restartRows != 0)
         --m_rowsToRestart;
     return ok;
@@ -300,11 +300,11 @@ bool DngJpegCodec::decodeRow(uint16_t* row, const uint16_t* previous)
 {
     if (m_predictor > 7 && m_width > 1)
         return false;
-    if (m_scanCount == 2 && m_predictor == 1)
-        return decodeTwoLeft(row, previous);
-    JpegBitReader bits(m_bits);
     const uint32_t sixteen = m_category16 ? kReadSixteenBits : 0x8000;
-    const HuffmanLookup* const* lk = m_scanLookups;
+    if (m_scanCount == 2 && m_predictor == 1)
+        return decodeTwoLeft(row, previous, sixteen);
+    JpegBitReader bits(m_bits);
+    const DifferenceLookup* const* lk = m_scanLookups;
     const unsigned n = m_scanCount, w = m_width;
     bool ok;
     switch (m_predictor) {
@@ -321,30 +321,28 @@ bool DngJpegCodec::decodeRow(uint16_t* row, const uint16_t* previous)
     return ok;
 }
 
-bool DngJpegCodec::decodeTwoLeft(uint16_t* row, const uint16_t* previous)
+bool DngJpegCodec::decodeTwoLeft(uint16_t* row, const uint16_t* previous, uint32_t sixteen)
 {
     // The DNG writers' usual case (two Bayer colours a pixel, predictor 1):
     // the two running values stay in registers.
     JpegBitReader bits(m_bits);
-    const uint32_t sixteen = m_category16 ? kReadSixteenBits : 0x8000;
-    const HuffmanLookup& l0 = *m_scanLookups[0];
-    const HuffmanLookup& l1 = *m_scanLookups[1];
+    const DifferenceLookup& l0 = *m_scanLookups[0];
+    const DifferenceLookup& l1 = *m_scanLookups[1];
     uint16_t a0 = previous[0], a1 = previous[1];
     bool ok = true;
+    int32_t d;
     for (unsigned x = 0; x < m_width; ++x) {
-        const unsigned s0 = DecodeCategory(bits, l0);
-        if (s0 > 16) {
+        if (!l0.Decode(bits, sixteen, d)) {
             ok = false;
             break;
         }
-        a0 = static_cast<uint16_t>(a0 + CategoryDifference(bits, s0, sixteen));
+        a0 = static_cast<uint16_t>(a0 + d);
         row[2 * x] = a0;
-        const unsigned s1 = DecodeCategory(bits, l1);
-        if (s1 > 16) {
+        if (!l1.Decode(bits, sixteen, d)) {
             ok = false;
             break;
         }
-        a1 = static_cast<uint16_t>(a1 + CategoryDifference(bits, s1, sixteen));
+        a1 = static_cast<uint16_t>(a1 + d);
         row[2 * x + 1] = a1;
     }
     m_bits.Assign(bits);
@@ -354,15 +352,15 @@ bool DngJpegCodec::decodeTwoLeft(uint16_t* row, const uint16_t* previous)
 bool DngJpegCodec::decode2x1(uint16_t* row)
 {
     JpegBitReader bits(m_bits);
-    const HuffmanLookup* const* lk = m_scanLookups;
+    const DifferenceLookup* const* lk = m_scanLookups;
     uint16_t v[3] = {m_previous[0], m_previous[1], m_previous[2]};
     bool ok = true;
     auto next = [&](unsigned c) {
-        const unsigned s = DecodeCategory(bits, *lk[c]);
-        if (s > 16)
+        int32_t d;
+        if (!lk[c]->Decode(bits, 0x8000, d))
             ok = false;
         else
-            v[c] = static_cast<uint16_t>(v[c] + CategoryDifference(bits, s, 0x8000));
+            v[c] = static_cast<uint16_t>(v[c] + d);
     };
     for (unsigned k = 0; k < m_width / 2 && ok; ++k) {
         uint16_t* p = row + 6 * size_t(k);
@@ -382,15 +380,15 @@ bool DngJpegCodec::decode2x1(uint16_t* row)
 bool DngJpegCodec::decode2x2(uint16_t* row, uint16_t* other)
 {
     JpegBitReader bits(m_bits);
-    const HuffmanLookup* const* lk = m_scanLookups;
+    const DifferenceLookup* const* lk = m_scanLookups;
     uint16_t v[3] = {other[0], other[1], other[2]};
     bool ok = true;
     auto next = [&](unsigned c) {
-        const unsigned s = DecodeCategory(bits, *lk[c]);
-        if (s > 16)
+        int32_t d;
+        if (!lk[c]->Decode(bits, 0x8000, d))
             ok = false;
         else
-            v[c] = static_cast<uint16_t>(v[c] + CategoryDifference(bits, s, 0x8000));
+            v[c] = static_cast<uint16_t>(v[c] + d);
     };
     for (unsigned k = 0; k < m_width / 2 && ok; ++k) {
         uint16_t* p = row + 6 * size_t(k);

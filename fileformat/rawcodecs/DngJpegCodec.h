@@ -32,6 +32,7 @@
 #include "fileformat/BaseCodec.h"
 #include "fileformat/HuffmanTree.h"
 #include "fileformat/rawcodecs/ByteSource_p.h"
+#include "fileformat/rawcodecs/DifferenceLookup_p.h"
 #include "fileformat/rawcodecs/HuffmanDecode_p.h"
 #include "fileformat/rawcodecs/JpegBitReader_p.h"
 
@@ -83,7 +84,7 @@ private:
     bool processRestart();
     bool decodeFirstRow(uint16_t* row);
     bool decodeRow(uint16_t* row, const uint16_t* previous);
-    bool decodeTwoLeft(uint16_t* row, const uint16_t* previous);
+    bool decodeTwoLeft(uint16_t* row, const uint16_t* previous, uint32_t sixteen);
     bool decode2x1(uint16_t* row);
     bool decode2x2(uint16_t* row, uint16_t* other);
 
@@ -97,8 +98,12 @@ private:
     unsigned m_scanCount = 0;
     HuffmanTree m_trees[4];
     HuffmanLookup m_lookups[4];
+    DifferenceLookup m_differences[4];
+    // The counts and values each slot's tables were built from: a tile that
+    // repeats its predecessor's table builds nothing.
+    std::vector<unsigned char> m_tableBytes[4];
     bool m_hasTree[4] = {false, false, false, false};
-    const HuffmanLookup* m_scanLookups[4] = {nullptr, nullptr, nullptr, nullptr};
+    const DifferenceLookup* m_scanLookups[4] = {nullptr, nullptr, nullptr, nullptr};
 
     unsigned m_precision = 0;
     unsigned m_width = 0;

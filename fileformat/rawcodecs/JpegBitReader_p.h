@@ -103,11 +103,23 @@ private:
             const uint64_t keep = ~uint64_t(0) << (64 - 8 * take);
             // A byte of ~x is zero where x holds 0xFF; the bytes not taken count as 0x01.
             const uint64_t y = (~x & keep) | (~keep & 0x0101010101010101ull);
-            if (((y - 0x0101010101010101ull) & ~y & 0x8080808080808080ull) == 0) {
+            const uint64_t marks = (y - 0x0101010101010101ull) & ~y & 0x8080808080808080ull;
+            if (marks == 0) {
                 m_acc |= (x & keep) >> m_count;
                 m_count += 8 * take;
                 m_source.Consume(static_cast<size_t>(take));
                 return;
+            }
+            // The bytes before the first marked one are data: taken at once, so
+            // that only the 0xFF and what follows go byte by byte (near a
+            // marker at every row end of a restart interval). A byte is marked
+            // where x holds 0xFF, and possibly just before such a one, never
+            // past the first: the prefix never holds an 0xFF.
+            const int before = __builtin_clzll(marks) >> 3;
+            if (before > 0) {
+                m_acc |= (x & (~uint64_t(0) << (64 - 8 * before))) >> m_count;
+                m_count += 8 * before;
+                m_source.Consume(static_cast<size_t>(before));
             }
         }
         while (m_count <= 56) {

@@ -30,42 +30,69 @@ template <unsigned P>
 }
 
 struct RowState {
-    const HuffmanLookup* lookups;
+    const DifferenceLookup* lookups;
     unsigned width, mcuSlots, sub;
     int32_t* vertical;
 };
 
-// One row; `previous` is null on row 0 (no selection).
-template <unsigned P>
+// One row; `previous` is null on row 0, which P = 1 serves (no selection).
+// `Sub`: the first sub + 1 slots are luma samples in one chain.
+template <unsigned P, bool Sub>
 bool LeafRow(JpegBitReader& bits, const RowState& st, uint16_t* row, const uint16_t* previous)
 {
     const unsigned n = st.mcuSlots, sub = st.sub;
     int32_t luma = 0;
-    for (unsigned x = 0; x < st.width; ++x) {
+    int32_t d;
+    // Pixel 0: from the vertical predictors, except the luma slots after the
+    // first, which follow the one before; no selection.
+    for (unsigned j = 0; j < n; ++j) {
+        if (!st.lookups[j].Decode(bits, 0x8000, d))
+            return false;
+        int32_t p;
+        if (Sub && j > 0 && j <= sub) {
+            p = luma;
+        } else {
+            p = st.vertical[j];
+            st.vertical[j] += d;
+        }
+        const uint16_t v = static_cast<uint16_t>(p + d);
+        row[j] = v;
+        if (j <= sub)
+            luma = v;
+    }
+    if (P == 1 && !Sub && n == 1) {
+        // One slot to the left: the running value stays in a register.
+        const DifferenceLookup& l = st.lookups[0];
+        uint16_t v = row[0];
+        for (unsigned x = 1; x < st.width; ++x) {
+            if (!l.Decode(bits, 0x8000, d))
+                return false;
+            v = static_cast<uint16_t>(v + d);
+            row[x] = v;
+        }
+        return true;
+    }
+    for (unsigned x = 1; x < st.width; ++x) {
         const size_t at = size_t(x) * n;
         for (unsigned j = 0; j < n; ++j) {
-            const unsigned s = DecodeCategory(bits, st.lookups[j]);
-            if (s > 16)
+            if (!st.lookups[j].Decode(bits, 0x8000, d))
                 return false;
-            const int32_t d = CategoryDifference(bits, s, 0x8000);
-            int32_t p;
-            if ((x > 0 || j > 0) && sub && j <= sub) {
-                p = luma;
-            } else if (x == 0) {
-                p = st.vertical[j];
-                st.vertical[j] += d;
-            } else {
-                p = row[at + j - n];
-            }
-            if (x > 0 && previous)
+            int32_t p = Sub && j <= sub ? int32_t(luma) : int32_t(row[at + j - n]);
+            if (P != 1)
                 p = Select<P>(p, previous[at + j], previous[at + j - n]);
             const uint16_t v = static_cast<uint16_t>(p + d);
             row[at + j] = v;
-            if (j <= sub)
+            if (Sub && j <= sub)
                 luma = v;
         }
     }
     return true;
+}
+
+template <unsigned P>
+bool LeafRowOf(JpegBitReader& bits, const RowState& st, uint16_t* row, const uint16_t* previous)
+{
+    return st.sub ? LeafRow<P, true>(bits, st, row, previous) : LeafRow<P, false>(bits, st, row, previous);
 }
 
 } // namespace
@@ -179,6 +206,7 @@ bool LeafJpegCodec::readHeader()
         if (!mcuSlots[j].Root())
             return false;
         m_lookups[j].Build(mcuSlots[j]);
+        m_differences[j].Build(m_lookups[j]);
     }
     m_rows.assign(2 * size_t(m_width) * m_components, 0);
     return true;
@@ -203,18 +231,18 @@ const uint16_t* LeafJpegCodec::readRow()
     const size_t rowSize = size_t(m_width) * m_components;
     uint16_t* row = m_rows.data() + (r & 1) * rowSize;
     const uint16_t* previous = r > 0 ? m_rows.data() + ((r & 1) ^ 1) * rowSize : nullptr;
-    const RowState st{m_lookups, m_width, m_components, m_subSamples, m_vertical};
+    const RowState st{m_differences, m_width, m_components, m_subSamples, m_vertical};
     JpegBitReader bits(m_bits);
     bool ok;
     switch (previous ? m_predictor : 1) {
-    case 1: ok = LeafRow<1>(bits, st, row, previous); break;
-    case 2: ok = LeafRow<2>(bits, st, row, previous); break;
-    case 3: ok = LeafRow<3>(bits, st, row, previous); break;
-    case 4: ok = LeafRow<4>(bits, st, row, previous); break;
-    case 5: ok = LeafRow<5>(bits, st, row, previous); break;
-    case 6: ok = LeafRow<6>(bits, st, row, previous); break;
-    case 7: ok = LeafRow<7>(bits, st, row, previous); break;
-    default: ok = LeafRow<0>(bits, st, row, previous); break;
+    case 1: ok = LeafRowOf<1>(bits, st, row, previous); break;
+    case 2: ok = LeafRowOf<2>(bits, st, row, previous); break;
+    case 3: ok = LeafRowOf<3>(bits, st, row, previous); break;
+    case 4: ok = LeafRowOf<4>(bits, st, row, previous); break;
+    case 5: ok = LeafRowOf<5>(bits, st, row, previous); break;
+    case 6: ok = LeafRowOf<6>(bits, st, row, previous); break;
+    case 7: ok = LeafRowOf<7>(bits, st, row, previous); break;
+    default: ok = LeafRowOf<0>(bits, st, row, previous); break;
     }
     m_bits.Assign(bits);
     if (!ok || m_bits.Overrun())

@@ -25,6 +25,7 @@
 #include "fileformat/BaseCodec.h"
 #include "fileformat/HuffmanTree.h"
 #include "fileformat/rawcodecs/ByteSource_p.h"
+#include "fileformat/rawcodecs/DifferenceLookup_p.h"
 #include "fileformat/rawcodecs/HuffmanDecode_p.h"
 #include "fileformat/rawcodecs/JpegBitReader_p.h"
 
@@ -64,6 +65,7 @@ private:
     unsigned m_predictor = 0;
     std::vector<HuffmanTree> m_trees;
     HuffmanLookup m_lookups[6];
+    DifferenceLookup m_differences[6];
     std::vector<uint16_t> m_rows;
     int32_t m_vertical[6] = {0, 0, 0, 0, 0, 0};
     unsigned m_row = 0;

@@ -1,0 +1,196 @@
+// The mosaic readers write whole tiles from bands of rows: sizes that leave
+// edge tiles on the right and at the bottom, odd widths and heights, odd
+// margins and patterns whose rows give one colour to both columns must land
+// exactly as the pixel-by-pixel rule says (channel c of pixel (x, y) holds the
+// sample when c is the pattern's colour there, 0 otherwise; alpha 0), with
+// the histograms counting each sample once.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+
+#include "datastorage/core/DataChannel.h"
+#include "fileformat/BaseCodec.h"
+#include "fileformat/raw/Rw2FileStruct.h"
+#include "fileformat/raw/SrwFileStruct.h"
+#include "fileformat/rawdev/SensorColor.h"
+
+#include "RawTestFiles.h"
+
+namespace {
+
+using namespace Ombri;
+using namespace Ombri::Document;
+using namespace Ombri::Document::FileFormat;
+using namespace OmbriTest::RawBuild;
+namespace Enc = OmbriTest::RawEnc;
+using DataStorage::Channel;
+
+Enc::Rows random16(uint32_t w, uint32_t h, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    Enc::Rows rows(h, Enc::Row(w));
+    for (auto& r : rows)
+        for (auto& v : r)
+            v = uint16_t(rng());
+    return rows;
+}
+
+std::vector<uint16_t> samplesOf(const DataStorage::PixelPlane& plane, Channel id)
+{
+    const DataStorage::DataChannel* ch = plane.channelReadOnly(id);
+    if (!ch)
+        return {};
+    const int w = plane.size.width, h = plane.size.height;
+    std::vector<uint16_t> out(size_t(w) * size_t(h));
+    DataStorage::getData(*ch, RectT<int>(0, 0, w, h), out.data(), unsigned(w) * 2);
+    return out;
+}
+
+// `sample(x, y)`: the raw sample the container's layout gives output pixel
+// (x, y). Compares every channel and the histograms with the rule.
+void expectMosaic(const CameraSensor& sensor, const DataStorage::PixelPlane& plane, uint32_t w, uint32_t h,
+                  const std::function<uint16_t(uint32_t, uint32_t)>& sample, const char* name)
+{
+    ASSERT_EQ(plane.size, SizeT<int>(int(w), int(h))) << name;
+    const SensorColor color(sensor.cfaPattern);
+    const Channel ids[4] = {Channel::Red, Channel::Green, Channel::Blue, Channel::Alpha};
+    std::vector<uint16_t> got[4];
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_EQ(plane.channelType(ids[c]), DataStorage::ctUInt16) << name;
+        got[c] = samplesOf(plane, ids[c]);
+        ASSERT_EQ(got[c].size(), size_t(w) * h) << name;
+    }
+    std::vector<std::vector<unsigned>> hist(3, std::vector<unsigned>(65536, 0u));
+    int wrong = 0;
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x) {
+            const unsigned c = std::min<unsigned>(color(x, y, 0), 2u);
+            const uint16_t v = sample(x, y);
+            ++hist[c][v];
+            for (unsigned k = 0; k < 4; ++k) {
+                const uint16_t want = k == c ? v : 0;
+                if (got[k][size_t(y) * w + x] != want && ++wrong <= 5)
+                    ADD_FAILURE() << name << ": channel " << k << " at " << x << "," << y << " holds "
+                                  << got[k][size_t(y) * w + x] << ", not " << want;
+            }
+        }
+    EXPECT_EQ(wrong, 0) << name;
+    ASSERT_EQ(sensor.histograms.size(), size_t(3)) << name;
+    for (int c = 0; c < 3; ++c)
+        EXPECT_TRUE(sensor.histograms[size_t(c)] == hist[size_t(c)]) << name << ": histogram " << c;
+}
+
+// Eight pattern rows, some with one colour in both columns.
+const QByteArray kMixedCfa("\x00\x01\x01\x02\x02\x02\x01\x01\x00\x00\x02\x00\x01\x00\x00\x02", 16);
+
+TEST(MosaicWrite, SamsungPlainRowsOverEdgeTiles)
+{
+    struct Case {
+        const char* name;
+        uint32_t width, height;  // sensor; two rows are dropped at the top
+        QByteArray cfa;
+    };
+    const Case cases[] = {
+        {"one tile and a column of 3", 67, 66, {}},
+        {"odd width over three tile columns, odd height", 131, 2 + 133, kMixedCfa},
+        {"exact tiles", 128, 2 + 128, kMixedCfa},
+        {"narrower than a tile", 5, 2 + 70, {}},
+    };
+    for (const Case& c : cases) {
+        const Enc::Rows rows = random16(c.width, c.height, c.width * 7 + c.height);
+        SrwSpec s;
+        s.width = c.width;
+        s.height = c.height;
+        s.bits = 16;
+        s.compression = 32769;
+        s.cfa = c.cfa;
+        s.data = plainSamples(rows);
+        MemoryFile f(makeSrw(s));
+        SrwFileStruct srw(&f.buffer);
+        PContainerNode root;
+        ASSERT_TRUE(srw.ReadMetaData(root)) << c.name;
+        ASSERT_EQ(srw.marginTop, 2u) << c.name;
+        ASSERT_EQ(srw.marginLeft, 0u) << c.name;
+        srw.SetCodec();
+        DataStorage::PixelPlane plane;
+        srw.ReadMosaic(plane, nullptr);
+        expectMosaic(srw, plane, c.width, c.height - 2, [&](uint32_t x, uint32_t y) { return rows[2 + y][x]; },
+                     c.name);
+    }
+}
+
+// The row-offset layout: output rows come in pairs from two stored rows,
+// over edge tiles and with an odd width (the last cell's second sample is
+// the spare zero behind the row). The row table clears the pattern: the
+// default one applies.
+TEST(MosaicWrite, SamsungRowPairsOverEdgeTiles)
+{
+    struct Case {
+        const char* name;
+        uint32_t width, height;
+    };
+    const Case cases[] = {
+        {"odd width, edge tiles", 131, 2 + 134},
+        {"even width, band boundary", 130, 2 + 128},
+    };
+    for (const Case& c : cases) {
+        const Enc::Rows rows = random16(c.width, c.height, c.width + 3);
+        SrwSpec s;
+        s.width = c.width;
+        s.height = c.height;
+        s.bits = 16;
+        s.data = plainSamples(rows);
+        s.rowTable = {0};
+        for (uint32_t y = 1; y < c.height; ++y)
+            s.rowTable.push_back(2 * c.width * y);
+        MemoryFile f(makeSrw(s));
+        SrwFileStruct srw(&f.buffer);
+        PContainerNode root;
+        ASSERT_TRUE(srw.ReadMetaData(root)) << c.name;
+        srw.BaseReadWrite::SetCodec(std::make_shared<Codecs::BaseCodec>(&srw));
+        DataStorage::PixelPlane plane;
+        srw.ReadImage2(plane, nullptr);
+        const uint32_t w = c.width;
+        expectMosaic(srw, plane, w, c.height - 2,
+                     [&](uint32_t x, uint32_t y) -> uint16_t {
+                         const Enc::Row& a = rows[2 + (y & ~1u)];
+                         const uint32_t next = 3 + (y & ~1u);
+                         const bool odd = x & 1;
+                         if ((y & 1) == 0)
+                             return odd ? rows[next][x - 1] : a[x];
+                         return odd ? rows[next][x] : (x + 1 < w ? a[x + 1] : uint16_t(0));
+                     },
+                     c.name);
+    }
+}
+
+// Panasonic borders: odd left and top margins shift the first sample of
+// every row and the pattern.
+TEST(MosaicWrite, PanasonicOddBordersOverEdgeTiles)
+{
+    const uint32_t w = 140, h = 75;
+    const Enc::Rows rows = random16(w, h, 9);
+    Rw2Spec s;
+    s.width = w;
+    s.height = h;
+    s.bits = 16;
+    s.top = 3;
+    s.left = 5;
+    s.imageWidth = 131;
+    s.imageHeight = 69;
+    s.filters = 1;
+    s.data = plainSamples(rows);
+    MemoryFile f(makeRw2(s));
+    Rw2FileStruct rw2(&f.buffer);
+    PContainerNode root;
+    ASSERT_TRUE(rw2.ReadMetaData(root));
+    ASSERT_EQ(rw2.marginLeft, 5u);
+    ASSERT_EQ(rw2.marginTop, 3u);
+    rw2.SetCodec();
+    DataStorage::PixelPlane plane;
+    rw2.ReadMosaic(plane, nullptr);
+    expectMosaic(rw2, plane, 131, 69, [&](uint32_t x, uint32_t y) { return rows[3 + y][5 + x]; }, "odd borders");
+}
+
+} // namespace
