@@ -121,4 +121,29 @@
         <translation>&lt;b&gt;&lt;font color=&quot;#18115A&quot;&gt;Highlights&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;When you move the cursor to the right of 0, the light areas of images become even more light. Moving the cursor to the left increases the number of gray tones.</translation>
     </message>
 </context>
+<context>
+    <name>FastClxTools</name>
+    <message>
+        <source>Preview</source>
+        <translation>Quick Preview</translation>
+    </message>
+    <message>
+        <source>HINT_btnPreview</source>
+        <translation>&lt;b&gt;&lt;font color=&quot;#18115A&quot;&gt;Quick Preview&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;This button switches on/off the quick preview area.  You can drag the frame or draw it anew on any part of the image, thus analyzing different parts of the photo. You can change the size of the preview area in the &lt;b&gt;Preferences&lt;/b&gt;.</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentFilters</name>
+    <message>
+        <source>HINT_FastClx</source>
+        <translation> </translation>
+    </message>
+</context>
+<context>
+    <name>UndoRedo</name>
+    <message>
+        <source>FastClx</source>
+        <translation>Prepress</translation>
+    </message>
+</context>
 </TS>
