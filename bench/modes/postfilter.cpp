@@ -1,6 +1,6 @@
 // The post-processing panel on a generated 6000 x 4000 photo-like 8-bit RGB
-// image, timed from the change to the last tile in the display pyramid
-// (WaitProcessEnd(false)): identity settings, levels with adjustments, and
+// image, timed from the change to the last tile in the display pyramid:
+// identity settings, levels with adjustments, and
 // saturation 0.3; beside the references: one plane-to-pyramid copy and a
 // one-thread memcpy of the image's bytes. Aims: identity within 1.2 times the
 // copy, the table pass within 6 times the memcpy, saturation within 10 times
@@ -34,12 +34,11 @@ namespace {
 constexpr int kW = 6000, kH = 4000;
 const ChannelSet kRgb = ChannelSet::standardChannels(ColorSpace::RGB, false);
 
-const PixelPlane& photo()
+PixelPlane makePhoto(uint32_t seed)
 {
-    static PixelPlane p = [] {
+    {
         PixelPlane plane(kRgb, ctUInt8, SizeT<int>(kW, kH));
         std::vector<uint8_t> row(size_t(kW) * 3);
-        uint32_t seed = 1;
         for (int y = 0; y < kH; ++y) {
             for (int x = 0; x < kW; ++x)
                 for (int c = 0; c < 3; ++c) {
@@ -51,7 +50,20 @@ const PixelPlane& photo()
             setData(plane, RectT<int>(0, y, kW, y + 1), row.data(), unsigned(kW * 3), plane.pixelFormat(cfColor));
         }
         return plane;
-    }();
+    }
+}
+
+const PixelPlane& photo()
+{
+    static const PixelPlane p = makePhoto(1);
+    return p;
+}
+
+// A second result of the same size, other tiles: each timed change hands the
+// pyramid tiles it does not hold yet, as a mode's new result does.
+const PixelPlane& otherPhoto()
+{
+    static const PixelPlane p = makePhoto(2);
     return p;
 }
 
@@ -68,8 +80,9 @@ void BM_PostProcessing(benchmark::State& state)
 {
     const Setting setting = Setting(state.range(0));
     DataPyramid pyramid(kRgb, ctUInt8, SizeT<int>(kW, kH), SmartPtr<CMM::cProfile>());
+    PixelPlane result = photo();
     PostFilterUi panel;
-    panel.ConnectData(photo(), pyramid);
+    panel.ConnectData(result, pyramid);
     if (setting != Identity) {
         auto* lg = panel.findChild<LineGradient*>("levelsInpLG");
         lg->updSlider(0, 0.05f);
@@ -81,12 +94,21 @@ void BM_PostProcessing(benchmark::State& state)
     if (setting == Saturation)
         setParam(panel, "adjustSaturation", 30);
     panel.WaitProcessEnd(false);
+    bool flip = false;
     for (auto _ : state) {
+        state.PauseTiming();
+        flip = !flip;
+        result = flip ? otherPhoto() : photo();
+        state.ResumeTiming();
         panel.SourceChanged(RectT<int>(0, 0, kW, kH));
         // To the last tile in the pyramid; the histogram thread's count is
         // waited for outside the timing.
-        while (panel.worker().busy() || panel.worker().isRunning())
-            QCoreApplication::processEvents();
+        // Woken by the worker's posts (its deliveries and its end), not by
+        // polling, which would take a core from the worker. Not busy: the
+        // run is over and its last block written into the pyramid (the
+        // thread may still be returning; the untimed wait below joins it).
+        while (panel.worker().busy())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         state.PauseTiming();
         panel.WaitProcessEnd(false);
         state.ResumeTiming();
@@ -97,11 +119,17 @@ void BM_PostProcessing(benchmark::State& state)
 // the timed part of the identity case.
 BENCHMARK(BM_PostProcessing)->Iterations(8)->Arg(Identity)->Arg(Levels)->Arg(Saturation)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The copy of the identity settings: a changed plane into the pyramid, the
+// two results taking turns so that every copy hands over tiles the pyramid
+// does not hold (copying one plane again would find them shared already).
 void BM_PlaneToPyramidCopy(benchmark::State& state)
 {
     DataPyramid pyramid(kRgb, ctUInt8, SizeT<int>(kW, kH), SmartPtr<CMM::cProfile>());
+    copy(pyramid, photo(), RectT<int>(0, 0, kW, kH), PointT<int>(0, 0));
+    bool flip = false;
     for (auto _ : state) {
-        copy(pyramid, photo(), RectT<int>(0, 0, kW, kH), PointT<int>(0, 0));
+        flip = !flip;
+        copy(pyramid, flip ? otherPhoto() : photo(), RectT<int>(0, 0, kW, kH), PointT<int>(0, 0));
         pyramid.NotifyChanges();
     }
 }

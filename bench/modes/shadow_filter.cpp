@@ -119,10 +119,12 @@ struct Bench {
         ws.reset();
         window.reset();
     }
+    // Woken by the job's reports, which change both conditions on this
+    // thread: no polling interval is added to the time measured.
     void waitPreviews(int n)
     {
         while (filter->previews < n || filter->jobKind() != 0)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 };
 
@@ -131,6 +133,12 @@ void BM_AmountChangeToPreview(benchmark::State& state)
     Bench b;
     Ui_Shadow* ui = b.filter->form();
     int amount = 10;
+    // One change untimed: the first one builds what later changes reuse, and
+    // with it in the loop a single slow iteration would stand for the case.
+    ui->ap_AmountShadow->setIntValue(20);
+    b.filter->OnFilterValueChanged();
+    b.waitPreviews(b.filter->previews + 1);
+    amount = 20;
     for (auto _ : state) {
         amount = amount == 10 ? 20 : 10;
         const int before = b.filter->previews;

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "GPGPU/OCLlayout.h"
 #include "app/OmbriApplication.h"
@@ -18,6 +20,7 @@
 #include "gpu/FastViewport.h"
 #include "gui/ToolPalette.h"
 #include "gui/WarningDlg.h"
+#include "modes/WorkerPool.h"
 #include "modes/clarifex/ClarifexForms_p.h"
 #include "utils/AppVars.h"
 #include "utils/Settings.h"
@@ -339,16 +342,37 @@ void ClarifexBase::makeLevel(int l)
     const DataStorage::ChannelSet channels = finer.level(0).channelSet(3);
     const SmartPtr<CMM::cProfile> profile = finer.level(0).profile();
 
-    auto halve = [&](DataStorage::DataChannel* to, const DataStorage::DataChannel* from) {
-        if (to && from)
-            DataStorage::scaleData<DataStorage::HalfPick>(*to, *from, dst, src, nullptr);
+    // The halvings of all channels in strips of whole destination tile rows on
+    // the worker pool: each strip writes tiles no other strip touches, and
+    // picks the same samples as one pass over the whole channel would.
+    constexpr int kStripRows = 128;
+    const int strips = (dst.bottom + kStripRows - 1) / kStripRows;
+    using Pair = std::pair<DataStorage::DataChannel*, const DataStorage::DataChannel*>;
+    auto halveAll = [&](const std::vector<Pair>& pairs) {
+        Modes::WorkerPool::instance().run(int(pairs.size()) * strips, 0, [&](int i) {
+            const Pair& p = pairs[size_t(i / strips)];
+            const int y0 = (i % strips) * kStripRows;
+            const int y1 = std::min(dst.bottom, y0 + kStripRows);
+            const RectT<int> srcStrip(src.left, 2 * y0, src.right, std::min(src.bottom, 2 * y1));
+            const RectT<int> dstStrip(dst.left, y0, dst.right, (srcStrip.bottom + 1) / 2);
+            DataStorage::scaleData<DataStorage::HalfPick>(*p.first, *p.second, dstStrip, srcStrip, nullptr);
+        });
+    };
+    auto channelPairs = [&](auto& to, const auto& from) {
+        std::vector<Pair> pairs;
+        for (DataStorage::Channel c : channels) {
+            DataStorage::DataChannel* t = to.channelReadWrite(c);
+            const DataStorage::DataChannel* f = from.channelReadOnly(c);
+            if (t && f)
+                pairs.emplace_back(t, f);
+        }
+        return pairs;
     };
     auto halvePyramid = [&](DataPyramid& to, const DataPyramid& from) {
         if (to.levelCount() > 0 || from.levelCount() == 0)
             return;
         to = DataPyramid(format, size, profile);
-        for (DataStorage::Channel c : channels)
-            halve(to.channelReadWrite(c), from.channelReadOnly(c));
+        halveAll(channelPairs(to, from));
         to.NotifyChanges();
     };
     // Until a run wrote them, the plane and the result of a level share every
@@ -362,8 +386,7 @@ void ClarifexBase::makeLevel(int l)
             m_levelPlanes[L] = PixelPlane(m_levelSources[L]);
         } else {
             PixelPlane plane(format, size, profile);
-            for (DataStorage::Channel c : channels)
-                halve(plane.channelReadWrite(c), from.channelReadOnly(c));
+            halveAll(channelPairs(plane, from));
             m_levelPlanes[L] = plane;
         }
     }

@@ -1,19 +1,24 @@
 #pragma once
 // The tile worker of the post-processing panel: takes rectangles from the
-// pending region, applies the value tables to them in tiles of up to
-// 1024 x 1024 pixels and hands every finished tile to the GUI thread, which
-// writes it into the display pyramid.
+// pending region and applies the value tables to them in blocks of up to
+// 1024 x 1024 pixels, several blocks at once on the modes' worker pool. Each
+// block is written into a plane of its own, laid on the pyramid's 64 x 64 tile
+// grid, so that the GUI thread only shares its finished tiles into the
+// display pyramid.
 //
 // Protocol with the GUI thread (the panel):
-// - `pendingRegion`, the snapshot of the source plane, the bounds and the
-//   "running" state live under one mutex. The worker clears "running" in the
-//   same locked step in which it finds the region empty, so a rectangle added
-//   by the GUI thread is either taken by this run or sees the worker stopped
-//   and starts the next one.
-// - A tile delivery is posted (rectMaked, queued) with the run's number, and
-//   the worker then waits on a condition until the GUI thread has written the
-//   tile or a stop path released it. `release` never needs the event loop, so
-//   the GUI thread may stop the worker while a delivery is pending.
+// - `pendingRegion`, the snapshot of the source plane, the bounds, the
+//   "running" state and the queue of finished blocks live under one mutex.
+//   The worker clears "running" in the same locked step in which it finds the
+//   region empty and its queue taken, so a rectangle added by the GUI thread
+//   is either taken by this run or sees the worker stopped and starts the
+//   next one.
+// - Finished blocks are queued with the run's number; one signal (rectMaked,
+//   queued) is posted when the queue turns non-empty, and the GUI thread takes
+//   the whole queue at once. Before it ends a run the worker waits until its
+//   queue has been taken, so a run ends with every tile in the pyramid; that
+//   wait ends also on the cancel flag, which every stop path sets and
+//   signals without needing the event loop.
 // - The value table, the conversions and the context are changed by the GUI
 //   thread only while the worker is stopped.
 
@@ -74,18 +79,23 @@ public:
     void stopRun();
     void setCancel();
     bool isCancelled() const { return m_progress.cancel.load(); }
-    // Running, or a delivery not yet written.
+    // Running, or finished blocks not yet written.
     bool busy() const;
     bool deliveryPending() const;
     int currentRun() const { return m_run.load(); }
 
     // ---- GUI thread, from the queued delivery ----
-    // Writes the delivered tile into the pyramid when it belongs to the current
-    // run and is still pending, then lets the worker go on. False when dropped.
+    // Writes every queued block of the current run into the pyramid and lets
+    // the worker go on; blocks of an earlier or cancelled run are dropped.
+    // False when nothing was written.
     bool deliver(const QRect& rc, int run, DataStorage::DataPyramid& pyramid);
 
     // Waits up to `ms` for a change of state (a delivery posted, the run ended).
     void waitForActivity(int ms);
+
+    // Blocks processed at once (the worker pool's width; 1 where a conversion
+    // is involved, whose objects are not shared between threads).
+    int blocksAtOnce() const;
 
 signals:
     void rectMaked(QRect rc, int run);
@@ -95,10 +105,22 @@ protected:
     void run() override;
 
 private:
+    struct Block {
+        int run = 0;
+        // In image coordinates; `plane` holds it from `origin` on, a corner
+        // on the 64 x 64 tile grid.
+        RectT<int> rect;
+        PointT<int> origin;
+        DataStorage::PixelPlane plane;
+    };
+
     bool takeRect(RectT<int>& rect, DataStorage::PixelPlane& source, RectT<int>& bounds);
-    // Posts a tile and waits until it is written or released; false to stop.
-    bool handOver(const RectT<int>& tile, int run);
+    // Queues a finished block of the current run (any thread of the job).
+    void handOver(Block&& block);
     void leave();
+    // One block of the source through the tables, into a plane of its own.
+    Block processBlock(const DataStorage::PixelPlane& source, const RectT<int>& rect,
+                       const DataStorage::PixelFormat& format) const;
 
     // Standard rather than Qt's: the thread sanitizer sees their locking.
     mutable std::mutex m_mutex;
@@ -108,15 +130,10 @@ private:
     DataStorage::PixelPlane m_snapshot;
     RectT<int> m_bounds;
     bool m_running = false;
-    bool m_deliveryPending = false;
-    int m_deliveryRun = 0;
-    RectT<int> m_deliveryRect;
-    DataStorage::PixelFormat m_deliveryFormat;
+    // Finished blocks not yet written, oldest first.
+    std::vector<Block> m_queue;
 
     std::atomic<int> m_run{0};
-    RectT<int> currentRect;
-    std::vector<uint8_t> pixelBuffer;
-    std::vector<uint8_t> labBuffer;
     s_valueTable m_table;
     TileContext m_context;
     DataStorage::ProgressData m_progress;

@@ -92,18 +92,9 @@ void tablePassU8(const TileContext& ctx, int w, int h, uint8_t* buf, const Pixel
                  const DataStorage::BaseProgressData* progress)
 {
     const int n = f.count;
-    std::vector<std::array<uint8_t, 256>> luts(static_cast<size_t>(n));
-    std::vector<bool> active(size_t(n), false);
-    for (int e = 0; e < n; ++e) {
-        const int k = e < int(ctx.channelTables.size()) ? ctx.channelTables[size_t(e)] : s_valueTable::kNoTable;
-        if (k < 0 || k >= int(ctx.table->tables.size()))
-            continue;
-        active[size_t(e)] = true;
-        const std::vector<float>& t = ctx.table->tables[size_t(k)];
-        for (int x = 0; x < 256; ++x)
-            luts[size_t(e)][size_t(x)] =
-                ctx.isCmyk ? uint8_t(255 - lookupU8(t, uint8_t(255 - x))) : lookupU8(t, uint8_t(x));
-    }
+    std::vector<std::array<uint8_t, 256>> luts;
+    std::vector<bool> active;
+    BuildLutsU8(ctx, n, luts, active);
     const size_t row = size_t(w) * size_t(f.pixelSize);
     // Three channels of one byte each (RGB, Lab, CMY) are walked without the
     // per-entry loop: the common case of a photo.
@@ -369,6 +360,25 @@ void TileContext::bindFormat(const PixelFormat& format)
         const int c = int(format.entries[e].channel);
         if (table && c >= 0 && c < 16)
             channelTables[size_t(e)] = table->tableOfChannel[c];
+    }
+}
+
+void BuildLutsU8(const TileContext& ctx, int count, std::vector<std::array<uint8_t, 256>>& luts,
+                 std::vector<bool>& active)
+{
+    luts.assign(size_t(std::max(count, 0)), std::array<uint8_t, 256>());
+    active.assign(size_t(std::max(count, 0)), false);
+    if (!ctx.table)
+        return;
+    for (int e = 0; e < count; ++e) {
+        const int k = e < int(ctx.channelTables.size()) ? ctx.channelTables[size_t(e)] : s_valueTable::kNoTable;
+        if (k < 0 || k >= int(ctx.table->tables.size()))
+            continue;
+        active[size_t(e)] = true;
+        const std::vector<float>& t = ctx.table->tables[size_t(k)];
+        for (int x = 0; x < 256; ++x)
+            luts[size_t(e)][size_t(x)] =
+                ctx.isCmyk ? uint8_t(255 - lookupU8(t, uint8_t(255 - x))) : lookupU8(t, uint8_t(x));
     }
 }
 

@@ -13,6 +13,7 @@
 // as 0 when NaN or -inf and 1 when +inf, and are clamped to 0..1 before they
 // become a table index.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -54,6 +55,12 @@ void ProcessTileU16(const TileContext& ctx, const RectT<int>& tile, uint8_t* buf
                     const DataStorage::PixelFormat& format, const DataStorage::BaseProgressData* progress);
 void ProcessTileFloat(const TileContext& ctx, const RectT<int>& tile, uint8_t* buffer, uint8_t* lab,
                       const DataStorage::PixelFormat& format, const DataStorage::BaseProgressData* progress);
+
+// The byte tables of the 8-bit table pass, one per entry of a format of
+// `count` entries, the inversion of CMYK inks folded in; an entry without a
+// table is marked inactive (left unchanged).
+void BuildLutsU8(const TileContext& ctx, int count, std::vector<std::array<uint8_t, 256>>& luts,
+                 std::vector<bool>& active);
 
 // The lookups of the table pass for one sample, without inversion.
 uint8_t lookupU8(const std::vector<float>& table, uint8_t x);
