@@ -1,6 +1,7 @@
 #include "mainwindow/ModeTable.h"
 
 #include "mainwindow/ClarifexModeEntry.h"
+#include "mainwindow/RectModeEntries.h"
 
 ModeEntry::~ModeEntry() = default;
 
@@ -10,6 +11,8 @@ ModeTable makeModeTable()
 {
     ModeTable table;
     table.push_back(std::make_unique<ClarifexModeEntry>());
+    table.push_back(std::make_unique<PrepressModeEntry>());
+    table.push_back(std::make_unique<SmartCorrectionModeEntry>());
     return table;
 }
 
