@@ -32,10 +32,10 @@ const QByteArray& benchDng(unsigned compression)
         for (uint32_t y = 0; y < s.height; ++y)
             for (uint32_t x = 0; x < s.width; ++x)
                 s.samples[size_t(y) * s.width + x] = (x * 7 + y * 3) % 4096 + 8000 * ((x + y) & 1);
-        RawBuild::Dir preview;
+        OmbriTest::RawBuild::Dir preview;
         preview.setLong(254, {1}).setLong(256, {1024}).setLong(257, {683}).set(258, {8, 8, 8}).set(259, {7});
         preview.set(262, {6}).set(277, {3});
-        preview.strips = {RawBuild::jpegPreview(1024, 683)};
+        preview.strips = {OmbriTest::RawBuild::jpegPreview(1024, 683)};
         s.extraSubIfds = {preview};
         f = MakeDng(s);
     }
@@ -88,3 +88,5 @@ void BM_DngLoadThumbnail(benchmark::State& state)
 BENCHMARK(BM_DngLoadThumbnail)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+BENCHMARK_MAIN();
