@@ -23,6 +23,7 @@
 #include <QIODevice>
 
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -30,6 +31,7 @@
 #include "datastorage/core/Geometry.h"
 #include "datastorage/core/ProgressData.h"
 #include "datastorage/planes/PixelPlane.h"
+#include "fileformat/ImageInfoStruct.h"
 #include "fileformat/PContainerNode.h"
 #include "fileformat/rawdev/CameraSensor.h"
 #include "fileformat/tiff/TiffFileStruct.h"
@@ -88,6 +90,27 @@ public:
 
 using OpcodeList = std::vector<std::shared_ptr<OpcodeData>>;
 
+// One application of a hue/saturation map or look table to the Red, Green and
+// Blue channels of a float plane, in place, tile by tile. The map holds H x S x V
+// entries, value-major, then hue, then saturation; Init needs S >= 2 and as many
+// entries as the divisions give (the record's maps are checked so at load).
+class HueSatMapProcessor {
+public:
+    void Init(DataStorage::PixelPlane& plane, int32_t hues, int32_t sats, int32_t vals, const HSBModify* map);
+    void Process(const RectT<int>& rect);
+    // `index`: row x 64 + column inside the current tile.
+    void ProcessPixel(int index);
+
+private:
+    DataStorage::PixelPlane* m_plane = nullptr;
+    float* m_tile[3] = {nullptr, nullptr, nullptr};
+    int32_t m_hues = 0, m_sats = 0, m_vals = 1;
+    float m_hueScale = 0.0f, m_satScale = 0.0f, m_valScale = 0.0f;
+    int32_t m_maxHue = 0, m_maxSat = 0, m_maxVal = 0;
+    int32_t m_hueStep = 0, m_valStep = 0;
+    const HSBModify* m_map = nullptr;
+};
+
 class DngFileStruct : public TiffFileStruct, public CameraSensor {
 public:
     // Reads the header's byte-order mark; neither "II" nor "MM" (or no device)
@@ -137,6 +160,49 @@ public:
     void ReadFullRGBAUInt8(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
     void ReadFullRGBUInt8(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
 
+    // ---- development (DngDevelop.cpp)
+    // The white level of each colour channel from its histogram (the level the
+    // brightest 1/256 of its samples reach), AutoNeutral from them and, when
+    // the file has no as-shot white, AsShotNeutral. Run after Linearize; the
+    // plane is only read. One member per sensor layout.
+    void MaximumRGB(const DataStorage::PixelPlane& plane);
+    void MaximumRGBA(const DataStorage::PixelPlane& plane);
+    void MaximumEXR(const DataStorage::PixelPlane& plane);
+    void MaximumGCMY(const DataStorage::PixelPlane& plane);
+    void MaximumCFA6x6(const DataStorage::PixelPlane& plane);
+    void MaximumMono(const DataStorage::PixelPlane& plane);
+    void MaximumStaggeredCFA(const DataStorage::PixelPlane& plane);
+    void MaximumCFA(const DataStorage::PixelPlane& plane);
+    // The member of the full-size loads for this record's layout.
+    void MeasureWhiteLevel(const DataStorage::PixelPlane& plane);
+    // Baseline exposure composed with the profile tone curve (or ToneFunction)
+    // into the tone table.
+    void BuildToneCurve();
+    // The shot's white, matrices, white balance, temperatures and tints, and
+    // the hue/saturation map blended for the as-shot temperature. Throws
+    // MatrixError for matrices that cannot be inverted and "Damaged file!"
+    // for a non-finite result.
+    void PreTransform();
+    // Camera colour (or grey) to linear ProPhoto RGB, then the hue/saturation
+    // map and the look table.
+    void Transform(DataStorage::PixelPlane& plane);
+    // Applies an opcode list with the white level saturated to 16 bits.
+    void ApplyOpcodes(const OpcodeList& list, DataStorage::PixelPlane& plane) const;
+    // The container "STD": resolution, Width x Height, Make, Model, Author, Copyright.
+    void AddStdContainer(PContainerNode root);
+    // Reads the tag set; the developed size (scaled, turned), depth, RGB.
+    // False, `info` untouched, when the tag set cannot be read; false with
+    // `info` filled for an empty raw image.
+    bool GetImageInfo(ImageInfoStruct& info);
+    // The embedded reduced images' sizes (turned), then the half-size raw preview's.
+    std::list<SizeT<int>> GetSizesOfImages(PContainerNode root);
+    // The smallest embedded reduced image whose larger side reaches `size`,
+    // decoded into `plane`; false when none fits or it cannot be decoded.
+    bool LoadThumbnail(PContainerNode root, DataStorage::PixelPlane& plane, unsigned size,
+                       DataStorage::ProgressData* progress);
+    // The developed size that "STD" and the image information report.
+    SizeT<int> ScaledSize() const;
+
     // ---- DNG fields
     uint32_t DNGVersion = 0;
     bool UseAutoWhiteBalance = false;
@@ -183,6 +249,9 @@ private:
     friend struct DngFullReader;
 
     bool m_temperaturesExchanged = false;
+
+    template <class Functor>
+    void measureWhite(const DataStorage::PixelPlane& plane, unsigned channels, unsigned perPixel);
 };
 
 } // namespace FileFormat

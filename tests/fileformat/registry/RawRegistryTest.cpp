@@ -9,7 +9,7 @@
 namespace {
 
 // "Cannot be opened yet" only for kinds whose entries refuse every file: a
-// damaged .srw, .rw2, .orf, .pef or .raf is a bad file.
+// damaged .srw, .rw2, .orf, .pef, .raf or .dng is a bad file.
 TEST(RawFrame, RegistryMessageForRefusedKinds)
 {
     QTemporaryDir dir;
@@ -26,6 +26,7 @@ TEST(RawFrame, RegistryMessageForRefusedKinds)
         {"c.nef", "II*\0junk", "Camera raw files (Nikon raw format) cannot be opened yet"},
         {"d.orf", "IIRO\0junk", "Bad File Format"},
         {"e.pef", "II*\0junk", "Bad File Format"},
+        {"f.dng", "II*\0junk", "Bad File Format"},
     };
     Ombri::Document::FileFormat::FileFormatManager registry;
     for (const Case& c : cases) {
