@@ -1,6 +1,7 @@
 #include "tests/publish/ServiceStandIn.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSslConfiguration>
@@ -253,6 +254,35 @@ TrustTestCa::~TrustTestCa()
     QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
     conf.setCaCertificates(m_previous);
     QSslConfiguration::setDefaultConfiguration(conf);
+}
+
+bool TrustTestCaInNss(const QString& home)
+{
+    const TestCertificates& certs = testCertificates();
+    const QString db = home + QStringLiteral("/.pki/nssdb");
+    if (!certs.ok || !QDir().mkpath(db))
+        return false;
+    QProcess init;
+    init.start(QStringLiteral("certutil"), {QStringLiteral("-d"), QStringLiteral("sql:") + db, QStringLiteral("-N"),
+                                            QStringLiteral("--empty-password")});
+    if (!init.waitForFinished(30000) || init.exitCode() != 0)
+        return false;
+    QProcess add;
+    add.start(QStringLiteral("certutil"), {QStringLiteral("-d"), QStringLiteral("sql:") + db, QStringLiteral("-A"),
+                                           QStringLiteral("-t"), QStringLiteral("C,,"), QStringLiteral("-n"),
+                                           QStringLiteral("Ombri throw-away test CA"), QStringLiteral("-i"),
+                                           certs.folder + QStringLiteral("/ca.crt")});
+    return add.waitForFinished(30000) && add.exitCode() == 0;
+}
+
+QProcessEnvironment IsolatedHomeEnvironment(const QString& home)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
+    return env;
 }
 
 bool ParseMultipart(const QByteArray& body, const QByteArray& boundary, std::vector<MultipartPart>* parts,
