@@ -6,6 +6,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <limits>
 
 namespace Ombri {
 namespace Publish {
@@ -52,6 +53,39 @@ const OAuthNonceSource& OAuthNonceSource::system()
     return source;
 }
 
+QByteArray PercentEncode(const QByteArray& bytes)
+{
+    static const struct Table {
+        bool keep[256];
+        Table()
+        {
+            for (int c = 0; c < 256; ++c)
+                keep[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                          c == '.' || c == '_' || c == '~';
+        }
+    } table;
+    static const char hex[] = "0123456789ABCDEF";
+    qsizetype kept = 0;
+    for (char c : bytes)
+        kept += table.keep[uchar(c)];
+    const qsizetype length = kept + 3 * (qsizetype(bytes.size()) - kept);
+    if (length > std::numeric_limits<int>::max())
+        return bytes.toPercentEncoding();
+    QByteArray out(int(length), Qt::Uninitialized);
+    char* o = out.data();
+    for (char c : bytes) {
+        const uchar u = uchar(c);
+        if (table.keep[u]) {
+            *o++ = c;
+        } else {
+            *o++ = '%';
+            *o++ = hex[u >> 4];
+            *o++ = hex[u & 15];
+        }
+    }
+    return out;
+}
+
 QByteArray hmacSha1(QByteArray key, QByteArray message)
 {
     if (key.size() > kBlockSize)
@@ -62,7 +96,12 @@ QByteArray hmacSha1(QByteArray key, QByteArray message)
         inner[i] = char(key[i] ^ 0x36);
         outer[i] = char(key[i] ^ 0x5C);
     }
-    const QByteArray innerDigest = QCryptographicHash::hash(inner + message, QCryptographicHash::Sha1);
+    // Hashed in two pieces: the message may be many megabytes (a form post's
+    // image data), and joining would copy it.
+    QCryptographicHash innerHash(QCryptographicHash::Sha1);
+    innerHash.addData(inner);
+    innerHash.addData(message);
+    const QByteArray innerDigest = innerHash.result();
     return QCryptographicHash::hash(outer + innerDigest, QCryptographicHash::Sha1).toBase64();
 }
 
@@ -72,17 +111,27 @@ QString GetOAuthSignature(QueryItems& params, const QString& url, const QString&
     std::sort(params.begin(), params.end(), [](const QPair<QString, QString>& a, const QPair<QString, QString>& b) {
         return a.first < b.first || (a.first == b.first && a.second < b.second);
     });
-    QString parameters;
+    // Built as bytes (every part is ASCII once encoded, and the text UTF-8
+    // before it): a value of megabytes, a form post's image data, is copied
+    // and widened as few times as possible.
+    QByteArray parameters;
+    qsizetype length = 0;
+    for (const auto& p : params)
+        length += p.first.size() + p.second.size() + 2;
+    parameters.reserve(int(std::min<qsizetype>(length, std::numeric_limits<int>::max())));
     for (const auto& p : params) {
         if (!parameters.isEmpty())
-            parameters += QLatin1Char('&');
-        parameters += p.first + QLatin1Char('=') + (encodeValues ? percentEncoded(p.second) : p.second);
+            parameters += '&';
+        parameters += p.first.toUtf8();
+        parameters += '=';
+        parameters += encodeValues ? QUrl::toPercentEncoding(p.second) : p.second.toUtf8();
     }
-    const QString base = method + QLatin1Char('&') + percentEncoded(url) + QLatin1Char('&') + percentEncoded(parameters);
+    const QByteArray base = method.toUtf8() + '&' + QUrl::toPercentEncoding(url) + '&' + PercentEncode(parameters);
+    parameters.clear();
     // RFC 5849 3.4.2: both secrets encoded, joined by "&" even when the token
     // secret is empty.
-    const QString key = percentEncoded(oauth.consumerSecret) + QLatin1Char('&') + percentEncoded(oauth.tokenSecret);
-    return QString::fromLatin1(hmacSha1(key.toLocal8Bit(), base.toLocal8Bit()));
+    const QByteArray key = QUrl::toPercentEncoding(oauth.consumerSecret) + '&' + QUrl::toPercentEncoding(oauth.tokenSecret);
+    return QString::fromLatin1(hmacSha1(key, base));
 }
 
 QByteArray GetOAuthHeader(const QueryItems& params, const QString& url, const QString& method, const OAuth& oauth,

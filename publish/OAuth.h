@@ -45,6 +45,11 @@ public:
 // Bits of the flags of GetOAuthHeader.
 enum eOAuthHeaderFlags { OAuthWithToken = 1, OAuthWithCallback = 2, OAuthWithVerifier = 4 };
 
+// The bytes percent-encoded as QByteArray::toPercentEncoding() does it
+// (unreserved kept, every other byte as %XX, upper case), from a table: the
+// data of a form post is encoded twice on its way into the signature.
+QByteArray PercentEncode(const QByteArray& bytes);
+
 // RFC 2104 HMAC-SHA1 of the message under the key, Base64 (28 characters).
 QByteArray hmacSha1(QByteArray key, QByteArray message);
 

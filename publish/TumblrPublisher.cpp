@@ -79,7 +79,7 @@ QString TumblrPublisher::BlogHost(const QString& url)
 
 QByteArray TumblrPublisher::PostBody(const QString& caption, const QByteArray& image, QByteArray* data)
 {
-    const QByteArray encoded = image.toPercentEncoding();
+    const QByteArray encoded = PercentEncode(image);
     if (data)
         *data = encoded;
     return "type=photo&caption=" + QUrl::toPercentEncoding(caption) + "&data=" + encoded;

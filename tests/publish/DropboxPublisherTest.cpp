@@ -72,6 +72,57 @@ QByteArray listing(const QList<QByteArray>& entries, const QByteArray& cursor = 
     return body;
 }
 
+// An image of `size` bytes whose 64 KiB blocks all differ: one block of
+// scattered words, each copy stamped with its block number in its first eight
+// bytes. A chunk at a wrong offset, whole blocks or not, does not match.
+constexpr int kBlock = 65536;
+
+QByteArray scatteredBlock()
+{
+    QByteArray block(kBlock, Qt::Uninitialized);
+    for (int i = 0; i < kBlock; i += 4) {
+        const quint32 word = quint32(i) * 2654435761u;
+        memcpy(block.data() + i, &word, 4);
+    }
+    return block;
+}
+
+QByteArray stampedBlocks(int size)
+{
+    static const QByteArray block = scatteredBlock();
+    QByteArray image(size, Qt::Uninitialized);
+    for (qint64 at = 0; at < size; at += kBlock) {
+        const size_t n = size_t(std::min<qint64>(kBlock, size - at));
+        memcpy(image.data() + at, block.constData(), n);
+        const quint64 stamp = quint64(at / kBlock);
+        memcpy(image.data() + at, &stamp, std::min(n, sizeof stamp));
+    }
+    return image;
+}
+
+// Whether `bytes` are those of stampedBlocks(size) from `offset` on.
+bool matchesStampedBlocks(const QByteArray& bytes, qint64 offset, int size)
+{
+    static const QByteArray block = scatteredBlock();
+    if (offset < 0 || offset + bytes.size() > size)
+        return false;
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 at = offset + done;
+        const qint64 within = at % kBlock;
+        const qint64 n = std::min<qint64>(kBlock - within, bytes.size() - done);
+        const quint64 stamp = quint64(at / kBlock);
+        QByteArray expected = block.mid(int(within), int(n));
+        if (within < qint64(sizeof stamp))
+            memcpy(expected.data(), reinterpret_cast<const char*>(&stamp) + within,
+                   size_t(std::min<qint64>(n, qint64(sizeof stamp) - within)));
+        if (memcmp(bytes.constData() + done, expected.constData(), size_t(n)) != 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
 class DropboxPublisherTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -349,14 +400,7 @@ TEST_F(DropboxPublisherTest, ChunksPutBackTogetherByOffset)
         server.requests.clear();
         auto d = open(true, DropboxPublisher::ChoosingFolder);
         ASSERT_TRUE(d->WaitSaving());
-        // Each 64 KiB block differs from the others, so a chunk at a wrong
-        // offset shows.
-        QByteArray image(r.size, Qt::Uninitialized);
-        char* bytes = image.data();
-        for (int i = 0; i < r.size; i += 4) {
-            const quint32 word = quint32(i) * 2654435761u;
-            memcpy(bytes + i, &word, size_t(std::min(4, r.size - i)));
-        }
+        const QByteArray image = stampedBlocks(r.size);
         d->m_imageData = image;
         int highest = 0, above = 0;
         QObject::connect(d->form().progressBar, &QProgressBar::valueChanged, [&](int v) {
@@ -376,12 +420,16 @@ TEST_F(DropboxPublisherTest, ChunksPutBackTogetherByOffset)
         ASSERT_EQ(append.size(), r.chunks.size() - 1) << r.size;
         ASSERT_EQ(finish.size(), 1u);
         EXPECT_EQ(strictJson(start[0]->header("dropbox-api-arg")), (QJsonObject{{"close", false}}));
-        QByteArray whole(r.size, '\0');
-        auto place = [&](int offset, const StandInRequest& req) {
+        // Each chunk is compared with the image where its offset puts it, and
+        // the chunks follow one another from 0 to the end.
+        qint64 covered = 0;
+        auto place = [&](qint64 offset, const StandInRequest& req) {
             EXPECT_EQ(req.header("content-length").toInt(), req.body.size());
             EXPECT_EQ(req.header("content-type"), QByteArray("application/octet-stream"));
-            ASSERT_LE(qint64(offset) + req.body.size(), qint64(r.size));
-            whole.replace(offset, req.body.size(), req.body);
+            EXPECT_EQ(offset, covered) << r.size << ": the chunks follow one another";
+            EXPECT_TRUE(matchesStampedBlocks(req.body, offset, r.size))
+                << r.size << ": the chunk at " << offset << " is that part of the image";
+            covered = offset + req.body.size();
         };
         EXPECT_EQ(start[0]->body.size(), r.chunks[0].second);
         place(0, *start[0]);
@@ -394,7 +442,7 @@ TEST_F(DropboxPublisherTest, ChunksPutBackTogetherByOffset)
             EXPECT_EQ(append[i]->body.size(), r.chunks[i + 1].second) << r.size;
             place(cursor.value("offset").toInt(), *append[i]);
         }
-        EXPECT_TRUE(whole == image) << r.size << ": the chunks put together are the image";
+        EXPECT_EQ(covered, qint64(r.size)) << "the chunks put together are the whole image";
         const QJsonObject arg = strictJson(finish[0]->header("dropbox-api-arg"));
         EXPECT_EQ(arg.value("cursor").toObject().value("offset").toInt(), r.size);
         EXPECT_EQ(arg.value("cursor").toObject().value("session_id").toString(), QStringLiteral("sess-\"1"));

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QUrlQuery>
@@ -201,7 +203,18 @@ TEST_F(FlickrPublisherTest, LoginRepliesWithoutANameOrNotJson)
     EXPECT_EQ(d->state(), FlickrPublisher::Ready);
     EXPECT_EQ(d->form().usernameLabel->text(), TestFlickr().form().usernameLabel->text());
     loginReply = QByteArray(); // nothing JSON reads
-    auto e = open(FlickrPublisher::Ready);
+    // The dialog connected to the manager first, so this sees the login reply
+    // after the publisher has handled it.
+    int loginsFinished = 0;
+    const QMetaObject::Connection counting = QObject::connect(
+        Publish::SharedNetworkManager(), &QNetworkAccessManager::finished, [&](QNetworkReply* reply) {
+            loginsFinished += reply->url().path() == QLatin1String("/services/rest");
+        });
+    std::unique_ptr<TestFlickr> e(new TestFlickr);
+    e->SetDataSource(QStringLiteral("IMG_7"), Document::shared_ptr<Document::MetaData>(), smallPyramid());
+    e->show();
+    EXPECT_TRUE(spinUntil([&] { return loginsFinished == 1; }));
+    QObject::disconnect(counting);
     spinFor(100);
     EXPECT_EQ(e->state(), FlickrPublisher::CheckingLogin);
     EXPECT_EQ(e->form().textLabel->text(), QStringLiteral("Connecting..."));

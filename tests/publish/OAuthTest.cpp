@@ -40,6 +40,19 @@ QString rfcSignature(const QString& method, const QString& url, QueryItems raw, 
     return QString::fromLatin1(hmacReference(key.toUtf8(), base.toUtf8()));
 }
 
+TEST(OAuthSigning, PercentEncodeIsQtsEncodingOfBytes)
+{
+    QByteArray every;
+    for (int c = 0; c < 256; ++c)
+        every += char(c);
+    std::mt19937 rng(7);
+    QByteArray random(65536, Qt::Uninitialized);
+    for (char& c : random)
+        c = char(rng());
+    for (const QByteArray& bytes : {QByteArray(), every, random, QByteArray("%41%2B a~-._"), QByteArray(3, '\0')})
+        EXPECT_EQ(PercentEncode(bytes), bytes.toPercentEncoding()) << bytes.left(16).toHex().constData();
+}
+
 TEST(OAuthSigning, HmacSha1OfRfc2202)
 {
     struct Case { const char* name; QByteArray key, data; const char* digest; } cases[] = {

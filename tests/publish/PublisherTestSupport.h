@@ -14,7 +14,7 @@
 #include <QObject>
 #include <QSettings>
 #include <QString>
-#include <QThread>
+#include <QTimer>
 #include <QUrl>
 
 #include "datastorage/planes/DataPyramid.h"
@@ -23,15 +23,19 @@
 
 namespace PublishTest {
 
+// Handles events as they come, without sleeping between them (a sleep per
+// round caps an upload through the loopback stand-in at a socket buffer per
+// round); the tick wakes the wait for the deadline and for conditions that
+// other threads change.
 template <typename F>
 bool spinUntil(F done, int ms = 15000)
 {
     QElapsedTimer t;
     t.start();
-    while (!done() && t.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
+    QTimer tick;
+    tick.start(5);
+    while (!done() && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     return done();
 }
 

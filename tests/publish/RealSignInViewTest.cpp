@@ -44,23 +44,6 @@ bool spinUntil(F done, int ms)
     return done();
 }
 
-bool trustInNss(const QString& home, const QString& caFile)
-{
-    const QString db = home + QStringLiteral("/.pki/nssdb");
-    if (!QDir().mkpath(db))
-        return false;
-    QProcess init;
-    init.start(QStringLiteral("certutil"), {QStringLiteral("-d"), QStringLiteral("sql:") + db, QStringLiteral("-N"),
-                                            QStringLiteral("--empty-password")});
-    if (!init.waitForFinished(30000) || init.exitCode() != 0)
-        return false;
-    QProcess add;
-    add.start(QStringLiteral("certutil"), {QStringLiteral("-d"), QStringLiteral("sql:") + db, QStringLiteral("-A"),
-                                           QStringLiteral("-t"), QStringLiteral("C,,"), QStringLiteral("-n"),
-                                           QStringLiteral("Ombri throw-away test CA"), QStringLiteral("-i"), caFile});
-    return add.waitForFinished(30000) && add.exitCode() == 0;
-}
-
 int g_failures = 0;
 void check(bool ok, const char* what)
 {
@@ -79,7 +62,7 @@ OMBRI_CHILD_MAIN(RealSignInView)
         return 77;
     }
     const QString home = qEnvironmentVariable("HOME");
-    if (trusted && !trustInNss(home, certs.folder + QStringLiteral("/ca.crt")))
+    if (trusted && !TrustTestCaInNss(home))
         return 78;
 
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -159,11 +142,7 @@ void runMode(const char* mode)
         GTEST_SKIP() << "certutil (libnss3-tools) is not installed";
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    QProcessEnvironment env = IsolatedHomeEnvironment(home.path());
     env.insert(QStringLiteral("OMBRI_SIGNIN_MODE"), QString::fromLatin1(mode));
     const OmbriTest::ChildResult r = OmbriTest::runChild("RealSignInView", env, {}, 180000);
     if (r.exitCode == 77 || r.exitCode == 78 || r.exitCode == 79)

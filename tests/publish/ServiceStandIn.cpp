@@ -1,6 +1,7 @@
 #include "tests/publish/ServiceStandIn.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSslConfiguration>
@@ -9,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 namespace PublishTest {
@@ -58,6 +60,8 @@ TestCertificates makeCertificates()
     return c;
 }
 
+constexpr qint64 kMaxReservedBody = 256 * 1024 * 1024;
+
 // One connection: reads a request (throttled when asked), answers it as routed.
 class Connection : public QObject {
 public:
@@ -81,7 +85,10 @@ private:
         if (m_done)
             return;
         const qint64 n = m_server->bytesPerTick > 0 ? m_server->bytesPerTick : m_socket->bytesAvailable();
-        m_data += m_socket->read(n);
+        const int had = m_data.size();
+        m_data.resize(had + int(n));
+        const qint64 got = m_socket->read(m_data.data() + had, n);
+        m_data.resize(had + int(std::max<qint64>(got, 0)));
         parse();
     }
 
@@ -103,11 +110,17 @@ private:
                     m_request.headers.append({lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed()});
             }
             m_length = m_request.header("content-length").toLongLong();
+            // From here on m_data holds the body alone, grown in place: the
+            // request keeps it without a copy (uploads of a hundred megabytes).
+            m_data.remove(0, m_headerEnd + 4);
+            if (m_length > m_data.size() && m_length <= kMaxReservedBody)
+                m_data.reserve(int(m_length));
         }
-        if (m_data.size() - (m_headerEnd + 4) < m_length)
+        if (m_data.size() < m_length)
             return;
         m_done = true;
-        m_request.body = m_data.mid(m_headerEnd + 4, int(m_length));
+        m_data.truncate(int(m_length));
+        m_request.body = m_data;
         m_server->requests.push_back(m_request);
         const StandInReply reply = m_server->replyTo(m_request);
         QTimer::singleShot(reply.delayMs, this, [this, reply] { answer(reply); });
@@ -253,6 +266,35 @@ TrustTestCa::~TrustTestCa()
     QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
     conf.setCaCertificates(m_previous);
     QSslConfiguration::setDefaultConfiguration(conf);
+}
+
+bool TrustTestCaInNss(const QString& home)
+{
+    const TestCertificates& certs = testCertificates();
+    const QString db = home + QStringLiteral("/.pki/nssdb");
+    if (!certs.ok || !QDir().mkpath(db))
+        return false;
+    QProcess init;
+    init.start(QStringLiteral("certutil"), {QStringLiteral("-d"), QStringLiteral("sql:") + db, QStringLiteral("-N"),
+                                            QStringLiteral("--empty-password")});
+    if (!init.waitForFinished(30000) || init.exitCode() != 0)
+        return false;
+    QProcess add;
+    add.start(QStringLiteral("certutil"), {QStringLiteral("-d"), QStringLiteral("sql:") + db, QStringLiteral("-A"),
+                                           QStringLiteral("-t"), QStringLiteral("C,,"), QStringLiteral("-n"),
+                                           QStringLiteral("Ombri throw-away test CA"), QStringLiteral("-i"),
+                                           certs.folder + QStringLiteral("/ca.crt")});
+    return add.waitForFinished(30000) && add.exitCode() == 0;
+}
+
+QProcessEnvironment IsolatedHomeEnvironment(const QString& home)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
+    return env;
 }
 
 bool ParseMultipart(const QByteArray& body, const QByteArray& boundary, std::vector<MultipartPart>* parts,

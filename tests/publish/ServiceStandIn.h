@@ -13,6 +13,7 @@
 #include <QList>
 #include <QMap>
 #include <QPair>
+#include <QProcessEnvironment>
 #include <QSslCertificate>
 #include <QSslKey>
 #include <QString>
@@ -110,6 +111,13 @@ public:
 private:
     QList<QSslCertificate> m_previous;
 };
+
+// For a child process that runs the real web view: an NSS database under
+// `home` that trusts the stand-in's CA (Chromium reads it at start-up); false
+// when certutil fails. And the environment whose HOME and XDG folders lie in
+// `home`, so that nothing of the user's is read or written.
+bool TrustTestCaInNss(const QString& home);
+QProcessEnvironment IsolatedHomeEnvironment(const QString& home);
 
 // Strict multipart/form-data parsing: every part begins with the boundary
 // line, has a Content-Disposition header with a quoted name, headers end with
