@@ -248,6 +248,16 @@ void PrintFilterCore::OnComboSizeUnitsActivated(int index)
     ui->spinFrame->setValue(frame * k);
     ui->spinSpace->setValue(space * k);
     ui->spinBoxGlue->setValue(glue * k);
+    // A box signals only when its shown value changes: the frame's handler
+    // refreshes the whole form, which sets the spacing box (signals blocked)
+    // to its rounded value first, and the setValue above then finds nothing
+    // to change. Whatever a box now shows goes back into the record.
+    if (ui->spinSpace->value() / k != params.spacing)
+        OnSpinBoxSpaceChanged(ui->spinSpace->value());
+    if (ui->spinFrame->value() / k != params.frameWidth)
+        OnFrameSizeChanged(ui->spinFrame->value());
+    if (ui->spinBoxGlue->value() / k != params.glueWidth)
+        OnPosterGlueChanged(ui->spinBoxGlue->value());
 }
 
 void PrintFilterCore::OnSpinBoxScaleChanged(double v)

@@ -159,6 +159,7 @@ TEST_F(PrintCoreTest, MillimetresTakeTheLengthsBackWithOneDecimal)
     EXPECT_DOUBLE_EQ(ui->spinBoxGlue->value(), 3.1);
     EXPECT_NEAR(core->Params().frameWidth, 2.5 / 25.4, 1e-12);
     EXPECT_NEAR(core->Params().glueWidth, 3.1 / 25.4, 1e-12);
+    EXPECT_NEAR(core->Params().spacing, 1.3 / 25.4, 1e-12) << "the spacing as the box shows it";
 }
 
 // The page set-up dialog's answers: the paper turned keeps the printable

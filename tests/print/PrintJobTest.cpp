@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 
 #include "datastorage/colorbridge/ManagerCMM.h"
 #include "datastorage/planes/PlaneTransfers.h"
@@ -736,11 +737,15 @@ INSTANTIATE_TEST_SUITE_P(
                      t.core->record().posterHorizontal = 2;
                      t.core->record().posterVertical = 2;
                      t.rec().onDraw = [&t](int code) {
+                         // Posted, not a zero timer: it runs before the worker's next report.
                          if (code == 4)
-                             QTimer::singleShot(0, [&t] {
-                                 if (t.core->GetImageWindow())
-                                     t.closePanel();
-                             });
+                             QMetaObject::invokeMethod(
+                                 t.core.get(),
+                                 [&t] {
+                                     if (t.core->GetImageWindow())
+                                         t.closePanel();
+                                 },
+                                 Qt::QueuedConnection);
                      };
                      t.core->OnPrintClicked();
                  }},
@@ -775,22 +780,35 @@ INSTANTIATE_TEST_SUITE_P(
                      t.core->record().mode = tPrintParams::Poster;
                      t.core->record().posterHorizontal = 2;
                      t.core->record().posterVertical = 2;
-                     // At the first new sheet, from the event loop (not inside the report).
-                     t.rec().onDraw = [&t](int code) {
-                         if (code != 4)
+                     // At the first new sheet, from the event loop (not inside the
+                     // report). A posted call, not a timer: posted events are taken
+                     // in order, so it runs before the worker's next report, which
+                     // the worker can only post after this one has returned. A zero
+                     // timer waits behind the posted reports and, on a slow run,
+                     // came after the whole first job. The worker stays held in
+                     // that next report until the second request is in.
+                     // -2 before the first new sheet, then whether the first
+                     // job still ran when the second request came.
+                     auto duringFirst = std::make_shared<int>(-2);
+                     t.rec().onDraw = [&t, duringFirst](int code) {
+                         if (code != 4 || *duringFirst != -2)
                              return;
-                         t.rec().onDraw = nullptr;
-                         QTimer::singleShot(0, [&t] {
-                             t.core->record().mode = tPrintParams::Page;
-                             t.core->record().scale = 0.3;
-                             t.core->OnPrintClicked();
-                         });
+                         *duringFirst = -1;
+                         QMetaObject::invokeMethod(
+                             t.core.get(),
+                             [&t, duringFirst] {
+                                 *duringFirst = t.core->JobInProcessing() ? 1 : 0;
+                                 t.core->record().mode = tPrintParams::Page;
+                                 t.core->record().scale = 0.3;
+                                 t.core->OnPrintClicked();
+                             },
+                             Qt::QueuedConnection);
                      };
                      t.core->OnPrintClicked();
-                     // The second request comes while the first job runs.
                      for (int i = 0; i < 6000 && t.rec().enabledAtFill.size() < 2; ++i)
                          QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
                      EXPECT_EQ(t.rec().enabledAtFill.size(), 2u);
+                     EXPECT_EQ(*duringFirst, 1) << "the second request came while the first job ran";
                  },
                  1}),
     [](const ::testing::TestParamInfo<StopCase>& i) { return std::string(i.param.name); });
@@ -852,11 +870,15 @@ TEST_F(PrintJobTest, SettingsStayDisabledForAJobThatReplacedAnother)
         if (!replaced) {
             if (code == 4) {
                 replaced = true;
-                QTimer::singleShot(0, [&] {
-                    core->record().mode = tPrintParams::Page;
-                    core->record().scale = 0.3;
-                    core->OnPrintClicked();
-                });
+                // Posted, not a zero timer: it runs before the worker's next report.
+                QMetaObject::invokeMethod(
+                    core.get(),
+                    [&] {
+                        core->record().mode = tPrintParams::Page;
+                        core->record().scale = 0.3;
+                        core->OnPrintClicked();
+                    },
+                    Qt::QueuedConnection);
             }
             return;
         }
