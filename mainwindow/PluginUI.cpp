@@ -300,6 +300,7 @@ PluginUI::PluginUI(QWidget* parent, ISettings* store, MainWindowServices* boxes)
 
 PluginUI::~PluginUI()
 {
+    tearingDown = true;
     qApp->removeEventFilter(this);
     presetThread->stop();
     if (loadThread->isRunning()) {

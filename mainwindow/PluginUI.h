@@ -207,4 +207,7 @@ private:
     Ombri::GUI::PopupDialog* newsPopup = nullptr;
     bool busyBlocked = false;
     bool shownOnce = false;
+    // Set first thing in the destructor: queued set-ups that the tear-down's
+    // waits deliver find the window half gone.
+    bool tearingDown = false;
 };

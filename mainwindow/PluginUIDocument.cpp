@@ -64,6 +64,8 @@ bool PluginUI::hasDocument() const
 
 void PluginUI::initSetFilter()
 {
+    if (tearingDown)
+        return;
     splitPanel->loadSettings();
     if (ModeEntry* m = currentModeEntry())
         SetTabFilter(m, false);
@@ -748,6 +750,8 @@ void PluginUI::zoomScaleToOne()
 
 void PluginUI::zoomInit()
 {
+    if (tearingDown)
+        return;
     const QString v = settings->value("InitZoom", false).toString().toLower();
     if (v == QLatin1String("true") || v == QLatin1String("1")) {
         mainView->Reset();
