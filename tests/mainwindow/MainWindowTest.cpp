@@ -12,6 +12,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QScreen>
 #include <QTimer>
 #include <QUrl>
 
@@ -203,7 +204,7 @@ TEST_F(MainWindowTest, OpenSaveAndReadBackTheClarifexResult)
         const char* input;
         const char* output;
         int tolerance;
-    } rows[] = {{"PNG", "photo.png", "out.png", 0}, {"JPEG", "photo.jpg", "out.jpg", 64}};
+    } rows[] = {{"PNG", "photo.png", "out.png", 0}, {"JPEG", "photo.jpg", "out.jpg", 64}, {"TIFF", "photo2.png", "out.tif", 0}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         const QString input = writePhoto(r.input, 640, 480);
@@ -227,7 +228,15 @@ TEST_F(MainWindowTest, OpenSaveAndReadBackTheClarifexResult)
                                                               nullptr, message, true, false));
         QImage want;
         ASSERT_TRUE(DataStorage::PixelPlane2QImage(want, expected, true));
-        const QImage got = QImage(dialogs.savePath).convertToFormat(QImage::Format_RGB32);
+        QImage got = QImage(dialogs.savePath).convertToFormat(QImage::Format_RGB32);
+        if (got.isNull()) {
+            // Without Qt's TIFF plugin the file is read back through the registry.
+            DataStorage::PixelPlane back;
+            Document::shared_ptr<Document::MetaData> meta(new Document::MetaData);
+            ASSERT_TRUE(window->formats()->LoadPlane(dialogs.savePath, back, meta, nullptr, nullptr));
+            ASSERT_TRUE(DataStorage::PixelPlane2QImage(got, back, true));
+            got = got.convertToFormat(QImage::Format_RGB32);
+        }
         want = want.convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(got.size(), want.size());
         int worst = 0, wx = -1, wy = -1;
@@ -243,6 +252,23 @@ TEST_F(MainWindowTest, OpenSaveAndReadBackTheClarifexResult)
                 }
             }
         EXPECT_LE(worst, r.tolerance) << "at " << wx << "," << wy;
+        // What the image window shows: the After view differs from the Before
+        // view (grabbed from the display, where the viewport draws; two grabs
+        // of one view are equal).
+        {
+            const QRect area(window->mainView->mapTo(window.get(), QPoint(0, 0)), window->mainView->size());
+            const auto grabView = [&] {
+                QTest::qWait(300);
+                return window->screen()->grabWindow(window->winId(), area.x(), area.y(), area.width(), area.height()).toImage();
+            };
+            window->mainView->SetSplitTabbedIndex(DataView::MasterIndex, true);
+            const QImage after = grabView();
+            window->mainView->SetSplitTabbedIndex(DataView::SlaveIndex, true);
+            const QImage before = grabView();
+            window->mainView->SetSplitTabbedIndex(DataView::MasterIndex, true);
+            ASSERT_FALSE(after.isNull());
+            EXPECT_NE(after, before);
+        }
         // Saved: closing asks nothing.
         const int before = services.asked;
         EXPECT_TRUE(window->checkReadyAndQuest());
