@@ -12,6 +12,8 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QComboBox>
+#include <QItemSelectionModel>
 #include <QScreen>
 #include <QTimer>
 #include <QUrl>
@@ -28,6 +30,11 @@
 #include "crop/CropToolUI.h"
 #include "document/MetaData.h"
 #include "fileformat/common/FileFormatPNG.h"
+#include "filedialog/FileDialogLineEdit.h"
+#include "filedialog/FileDialogListView.h"
+#include "filedialog/FileDialogs.h"
+#include "filedialog/OmbriFileDialog.h"
+#include "filedialog/Ui_OmbriFileDialogClass.h"
 #include "gui/News.h"
 #include "gui/NewsWidget.h"
 #include "gui/PopupDialog.h"
@@ -41,6 +48,7 @@
 #include "modes/postfilter/PostFilterUi.h"
 #include "publish/MakePublishDialog.h"
 #include "style/StyleManager.h"
+#include "utils/AppVars.h"
 #include "utils/OmbriException.h"
 #include "dataview/ImageWindow.h"
 #include "datastorage/colorbridge/PixelPlane2QImage.h"
@@ -133,6 +141,14 @@ public:
     std::deque<int> answers;
     int asked = 0;
 };
+
+// A window closed by an earlier test asked the application to quit, which
+// ends every modal loop at once until the application's own loop has run.
+void clearPendingQuit()
+{
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
 
 bool waitFor(const std::function<bool()>& done, int ms = 60000)
 {
@@ -750,10 +766,7 @@ TEST(ProgramMainTest, AnExceptionGivesTheBoxAndExitCodeOne)
                 {"any other", [] { throw std::runtime_error("broken"); }, "Internal program error.\nUnhandled Exception"}};
     auto* app = qobject_cast<OmbriApplication*>(QCoreApplication::instance());
     ASSERT_NE(app, nullptr);
-    // A window closed by an earlier test asked the application to quit, which
-    // ends every modal loop at once until the application's own loop has run.
-    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-    QCoreApplication::exec();
+    clearPendingQuit();
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         QString title, text;
@@ -783,6 +796,69 @@ TEST(ProgramMainTest, AnExceptionGivesTheBoxAndExitCodeOne)
         EXPECT_EQ(icon, QMessageBox::Critical);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+
+// Through the program's own dialogs, as a person works: the path typed into
+// the open dialog, PNG chosen and "out" typed into the save dialog.
+TEST_F(MainWindowTest, OpenAndSaveThroughTheOwnDialogs)
+{
+    QSettings maker(QSettings::NativeFormat, QSettings::UserScope, Ombri::AppVars::companyName(), QString());
+    maker.setValue(QStringLiteral("SystemFileDialog"), false);
+    Ombri::Document::FileFormat::InstallFileDialogs();
+    clearPendingQuit();
+    const QString input = writePhoto("own.png", 640, 480);
+    int handled = 0;
+    QString step = QStringLiteral("open");
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<OmbriFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || dialog->property("driven").toBool())
+            return;
+        dialog->setProperty("driven", true);
+        ++handled;
+        dialog->form().listView->selectionModel()->clearSelection();
+        if (step == QLatin1String("open")) {
+            dialog->form().fileNameEdit->setText(input);
+        } else {
+            QComboBox* types = dialog->form().fileTypeCombo;
+            for (int i = 0; i < types->count(); ++i)
+                if (types->itemText(i).startsWith(QLatin1String("PNG")))
+                    types->setCurrentIndex(i);
+            dialog->form().fileNameEdit->setText(QStringLiteral("out"));
+        }
+        dialog->accept();
+    });
+    driver.start(20);
+    window = std::make_unique<PluginUI>(nullptr, nullptr, &services);
+    window->show();
+    QTest::qWait(20);
+    window->actions()->fileLoadAction()->trigger();
+    ASSERT_TRUE(waitFor([&] { return !window->loading() && window->workspace().filter() != nullptr; }));
+    EXPECT_EQ(handled, 1);
+    EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral(" - own.png (RGB/8, 640x480)")));
+    step = QStringLiteral("save");
+    window->actions()->fileSaveAction()->trigger();
+    ASSERT_TRUE(waitFor([&] { return !window->saving(); }));
+    driver.stop();
+    EXPECT_EQ(handled, 2);
+    const QString out = dir.filePath(QStringLiteral("out.png"));
+    ASSERT_TRUE(QFile::exists(out)) << services.infos.join('\n').toStdString();
+    EXPECT_EQ(window->store().value("currentLoadPath").toString(), out);
+
+    const DataStorage::PixelPlane source = window->workspace().RasterLayerPlane(1);
+    DataStorage::PixelPlane expected(source);
+    QString message;
+    ASSERT_TRUE(Document::Filters::EnhanceFastLaplaceCore(DataStorage::DataPyramid(source),
+                                                          clarifex()->clarifex()->lastResultOptions(), expected,
+                                                          nullptr, message, true, false));
+    QImage want;
+    ASSERT_TRUE(DataStorage::PixelPlane2QImage(want, expected, true));
+    EXPECT_EQ(QImage(out).convertToFormat(QImage::Format_RGB32), want.convertToFormat(QImage::Format_RGB32));
+    const int asked = services.asked;
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(services.asked, asked) << "closing after the save asks nothing";
+    maker.remove(QStringLiteral("SystemFileDialog"));
 }
 
 } // namespace
