@@ -771,6 +771,7 @@ TEST(ProgramMainTest, AnExceptionGivesTheBoxAndExitCodeOne)
         SCOPED_TRACE(r.name);
         QString title, text;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
+        bool plain = false;
         QTimer closer;
         closer.setInterval(20);
         QObject::connect(&closer, &QTimer::timeout, [&] {
@@ -781,6 +782,7 @@ TEST(ProgramMainTest, AnExceptionGivesTheBoxAndExitCodeOne)
                 title = box->windowTitle();
                 text = box->text();
                 icon = box->icon();
+                plain = box->textFormat() == Qt::PlainText;
                 box->done(QMessageBox::Ok);
             }
         });
@@ -794,6 +796,7 @@ TEST(ProgramMainTest, AnExceptionGivesTheBoxAndExitCodeOne)
         EXPECT_EQ(title, QStringLiteral("Clarifex"));
         EXPECT_EQ(text, QLatin1String(r.text));
         EXPECT_EQ(icon, QMessageBox::Critical);
+        EXPECT_TRUE(plain);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
@@ -859,6 +862,41 @@ TEST_F(MainWindowTest, OpenAndSaveThroughTheOwnDialogs)
     EXPECT_TRUE(window->close());
     EXPECT_EQ(services.asked, asked) << "closing after the save asks nothing";
     maker.remove(QStringLiteral("SystemFileDialog"));
+}
+
+
+// File names and registry errors are not markup: the boxes show them as text.
+TEST(MainWindowServicesTest, BoxesShowPlainText)
+{
+    clearPendingQuit();
+    const QString text = QStringLiteral("Cannot read <b>a&amp;b.png</b>");
+    MainWindowServices services;
+    struct Row {
+        const char* name;
+        std::function<void()> show;
+        QMessageBox::Icon icon;
+    } rows[] = {{"information", [&] { services.information(nullptr, QStringLiteral("T"), text); }, QMessageBox::Information},
+                {"critical", [&] { services.critical(nullptr, QStringLiteral("T"), text); }, QMessageBox::Critical}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Qt::TextFormat format = Qt::AutoText;
+        QString shown;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                format = box->textFormat();
+                shown = box->text();
+                icon = box->icon();
+                box->done(QMessageBox::Ok);
+            }
+        });
+        closer.start(20);
+        r.show();
+        EXPECT_EQ(format, Qt::PlainText);
+        EXPECT_EQ(shown, text);
+        EXPECT_EQ(icon, r.icon);
+    }
 }
 
 } // namespace
