@@ -1,9 +1,11 @@
 #include "mainwindow/ClarifexModeEntry.h"
 
+#include <QAction>
 #include <QCoreApplication>
 
 #include "datastorage/planes/DataPyramid.h"
 #include "datastorage/planes/PixelPlane.h"
+#include "gui/ToolPalette.h"
 #include "modes/clarifex/EnhanceFastLaplaceCore.h"
 
 using namespace Ombri;
@@ -56,6 +58,18 @@ const DataStorage::DataPyramid* ClarifexModeEntry::resultPyramid() const
 void ClarifexModeEntry::setPostFilter(GUI::PostFilter::BasePostFilter* postFilter)
 {
     m_filter->setPostFilter(postFilter);
+}
+
+void ClarifexModeEntry::placeCropAction(QAction* action)
+{
+    auto* palette = qobject_cast<GUI::ToolPalette*>(m_filter->MakeToolPalette());
+    if (!palette)
+        return;
+    palette->setMovable(false);
+    palette->insertSeparator(0);
+    palette->insertAction(0, action);
+    if (QWidget* button = palette->widgetForAction(action))
+        button->setMinimumSize(29, 29);
 }
 
 void ClarifexModeEntry::setMainWindowControl()

@@ -20,6 +20,8 @@ public:
     void calcResult() override;
     const Ombri::DataStorage::DataPyramid* resultPyramid() const override;
     void setPostFilter(Ombri::GUI::PostFilter::BasePostFilter* postFilter) override;
+    // The crop command leads the Clarifex palette, a separator after it.
+    void placeCropAction(QAction* action) override;
     void setMainWindowControl() override;
     void saveParameters(Ombri::ISettings& settings) const override;
     void restoreParameters(Ombri::ISettings& settings) override;

@@ -1,9 +1,23 @@
 #include "mainwindow/ModeTable.h"
 
+#include <QAction>
+
+#include "gui/ToolPalette.h"
 #include "mainwindow/ClarifexModeEntry.h"
 #include "mainwindow/RectModeEntries.h"
 
 ModeEntry::~ModeEntry() = default;
+
+void ModeEntry::placeCropAction(QAction* action)
+{
+    auto* palette = qobject_cast<Ombri::GUI::ToolPalette*>(filter()->MakeToolPalette());
+    if (!palette)
+        return;
+    palette->setMovable(false);
+    palette->insertAction(1, action);
+    if (QWidget* button = palette->widgetForAction(action))
+        button->setMinimumSize(29, 29);
+}
 
 // The one place that lists the modes, in the order of the mode box
 // ("Clarifex", "Prepress", "Smart Correction").

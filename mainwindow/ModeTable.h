@@ -20,6 +20,7 @@
 #include "utils/BasePreset.h"
 #include "workspace/view/WorkSpaceFilter.h"
 
+class QAction;
 class QObject;
 class QWidget;
 
@@ -71,6 +72,10 @@ public:
     virtual const Ombri::DataStorage::DataPyramid* resultPyramid() const = 0;
 
     virtual void setPostFilter(Ombri::GUI::PostFilter::BasePostFilter* postFilter) = 0;
+    // Puts the window's crop command into the mode's tool palette (made on
+    // first call) and makes the palette unmovable: after the first tool by
+    // default.
+    virtual void placeCropAction(QAction* action);
     virtual void setMainWindowControl() = 0;
     virtual void saveParameters(Ombri::ISettings& settings) const = 0;
     virtual void restoreParameters(Ombri::ISettings& settings) = 0;

@@ -2,6 +2,7 @@
 #include "mainwindow/PluginUI.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -10,6 +11,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStackedWidget>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTabWidget>
@@ -25,6 +28,12 @@
 #include "dataview/Navigator.h"
 #include "fileformat/registry/FileFormatManager.h"
 #include "gui/CommonText.h"
+#include "gui/News.h"
+#include "gui/NewsWidget.h"
+#include "gui/PopupDialog.h"
+#include "gui/PublishMenu.h"
+#include "gui/RollupBar.h"
+#include "gui/RollupBox.h"
 #include "gui/SplitPanel.h"
 #include "mainwindow/ActionSet.h"
 #include "mainwindow/CalcPresetThread.h"
@@ -33,8 +42,10 @@
 #include "mainwindow/Hotkeys.h"
 #include "mainwindow/ProgressObject.h"
 #include "mainwindow/WindowServices.h"
+#include "modes/postfilter/PostFilterUi.h"
 #include "style/ScreenScale.h"
 #include "style/Skin.h"
+#include "style/StyleIcons.h"
 #include "style/StyleManager.h"
 #include "utils/AppVars.h"
 #include "utils/Settings.h"
@@ -78,6 +89,7 @@ PluginUI::PluginUI(QWidget* parent, ISettings* store, MainWindowServices* boxes)
 {
     workSpace->SetViewSide(std::make_unique<Document::WorkSpaceViewSide>());
     actionSet = new TClarifexActionSet(this, [this] { return recentFilesMenu(); });
+    notifications = new GUI::Notifications(nullptr, settings);
 
     Style::StyleManager::applyStyle(Style::StyleManager::createStyle(settings->value("Style").toString()), 1.0);
     setupUi(this);
@@ -94,10 +106,38 @@ PluginUI::PluginUI(QWidget* parent, ISettings* store, MainWindowServices* boxes)
     PLtextInfo_2->setVisible(hintsPlacement == 1);
     line_5->setVisible(hintsPlacement == 1);
 
+    Style::setOmbriShape(serviceTopPanel, "TopBar");
+    serviceTopPanel->style()->unpolish(serviceTopPanel);
+    serviceTopPanel->style()->polish(serviceTopPanel);
+
+    // A locked top bar stays expanded whatever was stored.
+    const bool topLocked = readBool(*settings, "Topbar/LockPanel", true);
+    const bool topExpanded = readBool(*settings, "Topbar/isExpanded", true);
+    topRollup->setArea(Qt::TopToolBarArea);
+    topRollup->setOuterControl(btnTopbarMini, btnTopbarMaxi);
+    topRollup->setContentsWidget(serviceTopPanel);
+    topRollup->setEnableRollup(!topLocked);
+    topRollup->setExpanded(topLocked || topExpanded);
+
     workSpace->SetGenerateThumbnail(false);
     splitPanel = new GUI::SplitPanel(toolsPanel, settings);
     splitPanel->MakePanel(toolsPanel, mainView, QString());
     mainNavigator->setVisibleCaption(false);
+    boxNavigator->containerWidget()->setContentsMargins(0, 6, 0, 3);
+    boxNavigator->setExpanded(readBool(*settings, "boxNavgExpanded", true), false);
+
+    Style::setOmbriShape(tabWidget, "BorderOver");
+    for (QAbstractScrollArea* area : {static_cast<QAbstractScrollArea*>(scrollArea),
+                                      static_cast<QAbstractScrollArea*>(PLtextInfo),
+                                      static_cast<QAbstractScrollArea*>(PLtextInfo_2)})
+        Style::setOmbriShape(area->verticalScrollBar(), "ScrollMidi");
+    for (QFrame* l : {line, lineSplit, maskLine, line_5, line_bottom, lineMiddle})
+        Style::setOnePixelStyle(l);
+    Style::StyleManager::SetIgnoreScaling(topLine, true, false);
+
+    publishMenu = new GUI::PublishMenu(btnShare);
+    publishMenu->MakeMenu(btnShare);
+    connect(publishMenu, SIGNAL(ServiceClicked(QString)), this, SLOT(OnPublishClicked(QString)));
 
     bool modeOk = false;
     currentMode = settings->value("currentUserMode", 3).toInt(&modeOk);
@@ -124,12 +164,46 @@ PluginUI::PluginUI(QWidget* parent, ISettings* store, MainWindowServices* boxes)
         connect(s, SIGNAL(presetEditFinished(int)), this, SLOT(presetEditFinished(int)));
     }
 
+    // One post-processing panel serves every mode: it replaces the form's
+    // placeholder on its tab.
+    postFilterPanel = new GUI::PostFilter::PostFilterUi(this);
+    postFilterPanel->setObjectName(QStringLiteral("postFilterPanel"));
+    auto* postCol = static_cast<QVBoxLayout*>(tab_Post->layout());
+    postCol->insertWidget(0, postFilterPanel);
+    postCol->removeWidget(widgetPost);
+    widgetPost->hide();
+    for (const std::unique_ptr<ModeEntry>& m : modeTable)
+        m->setPostFilter(postFilterPanel);
+
+    // The crop page itself comes with the crop commands; the command is in
+    // every palette already.
+    cropAction = new QAction(Style::iconByPrefix(QStringLiteral("tools/crop"), QSize()), QString(), this);
+    cropAction->setObjectName(QStringLiteral("cropAction"));
+    cropAction->setCheckable(false);
+    cropAction->setData(-1);
+
     cropPanel = new CropToolUI(pageCrop, settings);
     cropPanel->setObjectName(QStringLiteral("cropToolPanel"));
     static_cast<QVBoxLayout*>(pageCrop->layout())->insertWidget(0, cropPanel);
     cropPanel->cropTool().targetPyramids.push_back(&cropPyramid);
 
+    for (const std::unique_ptr<ModeEntry>& m : modeTable)
+        m->placeCropAction(cropAction);
+
     ClarifexGPUinit();
+
+    const struct {
+        QToolButton* button;
+        const char* icon;
+    } topIcons[] = {{btnLink, ":/png/Resources/click_me"}, {btnFileLoad, "topbar/open"},
+                    {btnFileSave, "topbar/save"},          {btnPrint, "topbar/print"},
+                    {btnShare, "topbar/share"},            {btnLoadPresets, "topbar/load_preset"},
+                    {btnSavePresets, "topbar/save_preset"}, {btnBatch, "topbar/batch"},
+                    {btnRun, "topbar/run"},                {btnOK, "topbar/ok"},
+                    {btnHelp, "topbar/help"},              {btnInfo, "topbar/info"},
+                    {btnOption, "topbar/settings"}};
+    for (const auto& t : topIcons)
+        Style::setStyleIcon(t.button, t.icon, "None", QSize());
 
     TActionWrapper* open = actionSet->fileLoadAction();
     TActionWrapper* save = actionSet->fileSaveAction();
@@ -194,6 +268,19 @@ PluginUI::PluginUI(QWidget* parent, ISettings* store, MainWindowServices* boxes)
     workSpace->SetNavigator(mainNavigator);
     connect(workSpace.get(), SIGNAL(WorkSpaceBusyChanged()), this, SLOT(OnWorkSpaceBusyChanged()));
 
+    newsButton = new GUI::NewsButton(this);
+    newsButton->setObjectName(QStringLiteral("newsButton"));
+    newsPopup = new GUI::PopupDialog(this);
+    newsPopup->setObjectName(QStringLiteral("newsPopup"));
+    newsPopup->SetUseDefferedDeactivateTimer();
+    auto* newsCol = new QVBoxLayout(newsPopup);
+    newsCol->setContentsMargins(2, 2, 2, 2);
+    newsCol->addWidget(notifications->getWidget(newsPopup));
+    connect(newsButton, SIGNAL(pressed()), this, SLOT(onNotificationsPressed()));
+    connect(notifications, SIGNAL(stateChanged(Ombri::GUI::NewsContainer::eState)), newsButton,
+            SLOT(setState(Ombri::GUI::NewsContainer::eState)));
+    rightButtonsLayout->addWidget(newsButton);
+
     auto* app = qobject_cast<OmbriApplication*>(QCoreApplication::instance());
     setLang(app ? app->currentLanguage() : QStringLiteral("en"));
     if (app)
@@ -213,6 +300,7 @@ PluginUI::PluginUI(QWidget* parent, ISettings* store, MainWindowServices* boxes)
 
 PluginUI::~PluginUI()
 {
+    tearingDown = true;
     qApp->removeEventFilter(this);
     presetThread->stop();
     if (loadThread->isRunning()) {
@@ -226,6 +314,8 @@ PluginUI::~PluginUI()
     GPGPU::OpenCLlayout::Inst().cleanup();
 
     settings->setValue("geometry", saveGeometry());
+    settings->setValue("Topbar/isExpanded", topRollup->isExpanded());
+    settings->setValue("boxNavgExpanded", boxNavigator->isExpanded());
     settings->setValue("currentUserMode", currentMode);
     for (const std::unique_ptr<ModeEntry>& m : modeTable)
         m->saveParameters(*settings);
@@ -235,10 +325,16 @@ PluginUI::~PluginUI()
     workSpace->SetFilter(SmartPtr<Document::WorkSpaceFilter>());
     workSpace->SetNavigator(nullptr);
     workSpace->SetImageWindow(nullptr);
+    delete notifications;
+    notifications = nullptr;
     // The hotkeys name this window's buttons and actions.
     hotKeyList.clear();
     documentMetaData = Document::shared_ptr<Document::MetaData>();
     workSpace.reset();
+    // A filter may outlive the window (the workspace lets go of it later):
+    // it goes back to its own post filter before the panel dies.
+    for (const std::unique_ptr<ModeEntry>& m : modeTable)
+        m->setPostFilter(nullptr);
     modeTable.clear();
     // They hold the settings store, which goes before the window's children.
     delete cropPanel;

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <utility>
 
 #include "datastorage/core/Geometry.h"
 #include "datastorage/planes/DataPyramid.h"
@@ -19,6 +20,7 @@
 #include "mainwindow/Ui_PluginUIClass.h"
 #include "workspace/WorkSpace.h"
 
+class QAction;
 class QLabel;
 class QMenu;
 class QComboBox;
@@ -35,8 +37,15 @@ class CropToolUI;
 namespace Ombri {
 class ISettings;
 namespace GUI {
+class NewsButton;
+class Notifications;
+class PopupDialog;
+class PublishMenu;
 class SplitPanel;
+namespace PostFilter {
+class PostFilterUi;
 }
+} // namespace GUI
 namespace Document {
 class EvalProgressBar;
 class MetaData;
@@ -61,6 +70,9 @@ public:
     void loadImage(const QString& path);
     void saveImage();
     void makeWindowTitle();
+    // The resolution of an image in dots per inch (horizontal, vertical): the
+    // "/STD" values when they are plausible, else the screen's.
+    std::pair<double, double> getImageDpi(const Ombri::Document::shared_ptr<Ombri::Document::MetaData>& metadata) const;
     // The name the save dialog proposes for the last loaded or saved path.
     QString proposedSaveName() const;
 
@@ -104,6 +116,12 @@ public:
     bool saving() const { return isSaving; }
     QWidget* presetPopup() const { return presetPreviewPopup; }
     Ombri::ISettings& store() const { return *settings; }
+    Ombri::GUI::PostFilter::PostFilterUi* postProcessingPanel() const { return postFilterPanel; }
+    QAction* cropCommand() const { return cropAction; }
+    Ombri::GUI::PublishMenu* shareMenu() const { return publishMenu; }
+    Ombri::GUI::NewsButton* notificationsButton() const { return newsButton; }
+    Ombri::GUI::PopupDialog* notificationsPopup() const { return newsPopup; }
+    const Ombri::Document::shared_ptr<Ombri::Document::MetaData>& metaData() const { return documentMetaData; }
 
 public slots:
     void setLang(const QString& language);
@@ -125,6 +143,8 @@ private slots:
     void my_modeCombo_activated(int index);
     void OnOpenRecentTriggered();
     void OnStopActionTriggered(bool);
+    void OnPublishClicked(const QString& service);
+    void onNotificationsPressed();
     void getReadyPreset(int mode, int presetId);
     void presetListHided();
     void presetHighlighted(QComboBox* comboBox, int index);
@@ -179,6 +199,15 @@ private:
     Ombri::Detail::SizeT<int> presetPreviewSize{-1, -1};
     CropToolUI* cropPanel = nullptr;
     Ombri::DataStorage::DataPyramid cropPyramid;
+    Ombri::GUI::PostFilter::PostFilterUi* postFilterPanel = nullptr;
+    QAction* cropAction = nullptr;
+    Ombri::GUI::PublishMenu* publishMenu = nullptr;
+    Ombri::GUI::Notifications* notifications = nullptr;
+    Ombri::GUI::NewsButton* newsButton = nullptr;
+    Ombri::GUI::PopupDialog* newsPopup = nullptr;
     bool busyBlocked = false;
     bool shownOnce = false;
+    // Set first thing in the destructor: queued set-ups that the tear-down's
+    // waits deliver find the window half gone.
+    bool tearingDown = false;
 };

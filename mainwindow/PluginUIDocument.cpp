@@ -1,6 +1,7 @@
 // Modes and run control, loading and saving, recent files, drops, zoom and
 // the preset previews of the main window.
 #include <QAbstractItemView>
+#include <cmath>
 #include <QApplication>
 #include <QComboBox>
 #include <QDragEnterEvent>
@@ -21,8 +22,12 @@
 #include "dataview/ImageWindow.h"
 #include "dataview/Navigator.h"
 #include "app/OmbriApplication.h"
+#include "datastorage/colorbridge/ImageBridges.h"
+#include "datastorage/colorbridge/ManagerCMM.h"
+#include "document/MetaData.h"
 #include "document/RasterLayer.h"
 #include "fileformat/registry/FileFormatManager.h"
+#include "gui/PopupDialog.h"
 #include "gui/SplitPanel.h"
 #include "mainwindow/ActionSet.h"
 #include "mainwindow/CalcPresetThread.h"
@@ -31,6 +36,8 @@
 #include "mainwindow/PluginUI.h"
 #include "mainwindow/ProgressObject.h"
 #include "mainwindow/WindowServices.h"
+#include "modes/postfilter/PostFilterUi.h"
+#include "publish/MakePublishDialog.h"
 #include "style/StyleManager.h"
 #include "utils/ImageScale.h"
 #include "utils/Settings.h"
@@ -57,6 +64,8 @@ bool PluginUI::hasDocument() const
 
 void PluginUI::initSetFilter()
 {
+    if (tearingDown)
+        return;
     splitPanel->loadSettings();
     if (ModeEntry* m = currentModeEntry())
         SetTabFilter(m, false);
@@ -76,6 +85,12 @@ QString PluginUI::SetTabFilter(ModeEntry* mode, bool cancelRunning)
         workSpace->SetFilter(mode->filter());
         presetThread->setMode(mode->number());
         presetThread->setPresets(mode->number(), mode->presetList());
+    } else {
+        // Connected to nothing and let go: the panel shows nothing.
+        const DataStorage::PixelPlane nothing;
+        DataStorage::DataPyramid none;
+        postFilterPanel->ConnectData(nothing, none);
+        postFilterPanel->DisconnectData();
     }
     if (panel)
         panel->setEnabled(result.isEmpty());
@@ -172,6 +187,9 @@ void PluginUI::checkAndWaitTransaction(bool cancel)
         QApplication::restoreOverrideCursor();
         processPending();
     }
+    // The saved and shown result is what the post-processing panel made of
+    // the mode's output.
+    postFilterPanel->WaitProcessEnd(cancel);
 }
 
 bool PluginUI::checkReadyAndQuest()
@@ -284,6 +302,31 @@ void PluginUI::OnWorkSpaceBusyChanged()
         actionSet->runAction()->setChecked(false);
         activateWindow();
     }
+}
+
+void PluginUI::OnPublishClicked(const QString& service)
+{
+    if (!hasDocument() || !checkReadyAndWait())
+        return;
+    ModeEntry* m = currentModeEntry();
+    if (!m || !m->resultPyramid())
+        return;
+    const DataStorage::DataPyramid image(*m->resultPyramid());
+    ExecPublishDialog(this, service, image, workSpace->document()->metaData());
+}
+
+void PluginUI::onNotificationsPressed()
+{
+    if (!newsPopup->CanPopup())
+        return;
+    const QRect area = contentsRect();
+    const int width = std::min(int(300 * Style::StyleManager::StyleScale()), area.width());
+    const QPoint topRight = mapToGlobal(area.topRight());
+    const QPoint barBottom = serviceTopPanel->mapToGlobal(serviceTopPanel->frameGeometry().bottomLeft() -
+                                                           serviceTopPanel->pos());
+    const int bottom = mapToGlobal(area.bottomLeft()).y();
+    newsPopup->resize(width, std::max(1, bottom - barBottom.y()));
+    newsPopup->ShowInPosition(QPoint(topRight.x() - width + 1, barBottom.y()));
 }
 
 void PluginUI::presetListHided()
@@ -541,6 +584,29 @@ void PluginUI::makeWindowTitle()
     setWindowTitle(title);
 }
 
+std::pair<double, double> PluginUI::getImageDpi(const Document::shared_ptr<Document::MetaData>& metadata) const
+{
+    if (!metadata.isNull() && metadata->IsExistSection("/STD")) {
+        const Document::MetaDataSection::ptr_t& std = metadata->GetSection("/STD");
+        if (!std.isNull() && std->IsExistValue("ResolutionUnit") && std->IsExistValue("XResolution") &&
+            std->IsExistValue("YResolution")) {
+            // Whole numbers, fractions cut off; what is no number reads 0.
+            const auto whole = [](const QVariant& v) {
+                const double d = v.toDouble();
+                return std::isfinite(d) && std::abs(d) < 1e9 ? std::trunc(d) : 0.0;
+            };
+            const double unit = whole(std->GetValue("ResolutionUnit"));
+            const double x = whole(std->GetValue("XResolution"));
+            const double y = whole(std->GetValue("YResolution"));
+            if (unit == 2 && x > 71 && y > 71)
+                return {x, y};
+            if (unit == 3 && x > 27 && y > 27)
+                return {x * 2.54, y * 2.54};
+        }
+    }
+    return {double(physicalDpiX()), double(physicalDpiY())};
+}
+
 // Recent files and drops.
 
 void PluginUI::addRecentFile(const QString& path)
@@ -684,6 +750,8 @@ void PluginUI::zoomScaleToOne()
 
 void PluginUI::zoomInit()
 {
+    if (tearingDown)
+        return;
     const QString v = settings->value("InitZoom", false).toString().toLower();
     if (v == QLatin1String("true") || v == QLatin1String("1")) {
         mainView->Reset();
@@ -719,6 +787,12 @@ void PluginUI::getReadyPreset(int mode, int presetId)
     QImage image;
     if (!presetThread->getPixmap(mode, presetId, image))
         return;
+    // Thumbnails are sRGB; the list shows them on the image window's screen.
+    if (DataStorage::cManagerCMM_Profile* profiles = DataStorage::ManagerCMM_Profile()) {
+        const CMM::cProfile::ptr_t display = profiles->Get(profiles->ProfileName(mainView->GPUWidget()));
+        if (display)
+            DataStorage::ConvertQImage_sRGBtoProfile(image, display);
+    }
     if (ModeEntry* m = findMode(modeTable, mode))
         m->setPresetImage(presetId, image);
 }

@@ -15,6 +15,8 @@
 
 #include "dataview/ImageWindow.h"
 #include "dataview/Navigator.h"
+#include "gui/RollupBar.h"
+#include "gui/RollupBox.h"
 
 namespace Ui {
 
@@ -58,7 +60,10 @@ void PluginUIClass::setupUi(QMainWindow* window)
     centralWidget->setObjectName(QStringLiteral("centralWidget"));
     QVBoxLayout* main = column(centralWidget);
 
-    serviceTopPanel = new QFrame(centralWidget);
+    topRollup = new Ombri::GUI::RollupBar(centralWidget, Qt::ToolBarArea(0), nullptr);
+    topRollup->setObjectName(QStringLiteral("topRollup"));
+    topRollup->setMinimumHeight(16);
+    serviceTopPanel = new QFrame(topRollup);
     serviceTopPanel->setObjectName(QStringLiteral("serviceTopPanel"));
     serviceTopPanel->setMinimumHeight(50);
     auto* top = new QHBoxLayout(serviceTopPanel);
@@ -67,7 +72,8 @@ void PluginUIClass::setupUi(QMainWindow* window)
     btnLink = topButton(serviceTopPanel, "btnLink");
     btnLink->setFixedSize(50, 50);
     top->addWidget(btnLink);
-    auto* files = new QHBoxLayout();
+    hboxLayout1 = new QHBoxLayout();
+    QHBoxLayout* files = hboxLayout1;
     files->setSpacing(10);
     files->setContentsMargins(10, 0, 10, 0);
     btnFileLoad = topButton(serviceTopPanel, "btnFileLoad");
@@ -80,7 +86,17 @@ void PluginUIClass::setupUi(QMainWindow* window)
     for (QToolButton* b : {btnFileLoad, btnFileSave, btnPrint, btnShare, btnLoadPresets, btnSavePresets, btnBatch})
         files->addWidget(b);
     top->addLayout(files);
-    top->addStretch(1);
+    verticalLayout_12 = new QVBoxLayout();
+    verticalLayout_12->setSpacing(0);
+    btnTopbarMaxi = topButton(serviceTopPanel, "btnTopbarMaxi");
+    verticalLayout_12->addWidget(btnTopbarMaxi, 0, Qt::AlignRight);
+    spacerWidget = new QFrame(serviceTopPanel);
+    spacerWidget->setObjectName(QStringLiteral("spacerWidget"));
+    spacerWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    verticalLayout_12->addWidget(spacerWidget, 1);
+    btnTopbarMini = topButton(serviceTopPanel, "btnTopbarMini");
+    verticalLayout_12->addWidget(btnTopbarMini, 0, Qt::AlignRight);
+    top->addLayout(verticalLayout_12, 1);
     rightButtonsLayout = new QHBoxLayout();
     rightButtonsLayout->setSpacing(2);
     btnRun = topButton(serviceTopPanel, "btnRun");
@@ -91,7 +107,7 @@ void PluginUIClass::setupUi(QMainWindow* window)
     for (QToolButton* b : {btnRun, btnOK, btnInfo, btnHelp, btnOption})
         rightButtonsLayout->addWidget(b);
     top->addLayout(rightButtonsLayout);
-    main->addWidget(serviceTopPanel);
+    main->addWidget(topRollup);
 
     topLine = lineFrame(centralWidget, "topLine", QFrame::HLine);
     topLine->setFixedHeight(2);
@@ -143,10 +159,14 @@ void PluginUIClass::setupUi(QMainWindow* window)
     frameRight->setObjectName(QStringLiteral("frameRight"));
     frameRight->setFixedWidth(290);
     QVBoxLayout* right = column(frameRight);
-    mainNavigator = new Ombri::DataView::Navigator(frameRight);
+    boxNavigator = new Ombri::GUI::RollupBox(frameRight);
+    boxNavigator->setObjectName(QStringLiteral("boxNavigator"));
+    boxNavigator->setMinimumHeight(18);
+    // The box adopts the first widget made its child as its content.
+    mainNavigator = new Ombri::DataView::Navigator(boxNavigator);
     mainNavigator->setObjectName(QStringLiteral("mainNavigator"));
     mainNavigator->setMinimumSize(200, 180);
-    right->addWidget(mainNavigator);
+    right->addWidget(boxNavigator);
     line_2 = lineFrame(frameRight, "line_2", QFrame::HLine);
     right->addWidget(line_2);
     scrollArea = new QScrollArea(frameRight);
@@ -189,6 +209,15 @@ void PluginUIClass::setupUi(QMainWindow* window)
     tabCol->addWidget(widgetScrollArea);
     tabCol->addStretch(1);
     tabWidget->addTab(tab_Param, QString());
+    tab_Post = new QWidget();
+    tab_Post->setObjectName(QStringLiteral("tab_Post"));
+    QVBoxLayout* postCol = column(tab_Post);
+    widgetPost = new QFrame(tab_Post);
+    widgetPost->setObjectName(QStringLiteral("widgetPost"));
+    widgetPost->setMinimumHeight(50);
+    postCol->addWidget(widgetPost);
+    postCol->addStretch(1);
+    tabWidget->addTab(tab_Post, QString());
     paramsCol->addWidget(tabWidget, 1);
     stackedParams->addWidget(pageParams);
     pageCrop = new QWidget();
@@ -229,6 +258,7 @@ void PluginUIClass::retranslateUi(QMainWindow* window)
     btnSavePresets->setStatusTip(QCoreApplication::translate("PluginUIClass", "BTN_SAVE_PRESET_HINT"));
     modeLabel->setText(QCoreApplication::translate("PluginUIClass", "Mode:"));
     tabWidget->setTabText(tabWidget->indexOf(tab_Param), QCoreApplication::translate("PluginUIClass", "Parameters"));
+    tabWidget->setTabText(tabWidget->indexOf(tab_Post), QCoreApplication::translate("PluginUIClass", "Post processing"));
 }
 
 } // namespace Ui

@@ -1,7 +1,9 @@
 #pragma once
-// The main window's form, built in code: the top bar of tool buttons, the
+// The main window's form, built in code: the top bar of tool buttons (in a
+// roll-up strip), the
 // tools panel, the image window with the hint pane under it, and the right
-// panel (navigator, the stacked parameter and crop pages, the hint pane).
+// panel (navigator in a roll-up box, the stacked parameter and crop pages,
+// the hint pane).
 
 class QComboBox;
 class QFrame;
@@ -17,6 +19,10 @@ class QVBoxLayout;
 class QWidget;
 
 namespace Ombri {
+namespace GUI {
+class RollupBar;
+class RollupBox;
+} // namespace GUI
 namespace DataView {
 class ImageWindow;
 class Navigator;
@@ -31,6 +37,7 @@ public:
     void retranslateUi(QMainWindow* window);
 
     QWidget* centralWidget = nullptr;
+    Ombri::GUI::RollupBar* topRollup = nullptr;
     QFrame* serviceTopPanel = nullptr;
     QToolButton* btnLink = nullptr;
     QToolButton* btnFileLoad = nullptr;
@@ -40,6 +47,11 @@ public:
     QToolButton* btnLoadPresets = nullptr;
     QToolButton* btnSavePresets = nullptr;
     QToolButton* btnBatch = nullptr;
+    QHBoxLayout* hboxLayout1 = nullptr;
+    QVBoxLayout* verticalLayout_12 = nullptr;
+    QToolButton* btnTopbarMaxi = nullptr;
+    QFrame* spacerWidget = nullptr;
+    QToolButton* btnTopbarMini = nullptr;
     QToolButton* btnRun = nullptr;
     QToolButton* btnOK = nullptr;
     QToolButton* btnInfo = nullptr;
@@ -57,6 +69,7 @@ public:
     QTextEdit* PLtextInfo_2 = nullptr;
     QFrame* lineMiddle = nullptr;
     QFrame* frameRight = nullptr;
+    Ombri::GUI::RollupBox* boxNavigator = nullptr;
     Ombri::DataView::Navigator* mainNavigator = nullptr;
     QFrame* line_2 = nullptr;
     QScrollArea* scrollArea = nullptr;
@@ -68,6 +81,8 @@ public:
     QTabWidget* tabWidget = nullptr;
     QWidget* tab_Param = nullptr;
     QWidget* widgetScrollArea = nullptr;
+    QWidget* tab_Post = nullptr;
+    QFrame* widgetPost = nullptr;
     QWidget* pageCrop = nullptr;
     QFrame* line_bottom = nullptr;
     QFrame* frameHints = nullptr;

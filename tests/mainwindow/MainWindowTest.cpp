@@ -12,13 +12,44 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QScreen>
+#include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <deque>
+#include <mutex>
 
 #include "app/OmbriApplication.h"
+#include "crop/CropTool.h"
+#include "dataview/Navigator.h"
+#include "crop/CropToolUI.h"
+#include "document/MetaData.h"
+#include "fileformat/common/FileFormatPNG.h"
+#include "filedialog/FileDialogLineEdit.h"
+#include "filedialog/FileDialogListView.h"
+#include "filedialog/FileDialogs.h"
+#include "filedialog/OmbriFileDialog.h"
+#include "filedialog/Ui_OmbriFileDialogClass.h"
+#include "gui/News.h"
+#include "gui/NewsWidget.h"
+#include "gui/PopupDialog.h"
+#include "gui/PublishMenu.h"
+#include "gui/RollupBar.h"
+#include "gui/RollupBox.h"
+#include "gui/ToolPalette.h"
+#include "mainwindow/FileLoadThread.h"
+#include "mainwindow/ProgramMain.h"
+#include "mainwindow/ProgressObject.h"
+#include "modes/postfilter/PostFilterUi.h"
+#include "publish/MakePublishDialog.h"
+#include "style/StyleManager.h"
+#include "utils/AppVars.h"
+#include "utils/OmbriException.h"
 #include "dataview/ImageWindow.h"
 #include "datastorage/colorbridge/PixelPlane2QImage.h"
 #include "datastorage/planes/DataPyramid.h"
@@ -35,6 +66,37 @@ using namespace Ombri;
 using namespace Ombri::Document::FileFormat;
 
 namespace {
+
+// The PNG writer behind a gate: a real save on the real save thread that
+// stays running until the test opens the gate.
+class HeldPng : public FileFormatPNG {
+public:
+    bool Save(const OptionsPtr& options, DataStorage::ProgressData* progress) const override
+    {
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            entered = true;
+            wake.notify_all();
+            wake.wait(lock, [this] { return open; });
+        }
+        return FileFormatPNG::Save(options, progress);
+    }
+    void release()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        open = true;
+        wake.notify_all();
+    }
+    bool waitEntered()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        return wake.wait_for(lock, std::chrono::seconds(60), [this] { return entered; });
+    }
+    mutable std::mutex mutex;
+    mutable std::condition_variable wake;
+    mutable bool entered = false;
+    bool open = false;
+};
 
 class FakeDialogs : public FileDialogInterface {
 public:
@@ -55,8 +117,13 @@ public:
             return nullptr;
         }
         const auto& doc = s.entries.at(size_t(std::max(0, s.current))).first;
-        return manager->GetNativeSaveOptions(savePath, plane, doc ? doc->metaData() : Document::shared_ptr<Document::MetaData>());
+        FileFormatBase::OptionsPtr options =
+            manager->GetNativeSaveOptions(savePath, plane, doc ? doc->metaData() : Document::shared_ptr<Document::MetaData>());
+        if (options && held)
+            options->format = held;
+        return options;
     }
+    HeldPng* held = nullptr;
     QString openPath, savePath, startPath, proposed;
     int opens = 0, saves = 0;
 };
@@ -74,6 +141,14 @@ public:
     std::deque<int> answers;
     int asked = 0;
 };
+
+// A window closed by an earlier test asked the application to quit, which
+// ends every modal loop at once until the application's own loop has run.
+void clearPendingQuit()
+{
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
 
 bool waitFor(const std::function<bool()>& done, int ms = 60000)
 {
@@ -96,7 +171,8 @@ protected:
     void SetUp() override
     {
         QSettings& s = qobject_cast<OmbriApplication*>(QCoreApplication::instance())->settings();
-        for (const char* key : {"recentFiles", "recentCount", "currentLoadPath", "currentUserMode", "InitZoom", "geometry"})
+        for (const char* key : {"recentFiles", "recentCount", "currentLoadPath", "currentUserMode", "InitZoom", "geometry",
+                                "Topbar/LockPanel", "Topbar/isExpanded", "boxNavgExpanded", "UIScale"})
             s.remove(QLatin1String(key));
         SetFileDialogInterface(&dialogs);
     }
@@ -123,6 +199,13 @@ protected:
         return path;
     }
     ClarifexModeEntry* clarifex() { return static_cast<ClarifexModeEntry*>(window->currentModeEntry()); }
+    // Opens `input` and waits for its full-size Clarifex result.
+    void openComputed(const QString& input)
+    {
+        ASSERT_NO_FATAL_FAILURE(open(input));
+        clarifex()->setParamValue(2, 0);
+        ASSERT_TRUE(waitFor([&] { return clarifex()->getParamValue(3).toBool() && !window->workspace().BusyMode(); }));
+    }
 
     QTemporaryDir dir;
     FakeDialogs dialogs;
@@ -137,7 +220,7 @@ TEST_F(MainWindowTest, OpenSaveAndReadBackTheClarifexResult)
         const char* input;
         const char* output;
         int tolerance;
-    } rows[] = {{"PNG", "photo.png", "out.png", 0}, {"JPEG", "photo.jpg", "out.jpg", 64}};
+    } rows[] = {{"PNG", "photo.png", "out.png", 0}, {"JPEG", "photo.jpg", "out.jpg", 64}, {"TIFF", "photo2.png", "out.tif", 0}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         const QString input = writePhoto(r.input, 640, 480);
@@ -161,7 +244,15 @@ TEST_F(MainWindowTest, OpenSaveAndReadBackTheClarifexResult)
                                                               nullptr, message, true, false));
         QImage want;
         ASSERT_TRUE(DataStorage::PixelPlane2QImage(want, expected, true));
-        const QImage got = QImage(dialogs.savePath).convertToFormat(QImage::Format_RGB32);
+        QImage got = QImage(dialogs.savePath).convertToFormat(QImage::Format_RGB32);
+        if (got.isNull()) {
+            // Without Qt's TIFF plugin the file is read back through the registry.
+            DataStorage::PixelPlane back;
+            Document::shared_ptr<Document::MetaData> meta(new Document::MetaData);
+            ASSERT_TRUE(window->formats()->LoadPlane(dialogs.savePath, back, meta, nullptr, nullptr));
+            ASSERT_TRUE(DataStorage::PixelPlane2QImage(got, back, true));
+            got = got.convertToFormat(QImage::Format_RGB32);
+        }
         want = want.convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(got.size(), want.size());
         int worst = 0, wx = -1, wy = -1;
@@ -177,6 +268,23 @@ TEST_F(MainWindowTest, OpenSaveAndReadBackTheClarifexResult)
                 }
             }
         EXPECT_LE(worst, r.tolerance) << "at " << wx << "," << wy;
+        // What the image window shows: the After view differs from the Before
+        // view (grabbed from the display, where the viewport draws; two grabs
+        // of one view are equal).
+        {
+            const QRect area(window->mainView->mapTo(window.get(), QPoint(0, 0)), window->mainView->size());
+            const auto grabView = [&] {
+                QTest::qWait(300);
+                return window->screen()->grabWindow(window->winId(), area.x(), area.y(), area.width(), area.height()).toImage();
+            };
+            window->mainView->SetSplitTabbedIndex(DataView::MasterIndex, true);
+            const QImage after = grabView();
+            window->mainView->SetSplitTabbedIndex(DataView::SlaveIndex, true);
+            const QImage before = grabView();
+            window->mainView->SetSplitTabbedIndex(DataView::MasterIndex, true);
+            ASSERT_FALSE(after.isNull());
+            EXPECT_NE(after, before);
+        }
         // Saved: closing asks nothing.
         const int before = services.asked;
         EXPECT_TRUE(window->checkReadyAndQuest());
@@ -342,6 +450,453 @@ TEST_F(MainWindowTest, FitNeverEnlargesASmallImage)
     window->zoomFitToView();
     QTest::qWait(20);
     EXPECT_DOUBLE_EQ(window->mainView->ImageZoom(), 1.0);
+}
+
+
+TEST_F(MainWindowTest, ThePostProcessingPanelServesTheModesOnItsTab)
+{
+    window = std::make_unique<PluginUI>(nullptr, nullptr, &services);
+    window->show();
+    QTest::qWait(20);
+    GUI::PostFilter::PostFilterUi* panel = window->postProcessingPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(window->tab_Post->isAncestorOf(panel));
+    EXPECT_LT(window->tab_Post->layout()->indexOf(window->widgetPost), 0) << "the placeholder is taken out";
+    EXPECT_EQ(window->tabWidget->tabText(window->tabWidget->indexOf(window->tab_Post)), QStringLiteral("Post processing"));
+    // Without a document the panel is connected to nothing.
+    QTest::qWait(50);
+    EXPECT_FALSE(panel->IsConnected());
+    // With one, the mode's output goes through it into the shown and saved pyramid.
+    window.reset();
+    ASSERT_NO_FATAL_FAILURE(openComputed(writePhoto("post.png", 320, 240)));
+    EXPECT_TRUE(window->postProcessingPanel()->IsConnected());
+}
+
+TEST_F(MainWindowTest, TopBarAndNavigatorFollowTheStoredStates)
+{
+    struct Row {
+        const char* name;
+        QVariant lock, expanded, navigator;
+        bool barExpanded, rollupShown, navigatorExpanded;
+    } rows[] = {{"defaults", QVariant(), QVariant(), QVariant(), true, false, true},
+                {"locked keeps it expanded", true, false, false, true, false, false},
+                {"unlocked and rolled up", false, false, true, false, true, true},
+                {"unlocked and expanded", false, true, true, true, false, true}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        QSettings& s = qobject_cast<OmbriApplication*>(QCoreApplication::instance())->settings();
+        const std::pair<const char*, QVariant> stored[] = {
+            {"Topbar/LockPanel", r.lock}, {"Topbar/isExpanded", r.expanded}, {"boxNavgExpanded", r.navigator}};
+        for (const auto& [key, value] : stored) {
+            if (value.isValid())
+                s.setValue(QLatin1String(key), value);
+            else
+                s.remove(QLatin1String(key));
+        }
+        window = std::make_unique<PluginUI>(nullptr, nullptr, &services);
+        window->show();
+        QTest::qWait(20);
+        EXPECT_EQ(window->topRollup->isExpanded(), r.barExpanded);
+        EXPECT_EQ(window->topRollup->toggleButton()->isVisibleTo(window.get()), r.rollupShown);
+        EXPECT_EQ(window->boxNavigator->isExpanded(), r.navigatorExpanded);
+        EXPECT_EQ(window->boxNavigator->contentWidget(), static_cast<QWidget*>(window->mainNavigator));
+        EXPECT_EQ(window->serviceTopPanel->property("ombriShape").toString(), QStringLiteral("TopBar"));
+        // Written back as they are when the window goes.
+        window->boxNavigator->setExpanded(!r.navigatorExpanded, false);
+        window.reset();
+        EXPECT_EQ(s.value(QStringLiteral("Topbar/isExpanded")).toBool(), r.barExpanded);
+        EXPECT_EQ(s.value(QStringLiteral("boxNavgExpanded")).toBool(), !r.navigatorExpanded);
+    }
+}
+
+TEST_F(MainWindowTest, TheCropCommandIsInEveryPalette)
+{
+    window = std::make_unique<PluginUI>(nullptr, nullptr, &services);
+    QAction* crop = window->cropCommand();
+    ASSERT_NE(crop, nullptr);
+    EXPECT_FALSE(crop->isCheckable());
+    EXPECT_EQ(crop->data().toInt(), -1);
+    EXPECT_TRUE(crop->text().isEmpty());
+    for (const std::unique_ptr<ModeEntry>& m : window->modes()) {
+        SCOPED_TRACE(m->name());
+        auto* palette = qobject_cast<GUI::ToolPalette*>(m->filter()->MakeToolPalette());
+        ASSERT_NE(palette, nullptr);
+        EXPECT_FALSE(palette->isMovable());
+        const QList<QAction*> acts = palette->actions();
+        ASSERT_GE(acts.size(), 2);
+        EXPECT_EQ(acts.count(crop), 1);
+        if (m->number() == pmClarifex) {
+            EXPECT_EQ(acts[0], crop) << "the command leads the Clarifex palette";
+            EXPECT_TRUE(acts[1]->isSeparator());
+        } else {
+            EXPECT_EQ(acts[1], crop);
+        }
+        QWidget* button = palette->widgetForAction(crop);
+        ASSERT_NE(button, nullptr);
+        EXPECT_GE(button->minimumWidth(), 29);
+        EXPECT_GE(button->minimumHeight(), 29);
+    }
+}
+
+TEST_F(MainWindowTest, ImageResolutionFromMetadataOrScreen)
+{
+    window = std::make_unique<PluginUI>(nullptr, nullptr, &services);
+    const std::pair<double, double> screen(window->physicalDpiX(), window->physicalDpiY());
+    struct Row {
+        const char* name;
+        QVariant unit, x, y;
+        double wx, wy; // 0: the screen's
+    } rows[] = {{"72 x 72 per inch", 2, 72, 72, 72, 72},
+                {"fractions cut off", 2, 300.9, 150.5, 300, 150},
+                {"71 per inch is too low", 2, 71, 300, 0, 0},
+                {"28 x 28 per centimetre", 3, 28, 28, 71.12, 71.12},
+                {"27 per centimetre is too low", 3, 27, 28, 0, 0},
+                {"unknown unit", 1, 300, 300, 0, 0},
+                {"no number", 2, QStringLiteral("nan"), 300, 0, 0},
+                {"no unit", QVariant(), 300, 300, 0, 0}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Document::shared_ptr<Document::MetaData> meta(new Document::MetaData);
+        Document::MetaDataSection::ptr_t& std = meta->rwGetSection("/STD");
+        std.ExclusiveData();
+        if (r.unit.isValid())
+            std->SetValue("ResolutionUnit", r.unit);
+        std->SetValue("XResolution", r.x);
+        std->SetValue("YResolution", r.y);
+        const std::pair<double, double> got = window->getImageDpi(meta);
+        const std::pair<double, double> want = r.wx == 0 ? screen : std::pair<double, double>(r.wx, r.wy);
+        EXPECT_NEAR(got.first, want.first, 1e-9);
+        EXPECT_NEAR(got.second, want.second, 1e-9);
+    }
+    EXPECT_EQ(window->getImageDpi(Document::shared_ptr<Document::MetaData>()), screen);
+}
+
+TEST_F(MainWindowTest, NewsPopUpAtTheRightEdgeUnderTheTopBar)
+{
+    window = std::make_unique<PluginUI>(nullptr, nullptr, &services);
+    window->show();
+    QTest::qWait(50);
+    GUI::NewsButton* button = window->notificationsButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->parentWidget(), window->serviceTopPanel);
+    EXPECT_EQ(window->rightButtonsLayout->indexOf(button), window->rightButtonsLayout->count() - 1);
+    QMetaObject::invokeMethod(window.get(), "onNotificationsPressed");
+    GUI::PopupDialog* popup = window->notificationsPopup();
+    ASSERT_TRUE(waitFor([&] { return popup->isVisible(); }, 2000));
+    const QRect area = window->contentsRect();
+    const int width = std::min(int(300 * Style::StyleManager::StyleScale()), area.width());
+    EXPECT_EQ(popup->width(), width);
+    EXPECT_EQ(popup->geometry().right(), window->mapToGlobal(area.topRight()).x());
+    const int barBottom =
+        window->serviceTopPanel->mapToGlobal(QPoint(0, window->serviceTopPanel->height())).y();
+    EXPECT_NEAR(popup->geometry().top(), barBottom, 1);
+    popup->reject();
+}
+
+TEST_F(MainWindowTest, ShareWithAServiceNoPublisherHasOpensNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(openComputed(writePhoto("share.png", 64, 48)));
+    // Not as root, where nothing opens for any service.
+    const Publish::UserIdSource previous = Publish::SetUserIdSource([] { return 1000u; });
+    const int before = QApplication::topLevelWidgets().size();
+    emit window->shareMenu()->ServiceClicked(QStringLiteral("Myspace"));
+    Publish::SetUserIdSource(previous);
+    QTest::qWait(20);
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), before);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(MainWindowTest, TheTitleOfACmyk16BitPhoto)
+{
+    const QString path = dir.filePath(QStringLiteral("a.tif"));
+    {
+        DataStorage::PixelPlane cmyk(DataStorage::ChannelSet::standardChannels(DataStorage::ColorSpace::CMYK, false),
+                                     DataStorage::ctUInt16, Detail::SizeT<int>(3000, 2000));
+        FileFormatManager formats;
+        const auto options = formats.GetNativeSaveOptions(path, cmyk, Document::shared_ptr<Document::MetaData>(new Document::MetaData));
+        ASSERT_TRUE(options && formats.Save(options, nullptr)) << formats.lastError().toStdString();
+    }
+    window = std::make_unique<PluginUI>(nullptr, nullptr, &services);
+    window->show();
+    QTest::qWait(20);
+    window->loadImage(path);
+    ASSERT_TRUE(waitFor([&] { return !window->loading(); }));
+    EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral(" - a.tif (CMYK/16, 3000x2000)")))
+        << window->windowTitle().toStdString();
+}
+
+// A cancel while the reader runs, and one after it finished but before the
+// window took the document: neither touches the open document or the crop
+// tool's source.
+TEST_F(MainWindowTest, ACancelledLoadKeepsTheDocumentAndTheCropSource)
+{
+    const QString first = writePhoto("first.png", 320, 240);
+    const QString second = writePhoto("second.png", 640, 480);
+    for (bool afterReader : {false, true}) {
+        SCOPED_TRACE(afterReader ? "after the reader finished" : "while reading");
+        ASSERT_NO_FATAL_FAILURE(open(first));
+        services.answers = {QMessageBox::Discard};
+        const QString title = window->windowTitle();
+        const Detail::SizeT<int> source = window->cropToolPanel()->cropTool().source.size;
+        ASSERT_EQ(source.width, 320);
+        const int infos = services.infos.size();
+        window->loadImage(second);
+        ASSERT_TRUE(window->loading());
+        if (afterReader)
+            window->fileLoadThread()->wait(); // finished, its report not yet delivered
+        window->fileProgressObject()->setCanceled();
+        ASSERT_TRUE(waitFor([&] { return !window->loading(); }));
+        EXPECT_EQ(window->windowTitle(), title);
+        EXPECT_EQ(window->workspace().document()->size().width, 320);
+        EXPECT_EQ(window->cropToolPanel()->cropTool().source.size.width, 320);
+        EXPECT_EQ(window->cropToolPanel()->cropTool().source.size.height, 240);
+        EXPECT_EQ(services.infos.size(), infos) << "a cancel shows nothing";
+        window.reset();
+    }
+}
+
+TEST_F(MainWindowTest, ACancelledSaveMarksNothingSaved)
+{
+    ASSERT_NO_FATAL_FAILURE(openComputed(writePhoto("cancel.png", 320, 240)));
+    HeldPng held;
+    dialogs.held = &held;
+    dialogs.savePath = dir.filePath(QStringLiteral("cancelled.png"));
+    const QString loadPath = window->store().value("currentLoadPath").toString();
+    window->saveImage();
+    ASSERT_TRUE(window->saving());
+    ASSERT_TRUE(held.waitEntered());
+    window->fileProgressObject()->setCanceled();
+    held.release();
+    ASSERT_TRUE(waitFor([&] { return !window->saving(); }));
+    EXPECT_FALSE(clarifex()->getParamValue(4).toBool());
+    EXPECT_TRUE(services.infos.isEmpty()) << services.infos.join('\n').toStdString();
+    EXPECT_EQ(window->store().value("currentLoadPath").toString(), loadPath);
+    EXPECT_TRUE(window->serviceTopPanel->isEnabled());
+    dialogs.held = nullptr;
+}
+
+TEST_F(MainWindowTest, ClosingDuringASaveWaitsAndAsksNothingMore)
+{
+    ASSERT_NO_FATAL_FAILURE(openComputed(writePhoto("closing.png", 320, 240)));
+    HeldPng held;
+    dialogs.held = &held;
+    dialogs.savePath = dir.filePath(QStringLiteral("closing-out.png"));
+    window->saveImage();
+    ASSERT_TRUE(held.waitEntered());
+    const int asked = services.asked;
+    QTimer::singleShot(200, [&] { held.release(); });
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(window->saving());
+    EXPECT_EQ(services.asked, asked) << "the finished save leaves nothing to ask about";
+    EXPECT_TRUE(QFile::exists(dialogs.savePath));
+    dialogs.held = nullptr;
+}
+
+TEST_F(MainWindowTest, OpeningIsRefusedDuringARunningSave)
+{
+    ASSERT_NO_FATAL_FAILURE(openComputed(writePhoto("running.png", 320, 240)));
+    const QString title = window->windowTitle();
+    const QString other = writePhoto("other2.png", 100, 80);
+    HeldPng held;
+    dialogs.held = &held;
+    dialogs.savePath = dir.filePath(QStringLiteral("running-out.png"));
+    window->saveImage();
+    ASSERT_TRUE(held.waitEntered());
+    ASSERT_TRUE(window->saving());
+    struct Row {
+        const char* name;
+        std::function<void()> request;
+    } rows[] = {{"open command", [&] { window->actions()->fileLoadAction()->trigger(); }},
+                {"drop",
+                 [&] {
+                     QMimeData data;
+                     data.setUrls({QUrl::fromLocalFile(other)});
+                     window->processURLS(&data);
+                 }},
+                {"file-open event",
+                 [&] {
+                     QFileOpenEvent request(other);
+                     QCoreApplication::sendEvent(window.get(), &request);
+                 }},
+                {"loadImage itself", [&] { window->loadImage(other); }}};
+    const int opens = dialogs.opens;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        window->statusBar()->clearMessage();
+        r.request();
+        EXPECT_FALSE(window->loading());
+        EXPECT_EQ(window->statusBar()->currentMessage(), window->openRefusal());
+        EXPECT_FALSE(window->openRefusal().isEmpty());
+    }
+    EXPECT_EQ(dialogs.opens, opens);
+    held.release();
+    ASSERT_TRUE(waitFor([&] { return !window->saving(); }));
+    EXPECT_EQ(window->windowTitle(), title);
+    EXPECT_TRUE(clarifex()->getParamValue(4).toBool());
+    dialogs.held = nullptr;
+}
+
+TEST_F(MainWindowTest, StoredUiScaleIsSanitised)
+{
+    window = std::make_unique<PluginUI>(nullptr, nullptr, &services);
+    window.reset();
+    const double reference = Style::StyleManager::StyleScale();
+    ASSERT_TRUE(std::isfinite(reference));
+    for (const char* stored : {"nan", "-2", "inf", "abc"}) {
+        SCOPED_TRACE(stored);
+        qobject_cast<OmbriApplication*>(QCoreApplication::instance())->settings().setValue(QStringLiteral("UIScale"), QLatin1String(stored));
+        window = std::make_unique<PluginUI>(nullptr, nullptr, &services);
+        const double scale = Style::StyleManager::StyleScale();
+        EXPECT_TRUE(std::isfinite(scale));
+        EXPECT_DOUBLE_EQ(scale, reference);
+        window.reset();
+    }
+}
+
+// What leaves the window's construction or the event loop: a critical box
+// titled "Clarifex" with the text of the kind, and exit code 1.
+TEST(ProgramMainTest, AnExceptionGivesTheBoxAndExitCodeOne)
+{
+    struct Row {
+        const char* name;
+        std::function<void()> raise;
+        const char* text;
+    } rows[] = {{"the program's own", [] { throw Ombri::OmbriException("broken"); },
+                 "Internal program error.\nPlease reinstall application"},
+                {"any other", [] { throw std::runtime_error("broken"); }, "Internal program error.\nUnhandled Exception"}};
+    auto* app = qobject_cast<OmbriApplication*>(QCoreApplication::instance());
+    ASSERT_NE(app, nullptr);
+    clearPendingQuit();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        QString title, text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        bool plain = false;
+        QTimer closer;
+        closer.setInterval(20);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                if (!box || !box->isVisible())
+                    continue;
+                title = box->windowTitle();
+                text = box->text();
+                icon = box->icon();
+                plain = box->textFormat() == Qt::PlainText;
+                box->done(QMessageBox::Ok);
+            }
+        });
+        closer.start();
+        const int code = ProgramMain::runWindow(*app, [&](PluginUI&) -> int {
+            r.raise();
+            return 0;
+        });
+        closer.stop();
+        EXPECT_EQ(code, 1);
+        EXPECT_EQ(title, QStringLiteral("Clarifex"));
+        EXPECT_EQ(text, QLatin1String(r.text));
+        EXPECT_EQ(icon, QMessageBox::Critical);
+        EXPECT_TRUE(plain);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+
+// Through the program's own dialogs, as a person works: the path typed into
+// the open dialog, PNG chosen and "out" typed into the save dialog.
+TEST_F(MainWindowTest, OpenAndSaveThroughTheOwnDialogs)
+{
+    QSettings maker(QSettings::NativeFormat, QSettings::UserScope, Ombri::AppVars::companyName(), QString());
+    maker.setValue(QStringLiteral("SystemFileDialog"), false);
+    Ombri::Document::FileFormat::InstallFileDialogs();
+    clearPendingQuit();
+    const QString input = writePhoto("own.png", 640, 480);
+    int handled = 0;
+    QString step = QStringLiteral("open");
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<OmbriFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || dialog->property("driven").toBool())
+            return;
+        dialog->setProperty("driven", true);
+        ++handled;
+        dialog->form().listView->selectionModel()->clearSelection();
+        if (step == QLatin1String("open")) {
+            dialog->form().fileNameEdit->setText(input);
+        } else {
+            QComboBox* types = dialog->form().fileTypeCombo;
+            for (int i = 0; i < types->count(); ++i)
+                if (types->itemText(i).startsWith(QLatin1String("PNG")))
+                    types->setCurrentIndex(i);
+            dialog->form().fileNameEdit->setText(QStringLiteral("out"));
+        }
+        dialog->accept();
+    });
+    driver.start(20);
+    window = std::make_unique<PluginUI>(nullptr, nullptr, &services);
+    window->show();
+    QTest::qWait(20);
+    window->actions()->fileLoadAction()->trigger();
+    ASSERT_TRUE(waitFor([&] { return !window->loading() && window->workspace().filter() != nullptr; }));
+    EXPECT_EQ(handled, 1);
+    EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral(" - own.png (RGB/8, 640x480)")));
+    step = QStringLiteral("save");
+    window->actions()->fileSaveAction()->trigger();
+    ASSERT_TRUE(waitFor([&] { return !window->saving(); }));
+    driver.stop();
+    EXPECT_EQ(handled, 2);
+    const QString out = dir.filePath(QStringLiteral("out.png"));
+    ASSERT_TRUE(QFile::exists(out)) << services.infos.join('\n').toStdString();
+    EXPECT_EQ(window->store().value("currentLoadPath").toString(), out);
+
+    const DataStorage::PixelPlane source = window->workspace().RasterLayerPlane(1);
+    DataStorage::PixelPlane expected(source);
+    QString message;
+    ASSERT_TRUE(Document::Filters::EnhanceFastLaplaceCore(DataStorage::DataPyramid(source),
+                                                          clarifex()->clarifex()->lastResultOptions(), expected,
+                                                          nullptr, message, true, false));
+    QImage want;
+    ASSERT_TRUE(DataStorage::PixelPlane2QImage(want, expected, true));
+    EXPECT_EQ(QImage(out).convertToFormat(QImage::Format_RGB32), want.convertToFormat(QImage::Format_RGB32));
+    const int asked = services.asked;
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(services.asked, asked) << "closing after the save asks nothing";
+    maker.remove(QStringLiteral("SystemFileDialog"));
+}
+
+
+// File names and registry errors are not markup: the boxes show them as text.
+TEST(MainWindowServicesTest, BoxesShowPlainText)
+{
+    clearPendingQuit();
+    const QString text = QStringLiteral("Cannot read <b>a&amp;b.png</b>");
+    MainWindowServices services;
+    struct Row {
+        const char* name;
+        std::function<void()> show;
+        QMessageBox::Icon icon;
+    } rows[] = {{"information", [&] { services.information(nullptr, QStringLiteral("T"), text); }, QMessageBox::Information},
+                {"critical", [&] { services.critical(nullptr, QStringLiteral("T"), text); }, QMessageBox::Critical}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Qt::TextFormat format = Qt::AutoText;
+        QString shown;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                format = box->textFormat();
+                shown = box->text();
+                icon = box->icon();
+                box->done(QMessageBox::Ok);
+            }
+        });
+        closer.start(20);
+        r.show();
+        EXPECT_EQ(format, Qt::PlainText);
+        EXPECT_EQ(shown, text);
+        EXPECT_EQ(icon, r.icon);
+    }
 }
 
 } // namespace

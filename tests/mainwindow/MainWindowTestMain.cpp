@@ -4,6 +4,7 @@
 // layer does not start.
 #include <QDir>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,10 @@ int main(int argc, char** argv)
     ProgramMain::prepareApplication(app);
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
+    // No pooled thread may be ending while the leak check stops the threads:
+    // its tracer can fault on one caught half-way out.
+    QThreadPool::globalInstance()->waitForDone();
+    QThreadPool::globalInstance()->setExpiryTimeout(-1);
 #if defined(OMBRI_HAS_LSAN_INTERFACE) && defined(__SANITIZE_ADDRESS__) || defined(OMBRI_HAS_LSAN_INTERFACE) && __has_feature(address_sanitizer)
     // The leak check runs here, while the application object still exists:
     // Qt unloads its platform plugins when it goes, and what they keep would
