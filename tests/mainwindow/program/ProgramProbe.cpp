@@ -252,10 +252,9 @@ int main(int argc, char** argv)
         QSettings s(settingsFile, QSettings::IniFormat);
         s.setValue(QStringLiteral("InitOK"), false);
         s.setValue(QStringLiteral("InitZoom"), true);
-        // The run-on-request mode leaves nothing computed until Run; until
-        // it is offered the stored mode is Clarifex, which computes a photo
-        // this small at once and asks before the result is dropped.
-        s.setValue(QStringLiteral("currentUserMode"), 3);
+        // Prepress: its preview rectangle starts on the Before view at the
+        // default record, which leaves the photo as it is.
+        s.setValue(QStringLiteral("currentUserMode"), 1);
         // Before and After side by side (the window is made wide enough for
         // both at 100 %).
         s.setValue(QStringLiteral("splitModeNum"), 3);
@@ -283,8 +282,10 @@ int main(int argc, char** argv)
     // Under the address checker the program's own leak report comes after Qt
     // unloaded its plugins and names modules no suppression can; the window's
     // leaks are checked in process by the window tests, before that unload.
-    if (env.contains(QStringLiteral("ASAN_OPTIONS")))
-        env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"),
+               env.contains(QStringLiteral("ASAN_OPTIONS"))
+                   ? env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0")
+                   : QStringLiteral("detect_leaks=0"));
     clarifex.setProcessEnvironment(env);
     const QString output = home.path() + QStringLiteral("/output.txt");
     clarifex.setProcessChannelMode(QProcess::MergedChannels);
@@ -327,7 +328,9 @@ int main(int argc, char** argv)
     bool asked = false;
     if (window) {
         display.sendClose(window);
-        // A computed, unsaved result is asked about: dropped here.
+        // Side by side at 100 % the visible area is the whole photo, so the
+        // mode's visible-area result counts as a result and closing asks
+        // about it: answered "Don't save".
         waitUntil(
             [&] {
                 if (clarifex.state() == QProcess::NotRunning)
