@@ -308,6 +308,44 @@ TEST(PostFilterPanelThreads, JobWritingThePlaneWhileThreadsRun)
     EXPECT_TRUE(found);
 }
 
+// A histogram count started while a mode's job writes the plane (the last
+// count was stopped, then a resize redraws) counts the snapshot.
+TEST(PostFilterPanelThreads, HistogramStartedDuringAJobCountsTheSnapshot)
+{
+    Fixture f;
+    PostFilterUi panel;
+    panel.ConnectData(f.plane, f.pyramid);
+    panel.SourceChanged(RectT<int>(0, 0, 1100, 1050));
+    panel.WaitProcessEnd(true);
+    ASSERT_TRUE(panel.statistics().empty());
+    const PixelPlane snapshot = f.plane;
+    std::atomic<bool> started{false};
+    std::thread job([&] {
+        uint8_t v = 200;
+        f.plane.channelReadWrite(Channel::Green)->fillRect(RectT<int>(0, 0, 1100, 1050), &v);
+        started.store(true);
+    });
+    while (!started.load())
+        QThread::usleep(100);
+    QResizeEvent ev(QSize(320, 400), QSize(300, 400));
+    QCoreApplication::sendEvent(&panel, &ev);
+    panel.WaitProcessEnd(false);
+    job.join();
+    std::vector<long long> want(256, 0);
+    const std::vector<uint8_t> px = pixels(snapshot);
+    for (size_t i = 1; i < px.size(); i += 3)
+        ++want[px[i]];
+    bool found = false;
+    for (const auto& st : panel.statistics())
+        if (st.id == Channel::Green) {
+            found = true;
+            ASSERT_EQ(st.bins.size(), 256u);
+            for (int b = 0; b < 256; ++b)
+                ASSERT_EQ(st.bins[size_t(b)], want[size_t(b)]) << "green bin " << b;
+        }
+    EXPECT_TRUE(found);
+}
+
 // A delivery of an earlier run finds the current run's blocks queued: it
 // writes nothing and leaves them to the current run's own delivery.
 TEST(PostFilterPanelThreads, StaleDeliveryIsDropped)
