@@ -1,6 +1,12 @@
 #include "modes/fastclx/FastClx_FloatDataProcessing.h"
 
 #include "datastorage/core/Channel.h"
+#include "datastorage/core/simd/InstructionTraits.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <emmintrin.h>
+#define OMBRI_FASTCLX_SSE2 1
+#endif
 
 namespace Ombri {
 namespace Document {
@@ -25,6 +31,67 @@ bool FastClx_FloatDataProcessing::isTrivial() const
     return false;
 }
 
+#if defined(OMBRI_FASTCLX_SSE2)
+namespace {
+
+__attribute__((target("sse2"))) inline __m128 select(__m128 mask, __m128 a, __m128 b)
+{
+    return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
+}
+
+} // namespace
+
+// Four neighbouring samples a step, each lane through the scalar rule's float
+// operations in its order (no fused multiply-add): the scalar loop's results
+// bit for bit.
+__attribute__((target("sse2"))) void FastClx_FloatDataProcessing::rowSse2(float* out, const float* fine,
+                                                                           const float* wide, const float* src,
+                                                                           int n) const
+{
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), half = _mm_set1_ps(0.5f),
+                 two = _mm_set1_ps(2.0f), minusTwo = _mm_set1_ps(-2.0f), amt = _mm_set1_ps(amount);
+    const HalfCurveF::Piece &lb = m_curves.lowerF.below, &la = m_curves.lowerF.above, &ub = m_curves.upperF.below,
+                            &ua = m_curves.upperF.above;
+    const __m128 lowerSplit = _mm_set1_ps(m_curves.lowerF.split), upperSplit = _mm_set1_ps(m_curves.upperF.split);
+    const bool identity = m_curves.identity;
+    int x = 0;
+    for (; x + 4 <= n; x += 4) {
+        const __m128 f = _mm_loadu_ps(fine + x), w = _mm_loadu_ps(wide + x), s = _mm_loadu_ps(src + x);
+        const __m128 hp = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(f, w), amt), half);
+        const __m128 below = _mm_mul_ps(s, _mm_mul_ps(two, hp));
+        const __m128 above = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(one, s), _mm_mul_ps(_mm_sub_ps(one, hp), minusTwo)), one);
+        const __m128 v = select(_mm_cmplt_ps(hp, half), below, above);
+        const __m128 low = _mm_cmpngt_ps(v, zero);
+        if (identity) {
+            // !(v > 0) ? 0 : (v < 1 ? v : 1)
+            _mm_storeu_ps(out + x, select(low, zero, select(_mm_cmplt_ps(v, one), v, one)));
+            continue;
+        }
+        const __m128 high = _mm_cmpge_ps(v, one);
+        const __m128 inside = select(low, zero, select(high, one, v));
+        const __m128 dark = _mm_cmple_ps(inside, half);
+        const __m128 d = select(dark, _mm_mul_ps(two, inside), _mm_mul_ps(two, _mm_sub_ps(one, inside)));
+        const __m128 first = _mm_cmplt_ps(d, select(dark, lowerSplit, upperSplit));
+        const auto pick = [&](float vlb, float vla, float vub, float vua) {
+            return select(dark, select(first, _mm_set1_ps(vlb), _mm_set1_ps(vla)),
+                          select(first, _mm_set1_ps(vub), _mm_set1_ps(vua)));
+        };
+        const __m128 t = _mm_sub_ps(d, pick(lb.centre, la.centre, ub.centre, ua.centre));
+        __m128 h = pick(lb.k[4], la.k[4], ub.k[4], ua.k[4]);
+        h = _mm_add_ps(_mm_mul_ps(h, t), pick(lb.k[3], la.k[3], ub.k[3], ua.k[3]));
+        h = _mm_add_ps(_mm_mul_ps(h, t), pick(lb.k[2], la.k[2], ub.k[2], ua.k[2]));
+        h = _mm_add_ps(_mm_mul_ps(h, t), pick(lb.k[1], la.k[1], ub.k[1], ua.k[1]));
+        h = _mm_add_ps(_mm_mul_ps(h, t), pick(lb.k[0], la.k[0], ub.k[0], ua.k[0]));
+        const __m128 halfH = _mm_mul_ps(half, h);
+        const __m128 y = select(dark, halfH, _mm_sub_ps(one, halfH));
+        const __m128 clamped = select(_mm_cmpngt_ps(y, zero), zero, select(_mm_cmplt_ps(y, one), y, one));
+        _mm_storeu_ps(out + x, select(low, zero, select(high, one, clamped)));
+    }
+    for (; x < n; ++x)
+        out[x] = sample(fine[x], wide[x], src[x]);
+}
+#endif
+
 void FastClx_FloatDataProcessing::eval3(void* result, const void* a1, const void* a2, const void* a3,
                                         const SizeT<int>& size, int tileIndex) const
 {
@@ -33,6 +100,13 @@ void FastClx_FloatDataProcessing::eval3(void* result, const void* a1, const void
     const float* fine = static_cast<const float*>(a1);
     const float* wide = static_cast<const float*>(a2);
     const float* src = static_cast<const float*>(a3);
+#if defined(OMBRI_FASTCLX_SSE2)
+    if (DataStorage::Simd::InstructionTraits::Current() >= DataStorage::Simd::isSSE2) {
+        for (int y = 0; y < size.height; ++y)
+            rowSse2(out + y * 64, fine + y * 64, wide + y * 64, src + y * 64, size.width);
+        return;
+    }
+#endif
     for (int y = 0; y < size.height; ++y) {
         const int row = y * 64;
         for (int x = 0; x < size.width; ++x)

@@ -26,18 +26,7 @@ public:
     // One sample, the formula written out; eval3 applies it to every sample.
     float sample(float fine, float wide, float src) const
     {
-        const float hp = (fine - wide) * amount + 0.5f;
-        const float v = hp < 0.5f ? src * (2.0f * hp) : (1.0f - src) * ((1.0f - hp) * -2.0f) + 1.0f;
-        // A NaN overlay (from a source that was not finite) counts as 0, not
-        // as white.
-        if (!(v > 0.0f))
-            return 0.0f;
-        if (v >= 1.0f)
-            return 1.0f;
-        const float y = m_curves.tone(v);
-        if (!(y > 0.0f))
-            return 0.0f;
-        return y < 1.0f ? y : 1.0f;
+        return m_curves.identity ? overlaid(fine, wide, src) : toned(fine, wide, src);
     }
 
     const float amount;
@@ -45,6 +34,34 @@ public:
     const float highlights;
 
 private:
+    // eval3's row on the vector tier: sample() for each of n samples.
+    void rowSse2(float* out, const float* fine, const float* wide, const float* src, int n) const;
+
+    float overlay(float fine, float wide, float src) const
+    {
+        const float hp = (fine - wide) * amount + 0.5f;
+        return hp < 0.5f ? src * (2.0f * hp) : (1.0f - src) * ((1.0f - hp) * -2.0f) + 1.0f;
+    }
+    // The overlay clamped to 0..1; a NaN overlay (from a source that was not
+    // finite) counts as 0, not as white.
+    float overlaid(float fine, float wide, float src) const
+    {
+        const float v = overlay(fine, wide, src);
+        return !(v > 0.0f) ? 0.0f : (v < 1.0f ? v : 1.0f);
+    }
+    // Overlay and curve; values at or beyond 0 and 1 skip the curve. Selects
+    // only, so that the loop of eval3 becomes vector code.
+    float toned(float fine, float wide, float src) const
+    {
+        const float v = overlay(fine, wide, src);
+        const bool low = !(v > 0.0f);
+        const bool high = v >= 1.0f;
+        const float inside = low ? 0.0f : (high ? 1.0f : v);
+        const float y = m_curves.toneFast(inside);
+        const float clamped = !(y > 0.0f) ? 0.0f : (y < 1.0f ? y : 1.0f);
+        return low ? 0.0f : (high ? 1.0f : clamped);
+    }
+
     // Built once per operation object: every eval3 call would build the same.
     const FastClxCurves m_curves;
 };

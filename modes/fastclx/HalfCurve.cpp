@@ -1,5 +1,6 @@
 #include "modes/fastclx/HalfCurve.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Ombri {
@@ -63,10 +64,51 @@ HalfCurve::HalfCurve(float own, float other)
     }
 }
 
+namespace {
+
+// a[0..4] (ascending powers of d) rewritten in powers of d - c.
+void shiftPolynomial(double a[5], double c)
+{
+    for (int i = 0; i < 5; ++i)
+        for (int j = 3; j >= i; --j)
+            a[j] += c * a[j + 1];
+}
+
+} // namespace
+
+HalfCurveF::HalfCurveF(const HalfCurve& curve)
+{
+    const double knotEnd = curve.knot + 0.5;
+    double first[5] = {0.0, curve.B, curve.A, 0.0, 0.0};
+    double second[5] = {curve.K0, curve.K1, curve.K2, curve.K3, 0.0};
+    if (curve.hasCorrection) {
+        const double c[5] = {0.0, curve.C1, curve.C2, curve.C3, curve.C4};
+        for (int i = 0; i < 5; ++i) {
+            first[i] += c[i];
+            second[i] += c[i];
+        }
+    }
+    // Each piece centred on the part of 0..1 it covers.
+    const double end = std::min(knotEnd, 1.0);
+    const double c1 = 0.5 * end;
+    const double c2 = 0.5 * (end + 1.0);
+    shiftPolynomial(first, c1);
+    shiftPolynomial(second, c2);
+    split = static_cast<float>(knotEnd);
+    below.centre = static_cast<float>(c1);
+    above.centre = static_cast<float>(c2);
+    for (int i = 0; i < 5; ++i) {
+        below.k[i] = static_cast<float>(first[i]);
+        above.k[i] = static_cast<float>(second[i]);
+    }
+}
+
 FastClxCurves::FastClxCurves(float amountValue, float shadows, float highlights)
     : amount(amountValue),
       lower(shadows, highlights),
       upper(highlights, shadows),
+      lowerF(lower),
+      upperF(upper),
       identity(shadows == 0.0f && highlights == 0.0f)
 {
 }

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <vector>
 
+#include "datastorage/core/simd/InstructionTraits.h"
 #include "datastorage/processing/DataProcessing.h"
 #include "modes/fastclx/FastClx_FloatDataProcessing.h"
 #include "modes/fastclx/HalfCurve.h"
@@ -180,4 +183,86 @@ TEST(FastClxOperation, ArgumentTypesAndUniformTiles)
     for (float v : ModesTest::floats(out))
         ASSERT_EQ(v, want);
     EXPECT_NEAR(want, reference(0.6f, 0.4f, 0.3f, 0.75f, 0.035f, 0.028f), 1e-6);
+}
+
+// The float halves of the per-sample pass against the double ones, over the
+// grid of steering values, every sample on both sides of each knot included.
+TEST(FastClxCurve, FloatHalvesFollowTheDoubleOnes)
+{
+    for (float own : kGrid)
+        for (float other : kGrid) {
+            const FastClxCurves curves(1.0f, own, other);
+            if (curves.identity)
+                continue;
+            double worst = 0;
+            for (int i = 0; i <= 100000; ++i) {
+                const float x = static_cast<float>(i) / 100000.0f;
+                worst = std::max(worst, std::fabs(static_cast<double>(curves.toneFast(x)) - curves.tone(x)));
+            }
+            // Knots of both halves, approached from both sides.
+            for (const HalfCurve* c : {&curves.lower, &curves.upper})
+                for (double e : {-1e-6, 0.0, 1e-6}) {
+                    const double d = c->knot + 0.5 + e;
+                    if (d <= 0 || d >= 1)
+                        continue;
+                    const float x = static_cast<float>(c == &curves.lower ? d / 2 : 1 - d / 2);
+                    worst = std::max(worst, std::fabs(static_cast<double>(curves.toneFast(x)) - curves.tone(x)));
+                }
+            EXPECT_LE(worst, 2.5e-7) << own << " " << other;
+        }
+}
+
+namespace {
+uint32_t bitsOf(float v)
+{
+    uint32_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+} // namespace
+
+// eval3 on whole and cut rows, on the vector tier and on the scalar loop:
+// sample() for every sample, bit for bit, edge values included; and within
+// 1e-6 of the formula in double where the inputs are finite.
+TEST(FastClxOperation, Eval3IsSampleOnEveryTier)
+{
+    const float special[] = {0.0f, 1.0f, 0.5f, -0.001f, 1.5f, 1e30f, -1e30f, std::nanf(""), INFINITY, -INFINITY};
+    const float curves[][2] = {{0.035f, 0.028f}, {0.14f, -0.07f}, {-0.07f, 0.14f}, {0.1f, 0.05f}, {0, 0}};
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    std::vector<float> fine(64 * 64), wide(64 * 64), src(64 * 64);
+    for (size_t i = 0; i < src.size(); ++i) {
+        fine[i] = unit(rng);
+        wide[i] = unit(rng);
+        src[i] = i % 13 == 0 ? special[(i / 13) % 10] : unit(rng);
+        if (i % 29 == 0)
+            fine[i] = special[(i / 29) % 10];
+    }
+    for (const auto& cv : curves)
+        for (float amount : {0.0f, 0.75f, 3.0f})
+            for (int width : {64, 61, 3}) {
+                const FastClx_FloatDataProcessing op(amount, cv[0], cv[1]);
+                const SizeT<int> size(width, 64);
+                std::vector<float> vec(64 * 64, -7.0f), scalar(64 * 64, -7.0f);
+                op.eval3(vec.data(), fine.data(), wide.data(), src.data(), size, 0);
+                {
+                    const DataStorage::Simd::ScopedTierLimit cap(DataStorage::Simd::isScalar);
+                    op.eval3(scalar.data(), fine.data(), wide.data(), src.data(), size, 0);
+                }
+                for (int y = 0; y < 64; ++y)
+                    for (int x = 0; x < 64; ++x) {
+                        const size_t i = size_t(y) * 64 + size_t(x);
+                        if (x >= width) {
+                            ASSERT_EQ(vec[i], -7.0f) << "written past the row";
+                            ASSERT_EQ(scalar[i], -7.0f) << "written past the row";
+                            continue;
+                        }
+                        const float want = op.sample(fine[i], wide[i], src[i]);
+                        ASSERT_EQ(bitsOf(vec[i]), bitsOf(want)) << x << "," << y << " amount " << amount;
+                        ASSERT_EQ(bitsOf(scalar[i]), bitsOf(want)) << x << "," << y << " amount " << amount;
+                        if (std::isfinite(fine[i]) && std::isfinite(src[i]) && std::fabs(src[i]) < 2)
+                            ASSERT_NEAR(want, reference(fine[i], wide[i], src[i], amount, cv[0], cv[1]), 1e-6)
+                                << x << "," << y << " amount " << amount;
+                    }
+            }
 }

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QThread>
 #include <functional>
 #include <thread>
@@ -211,6 +212,7 @@ TEST(PostFilterPanelThreads, StopPathsWithAPendingDelivery)
                 if (panel && name == "WaitProcessEnd(true)") {
                     panel->WaitProcessEnd(false);
                     EXPECT_FALSE(panel->InProcessing());
+                    EXPECT_FALSE(panel->worker().hasPending());
                 }
             } else {
                 panel->WaitProcessEnd(false);
@@ -290,6 +292,142 @@ TEST(PostFilterPanelThreads, JobWritingThePlaneWhileThreadsRun)
     job.join();
     EXPECT_EQ(pixels(f.pyramid), direct(snapshot, panel.levels(), panel.adjust()))
         << "the pyramid follows the snapshot, not the plane being written";
+    // The histogram counts the snapshot too.
+    std::vector<long long> want(256, 0);
+    const std::vector<uint8_t> px = pixels(snapshot);
+    for (size_t i = 1; i < px.size(); i += 3)
+        ++want[px[i]];
+    bool found = false;
+    for (const auto& st : panel.statistics())
+        if (st.id == Channel::Green) {
+            found = true;
+            ASSERT_EQ(st.bins.size(), 256u);
+            for (int b = 0; b < 256; ++b)
+                ASSERT_EQ(st.bins[size_t(b)], want[size_t(b)]) << "green bin " << b;
+        }
+    EXPECT_TRUE(found);
+}
+
+// A histogram count started while a mode's job writes the plane (the last
+// count was stopped, then a resize redraws) counts the snapshot.
+TEST(PostFilterPanelThreads, HistogramStartedDuringAJobCountsTheSnapshot)
+{
+    Fixture f;
+    PostFilterUi panel;
+    panel.ConnectData(f.plane, f.pyramid);
+    panel.SourceChanged(RectT<int>(0, 0, 1100, 1050));
+    panel.WaitProcessEnd(true);
+    ASSERT_TRUE(panel.statistics().empty());
+    const PixelPlane snapshot = f.plane;
+    std::atomic<bool> started{false};
+    std::thread job([&] {
+        uint8_t v = 200;
+        f.plane.channelReadWrite(Channel::Green)->fillRect(RectT<int>(0, 0, 1100, 1050), &v);
+        started.store(true);
+    });
+    while (!started.load())
+        QThread::usleep(100);
+    QResizeEvent ev(QSize(320, 400), QSize(300, 400));
+    QCoreApplication::sendEvent(&panel, &ev);
+    panel.WaitProcessEnd(false);
+    job.join();
+    std::vector<long long> want(256, 0);
+    const std::vector<uint8_t> px = pixels(snapshot);
+    for (size_t i = 1; i < px.size(); i += 3)
+        ++want[px[i]];
+    bool found = false;
+    for (const auto& st : panel.statistics())
+        if (st.id == Channel::Green) {
+            found = true;
+            ASSERT_EQ(st.bins.size(), 256u);
+            for (int b = 0; b < 256; ++b)
+                ASSERT_EQ(st.bins[size_t(b)], want[size_t(b)]) << "green bin " << b;
+        }
+    EXPECT_TRUE(found);
+}
+
+// A delivery of an earlier run finds the current run's blocks queued: it
+// writes nothing and leaves them to the current run's own delivery.
+TEST(PostFilterPanelThreads, StaleDeliveryIsDropped)
+{
+    Fixture f;
+    PostFilterUi panel;
+    panel.ConnectData(f.plane, f.pyramid);
+    setBrightness(panel, 0.5);
+    waitUntil([&] { return panel.worker().deliveryPending(); });
+    ASSERT_TRUE(panel.worker().deliveryPending());
+    const std::vector<uint8_t> before = pixels(f.pyramid);
+    panel.updateMakedData(QRect(0, 0, 64, 64), panel.worker().currentRun() - 1);
+    EXPECT_EQ(pixels(f.pyramid), before) << "a stale delivery wrote tiles";
+    EXPECT_TRUE(panel.worker().deliveryPending());
+    panel.WaitProcessEnd(false);
+    EXPECT_EQ(pixels(f.pyramid), direct(f.plane, panel.levels(), panel.adjust()));
+}
+
+// Rectangles reported around the moment the worker leaves its loop, without
+// a save's wait afterwards: the events alone bring every one of them into the
+// pyramid.
+TEST(PostFilterPanelThreads, LateRectangleIsProcessed)
+{
+    PixelPlane plane = rgbPlane(256, 192, 5);
+    DataPyramid pyr(kRgb, ctUInt8, SizeT<int>(256, 192), SmartPtr<CMM::cProfile>());
+    PostFilterUi panel;
+    panel.ConnectData(plane, pyr);
+    setBrightness(panel, 0.3);
+    panel.WaitProcessEnd(false);
+    std::mt19937 rng(11);
+    for (int round = 0; round < 60; ++round) {
+        uint8_t v = uint8_t(round * 37);
+        plane.channelReadWrite(Channel::Red)->fillRect(RectT<int>(0, 0, 256, 64), &v);
+        panel.SourceChanged(RectT<int>(0, 0, 256, 64));
+        QThread::usleep(rng() % 400);
+        const int x = int(rng() % 200);
+        plane.channelReadWrite(Channel::Blue)->fillRect(RectT<int>(x, 100, x + 40, 140), &v);
+        panel.SourceChanged(RectT<int>(x, 100, x + 40, 140));
+        waitUntil([&] { return !panel.InProcessing() && !panel.worker().hasPending(); });
+        ASSERT_FALSE(panel.worker().hasPending()) << "round " << round;
+        ASSERT_FALSE(panel.InProcessing()) << "round " << round;
+        ASSERT_EQ(pixels(pyr), direct(plane, panel.levels(), panel.adjust())) << "round " << round;
+    }
+}
+
+// A resize (or a style change) redraws the histogram while a new count runs:
+// it shows nothing half-counted, and the count's own report shows the result.
+TEST(PostFilterPanelThreads, HistogramReadWhileAResizeArrivesMidRun)
+{
+    PixelPlane plane = rgbPlane(2400, 1800, 6);
+    DataPyramid pyr(kRgb, ctUInt8, SizeT<int>(2400, 1800), SmartPtr<CMM::cProfile>());
+    PostFilterUi panel;
+    panel.resize(300, 400);
+    panel.ConnectData(plane, pyr);
+    const auto totalsComplete = [&] {
+        for (const auto& st : panel.statistics()) {
+            if (st.id != Channel::Red && st.id != Channel::Green && st.id != Channel::Blue)
+                continue;
+            long long total = 0;
+            for (int b : st.bins)
+                total += b;
+            if (total != 2400LL * 1800LL)
+                return false;
+        }
+        return true;
+    };
+    int midRun = 0;
+    for (int round = 0; round < 4; ++round) {
+        panel.SourceChanged(RectT<int>(0, 0, 2400, 1800));
+        for (int k = 0; k < 6 && panel.histogramThread().isRunning(); ++k) {
+            QResizeEvent ev(QSize(300 + k, 400), QSize(300, 400));
+            QCoreApplication::sendEvent(&panel, &ev);
+            if (panel.histogramThread().isRunning())
+                ++midRun;
+            ASSERT_TRUE(totalsComplete()) << "a half-counted histogram was shown, round " << round;
+            QThread::usleep(500);
+        }
+        panel.WaitProcessEnd(false);
+        ASSERT_FALSE(panel.statistics().empty()) << "round " << round;
+        ASSERT_TRUE(totalsComplete()) << "round " << round;
+    }
+    EXPECT_GT(midRun, 0) << "no resize arrived while a count ran";
 }
 
 TEST(PostFilterPanelThreads, DestroyedAfterRunsOfBothThreads)
