@@ -141,16 +141,19 @@ bool CRWHuffmanCodec::getBuffer(uint16_t* out)
     else
         diff[k] = int16_t(d);
     for (++k; k < 64; ++k) {
-        bits.Fill(32);
+        // The table step needs its 12 bits only (each refill then takes more
+        // whole bytes); the tree's path up to 31.
+        bits.Fill(kStepBits);
         e = other[bits.Peek(kStepBits)];
-        if (e & 31) {
-            bits.Skip(e & 31);
+        if (e & 63) {
+            bits.Skip(e & 63);  // bit 5 is clear: the shift takes the entry's low bits as they stand
             if (e & kStepEnd)
                 break;
             k += (e >> 8) & 15;
             diff[k] = int16_t(e >> 16);
             continue;
         }
+        bits.Fill(32);
         const unsigned symbol = m_lookups[1].Decode(bits);
         if (symbol == 0)
             break;

@@ -53,12 +53,12 @@ private:
 
     // The code and difference bits of one coefficient in one step: for every
     // 12 bits that begin with a code whose difference bits also fit in them,
-    // the bits used (low five), the end of the block (bit 5), the zeros
+    // the bits used (low five, bit 5 clear), the end of the block (bit 6), the zeros
     // skipped (bits 8 to 11) and the signed difference (from bit 16). Entries
     // of 0 take the tree's path. [0] for a block's first difference, [1] for
     // the other 63.
     static constexpr int kStepBits = 12;
-    static constexpr int32_t kStepEnd = 1 << 5;
+    static constexpr int32_t kStepEnd = 1 << 6;
     void buildSteps(int which);
 
     ByteSource m_source;
