@@ -544,22 +544,15 @@ void OrfFileStruct::ReadImage(PixelPlane& plane, ProgressData* progress)
         RawNotes::noColourPattern();
     CheckStrips();
     BeginMosaic(plane, outputWidth, outputHeight, true);
-    const SensorColor color(cfaPattern);
-    std::vector<uint16_t> row(size_t(rawWidth) + 1, 0);
-    std::vector<uint16_t> pixels(size_t(outputWidth) * 3, 0);
+    // Sensor rows are decoded straight into the band's buffers, one spare
+    // sample behind each as in the other readers.
+    MosaicBands bands(*this, plane, size_t(rawWidth) + 1, marginLeft);
     ProgressHelper helper(progress);
     helper.SetTotal(int(outputHeight));
     for (uint32_t y = 0; y < outputHeight; ++y) {
-        if (!sensorRow(row.data(), y))
+        if (!sensorRow(bands.Row(y), y))
             readError();
-        std::fill(pixels.begin(), pixels.end(), uint16_t(0));
-        for (uint32_t x = 0; x < outputWidth; ++x) {
-            const unsigned c = std::min<unsigned>(color(x, y, 0), 2u);
-            const uint16_t v = row[size_t(marginLeft) + x];
-            ++histograms[c][v];
-            pixels[size_t(x) * 3 + c] = v;
-        }
-        WriteRow(plane, y, pixels);
+        bands.Done(y);
         helper.NextStep();
     }
     FinishMosaic(uint64_t(outputWidth) * outputHeight);

@@ -352,25 +352,17 @@ void PefFileStruct::ReadImage(PixelPlane& plane, ProgressData* progress)
         RawNotes::noColourPattern();
     CheckStrips();
     BeginMosaic(plane, outputWidth, outputHeight, true);
-    const SensorColor color(cfaPattern);
-    std::vector<uint16_t> row(size_t(rawWidth), 0);
-    std::vector<uint16_t> pixels(size_t(outputWidth) * 3, 0);
+    // Sensor rows are decoded straight into the band's buffers.
+    MosaicBands bands(*this, plane, rawWidth, marginLeft);
     ProgressHelper helper(progress);
     helper.SetTotal(int(outputHeight));
     for (uint32_t y = 0; y < marginTop; ++y)
-        if (!NextRow(row.data(), true))
+        if (!NextRow(bands.Row(0), true))
             readError();
     for (uint32_t y = 0; y < outputHeight; ++y) {
-        if (!NextRow(row.data(), true))
+        if (!NextRow(bands.Row(y), true))
             readError();
-        std::fill(pixels.begin(), pixels.end(), uint16_t(0));
-        for (uint32_t x = 0; x < outputWidth; ++x) {
-            const unsigned c = std::min<unsigned>(color(x, y, 0), 2u);
-            const uint16_t v = row[size_t(marginLeft) + x];
-            ++histograms[c][v];
-            pixels[size_t(x) * 3 + c] = v;
-        }
-        WriteRow(plane, y, pixels);
+        bands.Done(y);
         helper.NextStep();
     }
     FinishMosaic(uint64_t(outputWidth) * outputHeight);

@@ -76,44 +76,133 @@ void CRWHuffmanCodec::buildTrees(unsigned table)
     m_trees[1].BuildTree(SecondCounts(table), SecondValues(table));
     m_lookups[0].Build(m_trees[0]);
     m_lookups[1].Build(m_trees[1]);
+    buildSteps(0);
+    buildSteps(1);
 }
 
-bool CRWHuffmanCodec::getBuffer()
+void CRWHuffmanCodec::buildSteps(int which)
+{
+    const HuffmanLookup& lookup = m_lookups[which];
+    std::vector<int32_t>& steps = m_steps[which];
+    steps.assign(size_t(1) << kStepBits, 0);
+    const int width = lookup.Bits();  // at most kStepBits
+    for (unsigned index = 0; index < (1u << kStepBits); ++index) {
+        const uint32_t e = lookup.Entry(index >> (kStepBits - width));
+        if (HuffmanLookup::Longer(e))
+            continue;
+        const int used = HuffmanLookup::Used(e);
+        const unsigned symbol = HuffmanLookup::Symbol(e);
+        if (which == 1 && symbol == 0) {
+            steps[index] = kStepEnd | used;
+            continue;
+        }
+        // 0xFF uses no difference bits and skips nothing.
+        const int s = symbol == 0xFF ? 0 : int(symbol & 15);
+        const int run = symbol == 0xFF ? 0 : int(symbol >> 4);
+        if (used + s > kStepBits)
+            continue;
+        const uint32_t u = s ? (index >> (kStepBits - used - s)) & ((1u << s) - 1u) : 0u;
+        const int32_t d = SignedDifference(u, s);
+        steps[index] = int32_t(uint32_t(d) << 16) | run << 8 | (used + s);
+    }
+}
+
+bool CRWHuffmanCodec::getBuffer(uint16_t* out)
 {
     JpegBitReader bits(m_bits);
-    int32_t diff[64] = {0};
-    for (int k = 0; k < 64; ++k) {
+    // Room past the 64 for the last run: a coefficient lands at most 15 past
+    // position 63, and those beyond the block are dropped. Differences of up
+    // to 15 bits fit in 16; the first one (position 0) stays apart, as the
+    // running first difference is added to it.
+    int16_t diff[64 + 16] = {0};
+    int32_t d0 = 0;
+    const int32_t* first = m_steps[0].data();
+    const int32_t* other = m_steps[1].data();
+    // The first code: its run, if any, moves the first difference on as for
+    // the other codes (the fixed tables hold none).
+    int k = 0;
+    bits.Fill(32);
+    int32_t e = first[bits.Peek(kStepBits)];
+    int32_t d = 0;
+    if (e & 31) {
+        bits.Skip(e & 31);
+        k = (e >> 8) & 15;
+        d = e >> 16;
+    } else {
+        const unsigned symbol = m_lookups[0].Decode(bits);
+        if (symbol != 0xFF) {
+            k = int(symbol >> 4);
+            const int s = int(symbol & 15);
+            d = SignedDifference(bits.Take(s), s);
+        }
+    }
+    if (k == 0)
+        d0 = d;
+    else
+        diff[k] = int16_t(d);
+    for (++k; k < 64; ++k) {
+        // The table step needs its 12 bits only (each refill then takes more
+        // whole bytes); the tree's path up to 31.
+        bits.Fill(kStepBits);
+        e = other[bits.Peek(kStepBits)];
+        if (e & 63) {
+            bits.Skip(e & 63);  // bit 5 is clear: the shift takes the entry's low bits as they stand
+            if (e & kStepEnd)
+                break;
+            k += (e >> 8) & 15;
+            diff[k] = int16_t(e >> 16);
+            continue;
+        }
         bits.Fill(32);
-        const unsigned symbol = m_lookups[k == 0 ? 0 : 1].Decode(bits);
-        if (k > 0 && symbol == 0)
+        const unsigned symbol = m_lookups[1].Decode(bits);
+        if (symbol == 0)
             break;
         if (symbol == 0xFF)
             continue;
         k += int(symbol >> 4);
         const int s = int(symbol & 15);
-        if (s > 0) {
-            const int32_t d = SignedDifference(bits.Take(s), s);
-            if (k <= 63)
-                diff[k] = d;
-        }
+        if (s > 0)
+            diff[k] = int16_t(SignedDifference(bits.Take(s), s));
     }
     m_bits.Assign(bits);
     if (m_bits.Overrun())
         return false;
-    diff[0] += m_first;
-    m_first = diff[0];
-    for (int i = 0; i < 64; ++i) {
-        if (m_count % m_rowWidth == 0)
-            m_base[0] = m_base[1] = 512;
-        ++m_count;
-        m_base[i & 1] += diff[i];
-        m_block[i] = static_cast<uint16_t>(m_base[i & 1]);
+    d0 += m_first;
+    m_first = d0;
+    // Both running values restart at every multiple of the row width.
+    int32_t b0 = m_base[0], b1 = m_base[1];
+    if (m_untilRow >= 64) {
+        m_untilRow -= 64;
+        b0 += d0;
+        out[0] = static_cast<uint16_t>(b0);
+        b1 += diff[1];
+        out[1] = static_cast<uint16_t>(b1);
+        for (int i = 2; i < 64; i += 2) {
+            b0 += diff[i];
+            out[i] = static_cast<uint16_t>(b0);
+            b1 += diff[i + 1];
+            out[i + 1] = static_cast<uint16_t>(b1);
+        }
+    } else {
+        int32_t b[2] = {b0, b1};
+        for (int i = 0; i < 64; ++i) {
+            if (m_untilRow == 0) {
+                b[0] = b[1] = 512;
+                m_untilRow = m_rowWidth;
+            }
+            --m_untilRow;
+            b[i & 1] += i == 0 ? d0 : diff[i];
+            out[i] = static_cast<uint16_t>(b[i & 1]);
+        }
+        b0 = b[0];
+        b1 = b[1];
     }
-    m_position = 0;
-    return !m_lowBits || addLowBits();
+    m_base[0] = b0;
+    m_base[1] = b1;
+    return !m_lowBits || addLowBits(out);
 }
 
-bool CRWHuffmanCodec::addLowBits()
+bool CRWHuffmanCodec::addLowBits(uint16_t* out)
 {
     if (m_low.size() - m_lowAt < 16) {
         // Read the next part of the area with the device left where the
@@ -132,9 +221,16 @@ bool CRWHuffmanCodec::addLowBits()
         if (back < 0 || !m_stream->Seek(uint64_t(back)) || m_low.size() < 16)
             return false;
     }
+    // Four samples a byte, the first in the top two bits.
     const unsigned char* p = m_low.data() + m_lowAt;
-    for (int i = 0; i < 64; ++i)
-        m_block[i] = static_cast<uint16_t>(m_block[i] << 2 | ((p[i >> 2] >> (6 - 2 * (i & 3))) & 3));
+    for (int j = 0; j < 16; ++j) {
+        const unsigned v = p[j];
+        uint16_t* o = out + 4 * j;
+        o[0] = static_cast<uint16_t>(o[0] << 2 | (v >> 6));
+        o[1] = static_cast<uint16_t>(o[1] << 2 | ((v >> 4) & 3));
+        o[2] = static_cast<uint16_t>(o[2] << 2 | ((v >> 2) & 3));
+        o[3] = static_cast<uint16_t>(o[3] << 2 | (v & 3));
+    }
     m_lowAt += 16;
     return true;
 }
@@ -145,9 +241,21 @@ int64_t CRWHuffmanCodec::DecodeRow(uint16_t* row, int count)
         return 0;
     int64_t done = 0;
     while (done < count) {
-        if (m_position == 64 && !getBuffer()) {
-            m_failed = true;
-            break;
+        if (m_position == 64) {
+            // Whole blocks go straight into the caller's row.
+            if (count - done >= 64) {
+                if (!getBuffer(row + done)) {
+                    m_failed = true;
+                    break;
+                }
+                done += 64;
+                continue;
+            }
+            if (!getBuffer(m_block)) {
+                m_failed = true;
+                break;
+            }
+            m_position = 0;
         }
         const int n = std::min(64 - m_position, int(count - done));
         std::copy(m_block + m_position, m_block + m_position + n, row + done);

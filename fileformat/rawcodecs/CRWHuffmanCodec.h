@@ -47,19 +47,31 @@ public:
 
 private:
     void buildTrees(unsigned table);
-    bool getBuffer();
-    bool addLowBits();
+    // One block of 64 samples into `out`.
+    bool getBuffer(uint16_t* out);
+    bool addLowBits(uint16_t* out);
+
+    // The code and difference bits of one coefficient in one step: for every
+    // 12 bits that begin with a code whose difference bits also fit in them,
+    // the bits used (low five, bit 5 clear), the end of the block (bit 6), the zeros
+    // skipped (bits 8 to 11) and the signed difference (from bit 16). Entries
+    // of 0 take the tree's path. [0] for a block's first difference, [1] for
+    // the other 63.
+    static constexpr int kStepBits = 12;
+    static constexpr int32_t kStepEnd = 1 << 6;
+    void buildSteps(int which);
 
     ByteSource m_source;
     JpegBitReader m_bits;
     unsigned m_rowWidth;
     HuffmanTree m_trees[2];
     HuffmanLookup m_lookups[2];
+    std::vector<int32_t> m_steps[2];
     uint16_t m_block[64] = {0};
     int m_position = 64;
     int32_t m_first = 0;
     int32_t m_base[2] = {512, 512};
-    uint64_t m_count = 0;
+    unsigned m_untilRow = 0;  // samples before the running values restart
     bool m_lowBits = false;
     uint64_t m_lowOffset = 0;          // file offset of m_low[m_lowAt]
     std::vector<unsigned char> m_low;  // low-bit bytes read ahead

@@ -51,13 +51,17 @@ public:
     // CategoryDifference.
     [[gnu::always_inline]] bool Decode(JpegBitReader& bits, uint32_t sixteen, int32_t& d) const
     {
-        bits.Fill(32);  // a code of up to 16 bits and up to 16 difference bits
+        // The table step needs its 12 bits only: filling for it alone lets
+        // each refill take more whole bytes, so that it comes every five
+        // samples or so, not every three.
+        bits.Fill(kBits);
         const int32_t e = m_entries[bits.Peek(kBits)];
         if (e & 15) {
             bits.Skip(e & 15);
             d = e >> 4;
             return true;
         }
+        bits.Fill(32);  // a code of up to 16 bits and up to 16 difference bits
         const unsigned s = m_lookup->Decode(bits) & 0xFF;
         if (s > 16)
             return false;

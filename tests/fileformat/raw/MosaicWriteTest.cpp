@@ -11,6 +11,8 @@
 
 #include "datastorage/core/DataChannel.h"
 #include "fileformat/BaseCodec.h"
+#include "fileformat/raw/OrfFileStruct.h"
+#include "fileformat/raw/PefFileStruct.h"
 #include "fileformat/raw/Rw2FileStruct.h"
 #include "fileformat/raw/SrwFileStruct.h"
 #include "fileformat/rawdev/SensorColor.h"
@@ -191,6 +193,110 @@ TEST(MosaicWrite, PanasonicOddBordersOverEdgeTiles)
     DataStorage::PixelPlane plane;
     rw2.ReadMosaic(plane, nullptr);
     expectMosaic(rw2, plane, 131, 69, [&](uint32_t x, uint32_t y) { return rows[3 + y][5 + x]; }, "odd borders");
+}
+
+// Pentax plain samples with the camera tables' margins: a left margin of 10
+// and a right one of 32 shift every row's first sample, top and bottom
+// margins drop rows before and after the bands; a pattern with one colour in
+// both columns of a row.
+TEST(MosaicWrite, PentaxPlainRowsWithMarginsOverEdgeTiles)
+{
+    struct Case {
+        const char* name;
+        uint32_t width, height;  // sensor
+        uint32_t top, left, right, bottom;
+        std::function<void(PefSpec&)> change;
+        Cfa cfa;
+    };
+    const Case cases[] = {
+        {"model-text margins, edge tiles", 10 + 131 + 32, 133, 0, 10, 32, 0,
+         [](PefSpec& s) { s.model = forgeModel("PENTAX ", 0x4315BB1Du); }, kGRBG},
+        {"ModelID margins over a band boundary", 52 + 128, 2 + 129 + 12, 2, 0, 52, 12,
+         [](PefSpec& s) { s.modelId = 0x12DB8; }, Cfa{{1, 1, 0, 2}}},
+        {"no margins, narrower than a tile, several strips", 5, 70, 0, 0, 0, 0,
+         [](PefSpec& s) { s.rowsPerStrip = 16; }, kRGGB},
+    };
+    for (const Case& c : cases) {
+        const Enc::Rows rows = random16(c.width, c.height, c.width * 5 + c.height);
+        PefSpec s;
+        s.width = c.width;
+        s.height = c.height;
+        s.bits = 16;
+        s.cfa = exifCfa(c.cfa);
+        c.change(s);
+        if (s.rowsPerStrip) {
+            for (uint32_t y = 0; y < c.height; y += s.rowsPerStrip)
+                s.strips.push_back(plainSamples(Enc::Rows(rows.begin() + y,
+                                                          rows.begin() + std::min(c.height, y + s.rowsPerStrip))));
+        } else {
+            s.strips = {plainSamples(rows)};
+        }
+        MemoryFile f(makePef(s));
+        PefFileStruct pef(&f.buffer);
+        PContainerNode root;
+        ASSERT_TRUE(pef.ReadMetaData(root)) << c.name;
+        ASSERT_EQ(pef.marginTop, c.top) << c.name;
+        ASSERT_EQ(pef.marginLeft, c.left) << c.name;
+        ASSERT_EQ(pef.marginRight, c.right) << c.name;
+        ASSERT_EQ(pef.marginBottom, c.bottom) << c.name;
+        pef.SetCodec();
+        DataStorage::PixelPlane plane;
+        pef.ReadMosaic(plane, nullptr);
+        expectMosaic(pef, plane, c.width - c.left - c.right, c.height - c.top - c.bottom,
+                     [&](uint32_t x, uint32_t y) { return rows[c.top + y][c.left + x]; }, c.name);
+    }
+}
+
+// Olympus full-size rows: plain samples over edge tiles, the zero row that
+// rounding an odd height up adds (its band is the plane's last), and the
+// packed layout whose filler columns are the right margin.
+TEST(MosaicWrite, OlympusRowsOverEdgeTiles)
+{
+    struct Case {
+        const char* name;
+        uint32_t width, length;  // "ImageWidth", "ImageLength"
+        bool packed;
+        Cfa cfa;
+    };
+    const Case cases[] = {
+        {"odd length: the added row ends a band", 131, 127, false, kRGGB},
+        {"odd length over a band boundary", 67, 129, false, Cfa{{2, 2, 1, 0}}},
+        {"exact tiles", 128, 64, false, kGRBG},
+        {"packed layout, right margin 20", 20 + 133, 70, true, kRGGB},
+    };
+    for (const Case& c : cases) {
+        const uint32_t out = c.width - (c.packed ? 20 : 0);
+        Enc::Rows rows = random16(c.width, c.length, c.width + 7 * c.length);
+        if (c.packed)
+            for (auto& r : rows)
+                for (auto& v : r)
+                    v &= 0xFFF;
+        OrfSpec s;
+        s.width = c.width;
+        s.length = c.length;
+        s.bits = c.packed ? 12 : 16;
+        s.cfa = exifCfa(c.cfa);
+        s.note = OrfSpec::Short;
+        s.main.set(0x0000, {1});
+        if (c.packed) {
+            QByteArray b = toBytes(Enc::EncodeByteGroups(rows, true, true));
+            b.resize(int(uint64_t(c.length) * c.width * 8 / 5));
+            s.strips = {b};
+        } else {
+            s.strips = {plainSamples(rows)};
+        }
+        MemoryFile f(makeOrf(s));
+        OrfFileStruct orf(&f.buffer);
+        PContainerNode root;
+        ASSERT_TRUE(orf.ReadMetaData(root)) << c.name;
+        ASSERT_EQ(orf.packedLayout, c.packed) << c.name;
+        orf.SetCodec();
+        DataStorage::PixelPlane plane;
+        orf.ReadMosaic(plane, nullptr);
+        const uint32_t h = c.length + (c.length & 1);
+        expectMosaic(orf, plane, out, h,
+                     [&](uint32_t x, uint32_t y) { return y < c.length ? rows[y][x] : uint16_t(0); }, c.name);
+    }
 }
 
 } // namespace

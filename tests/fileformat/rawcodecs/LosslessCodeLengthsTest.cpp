@@ -10,6 +10,7 @@
 #include <string>
 
 #include "fileformat/BaseReadWrite.h"
+#include "fileformat/rawcodecs/CRWHuffmanCodec.h"
 #include "fileformat/rawcodecs/CanonHuffmanCodec.h"
 #include "fileformat/rawcodecs/DngJpegCodec.h"
 #include "fileformat/rawcodecs/LeafJpegCodec.h"
@@ -155,6 +156,107 @@ TEST(LosslessCodeLengths, LeafRows)
         const RowRun run = RunRows(data, MM, std::vector<int>(f.height, int(f.width * c.components)),
                                    [](BaseReadWrite* st) { return std::make_shared<C::LeafJpegCodec>(st); });
         EXPECT_TRUE(run.rows == rows);
+    }
+}
+
+// CRW blocks: the samples of a walk whose differences (each against the last
+// sample of the same parity) put every run of 0 to 15 zeros before every
+// category 1 to 10 (all the second table's codes, 2 to 16 bits long), runs
+// of 16 and more, blocks that end early and full ones, first differences of
+// categories 0 to 11, and row starts inside blocks.
+std::vector<uint16_t> CrwWalk(unsigned rowWidth, size_t blocks, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::vector<int32_t> want(blocks * 64, 0);
+    auto ofCategory = [&](int k) {
+        return k == 0 ? 0 : int32_t((1u << (k - 1)) + rng() % (1u << (k - 1)));
+    };
+    size_t at = 1;
+    // Every run and category once, packed into the first blocks; no code
+    // crosses a block's first sample.
+    for (int run = 0; run < 16; ++run)
+        for (int k = 1; k <= 10; ++k) {
+            if (at % 64 + size_t(run) >= 64)
+                at = (at / 64 + 1) * 64 + 1;
+            at += size_t(run);
+            want[at++] = ofCategory(k);
+        }
+    for (size_t b = at / 64 + 1; b < blocks; ++b) {
+        int32_t* d = &want[b * 64];
+        d[0] = ofCategory(int(rng() % 11));
+        switch (rng() % 4) {
+        case 0:  // dense: skewed categories, few zeros
+            for (int i = 1; i < 64; ++i)
+                d[i] = ofCategory(std::min(10, int(__builtin_ctz(rng() | 0x400u))));
+            break;
+        case 1:  // sparse
+            for (int i = 1; i < 64; ++i)
+                d[i] = rng() % 5 == 0 ? ofCategory(1 + int(rng() % 10)) : 0;
+            break;
+        case 2:  // long runs, the last coefficient set
+            d[20] = ofCategory(3);
+            d[63] = ofCategory(1 + int(rng() % 10));
+            break;
+        default:  // ends early
+            for (int i = 1; i < 1 + int(rng() % 8); ++i)
+                d[i] = ofCategory(1 + int(rng() % 10));
+            break;
+        }
+    }
+    // The walk keeps within 12 bits: a difference that would leave it goes
+    // the other way.
+    std::vector<uint16_t> samples(want.size());
+    int32_t base[2] = {512, 512};
+    for (size_t i = 0; i < want.size(); ++i) {
+        if (i % rowWidth == 0)
+            base[0] = base[1] = 512;
+        int32_t d = rng() & 1 ? -want[i] : want[i];
+        if (base[i & 1] + d < 0 || base[i & 1] + d > 4095)
+            d = -d;
+        base[i & 1] += d;
+        samples[i] = uint16_t(base[i & 1]);
+    }
+    return samples;
+}
+
+TEST(LosslessCodeLengths, CrwBlocks)
+{
+    struct Case {
+        unsigned table, rowWidth;
+        bool lowBits;
+    } cases[] = {{0, 100, false}, {1, 100, true}, {2, 2640, false}, {2, 128, true}, {1, 2640, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("table " + std::to_string(c.table) + ", row width " + std::to_string(c.rowWidth) +
+                     (c.lowBits ? ", low bits" : ""));
+        // Whole blocks: the writer's padding would leave the 12-bit walk.
+        unsigned height = unsigned((2000 * 64 + c.rowWidth - 1) / c.rowWidth);
+        while (size_t(c.rowWidth) * height % 64)
+            ++height;
+        std::vector<uint16_t> samples = CrwWalk(c.rowWidth, size_t(c.rowWidth) * height / 64, c.table + c.rowWidth);
+        if (c.lowBits)
+            for (size_t i = 0; i < samples.size(); ++i)
+                samples[i] = uint16_t(samples[i] << 2 | (i * 7 + i / 5) % 4);
+        const Bytes data = EncodeCrw(samples, c.rowWidth, C::CRWHuffmanCodec::FirstCounts(c.table),
+                                     C::CRWHuffmanCodec::FirstValues(c.table), C::CRWHuffmanCodec::SecondCounts(c.table),
+                                     C::CRWHuffmanCodec::SecondValues(c.table), c.lowBits,
+                                     size_t(c.rowWidth) * height / 4);
+        // Requests of whole rows and of odd lengths, so that blocks are cut
+        // and whole ones go to the row.
+        std::vector<int> lengths;
+        size_t left = samples.size();
+        const int pattern[] = {int(c.rowWidth), 37, 64, 1, 191, 63, 130};
+        for (size_t k = 0; left > 0; ++k) {
+            const int n = int(std::min<size_t>(left, size_t(pattern[k % 7])));
+            lengths.push_back(n);
+            left -= size_t(n);
+        }
+        const RowRun run = RunRows(data, MM, lengths, [&](BaseReadWrite* st) -> std::shared_ptr<C::BaseCodec> {
+            if (c.lowBits)
+                return std::make_shared<C::CRWHuffmanCodec>(st, c.rowWidth, height, c.table);
+            return std::make_shared<C::CRWHuffmanCodec>(st, c.rowWidth, c.table);
+        });
+        EXPECT_FALSE(run.wrotePast);
+        EXPECT_TRUE(Flatten(run.rows) == samples);
     }
 }
 
