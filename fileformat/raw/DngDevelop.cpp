@@ -13,6 +13,7 @@
 #include "datastorage/planes/PlaneTransfers.h"
 #include "fileformat/MetaDataNodes.h"
 #include "fileformat/raw/DngFileStruct.h"
+#include "fileformat/rawdev/RawFunctions.h"
 #include "fileformat/rawdev/SensorColor.h"
 #include "fileformat/tiffmeta/ImageListItem.h"
 
@@ -91,6 +92,11 @@ void DngFileStruct::measureWhite(const PixelPlane& plane, unsigned channels, uns
         }
     }
 
+    settleWhite(channels);
+}
+
+void DngFileStruct::settleWhite(unsigned channels)
+{
     std::vector<unsigned> levels(channels, 0u);
     unsigned top = 0;
     for (unsigned ch = 0; ch < channels; ++ch) {
@@ -118,6 +124,52 @@ void DngFileStruct::MaximumCFA6x6(const PixelPlane& plane) { measureWhite<Sensor
 void DngFileStruct::MaximumMono(const PixelPlane& plane) { measureWhite<SensorColor3>(plane, 1, 1); }
 void DngFileStruct::MaximumStaggeredCFA(const PixelPlane& plane) { measureWhite<SensorColor2>(plane, 3, 1); }
 void DngFileStruct::MaximumCFA(const PixelPlane& plane) { measureWhite<SensorColor>(plane, 3, 1); }
+
+// A reduced pixel holds, per channel, the value of a site of its cell or 0
+// when no site carried that colour: only carried channels are counted, at the
+// value the pixel holds. The cell of pixel (X, Y) is the one the reduced
+// readers fold (columns 2X, 2X + 1 of rows 2Y, 2Y + 1; the staggered layout
+// columns 2X to 2X + 3 of row 2Y).
+template <class Functor>
+void DngFileStruct::measureReducedWhite(const PixelPlane& plane, unsigned channels)
+{
+    const Functor colour(cfaPattern);
+    histograms.resize(channels);
+    for (std::vector<unsigned>& h : histograms)
+        h.assign(kDngBins, 0u);
+    const PixelFormat format(plane.channelSet(cfColor), ctFloat);
+    const unsigned present = unsigned(format.count);
+    const int width = plane.size.width;
+    const int height = plane.size.height;
+    const float scale = SampleFormat == 3 ? float(kDngBins - 1) : float(whiteLevel);
+    const bool staggered = cfaLayout == 2;
+    if (present > 0 && width > 0 && height > 0) {
+        std::vector<float> row(size_t(width) * present, 0.0f);
+        const unsigned pitch = unsigned(size_t(width) * present * sizeof(float));
+        for (int y = 0; y < height; ++y) {
+            getData(plane, RectT<int>(0, y, width, y + 1), row.data(), pitch, format);
+            const float* px = row.data();
+            for (int x = 0; x < width; ++x, px += present) {
+                unsigned carried = 0;
+                const uint32_t x0 = 2u * uint32_t(x), y0 = 2u * uint32_t(y);
+                for (uint32_t j = 0; j < (staggered ? 4u : 2u); ++j) {
+                    if (x0 + j >= ImageWidth)
+                        break;
+                    carried |= 1u << (colour(x0 + j, y0, 0) & 31u);
+                    if (!staggered)
+                        carried |= 1u << (colour(x0 + j, y0 + 1, 0) & 31u);
+                }
+                for (unsigned ch = 0; ch < channels && ch < present; ++ch)
+                    if (carried & (1u << ch))
+                        ++histograms[ch][dngBinOf(px[ch], scale)];
+            }
+        }
+    }
+    settleWhite(channels);
+}
+
+void DngFileStruct::ReducedMaximumGCMY(const PixelPlane& plane) { measureReducedWhite<SensorColor>(plane, 4); }
+void DngFileStruct::ReducedMaximum6x6(const PixelPlane& plane) { measureReducedWhite<SensorColor6x6>(plane, 3); }
 
 void DngFileStruct::MeasureWhiteLevel(const PixelPlane& plane)
 {
@@ -438,9 +490,14 @@ std::list<SizeT<int>> DngFileStruct::GetSizesOfImages(PContainerNode root)
         const int w = int(item.width), h = int(item.height);
         sizes.emplace_back(turned ? h : w, turned ? w : h);
     }
-    const int w = int(float(ImageWidth) * defaultScaleH + 0.5f) / (cfaLayout == 2 ? 4 : 2);
-    const int h = int(float(ImageLength) * defaultScaleV + 0.5f) / 2;
-    sizes.emplace_back(turned ? h : w, turned ? w : h);
+    // The plane the raw preview delivers: the reduced read, scaled as the
+    // full load scales square-lattice files.
+    SizeT<int> plane = ReducedSize();
+    if (rawPreviewScales() && plane.width > 0 && plane.height > 0) {
+        plane.width = int(float(plane.width) * defaultScaleH + 0.5f);
+        plane.height = int(float(plane.height) * defaultScaleV + 0.5f);
+    }
+    sizes.emplace_back(turned ? plane.height : plane.width, turned ? plane.width : plane.height);
     return sizes;
 }
 
@@ -455,8 +512,46 @@ bool DngFileStruct::LoadThumbnail(PContainerNode root, PixelPlane& plane, unsign
             break;
         return TiffFileStruct::LoadThumbnail(root, plane, ImageListItem::Reduced, size, progress);
     }
-    // The preview developed from the raw data comes with the reduced-size readers.
-    return false;
+    // No embedded image is large enough: develop the reduced raw data.
+    SetCodec();
+    ReadReducedImage(plane, progress);
+    BuildLinearizationTable();
+    BuildToneCurve();
+    ApplyOpcodes(OpcodeList1, plane);
+    Linearize(plane, progress);
+    ApplyOpcodes(OpcodeList2, plane);
+    if (SamplesPerPixel == 3)
+        MaximumRGB(plane);
+    else if (SamplesPerPixel == 4)
+        MaximumRGBA(plane);
+    else if (fourColor)
+        ReducedMaximumGCMY(plane);
+    else if (xTransLayout)
+        ReducedMaximum6x6(plane);
+    else if (Monochrome)
+        MaximumMono(plane);
+    else
+        MaximumRGB(plane);
+    PreTransform();
+    ApplyOpcodes(OpcodeList3, plane);
+    if (rawPreviewScales())
+        CameraSensor::AdjustToScale(plane, defaultScaleH, defaultScaleV);
+    if (mosaicType != 0)
+        FixGreen(plane, nullptr);
+    CameraSensor::Rotate(plane, orientation);
+    Transform(plane);
+    const float opaque = 1.0f;
+    if (DataChannel* alpha = plane.channelWriteOnly(Channel::Alpha))
+        alpha->fillRect(RectT<int>(0, 0, plane.size.width, plane.size.height), &opaque);
+    CameraSensor::SetToneCurve(plane, toneTable, progress);
+    CameraSensor::ConvertFromProPhotoRGB(plane, nullptr);
+    CameraSensor::SetGamma(plane, DataStorage::ColorSpace_sRGB::Get().GammaFunction(), progress);
+    return true;
+}
+
+bool DngFileStruct::rawPreviewScales() const
+{
+    return mosaicType != 2 && mosaicType != 3 && (defaultScaleH != 1.0f || defaultScaleV != 1.0f);
 }
 
 } // namespace FileFormat

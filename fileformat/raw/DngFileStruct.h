@@ -160,6 +160,39 @@ public:
     void ReadFullRGBAUInt8(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
     void ReadFullRGBUInt8(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
 
+    // ---- reduced-size readers (DngReducedReaders.cpp)
+    // A plane about half the active size (a quarter of the width for the
+    // staggered layout) in which pixel (X, Y) gathers, per colour, what the
+    // full-size reader gives the active cells of columns S X and S X + 1 of
+    // rows 2Y and 2Y + 1 (staggered: columns S X to S X + 3 of row 2Y); a
+    // later cell of the same colour replaces an earlier one. Throws "Read
+    // error!", "Canceled by user" and, for a channel count the plane cannot
+    // hold, "Unsupported file".
+    void ReadReducedImage(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
+#define OMBRI_DNG_REDUCED(name)                                                                                   \
+    void ReadReduced##name##Float16(DataStorage::PixelPlane& plane, DataStorage::ChannelSet channels,             \
+                                    DataStorage::ProgressData* progress);                                         \
+    void ReadReduced##name##Float24(DataStorage::PixelPlane& plane, DataStorage::ChannelSet channels,             \
+                                    DataStorage::ProgressData* progress);                                         \
+    void ReadReduced##name##Float32(DataStorage::PixelPlane& plane, DataStorage::ChannelSet channels,             \
+                                    DataStorage::ProgressData* progress);                                         \
+    void ReadReduced##name##UInt16(DataStorage::PixelPlane& plane, DataStorage::ChannelSet channels,              \
+                                   DataStorage::ProgressData* progress);
+    OMBRI_DNG_REDUCED(RGBA)
+    OMBRI_DNG_REDUCED(RGB)
+    OMBRI_DNG_REDUCED(CFA)
+    OMBRI_DNG_REDUCED(StaggeredCFA)
+    OMBRI_DNG_REDUCED(GCMY)
+    OMBRI_DNG_REDUCED(CFA6x6)
+    OMBRI_DNG_REDUCED(Mono)
+#undef OMBRI_DNG_REDUCED
+    void ReadReducedRGBAUInt8(DataStorage::PixelPlane& plane, DataStorage::ChannelSet channels,
+                              DataStorage::ProgressData* progress);
+    void ReadReducedRGBUInt8(DataStorage::PixelPlane& plane, DataStorage::ChannelSet channels,
+                             DataStorage::ProgressData* progress);
+    // The sides of the plane ReadReducedImage makes.
+    SizeT<int> ReducedSize() const;
+
     // ---- development (DngDevelop.cpp)
     // The white level of each colour channel from its histogram (the level the
     // brightest 1/256 of its samples reach), AutoNeutral from them and, when
@@ -173,6 +206,10 @@ public:
     void MaximumMono(const DataStorage::PixelPlane& plane);
     void MaximumStaggeredCFA(const DataStorage::PixelPlane& plane);
     void MaximumCFA(const DataStorage::PixelPlane& plane);
+    // The white level of a reduced plane of a four-colour or 6 x 6 sensor:
+    // each channel of a pixel counts only when a site of its cell carried it.
+    void ReducedMaximumGCMY(const DataStorage::PixelPlane& plane);
+    void ReducedMaximum6x6(const DataStorage::PixelPlane& plane);
     // The member of the full-size loads for this record's layout.
     void MeasureWhiteLevel(const DataStorage::PixelPlane& plane);
     // Baseline exposure composed with the profile tone curve (or ToneFunction)
@@ -247,6 +284,22 @@ private:
 
     template <typename Stored, unsigned N, class Functor>
     friend struct DngFullReader;
+    template <typename Stored, class Functor, unsigned S, unsigned N>
+    friend struct DngReducedReader;
+    template <typename Stored, class Functor, unsigned S, unsigned N>
+    void ReadReduced(DataStorage::PixelPlane& plane, const DataStorage::ChannelSet& channels,
+                     DataStorage::ProgressData* progress);
+    using ReducedReaderFn = void (DngFileStruct::*)(DataStorage::PixelPlane&, DataStorage::ChannelSet,
+                                                    DataStorage::ProgressData*);
+    ReducedReaderFn chooseReducedReader(unsigned& colourSlots) const;
+    DataStorage::ChannelSet sensorChannels() const;
+    // The histogram pass shared by the full and reduced white-level steps:
+    // maxima, AutoNeutral and, when asked, AsShotNeutral from `histograms`.
+    void settleWhite(unsigned channels);
+    // The raw preview gets the pixel-aspect scaling of the full load.
+    bool rawPreviewScales() const;
+    template <class Functor>
+    void measureReducedWhite(const DataStorage::PixelPlane& plane, unsigned channels);
 
     bool m_temperaturesExchanged = false;
 

@@ -605,7 +605,8 @@ TEST(DngThumbnails, SizesOfBayerAndStaggeredFiles)
     st.cfaRows = 2;
     st.cfaCols = 4;
     DevFile g(MakeDng(st));
-    EXPECT_EQ(dng.GetThumbnailSizes(&g.buffer).back(), SizeT<int>(7, 14));
+    // The quarter-width plane already has the picture's proportions.
+    EXPECT_EQ(dng.GetThumbnailSizes(&g.buffer).back(), SizeT<int>(10, 10));
 }
 
 TEST(DngThumbnails, EmbeddedPreviewChoice)
@@ -623,10 +624,12 @@ TEST(DngThumbnails, EmbeddedPreviewChoice)
         bool ok;
         bool green;  // the large preview
     };
-    for (const Case& c : {Case{100, true, true}, Case{50, true, false}, Case{0, true, false}, Case{1000, false, false}}) {
+    for (const Case& c : {Case{100, true, true}, Case{50, true, false}, Case{0, true, false}, Case{1000, true, false}}) {
         QImage image;
         EXPECT_EQ(dng.LoadThumbnail(&f.buffer, image, c.size, nullptr), c.ok) << c.size;
-        if (!c.ok || image.isNull())
+        // Above the embedded size the preview comes from the raw data.
+        EXPECT_EQ(!image.isNull(), c.ok) << c.size;
+        if (!c.ok || image.isNull() || c.size > 200)
             continue;
         const QColor centre = image.pixelColor(image.width() / 2, image.height() / 2);
         EXPECT_EQ(centre.green() > centre.red(), c.green) << c.size;

@@ -1,0 +1,292 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+
+#include <functional>
+
+#include "datastorage/planes/PlaneTransfers.h"
+#include "fileformat/FileFormatError.h"
+#include "fileformat/raw/DngFileStruct.h"
+#include "fileformat/rawdev/SensorColor.h"
+
+#include "DngBuilder.h"
+
+using namespace Ombri;
+using namespace Ombri::DataStorage;
+using namespace Ombri::Document::FileFormat;
+using namespace OmbriTest;
+using namespace OmbriTest::DngBuild;
+
+namespace {
+
+struct ReducedLoaded {
+    QByteArray bytes;
+    QBuffer buffer;
+    std::unique_ptr<DngFileStruct> record;
+    bool ok = false;
+};
+
+std::unique_ptr<ReducedLoaded> openReduced(const DngSpec& spec)
+{
+    auto l = std::make_unique<ReducedLoaded>();
+    l->bytes = MakeDng(spec);
+    l->buffer.setData(l->bytes);
+    l->buffer.open(QIODevice::ReadOnly);
+    l->record = std::make_unique<DngFileStruct>(&l->buffer);
+    l->ok = l->record->ReadMetaData(PContainerNode());
+    return l;
+}
+
+QString reducedErrorOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const FileFormatError& e) {
+        return e.message();
+    }
+    return QString();
+}
+
+std::vector<double> reducedSamples(const PixelPlane& plane)
+{
+    const PixelFormat format = plane.pixelFormat(cfColor);
+    const size_t n = size_t(plane.size.width) * plane.size.height * size_t(format.count);
+    std::vector<double> out(n);
+    if (n == 0)
+        return out;
+    const RectT<int> all(0, 0, plane.size.width, plane.size.height);
+    if (plane.colorChannelType() == ctFloat) {
+        std::vector<float> f(n);
+        getData(plane, all, f.data(), unsigned(format.pixelSize * plane.size.width), format);
+        std::copy(f.begin(), f.end(), out.begin());
+    } else {
+        std::vector<uint16_t> u(n);
+        getData(plane, all, u.data(), unsigned(format.pixelSize * plane.size.width), format);
+        std::copy(u.begin(), u.end(), out.begin());
+    }
+    return out;
+}
+
+enum class Kind { Cfa, Grbg, Staggered, SixBySix, FourColour, Mono, Rgb, Rgba, Paired };
+
+// The colour slot the full reader gives sample k of site (x, y).
+unsigned slotOf(Kind kind, const DngFileStruct& r, uint32_t x, uint32_t y, uint8_t k)
+{
+    switch (kind) {
+    case Kind::Cfa:
+    case Kind::Grbg:
+    case Kind::FourColour: return SensorColor(r.cfaPattern)(x, y, k);
+    case Kind::Staggered: return SensorColor2(r.cfaPattern)(x, y, k);
+    case Kind::SixBySix: return SensorColor6x6(r.cfaPattern)(x, y, k);
+    case Kind::Paired: return SensorColorEXR(r.cfaPattern)(x, y, k);
+    case Kind::Rgba: return SensorColor4(r.cfaPattern)(x, y, k);
+    default: return k;
+    }
+}
+
+// The full plane folded by the reduction rule: pixel (X, Y) takes, in order,
+// the cells of columns S X, S X + 1 of rows 2Y, 2Y + 1 (staggered: S X ..
+// S X + 3 of row 2Y), each sample it takes replacing the slot of its colour.
+std::vector<double> foldFull(Kind kind, const DngFileStruct& r, const PixelPlane& full, unsigned S)
+{
+    const std::vector<double> f = reducedSamples(full);
+    const unsigned n = unsigned(full.pixelFormat(cfColor).count);
+    const bool paired = kind == Kind::Paired;
+    const bool staggered = r.cfaLayout == 2;
+    const uint32_t cells = paired ? r.ImageWidth / 2 : r.ImageWidth;
+    const uint32_t ow = cells / S, oh = r.ImageLength / 2;
+    const uint32_t spp = r.SamplesPerPixel;
+    const uint32_t taken = staggered ? spp : (spp >= 3 ? spp : 1);
+    const uint32_t swap = r.SwapSamplePairs ? 1 : 0;
+    std::vector<double> out(size_t(ow) * oh * n, 0.0);
+    for (uint32_t Y = 0; Y < oh; ++Y)
+        for (uint32_t X = 0; X < ow; ++X) {
+            double* o = &out[(size_t(Y) * ow + X) * n];
+            for (uint32_t row = 0; row < (staggered ? 1u : 2u); ++row)
+                for (uint32_t k = 0; k < taken; ++k)
+                    for (uint32_t j = 0; j < (staggered ? 4u : 2u); ++j) {
+                        const uint32_t c = S * X + j, y = 2 * Y + row;
+                        if (c >= cells)
+                            continue;
+                        const uint32_t x = paired ? 2 * c : (c ^ swap);  // the site
+                        const uint32_t position = x ^ swap;              // where the full reader put it
+                        const unsigned ch = slotOf(kind, r, x, y, uint8_t(k));
+                        if (ch < n)
+                            o[ch] = f[(size_t(y) * r.ImageWidth + position) * n + ch];
+                    }
+        }
+    return out;
+}
+
+struct ReducedCase {
+    const char* name;
+    Kind kind;
+    unsigned bits, sampleFormat;
+    uint32_t tile;  // 0: strips of 3 rows
+    uint32_t top, left;
+    unsigned S;
+};
+
+DngSpec specOf(const ReducedCase& c)
+{
+    DngSpec s;
+    s.width = 40;
+    s.height = 36;
+    s.bits = c.bits;
+    s.sampleFormat = c.sampleFormat;
+    if (c.tile)
+        s.tileWidth = s.tileLength = c.tile;
+    else
+        s.rowsPerStrip = 3;
+    switch (c.kind) {
+    case Kind::Cfa: break;
+    case Kind::Grbg: s.cfa = QByteArray("\1\0\2\1", 4); break;
+    case Kind::Staggered:
+        s.cfaLayout = 2;
+        s.cfa = QByteArray("\1\0\1\2\2\1\0\1", 8);
+        s.cfaRows = 2;
+        s.cfaCols = 4;
+        break;
+    case Kind::SixBySix:
+        s.cfa = QByteArray(36, '\0');
+        for (int i = 0; i < 36; ++i)
+            s.cfa[i] = char((i * 7 + i / 6) % 3);
+        s.cfaRows = s.cfaCols = 6;
+        break;
+    case Kind::FourColour:
+        // C Y / G M / C Y / M G
+        s.cfa = QByteArray("\1\3\0\2\1\3\2\0", 8);
+        s.cfaRows = 4;
+        s.cfaCols = 2;
+        s.colorMatrix1 = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0.5, 0.5, 0};
+        s.rawTags[50710] = IfdTag{kByte, {}, QByteArray("\1\3\4\5", 4)};
+        break;
+    case Kind::Mono:
+        s.photometric = 34892;
+        s.cfa.clear();
+        s.cfaRows = s.cfaCols = 0;
+        s.colorMatrix1.clear();
+        break;
+    case Kind::Rgb:
+    case Kind::Rgba:
+        s.photometric = 34892;
+        s.cfa.clear();
+        s.cfaRows = s.cfaCols = 0;
+        s.spp = c.kind == Kind::Rgb ? 3 : 4;
+        if (s.spp == 4) {
+            s.colorMatrix1 = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0.5, 0.5, 0};
+            s.rawTags[50710] = IfdTag{kByte, {}, QByteArray("\1\3\4\5", 4)};
+        }
+        break;
+    case Kind::Paired: s.spp = 2; break;
+    }
+    s.rawLongs[50829] = {c.top, c.left, s.height - 1, s.width - 1};
+    // Deltas of both signs on every active column and row.
+    std::vector<double> dh, dv;
+    const uint32_t aw = (s.width - 1 - c.left) * (c.kind == Kind::Paired ? 2 : 1), ah = s.height - 1 - c.top;
+    for (uint32_t i = 0; i < aw; ++i)
+        dh.push_back(c.sampleFormat == 3 ? 0.0 : double(int(i % 7) * 40 - 120));
+    for (uint32_t i = 0; i < ah; ++i)
+        dv.push_back(c.sampleFormat == 3 ? 0.0 : double(int(i % 5) * 30 - 60));
+    s.rawReals[50715] = dh;
+    s.rawReals[50716] = dv;
+    return s;
+}
+
+} // namespace
+
+TEST(DngReduced, EqualsTheFullReadFoldedSampleForSample)
+{
+    const ReducedCase cases[] = {
+        {"rggb u16 strips", Kind::Cfa, 16, 1, 0, 0, 0, 2},
+        {"rggb u16 strips odd", Kind::Cfa, 16, 1, 0, 3, 1, 2},
+        {"rggb u16 tiles 16 margin 17", Kind::Cfa, 16, 1, 16, 17, 17, 2},
+        {"grbg u8 tiles 16 odd", Kind::Grbg, 8, 1, 16, 1, 3, 2},
+        {"grbg f16 strips", Kind::Grbg, 16, 3, 0, 1, 0, 2},
+        {"rggb f24 tiles 256", Kind::Cfa, 24, 3, 256, 3, 1, 2},
+        {"rggb f32 tiles 16", Kind::Cfa, 32, 3, 16, 0, 17, 2},
+        {"staggered u16 strips", Kind::Staggered, 16, 1, 0, 1, 3, 4},
+        {"staggered f16 tiles 16", Kind::Staggered, 16, 3, 16, 17, 1, 4},
+        {"6x6 u16 tiles 16", Kind::SixBySix, 16, 1, 16, 3, 3, 2},
+        {"6x6 f32 strips", Kind::SixBySix, 32, 3, 0, 1, 0, 2},
+        {"gcmy u16 strips", Kind::FourColour, 16, 1, 0, 0, 1, 2},
+        {"gcmy f24 tiles", Kind::FourColour, 24, 3, 16, 17, 3, 2},
+        {"mono u16 tiles", Kind::Mono, 16, 1, 16, 1, 1, 2},
+        {"mono f16 strips", Kind::Mono, 16, 3, 0, 3, 0, 2},
+        {"rgb u16 tiles 256", Kind::Rgb, 16, 1, 256, 1, 3, 2},
+        {"rgb u8 strips", Kind::Rgb, 8, 1, 0, 0, 0, 2},
+        {"rgba u16 strips", Kind::Rgba, 16, 1, 0, 3, 17, 2},
+        {"rgba f32 tiles", Kind::Rgba, 32, 3, 16, 1, 1, 2},
+        {"paired u16 strips", Kind::Paired, 16, 1, 0, 1, 0, 2},
+        {"paired u16 tiles", Kind::Paired, 16, 1, 16, 3, 1, 2},
+    };
+    for (const ReducedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DngSpec s = specOf(c);
+        auto full = openReduced(s);
+        ASSERT_TRUE(full->ok);
+        full->record->SetCodec();
+        PixelPlane fullPlane;
+        full->record->ReadImage(fullPlane, nullptr);
+        auto reduced = openReduced(s);
+        reduced->record->SetCodec();
+        PixelPlane plane;
+        reduced->record->ReadReducedImage(plane, nullptr);
+        const std::vector<double> want = foldFull(c.kind, *full->record, fullPlane, c.S);
+        EXPECT_EQ(plane.size, reduced->record->ReducedSize());
+        const uint32_t cells = c.kind == Kind::Paired ? full->record->ImageWidth / 2 : full->record->ImageWidth;
+        EXPECT_EQ(plane.size, SizeT<int>(int(cells / c.S), int(full->record->ImageLength / 2)));
+        EXPECT_EQ(reducedSamples(plane), want);
+        // Not every value may be zero, or the comparison shows nothing.
+        EXPECT_GT(std::count_if(want.begin(), want.end(), [](double v) { return v > 0; }), 0);
+    }
+}
+
+TEST(DngReduced, MonoExampleWithAndWithoutDeltas)
+{
+    for (uint32_t tile : {0u, 16u}) {
+        DngSpec s;
+        s.width = 4;
+        s.height = 4;
+        if (tile)
+            s.tileWidth = s.tileLength = tile;
+        s.photometric = 34892;
+        s.cfa.clear();
+        s.cfaRows = s.cfaCols = 0;
+        s.colorMatrix1.clear();
+        s.samples = {10, 20, 30, 40, 50, 60, 70, 80, 11, 21, 31, 41, 51, 61, 71, 81};
+        for (bool deltas : {false, true}) {
+            if (deltas)
+                s.rawReals[50715] = {5, 5, 5, 5};
+            auto l = openReduced(s);
+            ASSERT_TRUE(l->ok);
+            l->record->SetCodec();
+            PixelPlane plane;
+            l->record->ReadReducedImage(plane, nullptr);
+            const std::vector<double> want =
+                deltas ? std::vector<double>{55, 75, 56, 76} : std::vector<double>{60, 80, 61, 81};
+            EXPECT_EQ(reducedSamples(plane), want) << tile;
+        }
+    }
+}
+
+TEST(DngReduced, RunningOutIsAReadErrorInStripsAndTiles)
+{
+    for (bool tiled : {false, true}) {
+        DngSpec s;
+        s.width = 16;
+        s.height = 16;
+        if (tiled)
+            s.tileWidth = s.tileLength = 8;
+        else
+            s.rowsPerStrip = 4;
+        s.cutLastUnit = 10;
+        s.rawInIfd0 = true;
+        auto l = openReduced(s);
+        ASSERT_TRUE(l->ok);
+        l->record->SetCodec();
+        PixelPlane plane;
+        EXPECT_EQ(reducedErrorOf([&] { l->record->ReadReducedImage(plane, nullptr); }), QString("Read error!"))
+            << tiled;
+    }
+}
