@@ -94,6 +94,28 @@ inline int codeLength(const int_pair& grad)
     return k;
 }
 
+// The parameters the sample loop reads, copied into a local: stores into the
+// contexts (32-bit integers) could otherwise alias the parameters' fields and
+// force a reload of each after every sample.
+struct Limits {
+    const int8_t* q;       // the quantisation table at difference 0
+    int32_t max_value;
+    int32_t total_values;
+    int32_t raw_bits;
+    int32_t escape;        // zero runs at least this long escape to raw bits
+    uint32_t min_value;
+
+    explicit Limits(const fuji_compressed_params& p)
+        : q(p.q_table.data() + p.max_value),
+          max_value(p.max_value),
+          total_values(p.total_values),
+          raw_bits(p.raw_bits),
+          escape(p.max_bits - p.raw_bits - 1),
+          min_value(p.min_value)
+    {
+    }
+};
+
 // Bits of the block buffer ahead of the block's own position, most
 // significant first, while 8 bytes of the buffer are at hand; the decoding
 // loop keeps it in registers. Near the end of the buffer the codes are read
@@ -148,19 +170,33 @@ inline void release(BitCache& c, fuji_compressed_block& b)
     c.held = -1;
 }
 
+// The code read on the block itself, byte by byte (the buffer's end, a
+// refill, a long code); out of line so that the cache of the sample loop
+// stays in registers.
+[[gnu::noinline, gnu::cold]] int slowCode(fuji_compressed_block& b, int escape, int rawBits, int k)
+{
+    const int z = zeroRun(b);
+    if (z < escape) {
+        // A code this long lies outside every range; no shift may overflow.
+        if (k > 24)
+            return -1;
+        return (z << k) + readBits(b, k);
+    }
+    return readBits(b, rawBits) + 1;
+}
+
 // The code of one difference: a zero run z, then k bits (z below the escape
 // length) or bits-per-sample bits plus 1. -1 for a code too long for any
 // range.
-[[gnu::always_inline]] inline int readCode(BitCache& c, fuji_compressed_block& b, const fuji_compressed_params& p,
+[[gnu::always_inline]] inline int readCode(BitCache& c, fuji_compressed_block& b, const Limits& p,
                                            const int_pair& grad)
 {
-    const int escape = p.max_bits - p.raw_bits - 1;
+    const int k = codeLength(grad);
     if (topUp(c, b) && c.bits) {
         const int z = __builtin_clzll(c.bits);
         int used = z + 1;
         int code = -1;
-        if (z < escape) {
-            const int k = codeLength(grad);
+        if (z < p.escape) {
             if (k <= 24 && used + k <= c.held) {
                 // k = 0 takes no bits: the shift by 64 - k would be undefined.
                 const uint64_t low = (c.bits << used) >> 1 >> (63 - k);
@@ -178,21 +214,13 @@ inline void release(BitCache& c, fuji_compressed_block& b)
         }
     }
     release(c, b);
-    const int z = zeroRun(b);
-    if (z < escape) {
-        const int k = codeLength(grad);
-        // A code this long lies outside every range; no shift may overflow.
-        if (k > 24)
-            return -1;
-        return (z << k) + readBits(b, k);
-    }
-    return readBits(b, p.raw_bits) + 1;
+    return slowCode(b, p.escape, p.raw_bits, k);
 }
 
 // Reads a difference in the context `grad` and updates it. `bad` is set when
 // the code lies outside the value range.
-[[gnu::always_inline]] inline int readDifference(BitCache& c, fuji_compressed_block& b,
-                                                 const fuji_compressed_params& p, int_pair& grad, bool& bad)
+[[gnu::always_inline]] inline int readDifference(BitCache& c, fuji_compressed_block& b, const Limits& p,
+                                                 int_pair& grad, bool& bad)
 {
     const int code = readCode(c, b, p, grad);
     bad = code < 0 || code >= p.total_values;
@@ -206,7 +234,7 @@ inline void release(BitCache& c, fuji_compressed_block& b)
     return e;
 }
 
-inline uint16_t finalValue(int v, const fuji_compressed_params& p)
+inline uint16_t finalValue(int v, const Limits& p)
 {
     // A negative value plus the range is at most the maximum, so the two
     // wraps never both apply.
@@ -216,11 +244,11 @@ inline uint16_t finalValue(int v, const fuji_compressed_params& p)
     return uint16_t(std::min(v, p.max_value));
 }
 
-inline int quant(const fuji_compressed_params& p, int v) { return p.q_table[size_t(v + p.max_value)]; }
+inline int quant(const Limits& p, int v) { return p.q[v]; }
 
 // The even prediction of sample `i` (storage index) of `line`.
 [[gnu::always_inline]] inline int evenPrediction(const uint16_t* line, size_t stride, size_t i, int& g,
-                                                 const fuji_compressed_params& p)
+                                                 const Limits& p)
 {
     const uint16_t* above = line - stride;
     const uint16_t* twoAbove = above - stride;
@@ -233,7 +261,7 @@ inline int quant(const fuji_compressed_params& p, int v) { return p.q_table[size
     return ((dRd < dRc) & (dRf < dRc)) ? first : other;
 }
 
-[[gnu::always_inline]] inline int decodeEven(BitCache& cache, fuji_compressed_block& block, const fuji_compressed_params& params,
+[[gnu::always_inline]] inline int decodeEven(BitCache& cache, fuji_compressed_block& block, const Limits& params,
                                              uint16_t* line, unsigned pos, int_pair* grads)
 {
     const size_t i = size_t(pos) + 1;
@@ -245,7 +273,7 @@ inline int quant(const fuji_compressed_params& p, int v) { return p.q_table[size
     return bad ? 1 : 0;
 }
 
-[[gnu::always_inline]] inline int decodeOdd(BitCache& cache, fuji_compressed_block& block, const fuji_compressed_params& params,
+[[gnu::always_inline]] inline int decodeOdd(BitCache& cache, fuji_compressed_block& block, const Limits& params,
                                             uint16_t* line, unsigned pos, int_pair* grads)
 {
     const size_t i = size_t(pos) + 1;
@@ -303,7 +331,8 @@ int Compressor::fuji_decode_sample_even(fuji_compressed_block& block, const fuji
                                         uint16_t* line, unsigned pos, int_pair* grads) const
 {
     BitCache cache;
-    const int bad = decodeEven(cache, block, params, line, pos, grads);
+    const Limits limits(params);
+    const int bad = decodeEven(cache, block, limits, line, pos, grads);
     release(cache, block);
     return bad;
 }
@@ -312,7 +341,8 @@ int Compressor::fuji_decode_sample_odd(fuji_compressed_block& block, const fuji_
                                        uint16_t* line, unsigned pos, int_pair* grads) const
 {
     BitCache cache;
-    const int bad = decodeOdd(cache, block, params, line, pos, grads);
+    const Limits limits(params);
+    const int bad = decodeOdd(cache, block, limits, line, pos, grads);
     release(cache, block);
     return bad;
 }
@@ -347,6 +377,7 @@ void Compressor::decodePasses(fuji_compressed_block& block, const fuji_compresse
                               const Pass (&passes)[6])
 {
     const unsigned width = params.line_width;
+    const Limits limits(params);
     BitCache cache;
     for (int k = 0; k < 6; ++k) {
         const Pass& pass = passes[k];
@@ -356,11 +387,11 @@ void Compressor::decodePasses(fuji_compressed_block& block, const fuji_compresse
         int_pair* odd = block.grad_odd[k % 3];
         unsigned evenPos = 0, oddPos = 1;
         auto evenSample = [&](uint16_t* line, int rule) __attribute__((always_inline)) {
-            if (interpolates(rule, evenPos)) {
+            if (rule != Decoded && interpolates(rule, evenPos)) {
                 int g;
                 const size_t i = size_t(evenPos) + 1;
-                line[i] = uint16_t(evenPrediction(line, block.line_stride, i, g, params) / 4);
-            } else if (decodeEven(cache, block, params, line, evenPos, even)) {
+                line[i] = uint16_t(evenPrediction(line, block.line_stride, i, g, limits) / 4);
+            } else if (decodeEven(cache, block, limits, line, evenPos, even)) {
                 release(cache, block);
                 badCode();
             }
@@ -372,8 +403,8 @@ void Compressor::decodePasses(fuji_compressed_block& block, const fuji_compresse
                 evenPos += 2;
             }
             if (evenPos > 8) {
-                if (decodeOdd(cache, block, params, first, oddPos, odd) ||
-                    decodeOdd(cache, block, params, second, oddPos, odd)) {
+                if (decodeOdd(cache, block, limits, first, oddPos, odd) ||
+                    decodeOdd(cache, block, limits, second, oddPos, odd)) {
                     release(cache, block);
                     badCode();
                 }
