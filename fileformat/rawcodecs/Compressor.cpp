@@ -116,14 +116,15 @@ struct Limits {
     }
 };
 
-// Bits of the block buffer ahead of the block's own position, most
-// significant first, while 8 bytes of the buffer are at hand; the decoding
-// loop keeps it in registers. Near the end of the buffer the codes are read
-// byte by byte on the block itself, whose refills follow the block's data.
+// The block's read position as one bit count into its buffer, kept in a
+// register by the sample loop: each code is read from the 8 buffer bytes at
+// that position (57 bits or more at hand) while they lie inside the buffer;
+// near its end the codes are read byte by byte on the block itself, whose
+// refills follow the block's data.
 struct BitCache {
-    uint64_t bits = 0;  // the next bit at bit 63, zeros below the held ones
-    int held = -1;      // -1: empty, the block's position holds
-    size_t pos = 0;     // the buffer byte after the held ones
+    explicit BitCache(const fuji_compressed_block& b) { sync(b); }
+    void sync(const fuji_compressed_block& b) { bit = b.cur_pos * 8 + size_t(b.cur_bit); }
+    size_t bit;
 };
 
 inline uint64_t bigEndian64(const unsigned char* p)
@@ -136,38 +137,14 @@ inline uint64_t bigEndian64(const unsigned char* p)
     return v;
 }
 
-// Makes 57 or more bits held; false where the buffer ends first.
-[[gnu::always_inline]] inline bool topUp(BitCache& c, const fuji_compressed_block& b)
-{
-    if (c.held >= 57)
-        return true;
-    if (c.held < 0) {
-        if (b.cur_pos + 8 > b.cur_buf_size)
-            return false;
-        c.bits = bigEndian64(b.cur_buf.data() + b.cur_pos) << b.cur_bit;
-        c.held = 64 - b.cur_bit;
-        c.pos = b.cur_pos + 8;
-        return true;
-    }
-    if (c.pos + 8 > b.cur_buf_size)
-        return false;
-    const int take = (64 - c.held) >> 3;  // whole bytes: 1 to 8
-    const uint64_t x = bigEndian64(b.cur_buf.data() + c.pos) & (~uint64_t(0) << (64 - 8 * take));
-    c.bits |= x >> c.held;
-    c.held += 8 * take;
-    c.pos += size_t(take);
-    return true;
-}
-
-// Gives the held bits back: the block's position is the next bit to read.
+// Gives the position back to the block; a position at the buffer's end
+// refills it, as the byte-wise reading does on its last byte.
 inline void release(BitCache& c, fuji_compressed_block& b)
 {
-    if (c.held < 0)
-        return;
-    const size_t bit = c.pos * 8 - size_t(c.held);
-    b.cur_pos = bit >> 3;
-    b.cur_bit = int(bit & 7);
-    c.held = -1;
+    b.cur_pos = c.bit >> 3;
+    b.cur_bit = int(c.bit & 7);
+    if (b.cur_pos >= b.cur_buf_size)
+        refill_block_buffer(b);
 }
 
 // The code read on the block itself, byte by byte (the buffer's end, a
@@ -192,29 +169,30 @@ inline void release(BitCache& c, fuji_compressed_block& b)
                                            const int_pair& grad)
 {
     const int k = codeLength(grad);
-    if (topUp(c, b) && c.bits) {
-        const int z = __builtin_clzll(c.bits);
-        int used = z + 1;
-        int code = -1;
-        if (z < p.escape) {
-            if (k <= 24 && used + k <= c.held) {
-                // k = 0 takes no bits: the shift by 64 - k would be undefined.
-                const uint64_t low = (c.bits << used) >> 1 >> (63 - k);
-                code = int((z << k) + int(low));
-                used += k;
+    const size_t at = c.bit >> 3;
+    if (at + 8 <= b.cur_buf_size) {
+        // 57 or more bits: the zero run, its 1 and k bits or the raw bits.
+        const uint64_t bits = bigEndian64(b.cur_buf.data() + at) << (c.bit & 7);
+        if (bits) {
+            const int z = __builtin_clzll(bits);
+            const int used = z + 1;
+            if (z < p.escape) {
+                if (k <= 24 && used + k <= 57) {
+                    // k = 0 takes no bits: the shift by 64 - k would be undefined.
+                    const uint64_t low = (bits << used) >> 1 >> (63 - k);
+                    c.bit += size_t(used + k);
+                    return int((z << k) + int(low));
+                }
+            } else if (used + p.raw_bits <= 57) {
+                c.bit += size_t(used + p.raw_bits);
+                return int((bits << used) >> (64 - p.raw_bits)) + 1;
             }
-        } else if (used + p.raw_bits <= c.held) {
-            code = int((c.bits << used) >> (64 - p.raw_bits)) + 1;
-            used += p.raw_bits;
-        }
-        if (code >= 0) {
-            c.bits <<= used;
-            c.held -= used;
-            return code;
         }
     }
     release(c, b);
-    return slowCode(b, p.escape, p.raw_bits, k);
+    const int code = slowCode(b, p.escape, p.raw_bits, k);
+    c.sync(b);
+    return code;
 }
 
 // Reads a difference in the context `grad` and updates it. `bad` is set when
@@ -330,7 +308,7 @@ Compressor::~Compressor() = default;
 int Compressor::fuji_decode_sample_even(fuji_compressed_block& block, const fuji_compressed_params& params,
                                         uint16_t* line, unsigned pos, int_pair* grads) const
 {
-    BitCache cache;
+    BitCache cache(block);
     const Limits limits(params);
     const int bad = decodeEven(cache, block, limits, line, pos, grads);
     release(cache, block);
@@ -340,7 +318,7 @@ int Compressor::fuji_decode_sample_even(fuji_compressed_block& block, const fuji
 int Compressor::fuji_decode_sample_odd(fuji_compressed_block& block, const fuji_compressed_params& params,
                                        uint16_t* line, unsigned pos, int_pair* grads) const
 {
-    BitCache cache;
+    BitCache cache(block);
     const Limits limits(params);
     const int bad = decodeOdd(cache, block, limits, line, pos, grads);
     release(cache, block);
@@ -378,7 +356,7 @@ void Compressor::decodePasses(fuji_compressed_block& block, const fuji_compresse
 {
     const unsigned width = params.line_width;
     const Limits limits(params);
-    BitCache cache;
+    BitCache cache(block);
     for (int k = 0; k < 6; ++k) {
         const Pass& pass = passes[k];
         uint16_t* first = block.line(pass.first);
