@@ -202,8 +202,10 @@ inline void release(BitCache& c, fuji_compressed_block& b)
 {
     const int code = readCode(c, b, p, grad);
     bad = code < 0 || code >= p.total_values;
-    const int e = (code & 1) ? -(code >> 1) - 1 : code >> 1;
-    grad.value1 += std::abs(e);
+    // Odd codes are negative differences: 0, -1, 1, -2, 2, ...; the
+    // magnitude is (code + 1) / 2 either way (0 for the failed code -1).
+    const int e = (code >> 1) ^ -(code & 1);
+    grad.value1 += (code + 1) >> 1;
     if (uint32_t(grad.value2) == p.min_value) {
         grad.value1 >>= 1;
         grad.value2 >>= 1;
@@ -247,7 +249,8 @@ inline int quant(const Limits& p, int v) { return p.q[v]; }
     const int P = evenPrediction(line, block.line_stride, i, g, params);
     bool bad;
     const int e = readDifference(cache, block, params, grads[std::abs(g)], bad);
-    line[i] = finalValue(P / 4 + (g < 0 ? -e : e), params);
+    const int sign = g >> 31;
+    line[i] = finalValue(P / 4 + ((e ^ sign) - sign), params);
     return bad ? 1 : 0;
 }
 
@@ -263,7 +266,8 @@ inline int quant(const Limits& p, int v) { return p.q[v]; }
     const int P = (((Rb > Rc) & (Rb > Rd)) | ((Rb < Rc) & (Rb < Rd))) ? peak : flat;
     bool bad;
     const int e = readDifference(cache, block, params, grads[std::abs(g)], bad);
-    line[i] = finalValue(P + (g < 0 ? -e : e), params);
+    const int sign = g >> 31;
+    line[i] = finalValue(P + ((e ^ sign) - sign), params);
     return bad ? 1 : 0;
 }
 
