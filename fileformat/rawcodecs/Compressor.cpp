@@ -237,8 +237,10 @@ inline int quant(const Limits& p, int v) { return p.q[v]; }
     const int dRc = std::abs(Rc - Rb), dRd = std::abs(Rd - Rb), dRf = std::abs(Rf - Rb);
     // Selections rather than branches: the choice follows the image.
     const int first = Rd + 2 * Rb + Rf, second = Rc + 2 * Rb + Rf, third = Rc + 2 * Rb + Rd;
-    const int other = ((dRc < dRd) & (dRf < dRd)) ? second : third;
-    return ((dRd < dRc) & (dRf < dRc)) ? first : other;
+    const int takeSecond = -int((dRc < dRd) & (dRf < dRd));
+    const int takeFirst = -int((dRd < dRc) & (dRf < dRc));
+    const int other = third ^ ((second ^ third) & takeSecond);
+    return other ^ ((first ^ other) & takeFirst);
 }
 
 [[gnu::always_inline]] inline int decodeEven(BitCache& cache, fuji_compressed_block& block, const Limits& params,
@@ -263,7 +265,11 @@ inline int quant(const Limits& p, int v) { return p.q[v]; }
     const int Rb = above[i], Rc = above[i - 1], Rd = above[i + 1];
     const int g = 9 * quant(params, Rb - Rc) + quant(params, Rc - Ra);
     const int peak = (Rb + Rb + Ra + Rg) >> 2, flat = (Ra + Rg) >> 1;
-    const int P = (((Rb > Rc) & (Rb > Rd)) | ((Rb < Rc) & (Rb < Rd))) ? peak : flat;
+    // Rb above or below both neighbours: the product of its two differences
+    // is positive (at most 2^28). A mask, as the compiler branched on the
+    // comparisons, and noise mispredicts them.
+    const int extreme = -int((Rb - Rc) * (Rb - Rd) > 0);
+    const int P = flat ^ ((peak ^ flat) & extreme);
     bool bad;
     const int e = readDifference(cache, block, params, grads[std::abs(g)], bad);
     const int sign = g >> 31;
