@@ -224,6 +224,17 @@ inline uint16_t finalValue(int v, const Limits& p)
     return uint16_t(std::min(v, p.max_value));
 }
 
+// A valid code keeps v within (-range, 2 x range), where the two wraps and
+// the limits of finalValue amount to the value modulo the range (a power of
+// two); only a failed code, whose value a caller of the single-sample
+// decoding may still read, takes the long way.
+[[gnu::always_inline]] inline uint16_t storedValue(int v, bool bad, const Limits& p)
+{
+    if (__builtin_expect(bad, 0))
+        return finalValue(v, p);
+    return uint16_t(v & p.max_value);
+}
+
 inline int quant(const Limits& p, int v) { return p.q[v]; }
 
 // The even prediction of sample `i` (storage index) of `line`.
@@ -252,7 +263,7 @@ inline int quant(const Limits& p, int v) { return p.q[v]; }
     bool bad;
     const int e = readDifference(cache, block, params, grads[std::abs(g)], bad);
     const int sign = g >> 31;
-    line[i] = finalValue(P / 4 + ((e ^ sign) - sign), params);
+    line[i] = storedValue(P / 4 + ((e ^ sign) - sign), bad, params);
     return bad ? 1 : 0;
 }
 
@@ -273,7 +284,7 @@ inline int quant(const Limits& p, int v) { return p.q[v]; }
     bool bad;
     const int e = readDifference(cache, block, params, grads[std::abs(g)], bad);
     const int sign = g >> 31;
-    line[i] = finalValue(P + ((e ^ sign) - sign), params);
+    line[i] = storedValue(P + ((e ^ sign) - sign), bad, params);
     return bad ? 1 : 0;
 }
 
