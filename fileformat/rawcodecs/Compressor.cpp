@@ -395,21 +395,28 @@ void Compressor::decodePasses(fuji_compressed_block& block, const fuji_compresse
                 badCode();
             }
         };
-        while (evenPos < width || oddPos < width) {
-            if (evenPos < width) {
-                evenSample(first, pass.firstRule);
-                evenSample(second, pass.secondRule);
-                evenPos += 2;
+        auto oddSamples = [&]() __attribute__((always_inline)) {
+            if (decodeOdd(cache, block, limits, first, oddPos, odd) ||
+                decodeOdd(cache, block, limits, second, oddPos, odd)) {
+                release(cache, block);
+                badCode();
             }
-            if (evenPos > 8) {
-                if (decodeOdd(cache, block, limits, first, oddPos, odd) ||
-                    decodeOdd(cache, block, limits, second, oddPos, odd)) {
-                    release(cache, block);
-                    badCode();
-                }
-                oddPos += 2;
-            }
+            oddPos += 2;
+        };
+        // The odd samples trail the even ones by 10 (a line is longer than 8
+        // samples): even samples alone, then both, then odd samples alone.
+        for (; evenPos < 8; evenPos += 2) {
+            evenSample(first, pass.firstRule);
+            evenSample(second, pass.secondRule);
         }
+        while (evenPos < width) {
+            evenSample(first, pass.firstRule);
+            evenSample(second, pass.secondRule);
+            evenPos += 2;
+            oddSamples();
+        }
+        while (oddPos < width)
+            oddSamples();
         // Red and green after the odd passes, green and blue after the even ones.
         if (k % 2 == 0) {
             extendBorders(block, R2, R4, width);
