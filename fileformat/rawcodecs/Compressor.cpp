@@ -104,14 +104,16 @@ struct Limits {
     int32_t raw_bits;
     int32_t escape;        // zero runs at least this long escape to raw bits
     uint32_t min_value;
+    size_t stride;         // samples from one colour line to the next
 
-    explicit Limits(const fuji_compressed_params& p)
+    Limits(const fuji_compressed_params& p, const fuji_compressed_block& b)
         : q(p.q_table.data() + p.max_value),
           max_value(p.max_value),
           total_values(p.total_values),
           raw_bits(p.raw_bits),
           escape(p.max_bits - p.raw_bits - 1),
-          min_value(p.min_value)
+          min_value(p.min_value),
+          stride(b.line_stride)
     {
     }
 };
@@ -259,7 +261,7 @@ inline int quant(const Limits& p, int v) { return p.q[v]; }
 {
     const size_t i = size_t(pos) + 1;
     int g;
-    const int P = evenPrediction(line, block.line_stride, i, g, params);
+    const int P = evenPrediction(line, params.stride, i, g, params);
     bool bad;
     const int e = readDifference(cache, block, params, grads[std::abs(g)], bad);
     const int sign = g >> 31;
@@ -271,7 +273,7 @@ inline int quant(const Limits& p, int v) { return p.q[v]; }
                                             uint16_t* line, unsigned pos, int_pair* grads)
 {
     const size_t i = size_t(pos) + 1;
-    const uint16_t* above = line - block.line_stride;
+    const uint16_t* above = line - params.stride;
     const int Ra = line[i - 1], Rg = line[i + 1];
     const int Rb = above[i], Rc = above[i - 1], Rd = above[i + 1];
     const int g = 9 * quant(params, Rb - Rc) + quant(params, Rc - Ra);
@@ -330,7 +332,7 @@ int Compressor::fuji_decode_sample_even(fuji_compressed_block& block, const fuji
                                         uint16_t* line, unsigned pos, int_pair* grads) const
 {
     BitCache cache(block);
-    const Limits limits(params);
+    const Limits limits(params, block);
     const int bad = decodeEven(cache, block, limits, line, pos, grads);
     release(cache, block);
     return bad;
@@ -340,7 +342,7 @@ int Compressor::fuji_decode_sample_odd(fuji_compressed_block& block, const fuji_
                                        uint16_t* line, unsigned pos, int_pair* grads) const
 {
     BitCache cache(block);
-    const Limits limits(params);
+    const Limits limits(params, block);
     const int bad = decodeOdd(cache, block, limits, line, pos, grads);
     release(cache, block);
     return bad;
@@ -376,7 +378,7 @@ void Compressor::decodePasses(fuji_compressed_block& block, const fuji_compresse
                               const Pass (&passes)[6])
 {
     const unsigned width = params.line_width;
-    const Limits limits(params);
+    const Limits limits(params, block);
     BitCache cache(block);
     for (int k = 0; k < 6; ++k) {
         const Pass& pass = passes[k];
@@ -389,7 +391,7 @@ void Compressor::decodePasses(fuji_compressed_block& block, const fuji_compresse
             if (rule != Decoded && interpolates(rule, evenPos)) {
                 int g;
                 const size_t i = size_t(evenPos) + 1;
-                line[i] = uint16_t(evenPrediction(line, block.line_stride, i, g, limits) / 4);
+                line[i] = uint16_t(evenPrediction(line, limits.stride, i, g, limits) / 4);
             } else if (decodeEven(cache, block, limits, line, evenPos, even)) {
                 release(cache, block);
                 badCode();
