@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "datastorage/core/DataChannel.h"
 #include "datastorage/planes/PlaneTransfers.h"
 #include "fileformat/BaseCodec.h"
 #include "fileformat/FileFormatError.h"
@@ -106,6 +107,28 @@ struct DngFullReader {
     // Eight-bit data of a byte-oriented codec, widened for the 16-bit members.
     const bool byteSamples;
     std::vector<unsigned char> bytes;
+    // One sample per pixel in 16-bit slots goes straight into the channels'
+    // tiles, each channel taking its own samples and zeros elsewhere: the
+    // interleaved pixels and their split cost several times the decoding.
+    const bool direct;
+    // Per row phase, a mask of every column for each channel (all ones where
+    // the column carries that channel): every pattern class repeats within 24
+    // rows (4, 6 or 8), so a phase serves all its rows, and phases with the
+    // same colours share one set of masks.
+    static constexpr uint32_t kRowPhases = 24;
+    std::vector<std::vector<uint16_t>> maskSets;
+    std::vector<std::vector<uint8_t>> maskColours;
+    int phaseSet[kRowPhases];
+    // BlackLevelDeltaH over the image width, 0 past the tag's values.
+    std::vector<int32_t> deltaH;
+    bool hasDeltas = false;
+
+    static void pick(uint16_t* __restrict out, const uint16_t* __restrict values, const uint16_t* __restrict mask,
+                     int w)
+    {
+        for (int x = 0; x < w; ++x)
+            out[x] = uint16_t(values[x] & mask[x]);
+    }
 
     DngFullReader(DngFileStruct& record, PixelPlane& p)
         : s(record),
@@ -115,8 +138,98 @@ struct DngFullReader {
           spp(record.SamplesPerPixel),
           swap(record.SwapSamplePairs ? 1u : 0u),
           byteSamples(std::is_same<Stored, uint16_t>::value && record.BitsPerSample == 8 &&
-                      (record.Compression == 8 || record.Compression == 32773 || record.Compression == 34892))
+                      (record.Compression == 8 || record.Compression == 32773 || record.Compression == 34892)),
+          direct(std::is_same<Slot, uint16_t>::value && std::is_same<Stored, uint16_t>::value &&
+                 record.SamplesPerPixel == 1 && !record.SwapSamplePairs && format.count == int(N))
     {
+    }
+
+    // The masks of row y, channel c at c * ImageWidth.
+    const uint16_t* masksOf(uint32_t y)
+    {
+        const uint32_t width = s.ImageWidth;
+        const uint32_t phase = y % kRowPhases;
+        if (maskSets.empty())
+            std::fill(std::begin(phaseSet), std::end(phaseSet), -1);
+        if (phaseSet[phase] < 0) {
+            std::vector<uint8_t> colours(width);
+            for (uint32_t x = 0; x < width; ++x)
+                colours[x] = colour(x, y, 0);
+            const auto known = std::find(maskColours.begin(), maskColours.end(), colours);
+            phaseSet[phase] = int(known - maskColours.begin());
+            if (known == maskColours.end()) {
+                std::vector<uint16_t> masks(size_t(width) * N);
+                for (unsigned c = 0; c < N; ++c)
+                    for (uint32_t x = 0; x < width; ++x)
+                        masks[size_t(c) * width + x] = colours[x] == c ? 0xFFFFu : 0u;
+                maskSets.push_back(std::move(masks));
+                maskColours.push_back(std::move(colours));
+            }
+        }
+        return maskSets[size_t(phaseSet[phase])].data();
+    }
+
+    // Writes `rect` of the plane from single samples, `src` holding the sample
+    // of (rect.left, rect.top) and `stride` samples per row; black deltas are
+    // removed as accumulate does (saturating at 0 and 65,535).
+    void writeDirect(const RectT<int>& rect, const uint16_t* src, size_t stride)
+    {
+        using Writer = DataStorage::DataChannel::TileReadWrite;
+        DataStorage::DataChannel* channels[N];
+        for (unsigned c = 0; c < N; ++c)
+            channels[c] = plane.channelReadWrite(format.entries[c].channel);
+        const DataStorage::DataChannel& first = *channels[0];
+        const int side = Grid::kTile;
+        const int tx0 = rect.left / side, tx1 = (rect.right - 1) / side;
+        const int ty0 = rect.top / side, ty1 = (rect.bottom - 1) / side;
+        if (deltaH.empty()) {
+            deltaH.resize(s.ImageWidth);
+            for (uint32_t x = 0; x < s.ImageWidth; ++x)
+                deltaH[x] = s.BlackLevelDeltaH[x];
+            hasDeltas = std::any_of(deltaH.begin(), deltaH.end(), [](int32_t d) { return d != 0; }) ||
+                        std::any_of(s.BlackLevelDeltaV.begin(), s.BlackLevelDeltaV.end(),
+                                    [](short d) { return d != 0; });
+        }
+        const int32_t* dh = deltaH.data();
+        const bool deltas = hasDeltas;
+        for (int ty = ty0; ty <= ty1; ++ty)
+            for (int tx = tx0; tx <= tx1; ++tx) {
+                const int index = first.tileIndex(tx, ty);
+                const RectT<int> tile = first.tileRect(index);
+                const RectT<int> part(std::max(tile.left, rect.left), std::max(tile.top, rect.top),
+                                      std::min(tile.right, rect.right), std::min(tile.bottom, rect.bottom));
+                const Writer::Coverage coverage = part == tile ? Writer::WholeTile : Writer::Partial;
+                uint16_t* out[N];
+                std::vector<Writer> writers;
+                writers.reserve(N);
+                for (unsigned c = 0; c < N; ++c) {
+                    writers.emplace_back(channels[c], index, Writer::QuickProbe, coverage);
+                    out[c] = reinterpret_cast<uint16_t*>(writers.back().data);
+                }
+                const int w = part.right - part.left;
+                for (int y = part.top; y < part.bottom; ++y) {
+                    const uint16_t* in = src + size_t(y - rect.top) * stride + size_t(part.left - rect.left);
+                    const uint16_t* masks = masksOf(uint32_t(y)) + part.left;
+                    const int32_t* dx = dh + part.left;
+                    const int32_t dv = s.BlackLevelDeltaV[size_t(y)];
+                    const size_t at = size_t(y - tile.top) * size_t(side) + size_t(part.left - tile.left);
+                    uint16_t* o[N];
+                    for (unsigned c = 0; c < N; ++c)
+                        o[c] = out[c] + at;
+                    // The row is corrected first, then each channel picks its
+                    // samples: plain loops the compiler turns into vector code.
+                    uint16_t corrected[Grid::kTile];
+                    const uint16_t* values = in;
+                    if (deltas) {
+                        for (int x = 0; x < w; ++x)
+                            corrected[x] = uint16_t(
+                                std::min<int32_t>(std::max<int32_t>(int32_t(in[x]) - (dx[x] + dv), 0), 65535));
+                        values = corrected;
+                    }
+                    for (unsigned c = 0; c < N; ++c)
+                        pick(o[c], values, masks + size_t(c) * s.ImageWidth, w);
+                }
+            }
     }
 
     int64_t decode(Stored* buffer, size_t n)
@@ -198,7 +311,12 @@ struct DngFullReader {
                     const int64_t rl = std::max<int64_t>(0, int64_t(left) - ml);
                     const int64_t rr = std::min<int64_t>(width, int64_t(left + tw) - ml);
                     const int64_t rb = std::min<int64_t>(height, int64_t(top + tl) - mt);
-                    if (rr > rl && rb > outTop) {
+                    if (rr > rl && rb > outTop && direct) {
+                        writeDirect(RectT<int>(int(rl), int(outTop), int(rr), int(rb)),
+                                    reinterpret_cast<const uint16_t*>(samples.data()) + size_t(skipRows) * tw +
+                                        size_t(skipCols),
+                                    size_t(tw));
+                    } else if (rr > rl && rb > outTop) {
                         const size_t rw = size_t(rr - rl);
                         for (int64_t i = 0; i < rb - outTop; ++i)
                             for (size_t j = 0; j < rw; ++j) {
@@ -229,6 +347,26 @@ struct DngFullReader {
             if (!readUnit(samples.data(), samples.size()))
                 readError();
         const size_t first = size_t(s.marginLeft) * spp;
+        if (direct) {
+            // Rows are decoded into a band that then goes to the tiles.
+            const size_t rowSize = samples.size();
+            std::vector<Stored> rows(rowSize * band);
+            uint32_t top = 0;
+            for (uint32_t y = 0; y < height; ++y) {
+                const bool ok = readUnit(rows.data() + size_t(y - top) * rowSize, rowSize);
+                if (!ok || y + 1 - top == band || y + 1 == height) {
+                    const uint32_t end = ok ? y + 1 : y;
+                    if (end > top)
+                        writeDirect(RectT<int>(0, int(top), int(width), int(end)),
+                                    reinterpret_cast<const uint16_t*>(rows.data()) + first, rowSize);
+                    top = end;
+                }
+                if (!ok)
+                    readError();
+                helper.NextStep();
+            }
+            return;
+        }
         uint32_t bandTop = 0;
         auto flush = [&](uint32_t end) {
             if (end > bandTop)

@@ -94,14 +94,39 @@ inline int codeLength(const int_pair& grad)
     return k;
 }
 
-// Bits of the block buffer ahead of the block's own position, most
-// significant first, while 8 bytes of the buffer are at hand; the decoding
-// loop keeps it in registers. Near the end of the buffer the codes are read
-// byte by byte on the block itself, whose refills follow the block's data.
+// The parameters the sample loop reads, copied into a local: stores into the
+// contexts (32-bit integers) could otherwise alias the parameters' fields and
+// force a reload of each after every sample.
+struct Limits {
+    const int8_t* q;       // the quantisation table at difference 0
+    int32_t max_value;
+    int32_t total_values;
+    int32_t raw_bits;
+    int32_t escape;        // zero runs at least this long escape to raw bits
+    uint32_t min_value;
+    size_t stride;         // samples from one colour line to the next
+
+    Limits(const fuji_compressed_params& p, const fuji_compressed_block& b)
+        : q(p.q_table.data() + p.max_value),
+          max_value(p.max_value),
+          total_values(p.total_values),
+          raw_bits(p.raw_bits),
+          escape(p.max_bits - p.raw_bits - 1),
+          min_value(p.min_value),
+          stride(b.line_stride)
+    {
+    }
+};
+
+// The block's read position as one bit count into its buffer, kept in a
+// register by the sample loop: each code is read from the 8 buffer bytes at
+// that position (57 bits or more at hand) while they lie inside the buffer;
+// near its end the codes are read byte by byte on the block itself, whose
+// refills follow the block's data.
 struct BitCache {
-    uint64_t bits = 0;  // the next bit at bit 63, zeros below the held ones
-    int held = -1;      // -1: empty, the block's position holds
-    size_t pos = 0;     // the buffer byte after the held ones
+    explicit BitCache(const fuji_compressed_block& b) { sync(b); }
+    void sync(const fuji_compressed_block& b) { bit = b.cur_pos * 8 + size_t(b.cur_bit); }
+    size_t bit;
 };
 
 inline uint64_t bigEndian64(const unsigned char* p)
@@ -114,90 +139,75 @@ inline uint64_t bigEndian64(const unsigned char* p)
     return v;
 }
 
-// Makes 57 or more bits held; false where the buffer ends first.
-[[gnu::always_inline]] inline bool topUp(BitCache& c, const fuji_compressed_block& b)
-{
-    if (c.held >= 57)
-        return true;
-    if (c.held < 0) {
-        if (b.cur_pos + 8 > b.cur_buf_size)
-            return false;
-        c.bits = bigEndian64(b.cur_buf.data() + b.cur_pos) << b.cur_bit;
-        c.held = 64 - b.cur_bit;
-        c.pos = b.cur_pos + 8;
-        return true;
-    }
-    if (c.pos + 8 > b.cur_buf_size)
-        return false;
-    const int take = (64 - c.held) >> 3;  // whole bytes: 1 to 8
-    const uint64_t x = bigEndian64(b.cur_buf.data() + c.pos) & (~uint64_t(0) << (64 - 8 * take));
-    c.bits |= x >> c.held;
-    c.held += 8 * take;
-    c.pos += size_t(take);
-    return true;
-}
-
-// Gives the held bits back: the block's position is the next bit to read.
+// Gives the position back to the block; a position at the buffer's end
+// refills it, as the byte-wise reading does on its last byte.
 inline void release(BitCache& c, fuji_compressed_block& b)
 {
-    if (c.held < 0)
-        return;
-    const size_t bit = c.pos * 8 - size_t(c.held);
-    b.cur_pos = bit >> 3;
-    b.cur_bit = int(bit & 7);
-    c.held = -1;
+    b.cur_pos = c.bit >> 3;
+    b.cur_bit = int(c.bit & 7);
+    if (b.cur_pos >= b.cur_buf_size)
+        refill_block_buffer(b);
 }
 
-// The code of one difference: a zero run z, then k bits (z below the escape
-// length) or bits-per-sample bits plus 1. -1 for a code too long for any
-// range.
-[[gnu::always_inline]] inline int readCode(BitCache& c, fuji_compressed_block& b, const fuji_compressed_params& p,
-                                           const int_pair& grad)
+// The code read on the block itself, byte by byte (the buffer's end, a
+// refill, a long code); out of line so that the cache of the sample loop
+// stays in registers.
+[[gnu::noinline, gnu::cold]] int slowCode(fuji_compressed_block& b, int escape, int rawBits, int k)
 {
-    const int escape = p.max_bits - p.raw_bits - 1;
-    if (topUp(c, b) && c.bits) {
-        const int z = __builtin_clzll(c.bits);
-        int used = z + 1;
-        int code = -1;
-        if (z < escape) {
-            const int k = codeLength(grad);
-            if (k <= 24 && used + k <= c.held) {
-                // k = 0 takes no bits: the shift by 64 - k would be undefined.
-                const uint64_t low = (c.bits << used) >> 1 >> (63 - k);
-                code = int((z << k) + int(low));
-                used += k;
-            }
-        } else if (used + p.raw_bits <= c.held) {
-            code = int((c.bits << used) >> (64 - p.raw_bits)) + 1;
-            used += p.raw_bits;
-        }
-        if (code >= 0) {
-            c.bits <<= used;
-            c.held -= used;
-            return code;
-        }
-    }
-    release(c, b);
     const int z = zeroRun(b);
     if (z < escape) {
-        const int k = codeLength(grad);
         // A code this long lies outside every range; no shift may overflow.
         if (k > 24)
             return -1;
         return (z << k) + readBits(b, k);
     }
-    return readBits(b, p.raw_bits) + 1;
+    return readBits(b, rawBits) + 1;
+}
+
+// The code of one difference: a zero run z, then k bits (z below the escape
+// length) or bits-per-sample bits plus 1. -1 for a code too long for any
+// range.
+[[gnu::always_inline]] inline int readCode(BitCache& c, fuji_compressed_block& b, const Limits& p,
+                                           const int_pair& grad)
+{
+    const int k = codeLength(grad);
+    const size_t at = c.bit >> 3;
+    if (at + 8 <= b.cur_buf_size) {
+        // 57 or more bits: the zero run, its 1 and k bits or the raw bits.
+        const uint64_t bits = bigEndian64(b.cur_buf.data() + at) << (c.bit & 7);
+        if (bits) {
+            const int z = __builtin_clzll(bits);
+            const int used = z + 1;
+            if (z < p.escape) {
+                if (k <= 24 && used + k <= 57) {
+                    // k = 0 takes no bits: the shift by 64 - k would be undefined.
+                    const uint64_t low = (bits << used) >> 1 >> (63 - k);
+                    c.bit += size_t(used + k);
+                    return int((z << k) + int(low));
+                }
+            } else if (used + p.raw_bits <= 57) {
+                c.bit += size_t(used + p.raw_bits);
+                return int((bits << used) >> (64 - p.raw_bits)) + 1;
+            }
+        }
+    }
+    release(c, b);
+    const int code = slowCode(b, p.escape, p.raw_bits, k);
+    c.sync(b);
+    return code;
 }
 
 // Reads a difference in the context `grad` and updates it. `bad` is set when
 // the code lies outside the value range.
-[[gnu::always_inline]] inline int readDifference(BitCache& c, fuji_compressed_block& b,
-                                                 const fuji_compressed_params& p, int_pair& grad, bool& bad)
+[[gnu::always_inline]] inline int readDifference(BitCache& c, fuji_compressed_block& b, const Limits& p,
+                                                 int_pair& grad, bool& bad)
 {
     const int code = readCode(c, b, p, grad);
     bad = code < 0 || code >= p.total_values;
-    const int e = (code & 1) ? -(code >> 1) - 1 : code >> 1;
-    grad.value1 += std::abs(e);
+    // Odd codes are negative differences: 0, -1, 1, -2, 2, ...; the
+    // magnitude is (code + 1) / 2 either way (0 for the failed code -1).
+    const int e = (code >> 1) ^ -(code & 1);
+    grad.value1 += (code + 1) >> 1;
     if (uint32_t(grad.value2) == p.min_value) {
         grad.value1 >>= 1;
         grad.value2 >>= 1;
@@ -206,7 +216,7 @@ inline void release(BitCache& c, fuji_compressed_block& b)
     return e;
 }
 
-inline uint16_t finalValue(int v, const fuji_compressed_params& p)
+inline uint16_t finalValue(int v, const Limits& p)
 {
     // A negative value plus the range is at most the maximum, so the two
     // wraps never both apply.
@@ -216,11 +226,22 @@ inline uint16_t finalValue(int v, const fuji_compressed_params& p)
     return uint16_t(std::min(v, p.max_value));
 }
 
-inline int quant(const fuji_compressed_params& p, int v) { return p.q_table[size_t(v + p.max_value)]; }
+// A valid code keeps v within (-range, 2 x range), where the two wraps and
+// the limits of finalValue amount to the value modulo the range (a power of
+// two); only a failed code, whose value a caller of the single-sample
+// decoding may still read, takes the long way.
+[[gnu::always_inline]] inline uint16_t storedValue(int v, bool bad, const Limits& p)
+{
+    if (__builtin_expect(bad, 0))
+        return finalValue(v, p);
+    return uint16_t(v & p.max_value);
+}
+
+inline int quant(const Limits& p, int v) { return p.q[v]; }
 
 // The even prediction of sample `i` (storage index) of `line`.
 [[gnu::always_inline]] inline int evenPrediction(const uint16_t* line, size_t stride, size_t i, int& g,
-                                                 const fuji_compressed_params& p)
+                                                 const Limits& p)
 {
     const uint16_t* above = line - stride;
     const uint16_t* twoAbove = above - stride;
@@ -229,35 +250,43 @@ inline int quant(const fuji_compressed_params& p, int v) { return p.q_table[size
     const int dRc = std::abs(Rc - Rb), dRd = std::abs(Rd - Rb), dRf = std::abs(Rf - Rb);
     // Selections rather than branches: the choice follows the image.
     const int first = Rd + 2 * Rb + Rf, second = Rc + 2 * Rb + Rf, third = Rc + 2 * Rb + Rd;
-    const int other = ((dRc < dRd) & (dRf < dRd)) ? second : third;
-    return ((dRd < dRc) & (dRf < dRc)) ? first : other;
+    const int takeSecond = -int((dRc < dRd) & (dRf < dRd));
+    const int takeFirst = -int((dRd < dRc) & (dRf < dRc));
+    const int other = third ^ ((second ^ third) & takeSecond);
+    return other ^ ((first ^ other) & takeFirst);
 }
 
-[[gnu::always_inline]] inline int decodeEven(BitCache& cache, fuji_compressed_block& block, const fuji_compressed_params& params,
+[[gnu::always_inline]] inline int decodeEven(BitCache& cache, fuji_compressed_block& block, const Limits& params,
                                              uint16_t* line, unsigned pos, int_pair* grads)
 {
     const size_t i = size_t(pos) + 1;
     int g;
-    const int P = evenPrediction(line, block.line_stride, i, g, params);
+    const int P = evenPrediction(line, params.stride, i, g, params);
     bool bad;
     const int e = readDifference(cache, block, params, grads[std::abs(g)], bad);
-    line[i] = finalValue(P / 4 + (g < 0 ? -e : e), params);
+    const int sign = g >> 31;
+    line[i] = storedValue(P / 4 + ((e ^ sign) - sign), bad, params);
     return bad ? 1 : 0;
 }
 
-[[gnu::always_inline]] inline int decodeOdd(BitCache& cache, fuji_compressed_block& block, const fuji_compressed_params& params,
+[[gnu::always_inline]] inline int decodeOdd(BitCache& cache, fuji_compressed_block& block, const Limits& params,
                                             uint16_t* line, unsigned pos, int_pair* grads)
 {
     const size_t i = size_t(pos) + 1;
-    const uint16_t* above = line - block.line_stride;
+    const uint16_t* above = line - params.stride;
     const int Ra = line[i - 1], Rg = line[i + 1];
     const int Rb = above[i], Rc = above[i - 1], Rd = above[i + 1];
     const int g = 9 * quant(params, Rb - Rc) + quant(params, Rc - Ra);
     const int peak = (Rb + Rb + Ra + Rg) >> 2, flat = (Ra + Rg) >> 1;
-    const int P = (((Rb > Rc) & (Rb > Rd)) | ((Rb < Rc) & (Rb < Rd))) ? peak : flat;
+    // Rb above or below both neighbours: the product of its two differences
+    // is positive (at most 2^28). A mask, as the compiler branched on the
+    // comparisons, and noise mispredicts them.
+    const int extreme = -int((Rb - Rc) * (Rb - Rd) > 0);
+    const int P = flat ^ ((peak ^ flat) & extreme);
     bool bad;
     const int e = readDifference(cache, block, params, grads[std::abs(g)], bad);
-    line[i] = finalValue(P + (g < 0 ? -e : e), params);
+    const int sign = g >> 31;
+    line[i] = storedValue(P + ((e ^ sign) - sign), bad, params);
     return bad ? 1 : 0;
 }
 
@@ -302,8 +331,9 @@ Compressor::~Compressor() = default;
 int Compressor::fuji_decode_sample_even(fuji_compressed_block& block, const fuji_compressed_params& params,
                                         uint16_t* line, unsigned pos, int_pair* grads) const
 {
-    BitCache cache;
-    const int bad = decodeEven(cache, block, params, line, pos, grads);
+    BitCache cache(block);
+    const Limits limits(params, block);
+    const int bad = decodeEven(cache, block, limits, line, pos, grads);
     release(cache, block);
     return bad;
 }
@@ -311,8 +341,9 @@ int Compressor::fuji_decode_sample_even(fuji_compressed_block& block, const fuji
 int Compressor::fuji_decode_sample_odd(fuji_compressed_block& block, const fuji_compressed_params& params,
                                        uint16_t* line, unsigned pos, int_pair* grads) const
 {
-    BitCache cache;
-    const int bad = decodeOdd(cache, block, params, line, pos, grads);
+    BitCache cache(block);
+    const Limits limits(params, block);
+    const int bad = decodeOdd(cache, block, limits, line, pos, grads);
     release(cache, block);
     return bad;
 }
@@ -347,7 +378,8 @@ void Compressor::decodePasses(fuji_compressed_block& block, const fuji_compresse
                               const Pass (&passes)[6])
 {
     const unsigned width = params.line_width;
-    BitCache cache;
+    const Limits limits(params, block);
+    BitCache cache(block);
     for (int k = 0; k < 6; ++k) {
         const Pass& pass = passes[k];
         uint16_t* first = block.line(pass.first);
@@ -356,30 +388,37 @@ void Compressor::decodePasses(fuji_compressed_block& block, const fuji_compresse
         int_pair* odd = block.grad_odd[k % 3];
         unsigned evenPos = 0, oddPos = 1;
         auto evenSample = [&](uint16_t* line, int rule) __attribute__((always_inline)) {
-            if (interpolates(rule, evenPos)) {
+            if (rule != Decoded && interpolates(rule, evenPos)) {
                 int g;
                 const size_t i = size_t(evenPos) + 1;
-                line[i] = uint16_t(evenPrediction(line, block.line_stride, i, g, params) / 4);
-            } else if (decodeEven(cache, block, params, line, evenPos, even)) {
+                line[i] = uint16_t(evenPrediction(line, limits.stride, i, g, limits) / 4);
+            } else if (decodeEven(cache, block, limits, line, evenPos, even)) {
                 release(cache, block);
                 badCode();
             }
         };
-        while (evenPos < width || oddPos < width) {
-            if (evenPos < width) {
-                evenSample(first, pass.firstRule);
-                evenSample(second, pass.secondRule);
-                evenPos += 2;
+        auto oddSamples = [&]() __attribute__((always_inline)) {
+            if (decodeOdd(cache, block, limits, first, oddPos, odd) ||
+                decodeOdd(cache, block, limits, second, oddPos, odd)) {
+                release(cache, block);
+                badCode();
             }
-            if (evenPos > 8) {
-                if (decodeOdd(cache, block, params, first, oddPos, odd) ||
-                    decodeOdd(cache, block, params, second, oddPos, odd)) {
-                    release(cache, block);
-                    badCode();
-                }
-                oddPos += 2;
-            }
+            oddPos += 2;
+        };
+        // The odd samples trail the even ones by 10 (a line is longer than 8
+        // samples): even samples alone, then both, then odd samples alone.
+        for (; evenPos < 8; evenPos += 2) {
+            evenSample(first, pass.firstRule);
+            evenSample(second, pass.secondRule);
         }
+        while (evenPos < width) {
+            evenSample(first, pass.firstRule);
+            evenSample(second, pass.secondRule);
+            evenPos += 2;
+            oddSamples();
+        }
+        while (oddPos < width)
+            oddSamples();
         // Red and green after the odd passes, green and blue after the even ones.
         if (k % 2 == 0) {
             extendBorders(block, R2, R4, width);

@@ -283,6 +283,72 @@ TEST(DngReaders, EveryPathGivesTheStoredSamplesCroppedLessTheDeltas)
     }
 }
 
+// One-sample integer data goes straight into the plane's 64 x 64 tiles:
+// images wider and taller than one plane tile, odd widths, margins that move
+// stored tiles off the plane's grid, stored tiles smaller and larger than the
+// plane's, a last band shorter than 64 rows, deltas of both signs (one that
+// lifts a white sample past 65,535) and patterns with 2, 4 and 6 rows.
+TEST(DngReaders, SingleSamplesAcrossPlaneTileEdges)
+{
+    struct Case {
+        const char* name;
+        Layout layout;
+        uint32_t width, height;
+        uint32_t tile;  // 0: strips of 7 rows
+        Margins m;
+        unsigned bits, compression;
+    } cases[] = {
+        {"strips_odd", Layout::Cfa, 131, 150, 0, {3, 5, 2, 1}, 16, 1},
+        {"strips_mono", Layout::Mono, 129, 67, 0, {1, 1, 1, 0}, 16, 1},
+        {"strips_mono12", Layout::Mono, 130, 67, 0, {1, 1, 1, 0}, 12, 1},
+        {"tiles16_cfa12_odd", Layout::Cfa, 129, 67, 16, {1, 1, 1, 0}, 12, 1},
+        {"strips_deflate8", Layout::Cfa, 97, 70, 0, {0, 1, 0, 0}, 8, 8},
+        {"tiles48_margins", Layout::Cfa, 150, 140, 48, {7, 9, 4, 3}, 16, 1},
+        {"tiles80_gcmy", Layout::FourColour, 200, 150, 80, {10, 20, 0, 5}, 16, 8},
+        {"tiles16_6x6", Layout::SixBySix, 138, 100, 16, {6, 12, 2, 0}, 14, 1},
+        {"tiles32_staggered", Layout::Staggered, 160, 96, 32, {1, 2, 1, 2}, 16, 32773},
+        {"tiles64_aligned", Layout::Cfa, 192, 130, 64, {0, 0, 0, 0}, 10, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DngSpec s = specFor({c.layout, c.bits, false, c.compression, c.tile != 0});
+        s.width = c.width;
+        s.height = c.height;
+        if (c.tile) {
+            s.tileWidth = s.tileLength = c.tile;
+        } else {
+            s.tileWidth = s.tileLength = 0;
+            s.rowsPerStrip = 7;
+        }
+        const uint32_t w = c.width - c.m.left - c.m.right, h = c.height - c.m.top - c.m.bottom;
+        s.rawLongs[50829] = {c.m.top, c.m.left, c.height - c.m.bottom, c.width - c.m.right};
+        s.samples = DefaultSamples(s);
+        const uint32_t top = (1u << c.bits) - 1u;
+        s.samples[size_t(c.m.top) * c.width + c.m.left + 70] = top;  // column 70 of row 0
+        std::vector<int> dh(w, 0), dv(h, 0);
+        for (uint32_t x = 0; x < w; ++x)
+            dh[x] = int(x % 5) - 2;
+        for (uint32_t y = 0; y < h; ++y)
+            dv[y] = int(y % 3) - 1;
+        dh[70] = -30;
+        s.rawReals[50715] = std::vector<double>(dh.begin(), dh.end());
+        s.rawReals[50716] = std::vector<double>(dv.begin(), dv.end());
+        const PixelPlane plane = readImage(s);
+        ASSERT_EQ(plane.size, SizeT<int>(int(w), int(h)));
+        const unsigned n = slotsOf(c.layout);
+        const std::vector<double> want = expected(s, c.layout, c.m, dh, dv, n);
+        const std::vector<double> got = samplesOf(plane);
+        ASSERT_EQ(got.size(), want.size());
+        size_t wrong = 0, first = got.size();
+        for (size_t i = 0; i < got.size(); ++i)
+            if (got[i] != std::min(want[i], 65535.0) && ++wrong == 1)
+                first = i;
+        EXPECT_EQ(wrong, 0u) << "first at pixel " << first / n << " slot " << first % n;
+        if (c.bits == 16)
+            EXPECT_EQ(*std::max_element(got.begin() + 70 * n, got.begin() + 71 * n), 65535.0);
+    }
+}
+
 TEST(DngReaders, TilesEqualStripsAndTheDeltaExamples)
 {
     DngSpec s;

@@ -343,6 +343,26 @@ TEST(FujiCompressed, RoundTrips)
     }
 }
 
+// Blocks longer than the decoder's 64 KiB read buffer: codes that straddle a
+// refill, and long escape codes from noise, decode as the encoder wrote them.
+TEST(FujiCompressed, BlocksLongerThanTheReadBuffer)
+{
+    const auto noisy = [](int line, int blockLine, int pos) {
+        uint32_t h = uint32_t(line * 7919 + blockLine * 104729 + pos * 31 + 17) * 2654435761u;
+        h ^= h >> 15;
+        return int((h * 2246822519u) >> 18);  // 14 bits
+    };
+    for (bool xtrans : {false, true}) {
+        SCOPED_TRACE(xtrans ? "X-Trans" : "Bayer");
+        const int blockWidth = 120, blockCount = 2, blockLines = 50;
+        const Compressed img = EncodeImage(xtrans, 14, 2 * blockWidth - 6, blockWidth, blockCount, blockLines,
+                                           xtrans ? kXtrans : kBayer, noisy);
+        for (const Bytes& block : img.blocks)
+            ASSERT_GT(block.size(), 65536u);
+        decodeAll(img, 2 * blockWidth - 6, blockCount, blockLines, xtrans, blockWidth);
+    }
+}
+
 TEST(FujiCompressed, SegmentsAndOffsets)
 {
     struct Case {
