@@ -735,6 +735,14 @@ void RafFileStruct::readStripes(PixelPlane& plane, ProgressData* progress, bool 
     OrderGuard order(*this, dataByteOrder);
     const uint32_t W = outputWidth, H = outputHeight;
     BeginMosaic(plane, W, H, true);
+    // One stripe that holds the whole crop gives the rows in plane order: a
+    // Bayer mosaic then goes straight from the decoder into bands of whole
+    // tiles. Several stripes come one after the other from top to bottom,
+    // and 6x6 patterns are not two columns wide: those take the pixel rows.
+    if (!sixBySix && segmentWidths.size() == 1 && uint64_t(marginLeft) + W <= segmentWidths[0]) {
+        readBayerBands(plane, progress);
+        return;
+    }
     const SensorColor bayer(cfaPattern);
     const SensorColor6x6 xtrans(cfaPattern);
     const DataStorage::PixelFormat format = plane.pixelFormat(DataStorage::cfColor);
@@ -779,6 +787,25 @@ void RafFileStruct::readStripes(PixelPlane& plane, ProgressData* progress, bool 
         finishReader(uint32_t(double(n) / 4.5), uint32_t(double(n) / 1.8), uint32_t(double(n) / 4.5));
     else
         finishReader(n / 4, n / 2, n / 4);
+}
+
+void RafFileStruct::readBayerBands(PixelPlane& plane, ProgressData* progress)
+{
+    const uint32_t w = segmentWidths[0], H = outputHeight;
+    MosaicBands bands(*this, plane, w, marginLeft);
+    ProgressHelper helper(progress);
+    helper.SetTotal(int(H));
+    skipRows(bands.Row(0), w, marginTop);
+    for (uint32_t i = 0; i < H; ++i) {
+        if (!nextRow(bands.Row(i), w))
+            readError();
+        bands.Done(i);
+        helper.NextStep();
+    }
+    // The band is written: its first row takes the margin rows below.
+    skipRows(bands.Row(0), w, marginBottom);
+    const uint32_t n = outputWidth * H;
+    finishReader(n / 4, n / 2, n / 4);
 }
 
 void RafFileStruct::ReadFujiImage6x6(PixelPlane& plane, ProgressData* progress)

@@ -101,6 +101,8 @@ private:
     bool nextRow(uint16_t* row, uint32_t count);
     void skipRows(uint16_t* row, uint32_t count, uint32_t rows);
     void readStripes(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress, bool sixBySix);
+    // The Bayer reader of a single stripe holding the crop, in bands of rows.
+    void readBayerBands(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
     void finishReader(uint32_t t0, uint32_t t1, uint32_t t2);
 };
 

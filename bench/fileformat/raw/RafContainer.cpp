@@ -203,8 +203,9 @@ void loadPlane(benchmark::State& state, const QByteArray* file)
 // The mosaic read alone, as the load's first stage runs it.
 void rafRead(benchmark::State& state)
 {
+    const QByteArray& file = plainBayer();
     for (auto _ : state) {
-        MemoryFile f(plainBayer());
+        MemoryFile f(file);
         RafFileStruct raf(&f.buffer);
         raf.ReadHeader();
         PContainerNode root;
@@ -220,10 +221,13 @@ void rafRead(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kWidth) * kSensorHeight * 2);
 }
 
+// The file is built before the clock starts: built in the first iteration it
+// would count in a run of one iteration.
 void tiffRead(benchmark::State& state)
 {
+    const QByteArray& file = plainTiff();
     for (auto _ : state) {
-        MemoryFile f(plainTiff());
+        MemoryFile f(file);
         TiffFileStruct tiff(&f.buffer);
         PContainerNode root;
         tiff.ReadMetaData(root);

@@ -13,10 +13,12 @@
 #include "fileformat/BaseCodec.h"
 #include "fileformat/raw/OrfFileStruct.h"
 #include "fileformat/raw/PefFileStruct.h"
+#include "fileformat/raw/RafFileStruct.h"
 #include "fileformat/raw/Rw2FileStruct.h"
 #include "fileformat/raw/SrwFileStruct.h"
 #include "fileformat/rawdev/SensorColor.h"
 
+#include "../rawcodecs/FujiEncoder.h"
 #include "RawTestFiles.h"
 
 namespace {
@@ -26,6 +28,7 @@ using namespace Ombri::Document;
 using namespace Ombri::Document::FileFormat;
 using namespace OmbriTest::RawBuild;
 namespace Enc = OmbriTest::RawEnc;
+namespace Fuji = OmbriTest::FujiEnc;
 using DataStorage::Channel;
 
 Enc::Rows random16(uint32_t w, uint32_t h, unsigned seed)
@@ -296,6 +299,93 @@ TEST(MosaicWrite, OlympusRowsOverEdgeTiles)
         const uint32_t h = c.length + (c.length & 1);
         expectMosaic(orf, plane, out, h,
                      [&](uint32_t x, uint32_t y) { return y < c.length ? rows[y][x] : uint16_t(0); }, c.name);
+    }
+}
+
+// Fujifilm Bayer files: plain, packed and compressed samples with the crop's
+// odd margins, the camera rows' one-sided ones, odd widths and heights over
+// edge tiles; compressed data of one stripe and of two (the second stripe
+// continues the plane at its column).
+TEST(MosaicWrite, FujifilmBayerOverEdgeTiles)
+{
+    enum Kind { Plain, Packed12R, Packed12, Packed14R, Compressed };
+    struct Case {
+        const char* name;
+        Kind kind;
+        uint32_t width, height;       // sensor; compressed: height 6 x block lines
+        uint32_t blockWidth;          // compressed stripes
+        std::vector<uint32_t> crop;   // "RawImageSize": height, width; empty: none
+        uint32_t cameraKey;           // 0: no camera row
+        uint32_t top, left, right, bottom;
+    };
+    const Case cases[] = {
+        {"plain, odd margins, odd sizes", Plain, 141, 137, 0, {131, 131}, 0, 3, 5, 5, 3},
+        {"plain, camera row: right margin 144, top 1, bottom 4", Plain, 144 + 67, 1 + 64 + 4, 0, {}, 0xB1A6DF34u,
+         1, 0, 144, 4},
+        {"packed 12 bits, Packed true, odd width", Packed12R, 133, 70, 0, {66, 131}, 0, 2, 1, 1, 2},
+        {"packed 12 bits, Packed false", Packed12, 133, 70, 0, {66, 131}, 0, 2, 1, 1, 2},
+        {"packed 14 bits, odd sizes", Packed14R, 135, 67, 0, {65, 129}, 0, 1, 3, 3, 1},
+        {"compressed, one stripe, odd left margin", Compressed, 198, 6 * 23, 198, {6 * 23, 188}, 0x3C05E645u, 5, 5,
+         5, 1},
+        {"compressed, two stripes", Compressed, 200, 6 * 12, 128, {6 * 12, 190}, 0, 0, 5, 5, 0},
+    };
+    const std::vector<unsigned char> encoderPattern = {1, 0, 2, 1};
+    for (const Case& c : cases) {
+        Enc::Rows rows = random16(c.width, c.height, c.width * 3 + c.height);
+        const int bits = c.kind == Plain ? 16 : c.kind == Packed14R ? 14 : 12;
+        for (auto& r : rows)
+            for (auto& v : r)
+                v = uint16_t(v & ((1u << bits) - 1u));
+        QByteArray data;
+        RafSensorTiff t;
+        t.bits = bits;
+        t.black = {0, 0, 0};
+        switch (c.kind) {
+        case Plain: data = plainSamples(rows); break;
+        case Packed12R: data = toBytes(Enc::EncodePackedWords(rows, 12, false, false)); break;
+        case Packed12:
+            data = toBytes(Enc::EncodePackedWords(rows, 12, true, false));
+            t.packed = 0;
+            break;
+        case Packed14R: data = toBytes(Enc::EncodePackedWords(rows, 14, false, false)); break;
+        case Compressed: {
+            const uint32_t blocks = (c.width + c.blockWidth - 1) / c.blockWidth;
+            const Fuji::Compressed enc = Fuji::EncodeImage(
+                false, 12, int(c.width), int(c.blockWidth), int(blocks), int(c.height / 6), encoderPattern,
+                [](int l, int bl, int pos) { return (l * 37 + bl * 11 + pos * 5 + (pos * pos) % 7) % 4000; });
+            rows = enc.image;
+            data = toBytes(enc.data);
+            t.imageLength = int64_t(c.width) * c.height;  // a byte a sample: compressed
+            break;
+        }
+        }
+        RafSpec s;
+        if (c.cameraKey)
+            s.model = forgeModel("Cam", c.cameraKey);
+        // The directory holds the encoder's pattern reversed.
+        s.directory = {rafEntry(0x0100, rafWords({c.height, c.width})), rafEntry(0x0130, QByteArray("\x08\x00", 2)),
+                       rafEntry(0x0131, QByteArray("\x01\x02\x00\x01", 4))};
+        if (!c.crop.empty())
+            s.directory.push_back(rafEntry(0x0121, rafWords(c.crop)));
+        s.frame1 = rafSensorArea(t, data);
+        MemoryFile f(makeRaf(s));
+        RafFileStruct raf(&f.buffer);
+        ASSERT_TRUE(raf.ReadHeader()) << c.name;
+        PContainerNode root;
+        ASSERT_TRUE(raf.ReadMetaData(root)) << c.name;
+        ASSERT_EQ(raf.compressedData, c.kind == Compressed) << c.name;
+        ASSERT_EQ(raf.packedData, c.kind != Plain && c.kind != Compressed) << c.name;
+        ASSERT_EQ(raf.marginTop, c.top) << c.name;
+        ASSERT_EQ(raf.marginLeft, c.left) << c.name;
+        ASSERT_EQ(raf.marginRight, c.right) << c.name;
+        ASSERT_EQ(raf.marginBottom, c.bottom) << c.name;
+        raf.SetCodec();
+        if (c.kind == Compressed)
+            ASSERT_EQ(raf.segmentWidths.size(), size_t((c.width + c.blockWidth - 1) / c.blockWidth)) << c.name;
+        DataStorage::PixelPlane plane;
+        raf.ReadMosaic(plane, nullptr);
+        expectMosaic(raf, plane, c.width - c.left - c.right, c.height - c.top - c.bottom,
+                     [&](uint32_t x, uint32_t y) { return rows[c.top + y][c.left + x]; }, c.name);
     }
 }
 
