@@ -18,6 +18,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <future>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -104,6 +106,53 @@ bool convertTile(QImage& out, const DataStorage::PyramidLevel& level, const Deta
     DataStorage::PixelPlane2QImage(out, plane, true);
     return !out.isNull();
 }
+
+// Converts the tiles of a list one ahead of their use, on a thread of its
+// own: the next tile is made while the GUI thread draws the current one, so
+// the conversion leaves the print's critical path. Only the converting thread
+// reads the pyramid while a conversion runs (the worker waits in its draw
+// reports), and every tile is still converted once. Destruction waits for a
+// conversion under way.
+class TilesAhead {
+public:
+    TilesAhead(const DataStorage::PyramidLevel& level, std::vector<Detail::RectT<int>> rects)
+        : level(level), rects(std::move(rects))
+    {
+        start();
+    }
+    ~TilesAhead()
+    {
+        if (pending.valid())
+            pending.wait();
+    }
+    bool done() const { return !pending.valid(); }
+    // The next tile in `out` and its rectangle in `rect`; false when it cannot
+    // be converted.
+    bool take(QImage& out, Detail::RectT<int>& rect)
+    {
+        rect = rects[next - 1];
+        const bool ok = pending.get();
+        out = std::move(ready);
+        ready = QImage();
+        start();
+        return ok;
+    }
+
+private:
+    void start()
+    {
+        if (next >= rects.size())
+            return;
+        const Detail::RectT<int> r = rects[next++];
+        pending = std::async(std::launch::async, [this, r] { return convertTile(ready, level, r); });
+    }
+
+    const DataStorage::PyramidLevel& level;
+    std::vector<Detail::RectT<int>> rects;
+    size_t next = 0;
+    QImage ready;
+    std::future<bool> pending;
+};
 
 QString translated(const char* text)
 {
@@ -400,25 +449,29 @@ bool PrintFilterCore::printPage(const PrintRequest& r, ProgressData* progress)
     const int lw = level.size.width, lh = level.size.height;
     if (lh <= 0 || lw <= 0)
         return true;
+    std::vector<Detail::RectT<int>> rects;
     for (int ty = 0; ty < lh; ty += kTileSide)
-        for (int tx = 0; tx < lw; tx += kTileSide) {
+        for (int tx = 0; tx < lw; tx += kTileSide)
+            rects.emplace_back(tx, ty, std::min(lw, tx + kTileSide), std::min(lh, ty + kTileSide));
+    TilesAhead ahead(level, std::move(rects));
+    while (!ahead.done()) {
+        if (cancelled(progress))
+            return false;
+        Detail::RectT<int> t;
+        if (!ahead.take(tile, t))
+            continue;
+        sourceRect = DRect(0, 0, lw, lh);
+        tilePosition = Detail::PointT<int>(t.left, t.top);
+        for (const DRect& target : copyRects) {
+            targetRect = target;
+            const double sx = lw / std::max(1e-300, target.width());
+            const double sy = lh / std::max(1e-300, target.height());
+            clipRect = QRectF(-target.left * sx, -target.top * sy, pageW * sx, pageH * sy);
             if (cancelled(progress))
                 return false;
-            const Detail::RectT<int> t(tx, ty, std::min(lw, tx + kTileSide), std::min(lh, ty + kTileSide));
-            if (!convertTile(tile, level, t))
-                continue;
-            sourceRect = DRect(0, 0, lw, lh);
-            tilePosition = Detail::PointT<int>(tx, ty);
-            for (const DRect& target : copyRects) {
-                targetRect = target;
-                const double sx = lw / std::max(1e-300, target.width());
-                const double sy = lh / std::max(1e-300, target.height());
-                clipRect = QRectF(-target.left * sx, -target.top * sy, pageW * sx, pageH * sy);
-                if (cancelled(progress))
-                    return false;
-                sendDraw(DrawTile);
-            }
+            sendDraw(DrawTile);
         }
+    }
     tile = QImage();
     return true;
 }
@@ -513,19 +566,27 @@ bool PrintFilterCore::printPoster(const PrintRequest& r, ProgressData* progress)
             targetRect = DRect(tl, tt, tl + std::trunc(jobFinite(scaled.width * d)),
                                tt + std::trunc(jobFinite(scaled.height * d)));
             sourceRect = DRect(0, 0, lw, lh);
-            if (scale > 0 && !src.isEmpty())
+            if (scale > 0 && !src.isEmpty()) {
+                std::vector<Detail::RectT<int>> rects;
                 for (int ty = src.top; ty < src.bottom; ty += kTileSide)
                     for (int tx = src.left; tx < src.right; tx += kTileSide) {
-                        // Every tile may be the last before a cancel, as in page mode.
-                        if (cancelled(progress))
-                            return false;
                         const Detail::RectT<int> t(tx, ty, std::min(src.right, tx + kTileSide),
                                                    std::min(src.bottom, ty + kTileSide));
-                        if (t.isEmpty() || !convertTile(tile, level, t))
-                            continue;
-                        tilePosition = Detail::PointT<int>(tx, ty);
-                        sendDraw(DrawTile);
+                        if (!t.isEmpty())
+                            rects.push_back(t);
                     }
+                TilesAhead ahead(level, std::move(rects));
+                while (!ahead.done()) {
+                    // Every tile may be the last before a cancel, as in page mode.
+                    if (cancelled(progress))
+                        return false;
+                    Detail::RectT<int> t;
+                    if (!ahead.take(tile, t))
+                        continue;
+                    tilePosition = Detail::PointT<int>(t.left, t.top);
+                    sendDraw(DrawTile);
+                }
+            }
             tile = QImage();
 
             if (p.frameEnabled) {
