@@ -519,6 +519,47 @@ bool PrintFilterCore::printPoster(const PrintRequest& r, ProgressData* progress)
     const double px = scale > 0 ? r.imageDpi.x / scale * lx : 0.0;
     const double py = scale > 0 ? r.imageDpi.y / scale * ly : 0.0;
 
+    // The image's share of a sheet in inches of the scaled image.
+    auto shareOf = [&](int column, int row) {
+        const double w = column == p.posterHorizontal - 1 ? pageSize.width : step.width;
+        const double h = row == p.posterVertical - 1 ? pageSize.height : step.height;
+        DRect share(column * step.width - a, row * step.height - b, 0, 0);
+        share.right = share.left + w;
+        share.bottom = share.top + h;
+        if (!share.isEmpty()) {
+            share.left = std::max(0.0, std::min(scaled.width, share.left));
+            share.right = std::max(0.0, std::min(scaled.width, share.right));
+            share.top = std::max(0.0, std::min(scaled.height, share.top));
+            share.bottom = std::max(0.0, std::min(scaled.height, share.bottom));
+        }
+        return share;
+    };
+    // The tiles of every sheet's share in one list, so that the first tile of
+    // a sheet is converted while the last one's decorations are drawn.
+    std::vector<Detail::RectT<int>> rects;
+    std::vector<size_t> sheetTiles;
+    for (int row = 0; row < p.posterVertical; ++row)
+        for (int column = 0; column < p.posterHorizontal; ++column) {
+            const DRect share = shareOf(column, row);
+            // The share in the level's pixels, clamped to the level.
+            const double lw = level.size.width, lh = level.size.height;
+            const Detail::RectT<int> src(jobInt(std::max(0.0, std::min(lw, share.left * px))),
+                                         jobInt(std::max(0.0, std::min(lh, share.top * py))),
+                                         jobInt(std::max(0.0, std::min(lw, std::trunc(share.right * px) + 1))),
+                                         jobInt(std::max(0.0, std::min(lh, std::trunc(share.bottom * py) + 1))));
+            const size_t before = rects.size();
+            if (scale > 0 && !src.isEmpty())
+                for (int ty = src.top; ty < src.bottom; ty += kTileSide)
+                    for (int tx = src.left; tx < src.right; tx += kTileSide) {
+                        const Detail::RectT<int> t(tx, ty, std::min(src.right, tx + kTileSide),
+                                                   std::min(src.bottom, ty + kTileSide));
+                        if (!t.isEmpty())
+                            rects.push_back(t);
+                    }
+            sheetTiles.push_back(rects.size() - before);
+        }
+    TilesAhead ahead(level, std::move(rects));
+
     for (int row = 0; row < p.posterVertical; ++row)
         for (int column = 0; column < p.posterHorizontal; ++column) {
             if (row != 0 || column != 0) {
@@ -531,23 +572,8 @@ bool PrintFilterCore::printPoster(const PrintRequest& r, ProgressData* progress)
             const DRect frameRect = device(data.frameRect);
             const DRect bounds = device(data.cutBounds);
 
-            const double w = column == p.posterHorizontal - 1 ? pageSize.width : step.width;
-            const double h = row == p.posterVertical - 1 ? pageSize.height : step.height;
-            DRect share(column * step.width - a, row * step.height - b, 0, 0);
-            share.right = share.left + w;
-            share.bottom = share.top + h;
-            if (!share.isEmpty()) {
-                share.left = std::max(0.0, std::min(scaled.width, share.left));
-                share.right = std::max(0.0, std::min(scaled.width, share.right));
-                share.top = std::max(0.0, std::min(scaled.height, share.top));
-                share.bottom = std::max(0.0, std::min(scaled.height, share.bottom));
-            }
-            // The share in the level's pixels, clamped to the level.
+            const DRect share = shareOf(column, row);
             const double lw = level.size.width, lh = level.size.height;
-            const Detail::RectT<int> src(jobInt(std::max(0.0, std::min(lw, share.left * px))),
-                                         jobInt(std::max(0.0, std::min(lh, share.top * py))),
-                                         jobInt(std::max(0.0, std::min(lw, std::trunc(share.right * px) + 1))),
-                                         jobInt(std::max(0.0, std::min(lh, std::trunc(share.bottom * py) + 1))));
 
             if (!jobIsWhite(p.backgroundColor)) {
                 Detail::tRegion<int> region;
@@ -566,26 +592,15 @@ bool PrintFilterCore::printPoster(const PrintRequest& r, ProgressData* progress)
             targetRect = DRect(tl, tt, tl + std::trunc(jobFinite(scaled.width * d)),
                                tt + std::trunc(jobFinite(scaled.height * d)));
             sourceRect = DRect(0, 0, lw, lh);
-            if (scale > 0 && !src.isEmpty()) {
-                std::vector<Detail::RectT<int>> rects;
-                for (int ty = src.top; ty < src.bottom; ty += kTileSide)
-                    for (int tx = src.left; tx < src.right; tx += kTileSide) {
-                        const Detail::RectT<int> t(tx, ty, std::min(src.right, tx + kTileSide),
-                                                   std::min(src.bottom, ty + kTileSide));
-                        if (!t.isEmpty())
-                            rects.push_back(t);
-                    }
-                TilesAhead ahead(level, std::move(rects));
-                while (!ahead.done()) {
-                    // Every tile may be the last before a cancel, as in page mode.
-                    if (cancelled(progress))
-                        return false;
-                    Detail::RectT<int> t;
-                    if (!ahead.take(tile, t))
-                        continue;
-                    tilePosition = Detail::PointT<int>(t.left, t.top);
-                    sendDraw(DrawTile);
-                }
+            for (size_t k = sheetTiles[size_t(row) * size_t(p.posterHorizontal) + size_t(column)]; k > 0; --k) {
+                // Every tile may be the last before a cancel, as in page mode.
+                if (cancelled(progress))
+                    return false;
+                Detail::RectT<int> t;
+                if (!ahead.take(tile, t))
+                    continue;
+                tilePosition = Detail::PointT<int>(t.left, t.top);
+                sendDraw(DrawTile);
             }
             tile = QImage();
 
