@@ -222,7 +222,9 @@ void PrintFilterCore::OnDisconnectWorkSpace()
     }
     showDeferredMessage();
     source = DataPyramid();
-    pagePreview = DataPyramid();
+    // The white page stays for the next opening: it is only paper, and
+    // rebuilding it cost about a tenth of an opening when the paper did not
+    // change. UpdatePage rebuilds it when its size differs.
 }
 
 void PrintFilterCore::OnConnectImageWindow(DataView::ImageWindow* window)
@@ -253,6 +255,7 @@ void PrintFilterCore::OnConnectImageWindow(DataView::ImageWindow* window)
         vp->Connect(&pageDecoration, GPU::InsertAbove, nullptr);
         vp->Connect(&sheetDecoration, GPU::InsertAbove, nullptr);
         vp->Connect(&animationDecoration, GPU::InsertAbove, nullptr);
+        pagePlaced = false;
         UpdatePage(false);
         SetFrameDecoration(vp, pageDecoration, sheetDecoration);
         if (GPU::FastViewport* nv = NavigatorViewport())

@@ -215,6 +215,8 @@ protected:
     // The preview resolution for a preview `inchesW` x `inchesH` big: the
     // screen's, lowered until the preview keeps within the image limits.
     DPoint fittingPreviewDpi(double inchesW, double inchesH) const;
+    // Zooms the image window onto a page of `size` just shown.
+    void placeView(GPU::FastViewport* vp, const Detail::SizeT<int>& size, bool keepZoom, double zoom);
 
     std::shared_ptr<PrintBackend> backend;
     DataView::ImageWindow* imageWindow = nullptr;
@@ -224,6 +226,8 @@ protected:
     double scaleBeforeFit = 1.0;
     DataStorage::DataPyramid source;
     DataStorage::DataPyramid pagePreview;
+    // Whether the view was placed on the page since this opening connected it.
+    bool pagePlaced = false;
     GPU::Decoration pageDecoration;
     GPU::Decoration navigatorPageDecoration;
     GPU::Decoration sheetDecoration;

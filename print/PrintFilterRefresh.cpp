@@ -378,12 +378,18 @@ void PrintFilterCore::UpdatePage(bool keepZoom)
     h = std::max<int64_t>(1, std::min<int64_t>(h, int64_t(kMaxPixels) / w));
     const Detail::SizeT<int> size{int(w), int(h)};
 
+    GPU::FastViewport* vp = ImageWindowViewport();
+    GPU::FastViewport* nv = NavigatorViewport();
     if (pagePreview.levelCount() > 0 && pagePreview.level(0).size == size) {
+        // A page kept from the last opening is connected already; it only
+        // needs the view placed as a new page would have it.
+        if (vp && !pagePlaced && vp->IsConnected(&pagePreview)) {
+            pagePlaced = true;
+            placeView(vp, size, keepZoom, imageWindow->ImageZoom());
+        }
         placementTool.SetParams(params, true, true);
         return;
     }
-    GPU::FastViewport* vp = ImageWindowViewport();
-    GPU::FastViewport* nv = NavigatorViewport();
     double zoom = 1.0;
     if (vp && vp->IsConnected(&pagePreview)) {
         zoom = imageWindow->ImageZoom();
@@ -408,14 +414,20 @@ void PrintFilterCore::UpdatePage(bool keepZoom)
     if (vp) {
         vp->Connect(&pagePreview, DPoint(0, 0), DataView::MainPlane, 1.0f, GPU::InsertAbove, nullptr);
         vp->SetVisible(&pagePreview, true, true);
-        if (keepZoom)
-            imageWindow->SetImageZoom(zoom);
-        else if (size.width < vp->width() && size.height < vp->height())
-            imageWindow->Reset();
-        else
-            imageWindow->Fit2Viewport(false);
+        pagePlaced = true;
+        placeView(vp, size, keepZoom, zoom);
     }
     placementTool.SetParams(params, true, true);
+}
+
+void PrintFilterCore::placeView(GPU::FastViewport* vp, const Detail::SizeT<int>& size, bool keepZoom, double zoom)
+{
+    if (keepZoom)
+        imageWindow->SetImageZoom(zoom);
+    else if (size.width < vp->width() && size.height < vp->height())
+        imageWindow->Reset();
+    else
+        imageWindow->Fit2Viewport(false);
 }
 
 void PrintFilterCore::SetFrameDecoration(GPU::FastViewport* vp, GPU::Decoration& page, GPU::Decoration& sheet)

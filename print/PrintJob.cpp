@@ -18,6 +18,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <future>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -104,6 +106,53 @@ bool convertTile(QImage& out, const DataStorage::PyramidLevel& level, const Deta
     DataStorage::PixelPlane2QImage(out, plane, true);
     return !out.isNull();
 }
+
+// Converts the tiles of a list one ahead of their use, on a thread of its
+// own: the next tile is made while the GUI thread draws the current one, so
+// the conversion leaves the print's critical path. Only the converting thread
+// reads the pyramid while a conversion runs (the worker waits in its draw
+// reports), and every tile is still converted once. Destruction waits for a
+// conversion under way.
+class TilesAhead {
+public:
+    TilesAhead(const DataStorage::PyramidLevel& level, std::vector<Detail::RectT<int>> rects)
+        : level(level), rects(std::move(rects))
+    {
+        start();
+    }
+    ~TilesAhead()
+    {
+        if (pending.valid())
+            pending.wait();
+    }
+    bool done() const { return !pending.valid(); }
+    // The next tile in `out` and its rectangle in `rect`; false when it cannot
+    // be converted.
+    bool take(QImage& out, Detail::RectT<int>& rect)
+    {
+        rect = rects[next - 1];
+        const bool ok = pending.get();
+        out = std::move(ready);
+        ready = QImage();
+        start();
+        return ok;
+    }
+
+private:
+    void start()
+    {
+        if (next >= rects.size())
+            return;
+        const Detail::RectT<int> r = rects[next++];
+        pending = std::async(std::launch::async, [this, r] { return convertTile(ready, level, r); });
+    }
+
+    const DataStorage::PyramidLevel& level;
+    std::vector<Detail::RectT<int>> rects;
+    size_t next = 0;
+    QImage ready;
+    std::future<bool> pending;
+};
 
 QString translated(const char* text)
 {
@@ -400,25 +449,29 @@ bool PrintFilterCore::printPage(const PrintRequest& r, ProgressData* progress)
     const int lw = level.size.width, lh = level.size.height;
     if (lh <= 0 || lw <= 0)
         return true;
+    std::vector<Detail::RectT<int>> rects;
     for (int ty = 0; ty < lh; ty += kTileSide)
-        for (int tx = 0; tx < lw; tx += kTileSide) {
+        for (int tx = 0; tx < lw; tx += kTileSide)
+            rects.emplace_back(tx, ty, std::min(lw, tx + kTileSide), std::min(lh, ty + kTileSide));
+    TilesAhead ahead(level, std::move(rects));
+    while (!ahead.done()) {
+        if (cancelled(progress))
+            return false;
+        Detail::RectT<int> t;
+        if (!ahead.take(tile, t))
+            continue;
+        sourceRect = DRect(0, 0, lw, lh);
+        tilePosition = Detail::PointT<int>(t.left, t.top);
+        for (const DRect& target : copyRects) {
+            targetRect = target;
+            const double sx = lw / std::max(1e-300, target.width());
+            const double sy = lh / std::max(1e-300, target.height());
+            clipRect = QRectF(-target.left * sx, -target.top * sy, pageW * sx, pageH * sy);
             if (cancelled(progress))
                 return false;
-            const Detail::RectT<int> t(tx, ty, std::min(lw, tx + kTileSide), std::min(lh, ty + kTileSide));
-            if (!convertTile(tile, level, t))
-                continue;
-            sourceRect = DRect(0, 0, lw, lh);
-            tilePosition = Detail::PointT<int>(tx, ty);
-            for (const DRect& target : copyRects) {
-                targetRect = target;
-                const double sx = lw / std::max(1e-300, target.width());
-                const double sy = lh / std::max(1e-300, target.height());
-                clipRect = QRectF(-target.left * sx, -target.top * sy, pageW * sx, pageH * sy);
-                if (cancelled(progress))
-                    return false;
-                sendDraw(DrawTile);
-            }
+            sendDraw(DrawTile);
         }
+    }
     tile = QImage();
     return true;
 }
@@ -466,6 +519,47 @@ bool PrintFilterCore::printPoster(const PrintRequest& r, ProgressData* progress)
     const double px = scale > 0 ? r.imageDpi.x / scale * lx : 0.0;
     const double py = scale > 0 ? r.imageDpi.y / scale * ly : 0.0;
 
+    // The image's share of a sheet in inches of the scaled image.
+    auto shareOf = [&](int column, int row) {
+        const double w = column == p.posterHorizontal - 1 ? pageSize.width : step.width;
+        const double h = row == p.posterVertical - 1 ? pageSize.height : step.height;
+        DRect share(column * step.width - a, row * step.height - b, 0, 0);
+        share.right = share.left + w;
+        share.bottom = share.top + h;
+        if (!share.isEmpty()) {
+            share.left = std::max(0.0, std::min(scaled.width, share.left));
+            share.right = std::max(0.0, std::min(scaled.width, share.right));
+            share.top = std::max(0.0, std::min(scaled.height, share.top));
+            share.bottom = std::max(0.0, std::min(scaled.height, share.bottom));
+        }
+        return share;
+    };
+    // The tiles of every sheet's share in one list, so that the first tile of
+    // a sheet is converted while the last one's decorations are drawn.
+    std::vector<Detail::RectT<int>> rects;
+    std::vector<size_t> sheetTiles;
+    for (int row = 0; row < p.posterVertical; ++row)
+        for (int column = 0; column < p.posterHorizontal; ++column) {
+            const DRect share = shareOf(column, row);
+            // The share in the level's pixels, clamped to the level.
+            const double lw = level.size.width, lh = level.size.height;
+            const Detail::RectT<int> src(jobInt(std::max(0.0, std::min(lw, share.left * px))),
+                                         jobInt(std::max(0.0, std::min(lh, share.top * py))),
+                                         jobInt(std::max(0.0, std::min(lw, std::trunc(share.right * px) + 1))),
+                                         jobInt(std::max(0.0, std::min(lh, std::trunc(share.bottom * py) + 1))));
+            const size_t before = rects.size();
+            if (scale > 0 && !src.isEmpty())
+                for (int ty = src.top; ty < src.bottom; ty += kTileSide)
+                    for (int tx = src.left; tx < src.right; tx += kTileSide) {
+                        const Detail::RectT<int> t(tx, ty, std::min(src.right, tx + kTileSide),
+                                                   std::min(src.bottom, ty + kTileSide));
+                        if (!t.isEmpty())
+                            rects.push_back(t);
+                    }
+            sheetTiles.push_back(rects.size() - before);
+        }
+    TilesAhead ahead(level, std::move(rects));
+
     for (int row = 0; row < p.posterVertical; ++row)
         for (int column = 0; column < p.posterHorizontal; ++column) {
             if (row != 0 || column != 0) {
@@ -478,23 +572,8 @@ bool PrintFilterCore::printPoster(const PrintRequest& r, ProgressData* progress)
             const DRect frameRect = device(data.frameRect);
             const DRect bounds = device(data.cutBounds);
 
-            const double w = column == p.posterHorizontal - 1 ? pageSize.width : step.width;
-            const double h = row == p.posterVertical - 1 ? pageSize.height : step.height;
-            DRect share(column * step.width - a, row * step.height - b, 0, 0);
-            share.right = share.left + w;
-            share.bottom = share.top + h;
-            if (!share.isEmpty()) {
-                share.left = std::max(0.0, std::min(scaled.width, share.left));
-                share.right = std::max(0.0, std::min(scaled.width, share.right));
-                share.top = std::max(0.0, std::min(scaled.height, share.top));
-                share.bottom = std::max(0.0, std::min(scaled.height, share.bottom));
-            }
-            // The share in the level's pixels, clamped to the level.
+            const DRect share = shareOf(column, row);
             const double lw = level.size.width, lh = level.size.height;
-            const Detail::RectT<int> src(jobInt(std::max(0.0, std::min(lw, share.left * px))),
-                                         jobInt(std::max(0.0, std::min(lh, share.top * py))),
-                                         jobInt(std::max(0.0, std::min(lw, std::trunc(share.right * px) + 1))),
-                                         jobInt(std::max(0.0, std::min(lh, std::trunc(share.bottom * py) + 1))));
 
             if (!jobIsWhite(p.backgroundColor)) {
                 Detail::tRegion<int> region;
@@ -513,19 +592,16 @@ bool PrintFilterCore::printPoster(const PrintRequest& r, ProgressData* progress)
             targetRect = DRect(tl, tt, tl + std::trunc(jobFinite(scaled.width * d)),
                                tt + std::trunc(jobFinite(scaled.height * d)));
             sourceRect = DRect(0, 0, lw, lh);
-            if (scale > 0 && !src.isEmpty())
-                for (int ty = src.top; ty < src.bottom; ty += kTileSide)
-                    for (int tx = src.left; tx < src.right; tx += kTileSide) {
-                        // Every tile may be the last before a cancel, as in page mode.
-                        if (cancelled(progress))
-                            return false;
-                        const Detail::RectT<int> t(tx, ty, std::min(src.right, tx + kTileSide),
-                                                   std::min(src.bottom, ty + kTileSide));
-                        if (t.isEmpty() || !convertTile(tile, level, t))
-                            continue;
-                        tilePosition = Detail::PointT<int>(tx, ty);
-                        sendDraw(DrawTile);
-                    }
+            for (size_t k = sheetTiles[size_t(row) * size_t(p.posterHorizontal) + size_t(column)]; k > 0; --k) {
+                // Every tile may be the last before a cancel, as in page mode.
+                if (cancelled(progress))
+                    return false;
+                Detail::RectT<int> t;
+                if (!ahead.take(tile, t))
+                    continue;
+                tilePosition = Detail::PointT<int>(t.left, t.top);
+                sendDraw(DrawTile);
+            }
             tile = QImage();
 
             if (p.frameEnabled) {

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QPrinter>
 #include <QSpinBox>
 
 #include <cmath>
@@ -291,6 +292,34 @@ TEST_F(PrintCoreTest, PreviewRebuiltOnlyWhenItsSizeChanges)
     EXPECT_EQ(core->Params().posterHorizontal, 2);
     EXPECT_NE(core->PagePreview().channelReadOnly(all, DataStorage::Channel::Red), before);
     EXPECT_EQ(core->PagePreview().level(0).size.width, int(17 * core->PreviewDpi().x));
+    EXPECT_TRUE(master()->IsConnected(&core->PagePreview()));
+}
+
+TEST_F(PrintCoreTest, WhitePageKeptBetweenOpeningsOfTheSamePaper)
+{
+    const Detail::RectT<int> all(0, 0, 1, 1);
+    const auto red = [&]() { return core->PagePreview().channelReadOnly(all, DataStorage::Channel::Red); };
+    open(300, 200);
+    const DataStorage::DataChannel* first = red();
+    const double placedZoom = window->ImageZoom();
+    close();
+    window->SetImagePivotZoom(DPoint(10, 10), 3.0, false);
+    QCoreApplication::processEvents();
+
+    // The same paper: the same page, shown and placed as a new one.
+    open(300, 200);
+    EXPECT_EQ(red(), first);
+    EXPECT_TRUE(master()->IsConnected(&core->PagePreview()));
+    EXPECT_TRUE(navigator->Viewport()->IsConnected(&core->PagePreview()));
+    EXPECT_DOUBLE_EQ(window->ImageZoom(), placedZoom);
+    close();
+
+    // Other paper: a new page of its size (A3 is 16.5 inches tall, Letter 11).
+    ASSERT_NE(core->Printer(), nullptr);
+    core->Printer()->setPageSize(QPageSize(QPageSize::A3));
+    open(300, 200);
+    EXPECT_NE(red(), first);
+    EXPECT_GT(core->PagePreview().level(0).size.height, int(16 * core->PreviewDpi().x));
     EXPECT_TRUE(master()->IsConnected(&core->PagePreview()));
 }
 
