@@ -13,7 +13,6 @@
 #include "publish/OAuth.h"
 #include "publish/PublishHelpers.h"
 #include "publish/SignInView.h"
-#include "style/StyleManager.h"
 #include "ui_publishui.h"
 
 namespace Ombri {
@@ -22,16 +21,6 @@ namespace Publish {
 namespace {
 
 const char kService[] = "Dropbox";
-
-QString trPublish(const char* text)
-{
-    return QCoreApplication::translate("Ombri::Publish", text);
-}
-
-QString setting(const char* key, const char* defaultValue)
-{
-    return ServiceSetting(QString::fromLatin1(kService), QString::fromLatin1(key), QString::fromLatin1(defaultValue));
-}
 
 // The text of a reply member as the service meant it: its escapes decoded.
 QString memberText(const JsonItem& item, const char* name)
@@ -48,16 +37,15 @@ bool hasMember(const JsonItem& item, const char* name)
 
 DropboxPublisher::DropboxPublisher(QWidget* parent, const QString& productName) : PublishDialog(parent, productName)
 {
-    m_serviceName = QString::fromLatin1(kService);
-    setWindowTitle(trPublish("%1 Publishing").arg(m_serviceName));
+    SetService(kService);
 
-    m_appKey = setting("AppKey", "");
-    m_redirectUrl = setting("RedirectUrl", "http://127.0.0.1/sign-in-with-dropbox/");
-    m_apiUrl = setting("ApiUrl", "https://api.dropboxapi.com");
-    m_contentUploadUrl = setting("ContentUploadUrl", "https://content.dropboxapi.com");
-    m_contentUrl = setting("ContentUrl", "https://content.dropboxapi.com");
-    m_webUrl = setting("WebUrl", "https://www.dropbox.com");
-    m_cookieDomain = setting("CookieDomain", ".dropbox.com");
+    m_appKey = Setting("AppKey", "");
+    m_redirectUrl = Setting("RedirectUrl", "http://127.0.0.1/sign-in-with-dropbox/");
+    m_apiUrl = Setting("ApiUrl", "https://api.dropboxapi.com");
+    m_contentUploadUrl = Setting("ContentUploadUrl", "https://content.dropboxapi.com");
+    m_contentUrl = Setting("ContentUrl", "https://content.dropboxapi.com");
+    m_webUrl = Setting("WebUrl", "https://www.dropbox.com");
+    m_cookieDomain = Setting("CookieDomain", ".dropbox.com");
     // The redirect is refused by the view, so nothing on the machine sees the token.
     m_webView->setCallbackAddresses({QUrl(m_redirectUrl)});
 
@@ -364,14 +352,7 @@ void DropboxPublisher::GetShareLink(const QString& path)
 
 void DropboxPublisher::OnReplyFinished(QNetworkReply* reply)
 {
-    reply->deleteLater();
-    // Replies of the shared manager that are not this dialog's request in
-    // flight (another dialog's, the news feed's) are never read.
-    if (reply != m_reply)
-        return;
-    m_reply = nullptr;
-    // The user has left: the abort's reply starts nothing.
-    if (IsClosed())
+    if (!TakeFinishedReply(reply))
         return;
     QByteArray body;
     const int status = ReadReply(reply, &body);
@@ -507,8 +488,7 @@ void DropboxPublisher::OnSignOut()
 {
     m_accessToken.clear();
     ResetTree();
-    RemoveSettingValue(m_serviceName, QString());
-    PurgeCookiesForDomain(m_cookieDomain);
+    ForgetService({m_cookieDomain});
     SetState(SignInPrompt);
     m_webView->load(QUrl());
 }
@@ -531,39 +511,15 @@ void DropboxPublisher::SetState(const ePublisherState& state)
     m_tree->setVisible(choosing);
     m_pathEdit->setVisible(choosing);
 
-    const double scale = Style::StyleManager::StyleScale();
+    ShowForm(choosing, state == SigningIn);
+    // The folder requests read "Uploading..." as the upload ones do.
+    const bool connecting = state == GettingAccount || state == GettingFolderTree || state == SigningIn;
+    const bool named = connecting || state == PreparingImage || state == SignInPrompt || state == Published;
     if (choosing)
-        resize(int(450 * scale), int(280 * scale));
-    else if (state == SigningIn)
-        resize(int(1024 * scale), int(700 * scale));
+        ui->textLabel->setText(trPublish("Upload Directory"));
     else
-        resize(int(300 * scale), int(100 * scale));
-    SetWebView(state == SigningIn);
-
-    QString text;
-    switch (state) {
-    case PreparingImage:
-        text = trPublish("Preparing image...");
-        break;
-    case SignInPrompt:
-        text = m_lastError.isEmpty() ? trPublish("Press 'Login' to log in %1").arg(m_serviceName) : trPublish("An error occurred!");
-        break;
-    case GettingAccount:
-    case GettingFolderTree:
-    case SigningIn:
-        text = trPublish("Connecting...");
-        break;
-    case ChoosingFolder:
-        text = trPublish("Upload Directory");
-        break;
-    case Published:
-        text = trPublish("Image published. Press 'Show' to check it out");
-        break;
-    default:
-        text = trPublish("Uploading...");
-        break;
-    }
-    ui->textLabel->setText(text);
+        ui->textLabel->setText(StepText({PreparingImage, SignInPrompt, -1, named ? -1 : int(state), Published}, state,
+                                        !m_lastError.isEmpty()));
 }
 
 } // namespace Publish
