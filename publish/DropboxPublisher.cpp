@@ -296,8 +296,7 @@ void DropboxPublisher::UploadStart(const QString& folder)
                {"Content-Length", QByteArray::number(chunk.size())}},
               chunk))
         return;
-    connect(m_reply, &QNetworkReply::uploadProgress, this, &DropboxPublisher::OnUploadProgress);
-    ui->progressBar->setValue(0);
+    TrackUpload(m_reply);
     SetState(StartingUpload);
 }
 
@@ -352,10 +351,10 @@ void DropboxPublisher::GetShareLink(const QString& path)
 
 void DropboxPublisher::OnReplyFinished(QNetworkReply* reply)
 {
-    if (!TakeFinishedReply(reply))
-        return;
     QByteArray body;
-    const int status = ReadReply(reply, &body);
+    int status = 0;
+    if (!TakeFinishedReply(reply, &status, &body))
+        return;
     JsonItem json;
     const bool parsed = json.Parse(ReplyText(body));
     const bool errorMember = parsed && hasMember(json, "error");
@@ -497,17 +496,11 @@ void DropboxPublisher::SetState(const ePublisherState& state)
 {
     m_state = state;
     const bool choosing = state == ChoosingFolder;
-    ui->btnLogin->setVisible(state == SignInPrompt);
-    ui->btnUpload->setVisible(choosing);
-    ui->btnEdit->setVisible(state == Published && !m_shareLink.isEmpty());
-    ui->btnFinish->setVisible(state == Published);
-    ui->btnCancel->setVisible(state != Published);
-    ui->progressBar->setVisible(state == PreparingImage || state == StartingUpload || state == AppendingUpload ||
-                                state == FinishingUpload);
-    ui->textLabel->setVisible(state != SigningIn);
-    ui->pixmapLabel->setVisible(choosing);
-    ui->usernameLabel->setVisible(choosing);
-    ui->btnSignOut->setVisible(choosing);
+    // The folder tree and path take the text's place.
+    ShowFormWidgets(state == SignInPrompt, choosing, state == Published, !m_shareLink.isEmpty(),
+                    state == PreparingImage || state == StartingUpload || state == AppendingUpload ||
+                        state == FinishingUpload,
+                    state == SigningIn, false);
     m_tree->setVisible(choosing);
     m_pathEdit->setVisible(choosing);
 

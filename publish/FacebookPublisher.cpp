@@ -57,7 +57,7 @@ FacebookPublisher::FacebookPublisher(QWidget* parent, const QString& productName
     m_graphUrl = Setting("GraphUrl", "https://graph.facebook.com");
     m_loginUrl = Setting("LoginUrl", "https://www.facebook.com");
     m_webUrl = Setting("WebUrl", "http://www.facebook.com");
-    m_cookieDomains = Setting("CookieDomains", ".facebook.com").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    m_cookieDomains = SettingList("CookieDomains", ".facebook.com");
     // The implicit grant's token travels in the redirect: the view refuses it.
     m_webView->setCallbackAddresses({QUrl(m_loginUrl + QStringLiteral("/connect/login_success.html"))});
 
@@ -519,8 +519,7 @@ void FacebookPublisher::UploadImage(const QString& targetId)
               page->accessToken, {}, "multipart/form-data; boundary=" + QByteArray(kMultipartBoundary), body);
     if (!reply)
         return;
-    connect(reply, &QNetworkReply::uploadProgress, this, &FacebookPublisher::OnUploadProgress);
-    ui->progressBar->setValue(0);
+    TrackUpload(reply);
     SetState(Uploading);
 }
 
@@ -543,17 +542,8 @@ void FacebookPublisher::SetState(const ePublisherState& state)
     const bool ready = state == Ready;
     const PageEntry* page = CurrentPage();
     const bool albums = ready && page && !page->albums.empty();
-    ui->btnLogin->setVisible(state == LoggedOut || state == NeedPermissions);
-    ui->btnUpload->setVisible(ready);
-    ui->textEdit->setVisible(ready);
-    ui->pixmapLabel->setVisible(ready);
-    ui->usernameLabel->setVisible(ready);
-    ui->btnSignOut->setVisible(ready);
-    ui->btnEdit->setVisible(state == Published && !m_photoLink.isEmpty());
-    ui->btnFinish->setVisible(state == Published);
-    ui->btnCancel->setVisible(state != Published);
-    ui->progressBar->setVisible(state == Preparing || state == Uploading);
-    ui->textLabel->setVisible(state != SigningIn);
+    ShowFormWidgets(state == LoggedOut || state == NeedPermissions, ready, state == Published, !m_photoLink.isEmpty(),
+                    state == Preparing || state == Uploading, state == SigningIn);
     m_pageCombo->setVisible(ready && PageSelectorInUse());
     ui->comboLabel->setVisible(albums);
     ui->comboBox->setVisible(albums);

@@ -43,7 +43,7 @@ FlickrPublisher::FlickrPublisher(QWidget* parent, const QString& productName) : 
     m_restUrl = Setting("RestUrl", "https://api.flickr.com");
     m_uploadUrl = Setting("UploadUrl", "https://up.flickr.com");
     m_webUrl = Setting("WebUrl", "https://www.flickr.com");
-    m_cookieDomains = Setting("CookieDomains", ".yahoo.com,.flickr.com").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    m_cookieDomains = SettingList("CookieDomains", ".yahoo.com,.flickr.com");
     // Both end the sign-in; neither is fetched.
     m_webView->setCallbackAddresses({QUrl(m_oauth.callback), QUrl(m_refusalUrl)});
     ui->logoLabel->setPixmap(QPixmap(QStringLiteral(":/images/flickr_logo.png")));
@@ -116,10 +116,10 @@ void FlickrPublisher::Fail(const QString& text)
 
 void FlickrPublisher::OnReplyFinished(QNetworkReply* reply)
 {
-    if (!TakeFinishedReply(reply))
-        return;
     QByteArray body;
-    const int status = ReadReply(reply, &body);
+    int status = 0;
+    if (!TakeFinishedReply(reply, &status, &body))
+        return;
     switch (m_state) {
     case CheckingLogin: {
         if (status == 0) {
@@ -255,8 +255,7 @@ void FlickrPublisher::OnUploadPressed()
     body += m_imageData + "\r\n--" + QByteArray(kMultipartBoundary) + "--\r\n";
     if (!Send("POST", address, QByteArray(), "multipart/form-data; boundary=" + QByteArray(kMultipartBoundary), body))
         return;
-    connect(m_reply, &QNetworkReply::uploadProgress, this, &FlickrPublisher::OnUploadProgress);
-    ui->progressBar->setValue(0);
+    TrackUpload(m_reply);
     SetState(Uploading);
 }
 
@@ -277,18 +276,10 @@ void FlickrPublisher::SetState(const ePublisherState& state)
 {
     m_state = state;
     const bool ready = state == Ready;
-    ui->btnLogin->setVisible(state == LoggedOut);
-    ui->btnUpload->setVisible(ready);
-    ui->btnEdit->setVisible(state == Published);
-    ui->btnFinish->setVisible(state == Published);
-    ui->btnCancel->setVisible(state != Published);
-    ui->progressBar->setVisible(state == Preparing || state == Uploading);
-    ui->textEdit->setVisible(ready);
-    ui->textLabel->setVisible(state != SigningIn);
-    for (QWidget* w : {static_cast<QWidget*>(ui->pixmapLabel), static_cast<QWidget*>(ui->usernameLabel),
-                       static_cast<QWidget*>(ui->btnSignOut), static_cast<QWidget*>(ui->logoLabel),
-                       static_cast<QWidget*>(ui->copyrightLabel)})
-        w->setVisible(ready);
+    ShowFormWidgets(state == LoggedOut, ready, state == Published, true, state == Preparing || state == Uploading,
+                    state == SigningIn);
+    ui->logoLabel->setVisible(ready);
+    ui->copyrightLabel->setVisible(ready);
 
     // The copyright line needs the taller form.
     ShowForm(ready, state == SigningIn, 310);

@@ -61,8 +61,7 @@ PicasaPublisher::PicasaPublisher(QWidget* parent, const QString& text) : Publish
     m_photoPageUrl = Setting("PhotoPageUrl", "https://picasaweb.google.com");
     m_schemaUrl = Setting("SchemaUrl", "http://schemas.google.com");
     m_redirectUrl = Setting("RedirectUrl", "http://127.0.0.1");
-    m_cookieDomains = Setting("CookieDomains", "picasaweb.google.com,.google.com").split(QLatin1Char(','),
-                                                                                        Qt::SkipEmptyParts);
+    m_cookieDomains = SettingList("CookieDomains", "picasaweb.google.com,.google.com");
     // The code is read from the refused navigation only: whatever listens on
     // the loopback address never sees it.
     m_webView->setCallbackAddresses({QUrl(m_redirectUrl)});
@@ -244,11 +243,11 @@ QByteArray PicasaPublisher::AlbumEntry() const
 
 void PicasaPublisher::OnReplyFinished(QNetworkReply* reply)
 {
-    if (!TakeFinishedReply(reply))
-        return;
     QByteArray body;
+    int status = 0;
     // 0 when the connection failed: each state below fails on it.
-    const int status = ReadReply(reply, &body);
+    if (!TakeFinishedReply(reply, &status, &body))
+        return;
 
     switch (m_state) {
     case RefreshingToken: {
@@ -424,8 +423,7 @@ void PicasaPublisher::UploadImage(const QString& albumFeedUrl)
                    QString::fromLatin1(QUrl::toPercentEncoding(m_accessToken)));
     if (!Send("POST", url, "multipart/related; boundary=" + boundary, body))
         return;
-    connect(m_reply, &QNetworkReply::uploadProgress, this, &PicasaPublisher::OnUploadProgress);
-    ui->progressBar->setValue(0);
+    TrackUpload(m_reply);
     SetState(Uploading);
 }
 
@@ -448,17 +446,8 @@ void PicasaPublisher::SetState(const ePublisherState& state)
     m_state = state;
     const bool ready = state == Ready;
     const bool albums = ready && !m_albums.empty();
-    ui->btnLogin->setVisible(state == LoggedOut);
-    ui->btnUpload->setVisible(ready);
-    ui->textEdit->setVisible(ready);
-    ui->pixmapLabel->setVisible(ready);
-    ui->usernameLabel->setVisible(ready);
-    ui->btnSignOut->setVisible(ready);
-    ui->btnEdit->setVisible(state == Published);
-    ui->btnFinish->setVisible(state == Published);
-    ui->btnCancel->setVisible(state != Published);
-    ui->progressBar->setVisible(state == Preparing || state == Uploading);
-    ui->textLabel->setVisible(state != SigningIn);
+    ShowFormWidgets(state == LoggedOut, ready, state == Published, true, state == Preparing || state == Uploading,
+                    state == SigningIn);
     ui->comboLabel->setVisible(albums);
     ui->comboBox->setVisible(albums);
     ui->albumCheckBox->setVisible(false);

@@ -205,13 +205,30 @@ QString PublishDialog::Setting(const char* key, const char* defaultValue) const
     return ServiceSetting(m_serviceName, QString::fromLatin1(key), QString::fromLatin1(defaultValue));
 }
 
-bool PublishDialog::TakeFinishedReply(QNetworkReply* reply)
+QStringList PublishDialog::SettingList(const char* key, const char* defaultValue) const
+{
+    QStringList items = Setting(key, defaultValue).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (QString& item : items)
+        item = item.trimmed();
+    return items;
+}
+
+bool PublishDialog::TakeFinishedReply(QNetworkReply* reply, int* status, QByteArray* body)
 {
     reply->deleteLater();
     if (reply != m_reply)
         return false;
     m_reply = nullptr;
-    return !IsClosed();
+    if (IsClosed())
+        return false;
+    *status = ReadReply(reply, body);
+    return true;
+}
+
+void PublishDialog::TrackUpload(QNetworkReply* reply)
+{
+    connect(reply, &QNetworkReply::uploadProgress, this, &PublishDialog::OnUploadProgress);
+    ui->progressBar->setValue(0);
 }
 
 bool PublishDialog::CalledByRefusedNavigation() const
@@ -224,7 +241,7 @@ void PublishDialog::ForgetService(const QStringList& cookieDomains)
 {
     RemoveSettingValue(m_serviceName, QString());
     for (const QString& domain : cookieDomains)
-        PurgeCookiesForDomain(domain.trimmed());
+        PurgeCookiesForDomain(domain);
 }
 
 void PublishDialog::ShowForm(bool composing, bool signingIn, int composingHeight)
@@ -237,6 +254,23 @@ void PublishDialog::ShowForm(bool composing, bool signingIn, int composingHeight
     else
         resize(int(300 * scale), int(100 * scale));
     SetWebView(signingIn);
+}
+
+void PublishDialog::ShowFormWidgets(bool signIn, bool composing, bool published, bool showable, bool busy,
+                                    bool signingIn, bool withText)
+{
+    ui->btnLogin->setVisible(signIn);
+    ui->btnUpload->setVisible(composing);
+    if (withText)
+        ui->textEdit->setVisible(composing);
+    ui->pixmapLabel->setVisible(composing);
+    ui->usernameLabel->setVisible(composing);
+    ui->btnSignOut->setVisible(composing);
+    ui->btnEdit->setVisible(published && showable);
+    ui->btnFinish->setVisible(published);
+    ui->btnCancel->setVisible(!published);
+    ui->progressBar->setVisible(busy);
+    ui->textLabel->setVisible(!signingIn);
 }
 
 QString PublishDialog::StepText(const StepStates& states, int state, bool failed) const

@@ -114,10 +114,10 @@ void TumblrPublisher::Fail(const QString& text)
 
 void TumblrPublisher::OnReplyFinished(QNetworkReply* reply)
 {
-    if (!TakeFinishedReply(reply))
-        return;
     QByteArray body;
-    const int status = ReadReply(reply, &body);
+    int status = 0;
+    if (!TakeFinishedReply(reply, &status, &body))
+        return;
     switch (m_state) {
     case GettingUser:
         if (status != 200) {
@@ -238,8 +238,7 @@ void TumblrPublisher::OnUploadPressed()
                                {QStringLiteral("data"), QString::fromLatin1(data)}};
     if (!Send("POST", address, params, OAuthWithToken, body))
         return;
-    connect(m_reply, &QNetworkReply::uploadProgress, this, &TumblrPublisher::OnUploadProgress);
-    ui->progressBar->setValue(0);
+    TrackUpload(m_reply);
     SetState(Posting);
 }
 
@@ -261,17 +260,8 @@ void TumblrPublisher::SetState(const ePublisherState& state)
     m_state = state;
     const bool composing = state == Composing;
     const bool blogs = composing && !m_blogs.isEmpty();
-    ui->btnLogin->setVisible(state == SignInPrompt);
-    ui->btnUpload->setVisible(composing);
-    ui->btnEdit->setVisible(state == Published && !m_postLink.isEmpty());
-    ui->btnFinish->setVisible(state == Published);
-    ui->btnCancel->setVisible(state != Published);
-    ui->progressBar->setVisible(state == PreparingImage || state == Posting);
-    ui->textEdit->setVisible(composing);
-    ui->textLabel->setVisible(state != SigningIn);
-    ui->pixmapLabel->setVisible(composing);
-    ui->usernameLabel->setVisible(composing);
-    ui->btnSignOut->setVisible(composing);
+    ShowFormWidgets(state == SignInPrompt, composing, state == Published, !m_postLink.isEmpty(),
+                    state == PreparingImage || state == Posting, state == SigningIn);
     ui->comboLabel->setVisible(blogs);
     ui->comboBox->setVisible(blogs);
     if (blogs) {

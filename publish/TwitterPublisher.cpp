@@ -157,10 +157,10 @@ void TwitterPublisher::EnterReady()
 
 void TwitterPublisher::OnReplyFinished(QNetworkReply* reply)
 {
-    if (!TakeFinishedReply(reply))
-        return;
     QByteArray body;
-    const int status = ReadReply(reply, &body);
+    int status = 0;
+    if (!TakeFinishedReply(reply, &status, &body))
+        return;
     switch (m_state) {
     case CheckingLogin:
         if (status != 200) {
@@ -291,8 +291,7 @@ void TwitterPublisher::OnUploadPressed()
     if (!Send("POST", QStringLiteral("/1.1/statuses/update_with_media.json"), OAuthWithToken,
               "multipart/form-data; boundary=" + QByteArray(kMultipartBoundary), body))
         return;
-    connect(m_reply, &QNetworkReply::uploadProgress, this, &TwitterPublisher::OnUploadProgress);
-    ui->progressBar->setValue(0);
+    TrackUpload(m_reply);
     SetState(Uploading);
 }
 
@@ -312,17 +311,8 @@ void TwitterPublisher::OnSignOut()
 void TwitterPublisher::SetState(const ePublisherState& state)
 {
     m_state = state;
-    ui->btnLogin->setVisible(state == LoggedOut);
-    ui->btnUpload->setVisible(state == Ready);
-    ui->btnEdit->setVisible(state == Published && !m_photoLink.isEmpty());
-    ui->btnFinish->setVisible(state == Published);
-    ui->btnCancel->setVisible(state != Published);
-    ui->progressBar->setVisible(state == Preparing || state == Uploading);
-    ui->textEdit->setVisible(state == Ready);
-    ui->textLabel->setVisible(state != SigningIn);
-    ui->pixmapLabel->setVisible(state == Ready);
-    ui->usernameLabel->setVisible(state == Ready);
-    ui->btnSignOut->setVisible(state == Ready);
+    ShowFormWidgets(state == LoggedOut, state == Ready, state == Published, !m_photoLink.isEmpty(),
+                    state == Preparing || state == Uploading, state == SigningIn);
 
     ShowForm(state == Ready, state == SigningIn);
     ui->textLabel->setText(StepText({Preparing, LoggedOut, Ready, Uploading, Published}, state, !m_errorText.isEmpty()));
