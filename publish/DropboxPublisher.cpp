@@ -155,12 +155,7 @@ bool DropboxPublisher::Post(const QString& base, const QString& path,
     request.setRawHeader("Authorization", "Bearer " + m_accessToken.toUtf8());
     for (const auto& h : headers)
         request.setRawHeader(h.first, h.second);
-    QString error;
-    if (SendRequest("POST", request, body, &error))
-        return true;
-    if (!IsClosed())
-        Fail(error);
-    return false;
+    return SendOrFail("POST", request, body);
 }
 
 void DropboxPublisher::Fail(const QString& text)

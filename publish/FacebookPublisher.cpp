@@ -111,15 +111,8 @@ QNetworkReply* FacebookPublisher::Graph(const QByteArray& verb, const QString& p
     QueryItems query{{QStringLiteral("access_token"), token}};
     query += extraQuery;
     QNetworkRequest request(MakeQueryUrl(m_graphUrl + QLatin1Char('/') + QLatin1String(kGraphVersion) + path, query));
-    if (!contentType.isEmpty())
-        request.setRawHeader("Content-Type", contentType);
-    if (verb == "POST")
-        request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
-    QString error;
-    QNetworkReply* reply = SendRequest(verb, request, body, &error);
-    if (!reply && !IsClosed())
-        Fail(error);
-    return reply;
+    SetBodyHeaders(&request, verb, contentType, body.size());
+    return SendOrFail(verb, request, body);
 }
 
 void FacebookPublisher::OnLoginPressed()

@@ -62,18 +62,10 @@ bool FlickrPublisher::Send(const QByteArray& verb, const QString& address, const
                            const QByteArray& contentType, const QByteArray& body)
 {
     QNetworkRequest request{QUrl(address)};
-    if (!contentType.isEmpty())
-        request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
-    if (verb == "POST")
-        request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+    SetBodyHeaders(&request, verb, contentType, body.size());
     if (!authorization.isEmpty())
         request.setRawHeader("Authorization", authorization);
-    QString error;
-    if (SendRequest(verb, request, body, &error))
-        return true;
-    if (!IsClosed())
-        Fail(error);
-    return false;
+    return SendOrFail(verb, request, body);
 }
 
 void FlickrPublisher::OnLoginPressed()

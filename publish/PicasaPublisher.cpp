@@ -108,16 +108,8 @@ bool PicasaPublisher::Send(const QByteArray& verb, const QUrl& url, const QByteA
                            const QByteArray& body)
 {
     QNetworkRequest request(url);
-    if (!contentType.isEmpty())
-        request.setRawHeader("Content-Type", contentType);
-    if (verb == "POST")
-        request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
-    QString error;
-    if (SendRequest(verb, request, body, &error))
-        return true;
-    if (!IsClosed())
-        Fail(error);
-    return false;
+    SetBodyHeaders(&request, verb, contentType, body.size());
+    return SendOrFail(verb, request, body);
 }
 
 void PicasaPublisher::ExchangeRefreshToken()

@@ -205,6 +205,26 @@ QString PublishDialog::Setting(const char* key, const char* defaultValue) const
     return ServiceSetting(m_serviceName, QString::fromLatin1(key), QString::fromLatin1(defaultValue));
 }
 
+void PublishDialog::Fail(const QString&) {}
+
+QNetworkReply* PublishDialog::SendOrFail(const QByteArray& verb, const QNetworkRequest& request, const QByteArray& body)
+{
+    QString error;
+    QNetworkReply* reply = SendRequest(verb, request, body, &error);
+    if (!reply && !IsClosed())
+        Fail(error);
+    return reply;
+}
+
+void PublishDialog::SetBodyHeaders(QNetworkRequest* request, const QByteArray& verb, const QByteArray& contentType,
+                                   qint64 bodySize)
+{
+    if (!contentType.isEmpty())
+        request->setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+    if (verb == "POST")
+        request->setHeader(QNetworkRequest::ContentLengthHeader, bodySize);
+}
+
 QStringList PublishDialog::SettingList(const char* key, const char* defaultValue) const
 {
     QStringList items = Setting(key, defaultValue).split(QLatin1Char(','), Qt::SkipEmptyParts);

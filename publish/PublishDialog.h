@@ -115,6 +115,17 @@ public:
     void done(int result) override;
 
 protected:
+    // Shows that the publisher's work failed with `text`; each publisher
+    // returns to its own sign-in prompt.
+    virtual void Fail(const QString& text);
+    // SendRequest, its refusal reported through Fail while the dialog is open
+    // (once closed there is no one to tell).
+    QNetworkReply* SendOrFail(const QByteArray& verb, const QNetworkRequest& request, const QByteArray& body);
+    // The Content-Type of a request when given, and for a POST the length of
+    // its body.
+    static void SetBodyHeaders(QNetworkRequest* request, const QByteArray& verb, const QByteArray& contentType,
+                               qint64 bodySize);
+
     // The states of a publisher that have a status line text of their own;
     // every other one shows "Connecting...".
     struct StepStates {

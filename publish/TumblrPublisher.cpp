@@ -72,12 +72,7 @@ bool TumblrPublisher::Send(const QByteArray& verb, const QString& address, const
                          GetOAuthHeader(params, address, QString::fromLatin1(verb), m_oauth, flags));
     if (verb == "POST")
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/x-www-form-urlencoded"));
-    QString error;
-    if (SendRequest(verb, request, body, &error))
-        return true;
-    if (!IsClosed())
-        Fail(error);
-    return false;
+    return SendOrFail(verb, request, body);
 }
 
 void TumblrPublisher::GetUser()

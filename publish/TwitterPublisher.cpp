@@ -103,17 +103,9 @@ bool TwitterPublisher::Send(const QByteArray& verb, const QString& path, int fla
 {
     const QString address = m_apiUrl + path;
     QNetworkRequest request{QUrl(address)};
-    if (!contentType.isEmpty())
-        request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
-    if (verb == "POST")
-        request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+    SetBodyHeaders(&request, verb, contentType, body.size());
     request.setRawHeader("Authorization", GetOAuthHeader(QueryItems(), address, QString::fromLatin1(verb), m_oauth, flags));
-    QString error;
-    if (SendRequest(verb, request, body, &error))
-        return true;
-    if (!IsClosed())
-        Fail(error);
-    return false;
+    return SendOrFail(verb, request, body);
 }
 
 void TwitterPublisher::OnLoginPressed()
