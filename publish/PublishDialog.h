@@ -146,10 +146,10 @@ protected:
     QStringList SettingList(const char* key, const char* defaultValue) const;
     // The bookkeeping of a finished reply: it is deleted later, and true only
     // when it is this dialog's request in flight (then no longer so) and the
-    // dialog is still open. Replies of the shared manager that are not this
-    // dialog's (another dialog's, the news feed's) are never read, and once
-    // the user has left the abort's reply starts nothing.
-    // Then its status and body are those of ReadReply.
+    // dialog is still open, with its status and body read by ReadReply.
+    // Replies of the shared manager that are not this dialog's (another
+    // dialog's, the news feed's) are never read, and once the user has left
+    // the abort's reply starts nothing.
     bool TakeFinishedReply(QNetworkReply* reply, int* status, QByteArray* body);
     // Shows the upload's progress on the progress bar, from nothing.
     void TrackUpload(QNetworkReply* reply);
