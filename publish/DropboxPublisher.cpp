@@ -13,7 +13,6 @@
 #include "publish/OAuth.h"
 #include "publish/PublishHelpers.h"
 #include "publish/SignInView.h"
-#include "style/StyleManager.h"
 #include "ui_publishui.h"
 
 namespace Ombri {
@@ -22,16 +21,6 @@ namespace Publish {
 namespace {
 
 const char kService[] = "Dropbox";
-
-QString trPublish(const char* text)
-{
-    return QCoreApplication::translate("Ombri::Publish", text);
-}
-
-QString setting(const char* key, const char* defaultValue)
-{
-    return ServiceSetting(QString::fromLatin1(kService), QString::fromLatin1(key), QString::fromLatin1(defaultValue));
-}
 
 // The text of a reply member as the service meant it: its escapes decoded.
 QString memberText(const JsonItem& item, const char* name)
@@ -48,16 +37,15 @@ bool hasMember(const JsonItem& item, const char* name)
 
 DropboxPublisher::DropboxPublisher(QWidget* parent, const QString& productName) : PublishDialog(parent, productName)
 {
-    m_serviceName = QString::fromLatin1(kService);
-    setWindowTitle(trPublish("%1 Publishing").arg(m_serviceName));
+    SetService(kService);
 
-    m_appKey = setting("AppKey", "");
-    m_redirectUrl = setting("RedirectUrl", "http://127.0.0.1/sign-in-with-dropbox/");
-    m_apiUrl = setting("ApiUrl", "https://api.dropboxapi.com");
-    m_contentUploadUrl = setting("ContentUploadUrl", "https://content.dropboxapi.com");
-    m_contentUrl = setting("ContentUrl", "https://content.dropboxapi.com");
-    m_webUrl = setting("WebUrl", "https://www.dropbox.com");
-    m_cookieDomain = setting("CookieDomain", ".dropbox.com");
+    m_appKey = Setting("AppKey", "");
+    m_redirectUrl = Setting("RedirectUrl", "http://127.0.0.1/sign-in-with-dropbox/");
+    m_apiUrl = Setting("ApiUrl", "https://api.dropboxapi.com");
+    m_contentUploadUrl = Setting("ContentUploadUrl", "https://content.dropboxapi.com");
+    m_contentUrl = Setting("ContentUrl", "https://content.dropboxapi.com");
+    m_webUrl = Setting("WebUrl", "https://www.dropbox.com");
+    m_cookieDomain = Setting("CookieDomain", ".dropbox.com");
     // The redirect is refused by the view, so nothing on the machine sees the token.
     m_webView->setCallbackAddresses({QUrl(m_redirectUrl)});
 
@@ -167,12 +155,7 @@ bool DropboxPublisher::Post(const QString& base, const QString& path,
     request.setRawHeader("Authorization", "Bearer " + m_accessToken.toUtf8());
     for (const auto& h : headers)
         request.setRawHeader(h.first, h.second);
-    QString error;
-    if (SendRequest("POST", request, body, &error))
-        return true;
-    if (!IsClosed())
-        Fail(error);
-    return false;
+    return SendOrFail("POST", request, body);
 }
 
 void DropboxPublisher::Fail(const QString& text)
@@ -308,8 +291,7 @@ void DropboxPublisher::UploadStart(const QString& folder)
                {"Content-Length", QByteArray::number(chunk.size())}},
               chunk))
         return;
-    connect(m_reply, &QNetworkReply::uploadProgress, this, &DropboxPublisher::OnUploadProgress);
-    ui->progressBar->setValue(0);
+    TrackUpload(m_reply);
     SetState(StartingUpload);
 }
 
@@ -364,17 +346,10 @@ void DropboxPublisher::GetShareLink(const QString& path)
 
 void DropboxPublisher::OnReplyFinished(QNetworkReply* reply)
 {
-    reply->deleteLater();
-    // Replies of the shared manager that are not this dialog's request in
-    // flight (another dialog's, the news feed's) are never read.
-    if (reply != m_reply)
-        return;
-    m_reply = nullptr;
-    // The user has left: the abort's reply starts nothing.
-    if (IsClosed())
-        return;
     QByteArray body;
-    const int status = ReadReply(reply, &body);
+    int status = 0;
+    if (!TakeFinishedReply(reply, &status, &body))
+        return;
     JsonItem json;
     const bool parsed = json.Parse(ReplyText(body));
     const bool errorMember = parsed && hasMember(json, "error");
@@ -507,8 +482,7 @@ void DropboxPublisher::OnSignOut()
 {
     m_accessToken.clear();
     ResetTree();
-    RemoveSettingValue(m_serviceName, QString());
-    PurgeCookiesForDomain(m_cookieDomain);
+    ForgetService({m_cookieDomain});
     SetState(SignInPrompt);
     m_webView->load(QUrl());
 }
@@ -517,53 +491,23 @@ void DropboxPublisher::SetState(const ePublisherState& state)
 {
     m_state = state;
     const bool choosing = state == ChoosingFolder;
-    ui->btnLogin->setVisible(state == SignInPrompt);
-    ui->btnUpload->setVisible(choosing);
-    ui->btnEdit->setVisible(state == Published && !m_shareLink.isEmpty());
-    ui->btnFinish->setVisible(state == Published);
-    ui->btnCancel->setVisible(state != Published);
-    ui->progressBar->setVisible(state == PreparingImage || state == StartingUpload || state == AppendingUpload ||
-                                state == FinishingUpload);
-    ui->textLabel->setVisible(state != SigningIn);
-    ui->pixmapLabel->setVisible(choosing);
-    ui->usernameLabel->setVisible(choosing);
-    ui->btnSignOut->setVisible(choosing);
+    // The folder tree and path take the text's place.
+    ShowFormWidgets(state == SignInPrompt, choosing, state == Published, !m_shareLink.isEmpty(),
+                    state == PreparingImage || state == StartingUpload || state == AppendingUpload ||
+                        state == FinishingUpload,
+                    state == SigningIn, false);
     m_tree->setVisible(choosing);
     m_pathEdit->setVisible(choosing);
 
-    const double scale = Style::StyleManager::StyleScale();
+    ShowForm(choosing, state == SigningIn);
+    // The folder requests read "Uploading..." as the upload ones do.
+    const bool connecting = state == GettingAccount || state == GettingFolderTree || state == SigningIn;
+    const bool named = connecting || state == PreparingImage || state == SignInPrompt || state == Published;
     if (choosing)
-        resize(int(450 * scale), int(280 * scale));
-    else if (state == SigningIn)
-        resize(int(1024 * scale), int(700 * scale));
+        ui->textLabel->setText(trPublish("Upload Directory"));
     else
-        resize(int(300 * scale), int(100 * scale));
-    SetWebView(state == SigningIn);
-
-    QString text;
-    switch (state) {
-    case PreparingImage:
-        text = trPublish("Preparing image...");
-        break;
-    case SignInPrompt:
-        text = m_lastError.isEmpty() ? trPublish("Press 'Login' to log in %1").arg(m_serviceName) : trPublish("An error occurred!");
-        break;
-    case GettingAccount:
-    case GettingFolderTree:
-    case SigningIn:
-        text = trPublish("Connecting...");
-        break;
-    case ChoosingFolder:
-        text = trPublish("Upload Directory");
-        break;
-    case Published:
-        text = trPublish("Image published. Press 'Show' to check it out");
-        break;
-    default:
-        text = trPublish("Uploading...");
-        break;
-    }
-    ui->textLabel->setText(text);
+        ui->textLabel->setText(StepText({PreparingImage, SignInPrompt, -1, named ? -1 : int(state), Published}, state,
+                                        !m_lastError.isEmpty()));
 }
 
 } // namespace Publish

@@ -81,7 +81,7 @@ private:
     // the dialog refuses it.
     bool Post(const QString& base, const QString& path, const QList<QPair<QByteArray, QByteArray>>& headers,
               const QByteArray& body);
-    void Fail(const QString& text);
+    void Fail(const QString& text) override;
     void AddEntries(const JsonItem& reply);
     void NextUploadStep();
     QByteArray Chunk() const;

@@ -14,7 +14,6 @@
 #include "publish/OAuth.h"
 #include "publish/PublishHelpers.h"
 #include "publish/SignInView.h"
-#include "style/StyleManager.h"
 #include "ui_publishui.h"
 
 namespace Ombri {
@@ -27,16 +26,6 @@ namespace {
 const char kService[] = "Facebook";
 constexpr quint32 kRequiredPermissions = 1 | 2 | 4;
 constexpr quint32 kPagePermissions = 8 | 16;
-
-QString trPublish(const char* text)
-{
-    return QCoreApplication::translate("Ombri::Publish", text);
-}
-
-QString setting(const char* key, const char* defaultValue)
-{
-    return ServiceSetting(QString::fromLatin1(kService), QString::fromLatin1(key), QString::fromLatin1(defaultValue));
-}
 
 quint32 permissionBit(const QString& name)
 {
@@ -62,14 +51,13 @@ QString text(const JsonItem& item, const char* name)
 
 FacebookPublisher::FacebookPublisher(QWidget* parent, const QString& productName) : PublishDialog(parent, productName)
 {
-    m_serviceName = QString::fromLatin1(kService);
-    setWindowTitle(trPublish("%1 Publishing").arg(m_serviceName));
+    SetService(kService);
 
-    m_appId = setting("AppId", "");
-    m_graphUrl = setting("GraphUrl", "https://graph.facebook.com");
-    m_loginUrl = setting("LoginUrl", "https://www.facebook.com");
-    m_webUrl = setting("WebUrl", "http://www.facebook.com");
-    m_cookieDomains = setting("CookieDomains", ".facebook.com").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    m_appId = Setting("AppId", "");
+    m_graphUrl = Setting("GraphUrl", "https://graph.facebook.com");
+    m_loginUrl = Setting("LoginUrl", "https://www.facebook.com");
+    m_webUrl = Setting("WebUrl", "http://www.facebook.com");
+    m_cookieDomains = SettingList("CookieDomains", ".facebook.com");
     // The implicit grant's token travels in the redirect: the view refuses it.
     m_webView->setCallbackAddresses({QUrl(m_loginUrl + QStringLiteral("/connect/login_success.html"))});
 
@@ -123,15 +111,8 @@ QNetworkReply* FacebookPublisher::Graph(const QByteArray& verb, const QString& p
     QueryItems query{{QStringLiteral("access_token"), token}};
     query += extraQuery;
     QNetworkRequest request(MakeQueryUrl(m_graphUrl + QLatin1Char('/') + QLatin1String(kGraphVersion) + path, query));
-    if (!contentType.isEmpty())
-        request.setRawHeader("Content-Type", contentType);
-    if (verb == "POST")
-        request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
-    QString error;
-    QNetworkReply* reply = SendRequest(verb, request, body, &error);
-    if (!reply && !IsClosed())
-        Fail(error);
-    return reply;
+    SetBodyHeaders(&request, verb, contentType, body.size());
+    return SendOrFail(verb, request, body);
 }
 
 void FacebookPublisher::OnLoginPressed()
@@ -531,8 +512,7 @@ void FacebookPublisher::UploadImage(const QString& targetId)
               page->accessToken, {}, "multipart/form-data; boundary=" + QByteArray(kMultipartBoundary), body);
     if (!reply)
         return;
-    connect(reply, &QNetworkReply::uploadProgress, this, &FacebookPublisher::OnUploadProgress);
-    ui->progressBar->setValue(0);
+    TrackUpload(reply);
     SetState(Uploading);
 }
 
@@ -544,9 +524,7 @@ void FacebookPublisher::OnEditPressed()
 void FacebookPublisher::OnSignOut()
 {
     m_accessToken.clear();
-    RemoveSettingValue(m_serviceName, QString());
-    for (const QString& domain : m_cookieDomains)
-        PurgeCookiesForDomain(domain.trimmed());
+    ForgetService(m_cookieDomains);
     SetState(LoggedOut);
     m_webView->load(QUrl());
 }
@@ -557,17 +535,8 @@ void FacebookPublisher::SetState(const ePublisherState& state)
     const bool ready = state == Ready;
     const PageEntry* page = CurrentPage();
     const bool albums = ready && page && !page->albums.empty();
-    ui->btnLogin->setVisible(state == LoggedOut || state == NeedPermissions);
-    ui->btnUpload->setVisible(ready);
-    ui->textEdit->setVisible(ready);
-    ui->pixmapLabel->setVisible(ready);
-    ui->usernameLabel->setVisible(ready);
-    ui->btnSignOut->setVisible(ready);
-    ui->btnEdit->setVisible(state == Published && !m_photoLink.isEmpty());
-    ui->btnFinish->setVisible(state == Published);
-    ui->btnCancel->setVisible(state != Published);
-    ui->progressBar->setVisible(state == Preparing || state == Uploading);
-    ui->textLabel->setVisible(state != SigningIn);
+    ShowFormWidgets(state == LoggedOut || state == NeedPermissions, ready, state == Published, !m_photoLink.isEmpty(),
+                    state == Preparing || state == Uploading, state == SigningIn);
     m_pageCombo->setVisible(ready && PageSelectorInUse());
     ui->comboLabel->setVisible(albums);
     ui->comboBox->setVisible(albums);
@@ -586,43 +555,14 @@ void FacebookPublisher::SetState(const ePublisherState& state)
     if (PageSelectorInUse())
         ui->usernameLabel->setText(trPublish("Publish on behalf of "));
 
-    const double scale = Style::StyleManager::StyleScale();
-    if (ready)
-        resize(int(450 * scale), int(280 * scale));
-    else if (state == SigningIn)
-        resize(int(1024 * scale), int(700 * scale));
-    else
-        resize(int(300 * scale), int(100 * scale));
-    SetWebView(state == SigningIn);
-
-    switch (state) {
-    case Preparing:
-        ui->textLabel->setText(trPublish("Preparing image..."));
-        break;
-    case LoggedOut:
-        ui->textLabel->setText(m_errorText.isEmpty() ? trPublish("Press 'Login' to log in %1").arg(m_serviceName)
-                                                     : trPublish("An error occurred!"));
-        break;
-    case GettingPageAlbums:
-        break;
-    case CreatingAlbum:
-    case Uploading:
-        ui->textLabel->setText(trPublish("Uploading..."));
-        break;
-    case Ready:
-        ui->textLabel->setText(trPublish("Write something:"));
-        break;
-    case NeedPermissions:
+    ShowForm(ready, state == SigningIn);
+    if (state == NeedPermissions)
         ui->textLabel->setText(trPublish("The Program requires access to your photo albums and publish permission to "
-                                  "upload photos on your behalf"));
-        break;
-    case Published:
-        ui->textLabel->setText(trPublish("Image published. Press 'Show' to check it out"));
-        break;
-    default:
-        ui->textLabel->setText(trPublish("Connecting..."));
-        break;
-    }
+                                         "upload photos on your behalf"));
+    else if (state != GettingPageAlbums)
+        ui->textLabel->setText(StepText({Preparing, LoggedOut, Ready, state == CreatingAlbum ? CreatingAlbum : Uploading,
+                                         Published},
+                                        state, !m_errorText.isEmpty()));
 }
 
 } // namespace Publish

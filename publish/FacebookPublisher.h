@@ -98,7 +98,7 @@ private:
     QNetworkReply* Graph(const QByteArray& verb, const QString& path, const QString& token,
                          const QList<QPair<QString, QString>>& extraQuery, const QByteArray& contentType,
                          const QByteArray& body);
-    void Fail(const QString& text);
+    void Fail(const QString& text) override;
     bool PageSelectorInUse() const;
     int CurrentPageIndex() const;
     const PageEntry* CurrentPage() const;

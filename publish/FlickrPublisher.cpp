@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDomDocument>
 #include <QLabel>
-#include <QMetaMethod>
 #include <QNetworkReply>
 #include <QPixmap>
 #include <QProgressBar>
@@ -12,9 +11,9 @@
 #include <QXmlStreamReader>
 
 #include "publish/JsonItem.h"
+#include "publish/OAuth1Flow.h"
 #include "publish/PublishHelpers.h"
 #include "publish/SignInView.h"
-#include "style/StyleManager.h"
 #include "ui_publishui.h"
 
 namespace Ombri {
@@ -23,25 +22,6 @@ namespace Publish {
 namespace {
 
 const char kService[] = "Flickr";
-
-QString trPublish(const char* text)
-{
-    return QCoreApplication::translate("Ombri::Publish", text);
-}
-
-QString setting(const char* key, const char* defaultValue)
-{
-    return ServiceSetting(QString::fromLatin1(kService), QString::fromLatin1(key), QString::fromLatin1(defaultValue));
-}
-
-QString lastItem(const QueryItems& items, const char* name)
-{
-    QString value;
-    for (const auto& item : items)
-        if (item.first == QLatin1String(name))
-            value = item.second;
-    return value;
-}
 
 QString xmlError(int line, int column, const QString& message)
 {
@@ -52,26 +32,20 @@ QString xmlError(int line, int column, const QString& message)
 
 FlickrPublisher::FlickrPublisher(QWidget* parent, const QString& productName) : PublishDialog(parent, productName)
 {
-    m_serviceName = QString::fromLatin1(kService);
-    setWindowTitle(trPublish("%1 Publishing").arg(m_serviceName));
+    SetService(kService);
     ui->copyrightLabel->setText(trPublish("This product uses the Flickr API but is not endorsed or certified by "
                                           "Flickr. Flickr is a trademark of its owner."));
     ui->copyrightLabel->setWordWrap(true);
 
-    m_oauth.callback = setting("CallbackUrl", "http://127.0.0.1/sign-in-with-flickr/");
-    m_oauth.consumerKey = setting("ConsumerKey", "");
-    m_oauth.consumerSecret = setting("ConsumerSecret", "");
-    m_refusalUrl = setting("RefusalUrl", "http://127.0.0.1/flickr-write-permission-refused/");
-    m_oauthUrl = setting("OAuthUrl", "https://www.flickr.com");
-    m_restUrl = setting("RestUrl", "https://api.flickr.com");
-    m_uploadUrl = setting("UploadUrl", "https://up.flickr.com");
-    m_webUrl = setting("WebUrl", "https://www.flickr.com");
-    m_cookieDomains = setting("CookieDomains", ".yahoo.com,.flickr.com").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    ReadOAuthSettings(*this, m_serviceName, "http://127.0.0.1/sign-in-with-flickr/", &m_oauth);
+    m_refusalUrl = Setting("RefusalUrl", "http://127.0.0.1/flickr-write-permission-refused/");
+    m_oauthUrl = Setting("OAuthUrl", "https://www.flickr.com");
+    m_restUrl = Setting("RestUrl", "https://api.flickr.com");
+    m_uploadUrl = Setting("UploadUrl", "https://up.flickr.com");
+    m_webUrl = Setting("WebUrl", "https://www.flickr.com");
+    m_cookieDomains = SettingList("CookieDomains", ".yahoo.com,.flickr.com");
     // Both end the sign-in; neither is fetched.
     m_webView->setCallbackAddresses({QUrl(m_oauth.callback), QUrl(m_refusalUrl)});
-
-    m_oauth.token = GetSettingValue(m_serviceName, QStringLiteral("auth_token"), QString());
-    m_oauth.tokenSecret = GetSettingValue(m_serviceName, QStringLiteral("auth_secret"), QString());
     ui->logoLabel->setPixmap(QPixmap(QStringLiteral(":/images/flickr_logo.png")));
     ui->comboBox->hide();
     ui->comboLabel->hide();
@@ -88,18 +62,10 @@ bool FlickrPublisher::Send(const QByteArray& verb, const QString& address, const
                            const QByteArray& contentType, const QByteArray& body)
 {
     QNetworkRequest request{QUrl(address)};
-    if (!contentType.isEmpty())
-        request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
-    if (verb == "POST")
-        request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+    SetBodyHeaders(&request, verb, contentType, body.size());
     if (!authorization.isEmpty())
         request.setRawHeader("Authorization", authorization);
-    QString error;
-    if (SendRequest(verb, request, body, &error))
-        return true;
-    if (!IsClosed())
-        Fail(error);
-    return false;
+    return SendOrFail(verb, request, body);
 }
 
 void FlickrPublisher::OnLoginPressed()
@@ -117,10 +83,7 @@ void FlickrPublisher::OnLoginPressed()
 
 void FlickrPublisher::GetRequestToken()
 {
-    // Under the consumer secret alone: the stored secret of a refused token
-    // would have every new sign-in refused.
-    m_oauth.ClearToken();
-    m_requestToken.clear();
+    StartRequestToken(&m_oauth, &m_requestToken);
     const QString address = m_oauthUrl + QStringLiteral("/services/oauth/request_token");
     if (Send("POST", address, GetOAuthHeader({}, address, QStringLiteral("POST"), m_oauth, OAuthWithCallback),
              "application/x-www-form-urlencoded", QByteArray()))
@@ -145,14 +108,10 @@ void FlickrPublisher::Fail(const QString& text)
 
 void FlickrPublisher::OnReplyFinished(QNetworkReply* reply)
 {
-    reply->deleteLater();
-    if (reply != m_reply)
-        return;
-    m_reply = nullptr;
-    if (IsClosed())
-        return;
     QByteArray body;
-    const int status = ReadReply(reply, &body);
+    int status = 0;
+    if (!TakeFinishedReply(reply, &status, &body))
+        return;
     switch (m_state) {
     case CheckingLogin: {
         if (status == 0) {
@@ -177,41 +136,23 @@ void FlickrPublisher::OnReplyFinished(QNetworkReply* reply)
         SetState(Ready);
         break;
     }
-    case GettingRequestToken: {
-        if (status != 200) {
+    case GettingRequestToken:
+        if (!TakeRequestToken(status, body, &m_oauth, &m_requestToken)) {
             Fail(QStringLiteral("Can't get token"));
             break;
         }
-        const QueryItems items = GetQueryItems(ReplyText(body));
-        m_oauth.token = lastItem(items, "oauth_token");
-        m_oauth.tokenSecret = lastItem(items, "oauth_token_secret");
-        if (m_oauth.token.isEmpty()) {
-            Fail(QStringLiteral("Can't get token"));
-            break;
-        }
-        m_requestToken = m_oauth.token;
         m_webView->load(MakeQueryUrl(m_oauthUrl + QStringLiteral("/services/oauth/authorize"),
                                      {{QStringLiteral("oauth_token"), m_oauth.token},
                                       {QStringLiteral("perms"), QStringLiteral("write")}}));
         SetState(SigningIn);
         break;
-    }
     case GettingAccessToken: {
-        if (status != 200) {
+        QueryItems items;
+        if (!TakeAccessToken(status, body, *this, m_serviceName, &m_oauth, &items)) {
             Fail(QStringLiteral("Can't get access token"));
             break;
         }
-        m_oauth.token.clear();
-        const QueryItems items = GetQueryItems(ReplyText(body));
-        m_oauth.token = lastItem(items, "oauth_token");
-        m_oauth.tokenSecret = lastItem(items, "oauth_token_secret");
-        const QString name = QUrl::fromPercentEncoding(lastItem(items, "username").toLocal8Bit());
-        if (m_oauth.token.isEmpty() || m_oauth.tokenSecret.isEmpty()) {
-            Fail(QStringLiteral("Can't get access token"));
-            break;
-        }
-        PutSettingValue(m_serviceName, QStringLiteral("auth_token"), m_oauth.token);
-        PutSettingValue(m_serviceName, QStringLiteral("auth_secret"), m_oauth.tokenSecret);
+        const QString name = QUrl::fromPercentEncoding(LastQueryValue(items, "username").toLocal8Bit());
         ui->usernameLabel->setText(trPublish("You've signed in as ") + QLatin1Char(' ') + name);
         SetState(Ready);
         break;
@@ -260,23 +201,14 @@ void FlickrPublisher::ReadUploadReply(const QByteArray& body)
 
 void FlickrPublisher::OnWebViewUrlChanged(const QUrl& url)
 {
-    if (m_state != SigningIn)
-        return;
-    static const int refused = QMetaMethod::fromSignal(&SignInView::callbackRequested).methodIndex();
-    if (sender() != m_webView.get() || senderSignalIndex() != refused)
+    if (m_state != SigningIn || !CalledByRefusedNavigation())
         return;
     const QString text = url.toString();
     if (text.startsWith(m_oauth.callback)) {
-        const QueryItems items = GetQueryItems(url);
-        const QString token = lastItem(items, "oauth_token");
-        m_oauth.verifier = lastItem(items, "oauth_verifier");
-        // The callback must answer the request token this sign-in asked for.
-        if (m_oauth.verifier.isEmpty() || m_requestToken.isEmpty() || token != m_requestToken) {
+        if (TakeCallback(url, m_requestToken, &m_oauth))
+            GetAccessToken();
+        else
             Fail(QStringLiteral("Can't get token"));
-            return;
-        }
-        m_oauth.token = token;
-        GetAccessToken();
     } else if (text.startsWith(m_refusalUrl)) {
         m_webView->stop();
         Fail(QStringLiteral("Write permission was not granted"));
@@ -315,8 +247,7 @@ void FlickrPublisher::OnUploadPressed()
     body += m_imageData + "\r\n--" + QByteArray(kMultipartBoundary) + "--\r\n";
     if (!Send("POST", address, QByteArray(), "multipart/form-data; boundary=" + QByteArray(kMultipartBoundary), body))
         return;
-    connect(m_reply, &QNetworkReply::uploadProgress, this, &FlickrPublisher::OnUploadProgress);
-    ui->progressBar->setValue(0);
+    TrackUpload(m_reply);
     SetState(Uploading);
 }
 
@@ -328,9 +259,7 @@ void FlickrPublisher::OnEditPressed()
 void FlickrPublisher::OnSignOut()
 {
     m_oauth.ClearToken();
-    RemoveSettingValue(m_serviceName, QString());
-    for (const QString& domain : m_cookieDomains)
-        PurgeCookiesForDomain(domain.trimmed());
+    ForgetService(m_cookieDomains);
     SetState(LoggedOut);
     m_webView->load(QUrl());
 }
@@ -339,51 +268,15 @@ void FlickrPublisher::SetState(const ePublisherState& state)
 {
     m_state = state;
     const bool ready = state == Ready;
-    ui->btnLogin->setVisible(state == LoggedOut);
-    ui->btnUpload->setVisible(ready);
-    ui->btnEdit->setVisible(state == Published);
-    ui->btnFinish->setVisible(state == Published);
-    ui->btnCancel->setVisible(state != Published);
-    ui->progressBar->setVisible(state == Preparing || state == Uploading);
-    ui->textEdit->setVisible(ready);
-    ui->textLabel->setVisible(state != SigningIn);
-    for (QWidget* w : {static_cast<QWidget*>(ui->pixmapLabel), static_cast<QWidget*>(ui->usernameLabel),
-                       static_cast<QWidget*>(ui->btnSignOut), static_cast<QWidget*>(ui->logoLabel),
-                       static_cast<QWidget*>(ui->copyrightLabel)})
-        w->setVisible(ready);
+    ShowFormWidgets(state == LoggedOut, ready, state == Published, true, state == Preparing || state == Uploading,
+                    state == SigningIn);
+    ui->logoLabel->setVisible(ready);
+    ui->copyrightLabel->setVisible(ready);
 
-    const double scale = Style::StyleManager::StyleScale();
-    if (ready)
-        resize(int(450 * scale), int(310 * scale));
-    else if (state == SigningIn)
-        resize(int(1024 * scale), int(700 * scale));
-    else
-        resize(int(300 * scale), int(100 * scale));
-    SetWebView(state == SigningIn);
-
-    switch (state) {
-    case SigningIn:
-        return;
-    case Preparing:
-        ui->textLabel->setText(trPublish("Preparing image..."));
-        break;
-    case LoggedOut:
-        ui->textLabel->setText(m_errorText.isEmpty() ? trPublish("Press 'Login' to log in %1").arg(m_serviceName)
-                                                     : trPublish("An error occurred!"));
-        break;
-    case Ready:
-        ui->textLabel->setText(trPublish("Write something:"));
-        break;
-    case Uploading:
-        ui->textLabel->setText(trPublish("Uploading..."));
-        break;
-    case Published:
-        ui->textLabel->setText(trPublish("Image published. Press 'Show' to check it out"));
-        break;
-    default:
-        ui->textLabel->setText(trPublish("Connecting..."));
-        break;
-    }
+    // The copyright line needs the taller form.
+    ShowForm(ready, state == SigningIn, 310);
+    if (state != SigningIn)
+        ui->textLabel->setText(StepText({Preparing, LoggedOut, Ready, Uploading, Published}, state, !m_errorText.isEmpty()));
 }
 
 } // namespace Publish

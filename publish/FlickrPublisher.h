@@ -53,7 +53,7 @@ private:
     void GetAccessToken();
     void GetRequestToken();
     void ReadUploadReply(const QByteArray& body);
-    void Fail(const QString& text);
+    void Fail(const QString& text) override;
     bool Send(const QByteArray& verb, const QString& address, const QByteArray& authorization,
               const QByteArray& contentType, const QByteArray& body);
 

@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QDomDocument>
 #include <QLabel>
-#include <QMetaMethod>
 #include <QNetworkReply>
 #include <QProgressBar>
 #include <QTextEdit>
@@ -15,7 +14,6 @@
 #include "publish/OAuth.h"
 #include "publish/PublishHelpers.h"
 #include "publish/SignInView.h"
-#include "style/StyleManager.h"
 #include "ui_publishui.h"
 #include "utils/AppVars.h"
 
@@ -29,16 +27,6 @@ const char kOwnAlbum[] = "OMBRI Software";
 const char kAtomNamespace[] = "http://www.w3.org/2005/Atom";
 const char kMediaNamespace[] = "http://search.yahoo.com/mrss/";
 const char kFeedPath[] = "/data/feed/api/user/";
-
-QString trPublish(const char* text)
-{
-    return QCoreApplication::translate("Ombri::Publish", text);
-}
-
-QString setting(const char* key, const char* defaultValue)
-{
-    return ServiceSetting(QString::fromLatin1(kService), QString::fromLatin1(key), QString::fromLatin1(defaultValue));
-}
 
 QString xmlEscaped(QString text)
 {
@@ -62,20 +50,18 @@ QString feedAddress(const QDomElement& entry)
 
 PicasaPublisher::PicasaPublisher(QWidget* parent, const QString& text) : PublishDialog(parent, text)
 {
-    m_serviceName = QString::fromLatin1(kService);
-    setWindowTitle(trPublish("%1 Publishing").arg(m_serviceName));
+    SetService(kService);
 
-    m_clientId = setting("ClientId", "");
-    m_clientSecret = setting("ClientSecret", "");
-    m_authUrl = setting("AuthUrl", "https://accounts.google.com");
-    m_tokenUrl = setting("TokenUrl", "https://accounts.google.com");
-    m_userInfoUrl = setting("UserInfoUrl", "https://www.googleapis.com");
-    m_dataUrl = setting("DataUrl", "https://picasaweb.google.com");
-    m_photoPageUrl = setting("PhotoPageUrl", "https://picasaweb.google.com");
-    m_schemaUrl = setting("SchemaUrl", "http://schemas.google.com");
-    m_redirectUrl = setting("RedirectUrl", "http://127.0.0.1");
-    m_cookieDomains = setting("CookieDomains", "picasaweb.google.com,.google.com").split(QLatin1Char(','),
-                                                                                        Qt::SkipEmptyParts);
+    m_clientId = Setting("ClientId", "");
+    m_clientSecret = Setting("ClientSecret", "");
+    m_authUrl = Setting("AuthUrl", "https://accounts.google.com");
+    m_tokenUrl = Setting("TokenUrl", "https://accounts.google.com");
+    m_userInfoUrl = Setting("UserInfoUrl", "https://www.googleapis.com");
+    m_dataUrl = Setting("DataUrl", "https://picasaweb.google.com");
+    m_photoPageUrl = Setting("PhotoPageUrl", "https://picasaweb.google.com");
+    m_schemaUrl = Setting("SchemaUrl", "http://schemas.google.com");
+    m_redirectUrl = Setting("RedirectUrl", "http://127.0.0.1");
+    m_cookieDomains = SettingList("CookieDomains", "picasaweb.google.com,.google.com");
     // The code is read from the refused navigation only: whatever listens on
     // the loopback address never sees it.
     m_webView->setCallbackAddresses({QUrl(m_redirectUrl)});
@@ -122,16 +108,8 @@ bool PicasaPublisher::Send(const QByteArray& verb, const QUrl& url, const QByteA
                            const QByteArray& body)
 {
     QNetworkRequest request(url);
-    if (!contentType.isEmpty())
-        request.setRawHeader("Content-Type", contentType);
-    if (verb == "POST")
-        request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
-    QString error;
-    if (SendRequest(verb, request, body, &error))
-        return true;
-    if (!IsClosed())
-        Fail(error);
-    return false;
+    SetBodyHeaders(&request, verb, contentType, body.size());
+    return SendOrFail(verb, request, body);
 }
 
 void PicasaPublisher::ExchangeRefreshToken()
@@ -183,14 +161,9 @@ void PicasaPublisher::AskLogin()
 
 void PicasaPublisher::OnWebViewUrlChanged(const QUrl& url)
 {
-    if (m_state != SigningIn)
-        return;
     // An address the view showed was fetched from its host: a code in it has
-    // already gone there. Only the refused navigation is read.
-    static const int refused = QMetaMethod::fromSignal(&SignInView::callbackRequested).methodIndex();
-    if (sender() != m_webView.get() || senderSignalIndex() != refused)
-        return;
-    if (!url.toString().startsWith(m_redirectUrl))
+    // already gone there.
+    if (m_state != SigningIn || !CalledByRefusedNavigation() || !url.toString().startsWith(m_redirectUrl))
         return;
     m_authCode.clear();
     QString state;
@@ -262,15 +235,11 @@ QByteArray PicasaPublisher::AlbumEntry() const
 
 void PicasaPublisher::OnReplyFinished(QNetworkReply* reply)
 {
-    reply->deleteLater();
-    if (reply != m_reply)
-        return;
-    m_reply = nullptr;
-    if (IsClosed())
-        return;
     QByteArray body;
+    int status = 0;
     // 0 when the connection failed: each state below fails on it.
-    const int status = ReadReply(reply, &body);
+    if (!TakeFinishedReply(reply, &status, &body))
+        return;
 
     switch (m_state) {
     case RefreshingToken: {
@@ -446,8 +415,7 @@ void PicasaPublisher::UploadImage(const QString& albumFeedUrl)
                    QString::fromLatin1(QUrl::toPercentEncoding(m_accessToken)));
     if (!Send("POST", url, "multipart/related; boundary=" + boundary, body))
         return;
-    connect(m_reply, &QNetworkReply::uploadProgress, this, &PicasaPublisher::OnUploadProgress);
-    ui->progressBar->setValue(0);
+    TrackUpload(m_reply);
     SetState(Uploading);
 }
 
@@ -460,9 +428,7 @@ void PicasaPublisher::OnSignOut()
 {
     m_accessToken.clear();
     m_refreshToken.clear();
-    RemoveSettingValue(m_serviceName, QString());
-    for (const QString& domain : m_cookieDomains)
-        PurgeCookiesForDomain(domain.trimmed());
+    ForgetService(m_cookieDomains);
     SetState(LoggedOut);
     m_webView->load(QUrl());
 }
@@ -472,17 +438,8 @@ void PicasaPublisher::SetState(const ePublisherState& state)
     m_state = state;
     const bool ready = state == Ready;
     const bool albums = ready && !m_albums.empty();
-    ui->btnLogin->setVisible(state == LoggedOut);
-    ui->btnUpload->setVisible(ready);
-    ui->textEdit->setVisible(ready);
-    ui->pixmapLabel->setVisible(ready);
-    ui->usernameLabel->setVisible(ready);
-    ui->btnSignOut->setVisible(ready);
-    ui->btnEdit->setVisible(state == Published);
-    ui->btnFinish->setVisible(state == Published);
-    ui->btnCancel->setVisible(state != Published);
-    ui->progressBar->setVisible(state == Preparing || state == Uploading);
-    ui->textLabel->setVisible(state != SigningIn);
+    ShowFormWidgets(state == LoggedOut, ready, state == Published, true, state == Preparing || state == Uploading,
+                    state == SigningIn);
     ui->comboLabel->setVisible(albums);
     ui->comboBox->setVisible(albums);
     ui->albumCheckBox->setVisible(false);
@@ -497,38 +454,9 @@ void PicasaPublisher::SetState(const ePublisherState& state)
         ui->comboBox->setCurrentIndex(index < 0 ? 0 : index);
     }
 
-    const double scale = Style::StyleManager::StyleScale();
-    if (ready)
-        resize(int(450 * scale), int(280 * scale));
-    else if (state == SigningIn)
-        resize(int(1024 * scale), int(700 * scale));
-    else
-        resize(int(300 * scale), int(100 * scale));
-    SetWebView(state == SigningIn);
-
-    switch (state) {
-    case Preparing:
-        ui->textLabel->setText(trPublish("Preparing image..."));
-        break;
-    case LoggedOut:
-        ui->textLabel->setText(m_errorText.isEmpty() ? trPublish("Press 'Login' to log in %1").arg(m_serviceName)
-                                                     : trPublish("An error occurred!"));
-        break;
-    case SigningIn:
-        break;
-    case Ready:
-        ui->textLabel->setText(trPublish("Write something:"));
-        break;
-    case Uploading:
-        ui->textLabel->setText(trPublish("Uploading..."));
-        break;
-    case Published:
-        ui->textLabel->setText(trPublish("Image published. Press 'Show' to check it out"));
-        break;
-    default:
-        ui->textLabel->setText(trPublish("Connecting..."));
-        break;
-    }
+    ShowForm(ready, state == SigningIn);
+    if (state != SigningIn)
+        ui->textLabel->setText(StepText({Preparing, LoggedOut, Ready, Uploading, Published}, state, !m_errorText.isEmpty()));
 }
 
 } // namespace Publish

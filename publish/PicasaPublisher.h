@@ -71,7 +71,7 @@ private:
     void GetUserInfo();
     void UploadImage(const QString& albumFeedUrl);
 
-    void Fail(const QString& text);
+    void Fail(const QString& text) override;
     void AskLogin();
     bool Send(const QByteArray& verb, const QUrl& url, const QByteArray& contentType, const QByteArray& body);
     // Parses an XML reply; false (the failure reported) when it is not

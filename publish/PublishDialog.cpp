@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDesktopWidget>
 #include <QLabel>
+#include <QMetaMethod>
 #include <QMovie>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -37,11 +38,6 @@ namespace Publish {
 using namespace DataStorage;
 
 namespace {
-
-QString trPublish(const char* text)
-{
-    return QCoreApplication::translate("Ombri::Publish", text);
-}
 
 // The top left corner that centres `inner` in `outer`.
 QPoint centred(const QSize& outer, const QSize& inner)
@@ -196,6 +192,120 @@ void PublishDialog::SetWebView(bool show)
     m_loader->move(centred(view->size(), m_loader->size()));
     const QRect desktop = QApplication::desktop()->geometry();
     move(centred(QSize(desktop.width(), desktop.height()), size()));
+}
+
+void PublishDialog::SetService(const char* service)
+{
+    m_serviceName = QString::fromLatin1(service);
+    setWindowTitle(trPublish("%1 Publishing").arg(m_serviceName));
+}
+
+QString PublishDialog::Setting(const char* key, const char* defaultValue) const
+{
+    return ServiceSetting(m_serviceName, QString::fromLatin1(key), QString::fromLatin1(defaultValue));
+}
+
+void PublishDialog::Fail(const QString&) {}
+
+QNetworkReply* PublishDialog::SendOrFail(const QByteArray& verb, const QNetworkRequest& request, const QByteArray& body)
+{
+    QString error;
+    QNetworkReply* reply = SendRequest(verb, request, body, &error);
+    if (!reply && !IsClosed())
+        Fail(error);
+    return reply;
+}
+
+void PublishDialog::SetBodyHeaders(QNetworkRequest* request, const QByteArray& verb, const QByteArray& contentType,
+                                   qint64 bodySize)
+{
+    if (!contentType.isEmpty())
+        request->setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+    if (verb == "POST")
+        request->setHeader(QNetworkRequest::ContentLengthHeader, bodySize);
+}
+
+QStringList PublishDialog::SettingList(const char* key, const char* defaultValue) const
+{
+    QStringList items = Setting(key, defaultValue).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (QString& item : items)
+        item = item.trimmed();
+    return items;
+}
+
+bool PublishDialog::TakeFinishedReply(QNetworkReply* reply, int* status, QByteArray* body)
+{
+    reply->deleteLater();
+    if (reply != m_reply)
+        return false;
+    m_reply = nullptr;
+    if (IsClosed())
+        return false;
+    *status = ReadReply(reply, body);
+    return true;
+}
+
+void PublishDialog::TrackUpload(QNetworkReply* reply)
+{
+    connect(reply, &QNetworkReply::uploadProgress, this, &PublishDialog::OnUploadProgress);
+    ui->progressBar->setValue(0);
+}
+
+bool PublishDialog::CalledByRefusedNavigation() const
+{
+    static const int refused = QMetaMethod::fromSignal(&SignInView::callbackRequested).methodIndex();
+    return sender() == m_webView.get() && senderSignalIndex() == refused;
+}
+
+void PublishDialog::ForgetService(const QStringList& cookieDomains)
+{
+    RemoveSettingValue(m_serviceName, QString());
+    for (const QString& domain : cookieDomains)
+        PurgeCookiesForDomain(domain);
+}
+
+void PublishDialog::ShowForm(bool composing, bool signingIn, int composingHeight)
+{
+    const double scale = Style::StyleManager::StyleScale();
+    if (composing)
+        resize(int(450 * scale), int(composingHeight * scale));
+    else if (signingIn)
+        resize(int(1024 * scale), int(700 * scale));
+    else
+        resize(int(300 * scale), int(100 * scale));
+    SetWebView(signingIn);
+}
+
+void PublishDialog::ShowFormWidgets(bool signIn, bool composing, bool published, bool showable, bool busy,
+                                    bool signingIn, bool withText)
+{
+    ui->btnLogin->setVisible(signIn);
+    ui->btnUpload->setVisible(composing);
+    if (withText)
+        ui->textEdit->setVisible(composing);
+    ui->pixmapLabel->setVisible(composing);
+    ui->usernameLabel->setVisible(composing);
+    ui->btnSignOut->setVisible(composing);
+    ui->btnEdit->setVisible(published && showable);
+    ui->btnFinish->setVisible(published);
+    ui->btnCancel->setVisible(!published);
+    ui->progressBar->setVisible(busy);
+    ui->textLabel->setVisible(!signingIn);
+}
+
+QString PublishDialog::StepText(const StepStates& states, int state, bool failed) const
+{
+    if (state == states.preparing)
+        return trPublish("Preparing image...");
+    if (state == states.signIn)
+        return failed ? trPublish("An error occurred!") : trPublish("Press 'Login' to log in %1").arg(m_serviceName);
+    if (state == states.composing)
+        return trPublish("Write something:");
+    if (state == states.uploading)
+        return trPublish("Uploading...");
+    if (state == states.published)
+        return trPublish("Image published. Press 'Show' to check it out");
+    return trPublish("Connecting...");
 }
 
 void PublishDialog::StopSaving()

@@ -16,6 +16,7 @@
 #include <QSettings>
 #include <QSslError>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QUrl>
 
@@ -114,6 +115,65 @@ public:
     void done(int result) override;
 
 protected:
+    // Shows that the publisher's work failed with `text`; each publisher
+    // returns to its own sign-in prompt.
+    virtual void Fail(const QString& text);
+    // SendRequest, its refusal reported through Fail while the dialog is open
+    // (once closed there is no one to tell).
+    QNetworkReply* SendOrFail(const QByteArray& verb, const QNetworkRequest& request, const QByteArray& body);
+    // The Content-Type of a request when given, and for a POST the length of
+    // its body.
+    static void SetBodyHeaders(QNetworkRequest* request, const QByteArray& verb, const QByteArray& contentType,
+                               qint64 bodySize);
+
+    // The states of a publisher that have a status line text of their own;
+    // every other one shows "Connecting...".
+    struct StepStates {
+        int preparing;
+        int signIn;
+        int composing;
+        int uploading;
+        int published;
+    };
+
+    // Names the dialog after its service: the window title, the settings and
+    // the token store group.
+    void SetService(const char* service);
+    // ServiceSetting of this dialog's service.
+    QString Setting(const char* key, const char* defaultValue) const;
+    // A list setting: the items between its commas, each trimmed (only an
+    // item with no character at all is left out).
+    QStringList SettingList(const char* key, const char* defaultValue) const;
+    // The bookkeeping of a finished reply: it is deleted later, and true only
+    // when it is this dialog's request in flight (then no longer so) and the
+    // dialog is still open, with its status and body read by ReadReply.
+    // Replies of the shared manager that are not this dialog's (another
+    // dialog's, the news feed's) are never read, and once the user has left
+    // the abort's reply starts nothing.
+    bool TakeFinishedReply(QNetworkReply* reply, int* status, QByteArray* body);
+    // Shows the upload's progress on the progress bar, from nothing.
+    void TrackUpload(QNetworkReply* reply);
+    // Whether the slot running now was called by the sign-in view's refused
+    // navigation: an address the view showed was fetched from its host, so
+    // only the refused one may carry a sign-in answer.
+    bool CalledByRefusedNavigation() const;
+    // Forgets every stored value of the service and purges the cookies of the
+    // domains.
+    void ForgetService(const QStringList& cookieDomains);
+    // The dialog's size for the composing form, the sign-in page or a status
+    // line, and the web view shown for the sign-in page only.
+    void ShowForm(bool composing, bool signingIn, int composingHeight = 280);
+    // The widgets every publisher shows the same way: Login at the sign-in
+    // prompt; the composing form (the text when `withText`, the preview, the
+    // user name, Upload and Sign out); Finish, and Show when `showable`, once
+    // published, Cancel until then; the progress bar while `busy`; the status
+    // line except on the sign-in page.
+    void ShowFormWidgets(bool signIn, bool composing, bool published, bool showable, bool busy, bool signingIn,
+                         bool withText = true);
+    // The status line's text in `state`; `failed` tells a sign-in prompt
+    // after an error.
+    QString StepText(const StepStates& states, int state, bool failed) const;
+
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 

@@ -14,6 +14,11 @@ namespace Publish {
 
 const char kMultipartBoundary[] = "---------------------------76870192734562382929347231238914";
 
+QString trPublish(const char* text)
+{
+    return QCoreApplication::translate("Ombri::Publish", text);
+}
+
 QNetworkAccessManager* SharedNetworkManager()
 {
     if (auto* app = qobject_cast<OmbriApplication*>(QCoreApplication::instance()))

@@ -12,6 +12,10 @@ class QNetworkReply;
 namespace Ombri {
 namespace Publish {
 
+// A text of the publishing dialogs in the user's language (one translation
+// context for all of them).
+QString trPublish(const char* text);
+
 // The one boundary of every multipart upload.
 extern const char kMultipartBoundary[];
 

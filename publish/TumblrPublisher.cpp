@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
-#include <QMetaMethod>
 #include <QNetworkReply>
 #include <QProgressBar>
 #include <QPushButton>
@@ -11,9 +10,9 @@
 #include <QTextEdit>
 
 #include "publish/JsonItem.h"
+#include "publish/OAuth1Flow.h"
 #include "publish/PublishHelpers.h"
 #include "publish/SignInView.h"
-#include "style/StyleManager.h"
 #include "ui_publishui.h"
 
 namespace Ombri {
@@ -23,43 +22,17 @@ namespace {
 
 const char kService[] = "Tumblr";
 
-QString trPublish(const char* text)
-{
-    return QCoreApplication::translate("Ombri::Publish", text);
-}
-
-QString setting(const char* key, const char* defaultValue)
-{
-    return ServiceSetting(QString::fromLatin1(kService), QString::fromLatin1(key), QString::fromLatin1(defaultValue));
-}
-
-QString lastItem(const QueryItems& items, const char* name)
-{
-    QString value;
-    for (const auto& item : items)
-        if (item.first == QLatin1String(name))
-            value = item.second;
-    return value;
-}
-
 } // namespace
 
 TumblrPublisher::TumblrPublisher(QWidget* parent, const QString& productName) : PublishDialog(parent, productName)
 {
     m_byteLimit = kByteLimit;
-    m_serviceName = QString::fromLatin1(kService);
-    setWindowTitle(trPublish("%1 Publishing").arg(m_serviceName));
-
-    m_oauth.callback = setting("CallbackUrl", "http://127.0.0.1/sign-in-with-tumblr/");
-    m_oauth.consumerKey = setting("ConsumerKey", "");
-    m_oauth.consumerSecret = setting("ConsumerSecret", "");
-    m_oauthUrl = setting("OAuthUrl", "https://www.tumblr.com");
-    m_apiUrl = setting("ApiUrl", "https://api.tumblr.com");
-    m_cookieDomain = setting("CookieDomain", ".tumblr.com");
+    SetService(kService);
+    ReadOAuthSettings(*this, m_serviceName, "http://127.0.0.1/sign-in-with-tumblr/", &m_oauth);
+    m_oauthUrl = Setting("OAuthUrl", "https://www.tumblr.com");
+    m_apiUrl = Setting("ApiUrl", "https://api.tumblr.com");
+    m_cookieDomain = Setting("CookieDomain", ".tumblr.com");
     m_webView->setCallbackAddresses({QUrl(m_oauth.callback)});
-
-    m_oauth.token = GetSettingValue(m_serviceName, QStringLiteral("auth_token"), QString());
-    m_oauth.tokenSecret = GetSettingValue(m_serviceName, QStringLiteral("auth_secret"), QString());
     m_lastBlog = GetSettingValue(m_serviceName, QStringLiteral("last_blog"), QString());
     SetState(GettingUser);
 }
@@ -99,12 +72,7 @@ bool TumblrPublisher::Send(const QByteArray& verb, const QString& address, const
                          GetOAuthHeader(params, address, QString::fromLatin1(verb), m_oauth, flags));
     if (verb == "POST")
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/x-www-form-urlencoded"));
-    QString error;
-    if (SendRequest(verb, request, body, &error))
-        return true;
-    if (!IsClosed())
-        Fail(error);
-    return false;
+    return SendOrFail(verb, request, body);
 }
 
 void TumblrPublisher::GetUser()
@@ -121,10 +89,7 @@ void TumblrPublisher::OnLoginPressed()
 
 void TumblrPublisher::GetRequestToken()
 {
-    // Under the consumer secret alone: a refused token's secret would have
-    // every new sign-in refused.
-    m_oauth.ClearToken();
-    m_requestToken.clear();
+    StartRequestToken(&m_oauth, &m_requestToken);
     if (Send("GET", m_oauthUrl + QStringLiteral("/oauth/request_token"), {}, OAuthWithCallback))
         SetState(GettingRequestToken);
 }
@@ -144,14 +109,10 @@ void TumblrPublisher::Fail(const QString& text)
 
 void TumblrPublisher::OnReplyFinished(QNetworkReply* reply)
 {
-    reply->deleteLater();
-    if (reply != m_reply)
-        return;
-    m_reply = nullptr;
-    if (IsClosed())
-        return;
     QByteArray body;
-    const int status = ReadReply(reply, &body);
+    int status = 0;
+    if (!TakeFinishedReply(reply, &status, &body))
+        return;
     switch (m_state) {
     case GettingUser:
         if (status != 200) {
@@ -164,44 +125,23 @@ void TumblrPublisher::OnReplyFinished(QNetworkReply* reply)
         else
             SetState(Composing);
         break;
-    case GettingRequestToken: {
-        if (status != 200) {
+    case GettingRequestToken:
+        if (!TakeRequestToken(status, body, &m_oauth, &m_requestToken)) {
             Fail(QStringLiteral("Can't get token"));
             break;
         }
-        m_oauth.ClearToken();
-        const QueryItems items = GetQueryItems(ReplyText(body));
-        m_oauth.token = lastItem(items, "oauth_token");
-        m_oauth.tokenSecret = lastItem(items, "oauth_token_secret");
-        if (m_oauth.token.isEmpty()) {
-            Fail(QStringLiteral("Can't get token"));
-            break;
-        }
-        m_requestToken = m_oauth.token;
         m_webView->load(MakeQueryUrl(m_oauthUrl + QStringLiteral("/oauth/authorize"),
                                      {{QStringLiteral("oauth_token"), m_oauth.token}}));
         SetState(SigningIn);
         break;
-    }
-    case GettingAccessToken: {
-        if (status != 200) {
+    case GettingAccessToken:
+        if (!TakeAccessToken(status, body, *this, m_serviceName, &m_oauth)) {
             Fail(QStringLiteral("Can't get auth token"));
             break;
         }
-        m_oauth.ClearToken();
-        const QueryItems items = GetQueryItems(ReplyText(body));
-        m_oauth.token = lastItem(items, "oauth_token");
-        m_oauth.tokenSecret = lastItem(items, "oauth_token_secret");
-        if (m_oauth.token.isEmpty() || m_oauth.tokenSecret.isEmpty()) {
-            Fail(QStringLiteral("Can't get auth token"));
-            break;
-        }
-        PutSettingValue(m_serviceName, QStringLiteral("auth_token"), m_oauth.token);
-        PutSettingValue(m_serviceName, QStringLiteral("auth_secret"), m_oauth.tokenSecret);
         GetUser();
         SetState(GettingBlogs);
         break;
-    }
     case GettingBlogs:
         RetrieveUserdata(ReplyText(body));
         if (m_blogs.isEmpty())
@@ -257,24 +197,12 @@ void TumblrPublisher::RetrieveUserdata(const QString& json)
 
 void TumblrPublisher::OnWebViewUrlChanged(const QUrl& url)
 {
-    if (m_state != SigningIn)
+    if (m_state != SigningIn || !CalledByRefusedNavigation() || !url.toString().startsWith(m_oauth.callback))
         return;
-    static const int refused = QMetaMethod::fromSignal(&SignInView::callbackRequested).methodIndex();
-    if (sender() != m_webView.get() || senderSignalIndex() != refused)
-        return;
-    if (!url.toString().startsWith(m_oauth.callback))
-        return;
-    m_oauth.verifier.clear();
-    const QueryItems items = GetQueryItems(url);
-    const QString token = lastItem(items, "oauth_token");
-    m_oauth.verifier = lastItem(items, "oauth_verifier");
-    // The callback must answer the request token this sign-in asked for.
-    if (m_oauth.verifier.isEmpty() || m_requestToken.isEmpty() || token != m_requestToken) {
+    if (TakeCallback(url, m_requestToken, &m_oauth))
+        GetAccessToken();
+    else
         Fail(QStringLiteral("Can't get token"));
-        return;
-    }
-    m_oauth.token = token;
-    GetAccessToken();
 }
 
 void TumblrPublisher::OnUploadPressed()
@@ -305,8 +233,7 @@ void TumblrPublisher::OnUploadPressed()
                                {QStringLiteral("data"), QString::fromLatin1(data)}};
     if (!Send("POST", address, params, OAuthWithToken, body))
         return;
-    connect(m_reply, &QNetworkReply::uploadProgress, this, &TumblrPublisher::OnUploadProgress);
-    ui->progressBar->setValue(0);
+    TrackUpload(m_reply);
     SetState(Posting);
 }
 
@@ -318,8 +245,7 @@ void TumblrPublisher::OnEditPressed()
 void TumblrPublisher::OnSignOut()
 {
     m_oauth.ClearToken();
-    RemoveSettingValue(m_serviceName, QString());
-    PurgeCookiesForDomain(m_cookieDomain);
+    ForgetService({m_cookieDomain});
     SetState(SignInPrompt);
     m_webView->load(QUrl());
 }
@@ -329,17 +255,8 @@ void TumblrPublisher::SetState(const ePublisherState& state)
     m_state = state;
     const bool composing = state == Composing;
     const bool blogs = composing && !m_blogs.isEmpty();
-    ui->btnLogin->setVisible(state == SignInPrompt);
-    ui->btnUpload->setVisible(composing);
-    ui->btnEdit->setVisible(state == Published && !m_postLink.isEmpty());
-    ui->btnFinish->setVisible(state == Published);
-    ui->btnCancel->setVisible(state != Published);
-    ui->progressBar->setVisible(state == PreparingImage || state == Posting);
-    ui->textEdit->setVisible(composing);
-    ui->textLabel->setVisible(state != SigningIn);
-    ui->pixmapLabel->setVisible(composing);
-    ui->usernameLabel->setVisible(composing);
-    ui->btnSignOut->setVisible(composing);
+    ShowFormWidgets(state == SignInPrompt, composing, state == Published, !m_postLink.isEmpty(),
+                    state == PreparingImage || state == Posting, state == SigningIn);
     ui->comboLabel->setVisible(blogs);
     ui->comboBox->setVisible(blogs);
     if (blogs) {
@@ -350,38 +267,9 @@ void TumblrPublisher::SetState(const ePublisherState& state)
         ui->comboBox->setCurrentIndex(last >= 0 ? last : 0);
     }
 
-    const double scale = Style::StyleManager::StyleScale();
-    if (composing)
-        resize(int(450 * scale), int(280 * scale));
-    else if (state == SigningIn)
-        resize(int(1024 * scale), int(700 * scale));
-    else
-        resize(int(300 * scale), int(100 * scale));
-    SetWebView(state == SigningIn);
-
-    QString text;
-    switch (state) {
-    case PreparingImage:
-        text = trPublish("Preparing image...");
-        break;
-    case SignInPrompt:
-        text = m_lastError.isEmpty() ? trPublish("Press 'Login' to log in %1").arg(m_serviceName)
-                                     : trPublish("An error occurred!");
-        break;
-    case Composing:
-        text = trPublish("Write something:");
-        break;
-    case Posting:
-        text = trPublish("Uploading...");
-        break;
-    case Published:
-        text = trPublish("Image published. Press 'Show' to check it out");
-        break;
-    default:
-        text = trPublish("Connecting...");
-        break;
-    }
-    ui->textLabel->setText(text);
+    ShowForm(composing, state == SigningIn);
+    ui->textLabel->setText(
+        StepText({PreparingImage, SignInPrompt, Composing, Posting, Published}, state, !m_lastError.isEmpty()));
 }
 
 } // namespace Publish

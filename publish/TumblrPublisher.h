@@ -62,7 +62,7 @@ private:
     void GetAccessToken();
     void GetRequestToken();
     void GetUser();
-    void Fail(const QString& text);
+    void Fail(const QString& text) override;
     bool Send(const QByteArray& verb, const QString& address, const QueryItems& params, int flags,
               const QByteArray& body = QByteArray());
 

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QLabel>
-#include <QMetaMethod>
 #include <QNetworkReply>
 #include <QProgressBar>
 #include <QPushButton>
@@ -11,9 +10,9 @@
 #include <QTextEdit>
 
 #include "publish/JsonItem.h"
+#include "publish/OAuth1Flow.h"
 #include "publish/PublishHelpers.h"
 #include "publish/SignInView.h"
-#include "style/StyleManager.h"
 #include "ui_publishui.h"
 
 namespace Ombri {
@@ -24,26 +23,6 @@ namespace {
 const char kService[] = "Twitter";
 const int kDefaultReserved = 25;
 const int kStatusLimit = 140;
-
-QString trPublish(const char* text)
-{
-    return QCoreApplication::translate("Ombri::Publish", text);
-}
-
-QString setting(const char* key, const char* defaultValue)
-{
-    return ServiceSetting(QString::fromLatin1(kService), QString::fromLatin1(key), QString::fromLatin1(defaultValue));
-}
-
-// The value of the last item of that name (a later one replaces an earlier).
-QString lastItem(const QueryItems& items, const char* name)
-{
-    QString value;
-    for (const auto& item : items)
-        if (item.first == QLatin1String(name))
-            value = item.second;
-    return value;
-}
 
 bool validSide(int side)
 {
@@ -67,19 +46,12 @@ int checkedInt(const QString& text, int fallback)
 
 TwitterPublisher::TwitterPublisher(QWidget* parent, const QString& productName) : PublishDialog(parent, productName)
 {
-    m_serviceName = QString::fromLatin1(kService);
-    setWindowTitle(trPublish("%1 Publishing").arg(m_serviceName));
-
-    m_oauth.callback = setting("CallbackUrl", "http://127.0.0.1/sign-in-with-twitter/");
-    m_oauth.consumerKey = setting("ConsumerKey", "");
-    m_oauth.consumerSecret = setting("ConsumerSecret", "");
-    m_apiUrl = setting("ApiUrl", "https://api.twitter.com");
-    m_cookieDomain = setting("CookieDomain", ".twitter.com");
+    SetService(kService);
+    ReadOAuthSettings(*this, m_serviceName, "http://127.0.0.1/sign-in-with-twitter/", &m_oauth);
+    m_apiUrl = Setting("ApiUrl", "https://api.twitter.com");
+    m_cookieDomain = Setting("CookieDomain", ".twitter.com");
     // The callback is refused by the view: the verifier reaches nothing else.
     m_webView->setCallbackAddresses({QUrl(m_oauth.callback)});
-
-    m_oauth.token = GetSettingValue(m_serviceName, QStringLiteral("auth_token"), QString());
-    m_oauth.tokenSecret = GetSettingValue(m_serviceName, QStringLiteral("auth_secret"), QString());
     ReadStoredConfiguration();
 
     ui->comboBox->hide();
@@ -131,17 +103,9 @@ bool TwitterPublisher::Send(const QByteArray& verb, const QString& path, int fla
 {
     const QString address = m_apiUrl + path;
     QNetworkRequest request{QUrl(address)};
-    if (!contentType.isEmpty())
-        request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
-    if (verb == "POST")
-        request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+    SetBodyHeaders(&request, verb, contentType, body.size());
     request.setRawHeader("Authorization", GetOAuthHeader(QueryItems(), address, QString::fromLatin1(verb), m_oauth, flags));
-    QString error;
-    if (SendRequest(verb, request, body, &error))
-        return true;
-    if (!IsClosed())
-        Fail(error);
-    return false;
+    return SendOrFail(verb, request, body);
 }
 
 void TwitterPublisher::OnLoginPressed()
@@ -153,10 +117,7 @@ void TwitterPublisher::OnLoginPressed()
 
 void TwitterPublisher::GetRequestToken()
 {
-    // A request token is asked for under the consumer secret alone: a
-    // revoked token's secret would have every new sign-in refused.
-    m_oauth.ClearToken();
-    m_requestToken.clear();
+    StartRequestToken(&m_oauth, &m_requestToken);
     if (Send("GET", QStringLiteral("/oauth/request_token"), OAuthWithCallback))
         SetState(GettingRequestToken);
 }
@@ -188,14 +149,10 @@ void TwitterPublisher::EnterReady()
 
 void TwitterPublisher::OnReplyFinished(QNetworkReply* reply)
 {
-    reply->deleteLater();
-    if (reply != m_reply)
-        return;
-    m_reply = nullptr;
-    if (IsClosed())
-        return;
     QByteArray body;
-    const int status = ReadReply(reply, &body);
+    int status = 0;
+    if (!TakeFinishedReply(reply, &status, &body))
+        return;
     switch (m_state) {
     case CheckingLogin:
         if (status != 200) {
@@ -212,43 +169,22 @@ void TwitterPublisher::OnReplyFinished(QNetworkReply* reply)
     case GettingConfiguration:
         GetConfiguration(status, body);
         break;
-    case GettingRequestToken: {
-        if (status != 200) {
+    case GettingRequestToken:
+        if (!TakeRequestToken(status, body, &m_oauth, &m_requestToken)) {
             Fail(QStringLiteral("Can't get token"));
             break;
         }
-        m_oauth.ClearToken();
-        const QueryItems items = GetQueryItems(ReplyText(body));
-        m_oauth.token = lastItem(items, "oauth_token");
-        m_oauth.tokenSecret = lastItem(items, "oauth_token_secret");
-        if (m_oauth.token.isEmpty()) {
-            Fail(QStringLiteral("Can't get token"));
-            break;
-        }
-        m_requestToken = m_oauth.token;
         m_webView->load(MakeQueryUrl(m_apiUrl + QStringLiteral("/oauth/authenticate"),
                                      {{QStringLiteral("oauth_token"), m_oauth.token}}));
         SetState(SigningIn);
         break;
-    }
-    case GettingAccessToken: {
-        if (status != 200) {
+    case GettingAccessToken:
+        if (!TakeAccessToken(status, body, *this, m_serviceName, &m_oauth)) {
             Fail(QStringLiteral("Can't get access token"));
             break;
         }
-        m_oauth.ClearToken();
-        const QueryItems items = GetQueryItems(ReplyText(body));
-        m_oauth.token = lastItem(items, "oauth_token");
-        m_oauth.tokenSecret = lastItem(items, "oauth_token_secret");
-        if (m_oauth.token.isEmpty() || m_oauth.tokenSecret.isEmpty()) {
-            Fail(QStringLiteral("Can't get access token"));
-            break;
-        }
-        PutSettingValue(m_serviceName, QStringLiteral("auth_token"), m_oauth.token);
-        PutSettingValue(m_serviceName, QStringLiteral("auth_secret"), m_oauth.tokenSecret);
         OnLoginPressed();
         break;
-    }
     case Uploading: {
         if (status != 200) {
             Fail(QStringLiteral("Can't upload image"));
@@ -321,25 +257,12 @@ void TwitterPublisher::RetrieveUsername(const QString& reply)
 
 void TwitterPublisher::OnWebViewUrlChanged(const QUrl& url)
 {
-    if (m_state != SigningIn)
+    if (m_state != SigningIn || !CalledByRefusedNavigation() || !url.toString().startsWith(m_oauth.callback))
         return;
-    // Only the refused navigation counts: an address the view showed was
-    // fetched from its host.
-    static const int refused = QMetaMethod::fromSignal(&SignInView::callbackRequested).methodIndex();
-    if (sender() != m_webView.get() || senderSignalIndex() != refused)
-        return;
-    if (!url.toString().startsWith(m_oauth.callback))
-        return;
-    const QueryItems items = GetQueryItems(url);
-    const QString token = lastItem(items, "oauth_token");
-    m_oauth.verifier = lastItem(items, "oauth_verifier");
-    // The callback must answer the request token this sign-in asked for.
-    if (m_oauth.verifier.isEmpty() || m_requestToken.isEmpty() || token != m_requestToken) {
+    if (TakeCallback(url, m_requestToken, &m_oauth))
+        GetAccessToken();
+    else
         Fail(QStringLiteral("Can't get token"));
-        return;
-    }
-    m_oauth.token = token;
-    GetAccessToken();
 }
 
 void TwitterPublisher::OnUploadPressed()
@@ -360,8 +283,7 @@ void TwitterPublisher::OnUploadPressed()
     if (!Send("POST", QStringLiteral("/1.1/statuses/update_with_media.json"), OAuthWithToken,
               "multipart/form-data; boundary=" + QByteArray(kMultipartBoundary), body))
         return;
-    connect(m_reply, &QNetworkReply::uploadProgress, this, &TwitterPublisher::OnUploadProgress);
-    ui->progressBar->setValue(0);
+    TrackUpload(m_reply);
     SetState(Uploading);
 }
 
@@ -373,8 +295,7 @@ void TwitterPublisher::OnEditPressed()
 void TwitterPublisher::OnSignOut()
 {
     m_oauth.ClearToken();
-    RemoveSettingValue(m_serviceName, QString());
-    PurgeCookiesForDomain(m_cookieDomain);
+    ForgetService({m_cookieDomain});
     SetState(LoggedOut);
     m_webView->load(QUrl());
 }
@@ -382,50 +303,11 @@ void TwitterPublisher::OnSignOut()
 void TwitterPublisher::SetState(const ePublisherState& state)
 {
     m_state = state;
-    ui->btnLogin->setVisible(state == LoggedOut);
-    ui->btnUpload->setVisible(state == Ready);
-    ui->btnEdit->setVisible(state == Published && !m_photoLink.isEmpty());
-    ui->btnFinish->setVisible(state == Published);
-    ui->btnCancel->setVisible(state != Published);
-    ui->progressBar->setVisible(state == Preparing || state == Uploading);
-    ui->textEdit->setVisible(state == Ready);
-    ui->textLabel->setVisible(state != SigningIn);
-    ui->pixmapLabel->setVisible(state == Ready);
-    ui->usernameLabel->setVisible(state == Ready);
-    ui->btnSignOut->setVisible(state == Ready);
+    ShowFormWidgets(state == LoggedOut, state == Ready, state == Published, !m_photoLink.isEmpty(),
+                    state == Preparing || state == Uploading, state == SigningIn);
 
-    const double scale = Style::StyleManager::StyleScale();
-    if (state == Ready)
-        resize(int(450 * scale), int(280 * scale));
-    else if (state == SigningIn)
-        resize(int(1024 * scale), int(700 * scale));
-    else
-        resize(int(300 * scale), int(100 * scale));
-    SetWebView(state == SigningIn);
-
-    QString text;
-    switch (state) {
-    case Preparing:
-        text = trPublish("Preparing image...");
-        break;
-    case LoggedOut:
-        text = m_errorText.isEmpty() ? trPublish("Press 'Login' to log in %1").arg(m_serviceName)
-                                     : trPublish("An error occurred!");
-        break;
-    case Ready:
-        text = trPublish("Write something:");
-        break;
-    case Uploading:
-        text = trPublish("Uploading...");
-        break;
-    case Published:
-        text = trPublish("Image published. Press 'Show' to check it out");
-        break;
-    default:
-        text = trPublish("Connecting...");
-        break;
-    }
-    ui->textLabel->setText(text);
+    ShowForm(state == Ready, state == SigningIn);
+    ui->textLabel->setText(StepText({Preparing, LoggedOut, Ready, Uploading, Published}, state, !m_errorText.isEmpty()));
 }
 
 } // namespace Publish

@@ -66,7 +66,7 @@ private:
     void GetRequestToken();
     void GetConfiguration(int status, const QByteArray& body);
     void EnterReady();
-    void Fail(const QString& text);
+    void Fail(const QString& text) override;
     bool Send(const QByteArray& verb, const QString& path, int flags, const QByteArray& contentType = QByteArray(),
               const QByteArray& body = QByteArray());
     void ReadStoredConfiguration();
