@@ -96,22 +96,29 @@ DngSpec specOf(const uint8_t* h, const uint8_t* data, size_t size, Layout& layou
     if (s.compression == 8)
         s.predictor = s.sampleFormat == 3 ? 3 : 1 + (h[1] >> 4) % 2;
     // Margins: 0 to 18 on each side, so odd ones and a whole tile of 16.
-    const uint32_t top = (h[5] % 19) < s.height - 1 ? h[5] % 19 : 0;
-    const uint32_t left = (h[6] % 19) < s.width - 1 ? h[6] % 19 : 0;
-    const uint32_t bottom = s.height - (h[5] >> 6);
-    const uint32_t right = s.width - (h[6] >> 6);
-    if (bottom > top && right > left)
+    uint32_t top = (h[5] % 19) < s.height - 1 ? h[5] % 19 : 0;
+    uint32_t left = (h[6] % 19) < s.width - 1 ? h[6] % 19 : 0;
+    uint32_t bottom = s.height - (h[5] >> 6);
+    uint32_t right = s.width - (h[6] >> 6);
+    if (bottom > top && right > left) {
         s.rawLongs[50829] = {top, left, bottom, right};
+    } else {
+        top = left = 0;
+        bottom = s.height;
+        right = s.width;
+    }
+    // One delta per active column (site) and row, of both signs.
     const unsigned flags = h[7];
+    const uint32_t columns = (right - left) * (layout == Paired ? 2 : 1);
     if ((flags & 1) && s.sampleFormat == 1) {
         std::vector<double> dh;
-        for (uint32_t i = 0; i < 2 * s.width; ++i)
+        for (uint32_t i = 0; i < columns; ++i)
             dh.push_back(double(int(i % 7) * 40 - 120));
         s.rawReals[50715] = dh;
     }
     if ((flags & 2) && s.sampleFormat == 1) {
         std::vector<double> dv;
-        for (uint32_t i = 0; i < s.height; ++i)
+        for (uint32_t i = 0; i < bottom - top; ++i)
             dv.push_back(double(int(i % 5) * 30 - 60));
         s.rawReals[50716] = dv;
     }
