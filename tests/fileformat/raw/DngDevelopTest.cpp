@@ -694,3 +694,153 @@ TEST(DngRawData, LinearisedCroppedWithOpcodes)
 }
 
 } // namespace
+
+// ---- the white level of raw previews
+
+namespace {
+
+PixelPlane uint16Plane(const ChannelSet& channels, SizeT<int> size, const std::vector<uint16_t>& perPixel)
+{
+    PixelPlane p(channels, ctUInt16, size);
+    const PixelFormat format = p.pixelFormat(cfColor);
+    std::vector<uint16_t> px;
+    for (int i = 0; i < size.width * size.height; ++i)
+        px.insert(px.end(), perPixel.begin(), perPixel.end());
+    setData(p, RectT<int>(0, 0, size.width, size.height), px.data(), unsigned(format.pixelSize * size.width), format);
+    return p;
+}
+
+} // namespace
+
+TEST(DngWhite, ReducedFourColourMaxima)
+{
+    DngSpec s;
+    s.width = 8;
+    s.height = 8;
+    s.cfa = QByteArray("\1\3\0\2\1\3\2\0", 8);
+    s.cfaRows = 4;
+    s.cfaCols = 2;
+    s.colorMatrix1 = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0.5, 0.5, 0};
+    s.rawTags[50710] = IfdTag{kByte, {}, QByteArray("\1\3\4\5", 4)};
+    struct Case {
+        const char* name;
+        std::vector<uint16_t> gcmy;
+        std::vector<double> neutral;
+        bool copied;
+    };
+    const Case cases[] = {
+        {"levels", {60000, 30000, 45000, 0}, {1.0, 0.5, 0.75, 0.0}, false},
+        {"all zero", {0, 0, 0, 0}, {1.0, 1.0, 1.0, 1.0}, true},
+    };
+    for (const Case& c : cases) {
+        DevFile f(MakeDng(s));
+        auto r = recordOf(f);
+        ASSERT_TRUE(r->fourColor);
+        ASSERT_TRUE(r->UseAutoWhiteBalance);
+        const PixelPlane plane = uint16Plane(ChannelSet{Channel::Green, Channel::Cyan, Channel::Magenta, Channel::Yellow, Channel::Alpha}, SizeT<int>(4, 4), c.gcmy);
+        r->ReducedMaximumGCMY(plane);
+        ASSERT_EQ(r->autoNeutral.size(), 4u) << c.name;
+        for (size_t k = 0; k < 4; ++k)
+            EXPECT_NEAR(r->autoNeutral[k], c.neutral[k], 1e-4) << c.name << " " << k;
+        EXPECT_EQ(!r->asShotNeutral.empty(), c.copied) << c.name;
+        for (size_t k = 0; k < 4; ++k)
+            EXPECT_EQ(r->histograms[k][c.gcmy[k]], 16u) << c.name << " " << k;
+    }
+}
+
+TEST(DngWhite, Reduced6x6CountsOnlyTheColoursACellCarried)
+{
+    DngSpec s;
+    s.width = 6;
+    s.height = 6;
+    s.cfaRows = s.cfaCols = 6;
+    // The cell of pixel (0, 0) is all green; every other cell has red and blue.
+    s.cfa = QByteArray("\1\1\0\1\1\2"
+                       "\1\1\2\1\1\0"
+                       "\0\2\1\0\2\1"
+                       "\1\0\1\2\0\1"
+                       "\1\0\1\2\1\0"
+                       "\2\1\0\1\2\1",
+                       36);
+    DevFile f(MakeDng(s));
+    auto r = recordOf(f);
+    ASSERT_TRUE(r->xTransLayout);
+    PixelPlane plane = uint16Plane(ChannelSet{Channel::Red, Channel::Green, Channel::Blue, Channel::Alpha}, SizeT<int>(3, 3), {30000, 60000, 45000});
+    const uint16_t greenOnly[3] = {0, 60000, 0};
+    setData(plane, RectT<int>(0, 0, 1, 1), greenOnly, 6, plane.pixelFormat(cfColor));
+    r->ReducedMaximum6x6(plane);
+    auto total = [](const std::vector<unsigned>& h) {
+        uint64_t n = 0;
+        for (unsigned v : h)
+            n += v;
+        return n;
+    };
+    ASSERT_EQ(r->histograms.size(), 3u);
+    EXPECT_EQ(total(r->histograms[0]), 8u);
+    EXPECT_EQ(total(r->histograms[1]), 9u);
+    EXPECT_EQ(total(r->histograms[2]), 8u);
+    EXPECT_EQ(r->histograms[0][0], 0u);
+    EXPECT_EQ(r->histograms[2][0], 0u);
+    ASSERT_EQ(r->autoNeutral.size(), 3u);
+    EXPECT_NEAR(r->autoNeutral[0], 0.5, 1e-4);
+    EXPECT_NEAR(r->autoNeutral[2], 0.75, 1e-4);
+}
+
+// ---- thumbnails from the raw data
+
+TEST(DngThumbnails, RawPreviewHasTheListedSizeAndThePicturesProportions)
+{
+    struct Case {
+        const char* name;
+        std::vector<uint32_t> scale;  // DefaultScale as rationals; empty: none
+        unsigned orientation;
+        int layout;  // 0 Bayer, 1 staggered, 2 dual-sample
+        SizeT<int> size;
+    };
+    const Case cases[] = {
+        {"1 x 1", {1, 1, 1, 1}, 1, 0, SizeT<int>(20, 12)},
+        {"2 x 1", {2, 1, 1, 1}, 1, 0, SizeT<int>(40, 12)},
+        {"1 x 2", {1, 1, 2, 1}, 1, 0, SizeT<int>(20, 24)},
+        {"2 x 1 turned", {2, 1, 1, 1}, 6, 0, SizeT<int>(12, 40)},
+        {"turned", {}, 6, 0, SizeT<int>(12, 20)},
+        {"staggered", {}, 1, 1, SizeT<int>(10, 12)},
+        {"staggered turned", {}, 6, 1, SizeT<int>(12, 10)},
+        {"dual-sample", {}, 1, 2, SizeT<int>(10, 12)},
+    };
+    FileFormatDng dng;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DngSpec s;
+        s.width = 40;
+        s.height = 24;
+        s.rawInIfd0 = true;  // no embedded preview
+        s.ifd0Longs[274] = {c.orientation};
+        if (!c.scale.empty())
+            s.rawTags[50718] = IfdTag{kRational, c.scale, {}};
+        if (c.layout == 1) {
+            s.cfaLayout = 2;
+            s.cfa = QByteArray("\1\0\1\2\2\1\0\1", 8);
+            s.cfaRows = 2;
+            s.cfaCols = 4;
+        }
+        if (c.layout == 2) {
+            s.spp = 2;
+            s.width = 20;
+        }
+        DevFile f(MakeDng(s));
+        const std::list<SizeT<int>> sizes = dng.GetThumbnailSizes(&f.buffer);
+        ASSERT_FALSE(sizes.empty());
+        EXPECT_EQ(sizes.back(), c.size);
+        QImage image;
+        ASSERT_TRUE(dng.LoadThumbnail(&f.buffer, image, 4096, nullptr));
+        EXPECT_EQ(SizeT<int>(image.width(), image.height()), c.size);
+        if (c.layout != 0)
+            continue;
+        PixelPlane plane;
+        FileFormatBase::ProfilePtr profile;
+        shared_ptr<MetaData> md;
+        ASSERT_TRUE(dng.LoadPlane(&f.buffer, plane, profile, md, nullptr, nullptr));
+        // Within one pixel of the picture's proportions.
+        EXPECT_NEAR(double(image.width()), double(image.height()) * plane.size.width / plane.size.height, 1.0);
+    }
+}

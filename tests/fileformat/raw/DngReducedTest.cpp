@@ -290,3 +290,233 @@ TEST(DngReduced, RunningOutIsAReadErrorInStripsAndTiles)
             << tiled;
     }
 }
+
+namespace {
+
+// A file of `w` x `h` sites with the given samples; no margins, no deltas.
+DngSpec vectorSpec(uint32_t w, uint32_t h, std::vector<uint32_t> samples)
+{
+    DngSpec s;
+    s.width = w;
+    s.height = h;
+    s.samples = std::move(samples);
+    return s;
+}
+
+// Distinct samples: site (x, y) holds 100 + 10 y + x.
+std::vector<uint32_t> siteNumbers(uint32_t w, uint32_t h)
+{
+    std::vector<uint32_t> v;
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x)
+            v.push_back(100 + 10 * y + x);
+    return v;
+}
+
+uint32_t site(uint32_t x, uint32_t y) { return 100 + 10 * y + x; }
+
+std::vector<double> readReduced(const DngSpec& s, SizeT<int>* size = nullptr)
+{
+    auto l = openReduced(s);
+    EXPECT_TRUE(l->ok);
+    if (!l->ok)
+        return {};
+    l->record->SetCodec();
+    PixelPlane plane;
+    l->record->ReadReducedImage(plane, nullptr);
+    if (size)
+        *size = plane.size;
+    return reducedSamples(plane);
+}
+
+} // namespace
+
+TEST(DngReduced, PatternVectorsTakeTheLastSiteOfEachColour)
+{
+    struct Vector {
+        const char* name;
+        DngSpec spec;
+        SizeT<int> size;
+        std::vector<double> want;  // the first pixels, channel by channel
+    };
+    std::vector<Vector> vectors;
+    {
+        // Red from (2X, 2Y), Green from (2X, 2Y + 1), Blue from (2X + 1, 2Y + 1).
+        DngSpec s = vectorSpec(4, 4, siteNumbers(4, 4));
+        vectors.push_back({"rggb", s, SizeT<int>(2, 2),
+                           {double(site(0, 0)), double(site(0, 1)), double(site(1, 1)),  //
+                            double(site(2, 0)), double(site(2, 1)), double(site(3, 1)),  //
+                            double(site(0, 2)), double(site(0, 3)), double(site(1, 3))}});
+    }
+    {
+        DngSpec s = vectorSpec(6, 6, siteNumbers(6, 6));
+        s.cfaRows = s.cfaCols = 6;
+        // G G R G G B / G G B G G R, then rows that give every other cell both
+        // red and blue.
+        s.cfa = QByteArray("\1\1\0\1\1\2"
+                           "\1\1\2\1\1\0"
+                           "\0\2\1\0\2\1"
+                           "\1\0\1\2\0\1"
+                           "\1\0\1\2\1\0"
+                           "\2\1\0\1\2\1",
+                           36);
+        // Cell 0 has green only: red and blue stay 0.
+        vectors.push_back({"6x6", s, SizeT<int>(3, 3),
+                           {0, double(site(1, 1)), 0,                                         //
+                            double(site(2, 0)), double(site(3, 1)), double(site(2, 1)),       //
+                            double(site(5, 1)), double(site(4, 1)), double(site(5, 0))}});
+    }
+    {
+        // C Y / G M / C Y / M G; the plane's channels are G, C, M, Y.
+        DngSpec s = vectorSpec(2, 4, siteNumbers(2, 4));
+        s.cfa = QByteArray("\1\3\0\2\1\3\2\0", 8);
+        s.cfaRows = 4;
+        s.cfaCols = 2;
+        s.colorMatrix1 = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0.5, 0.5, 0};
+        s.rawTags[50710] = IfdTag{kByte, {}, QByteArray("\1\3\4\5", 4)};
+        vectors.push_back({"cy gm cy mg", s, SizeT<int>(1, 2),
+                           {double(site(0, 1)), double(site(0, 0)), double(site(1, 1)), double(site(1, 0)),  //
+                            double(site(1, 3)), double(site(0, 2)), double(site(0, 3)), double(site(1, 2))}});
+    }
+    {
+        // Ten columns at four per pixel: two pixels, the last two columns unread.
+        DngSpec s = vectorSpec(10, 4, siteNumbers(10, 4));
+        s.cfaLayout = 2;
+        s.cfa = QByteArray("\1\0\1\2\2\1\0\1", 8);
+        s.cfaRows = 2;
+        s.cfaCols = 4;
+        vectors.push_back({"staggered W = 10", s, SizeT<int>(2, 2),
+                           {double(site(1, 0)), double(site(2, 0)), double(site(3, 0)),  //
+                            double(site(5, 0)), double(site(6, 0)), double(site(7, 0))}});
+    }
+    {
+        // Half floats: 1.0 as it is, a negative value as 0. Mono pixels take
+        // the last site of their cell.
+        DngSpec s = vectorSpec(4, 2, {0x3800, 0x3800, 0x3800, 0x3800, 0x3800, 0x3C00, 0x3800, 0xC000});
+        s.sampleFormat = 3;
+        s.photometric = 34892;
+        s.cfa.clear();
+        s.cfaRows = s.cfaCols = 0;
+        s.colorMatrix1.clear();
+        vectors.push_back({"float16", s, SizeT<int>(2, 1), {1.0, 0.0}});
+    }
+    for (const Vector& v : vectors) {
+        SCOPED_TRACE(v.name);
+        SizeT<int> size;
+        const std::vector<double> got = readReduced(v.spec, &size);
+        EXPECT_EQ(size, v.size);
+        ASSERT_GE(got.size(), v.want.size());
+        EXPECT_EQ(std::vector<double>(got.begin(), got.begin() + std::ptrdiff_t(v.want.size())), v.want);
+    }
+}
+
+TEST(DngReduced, NegativeDeltasSaturateAsInTheFullRead)
+{
+    DngSpec s = vectorSpec(4, 2, {65535, 65535, 65535, 65535, 100, 65535, 200, 65000});
+    s.photometric = 34892;
+    s.cfa.clear();
+    s.cfaRows = s.cfaCols = 0;
+    s.colorMatrix1.clear();
+    s.rawReals[50715] = {-100, -100, -100, -100};
+    for (uint32_t tile : {0u, 16u}) {
+        s.tileWidth = s.tileLength = tile;
+        EXPECT_EQ(readReduced(s), (std::vector<double>{65535, 65100})) << tile;
+        auto full = openReduced(s);
+        full->record->SetCodec();
+        PixelPlane plane;
+        full->record->ReadImage(plane, nullptr);
+        EXPECT_EQ(reducedSamples(plane)[1], 65535.0) << tile;
+    }
+}
+
+TEST(DngReduced, ChannelCountsOtherThanThePlanesAreRefused)
+{
+    struct Refused {
+        const char* name;
+        unsigned spp;
+        bool fourColour, mono;
+        unsigned layout;  // CFALayout; 1 pairs two samples into one site
+    };
+    const Refused cases[] = {
+        {"two samples, four colours", 2, true, false, 2},
+        {"two samples, one plane", 2, false, true, 2},
+        {"three samples, one plane", 3, false, true, 0},
+        {"four samples, one plane", 4, false, true, 0},
+    };
+    for (const Refused& c : cases) {
+        SCOPED_TRACE(c.name);
+        DngSpec s;
+        s.width = 8;
+        s.height = 4;
+        s.spp = c.spp;
+        s.cfaLayout = c.layout;
+        if (c.fourColour) {
+            s.cfa = QByteArray("\1\3\0\2\1\3\2\0", 8);
+            s.cfaRows = 4;
+            s.cfaCols = 2;
+            s.colorMatrix1 = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0.5, 0.5, 0};
+            s.rawTags[50710] = IfdTag{kByte, {}, QByteArray("\1\3\4\5", 4)};
+        }
+        if (c.mono) {
+            s.photometric = 34892;
+            s.cfa.clear();
+            s.cfaRows = s.cfaCols = 0;
+            s.colorMatrix1.clear();
+        }
+        // Files that say so are refused by the record or by the reader.
+        std::unique_ptr<ReducedLoaded> l;
+        QString error = reducedErrorOf([&] { l = openReduced(s); });
+        PixelPlane plane;
+        if (error.isEmpty() && l->ok) {
+            l->record->SetCodec();
+            error = reducedErrorOf([&] { l->record->ReadReducedImage(plane, nullptr); });
+        }
+        EXPECT_FALSE(error.isEmpty());
+        // A record that passed its checks with such a combination is refused
+        // by the reader before anything is read.
+        auto good = openReduced(DngSpec());
+        ASSERT_TRUE(good->ok);
+        DngFileStruct& r = *good->record;
+        r.SamplesPerPixel = c.spp;
+        r.cfaLayout = c.layout;
+        r.fourColor = c.fourColour;
+        r.Monochrome = c.mono;
+        r.SetCodec();
+        const qint64 before = good->buffer.pos();
+        PixelPlane untouched;
+        EXPECT_EQ(reducedErrorOf([&] { r.ReadReducedImage(untouched, nullptr); }), QString("Unsupported file"));
+        EXPECT_EQ(untouched.size, SizeT<int>());
+        EXPECT_EQ(good->buffer.pos(), before);
+    }
+}
+
+TEST(DngReduced, CancelStopsWithinOneRowOrTile)
+{
+    struct Counting : ProgressData {
+        void step() override
+        {
+            ProgressData::step();
+            ++steps;
+            cancel = true;  // asked to stop after the first row or tile
+        }
+        int steps = 0;
+    };
+    for (bool tiled : {false, true}) {
+        DngSpec s;
+        s.width = 64;
+        s.height = 64;
+        if (tiled)
+            s.tileWidth = s.tileLength = 16;
+        else
+            s.rowsPerStrip = 4;
+        auto l = openReduced(s);
+        ASSERT_TRUE(l->ok);
+        l->record->SetCodec();
+        Counting progress;
+        PixelPlane plane;
+        EXPECT_EQ(reducedErrorOf([&] { l->record->ReadReducedImage(plane, &progress); }), QString("Canceled by user"))
+            << tiled;
+        EXPECT_LE(progress.steps, 2) << tiled;
+        EXPECT_TRUE(progress.stages.empty()) << tiled;
+    }
+}
