@@ -190,6 +190,10 @@ protected:
 
 private:
     void pointAtLevel();
+    // Makes level `l` straight from the finest built level when the levels
+    // between are missing and their halvings would be plain picks of the
+    // source; false when the chain of halvings is needed.
+    bool makeLevelDirectly(int l);
     void connectLevelViews(bool connect);
     void showInNavigator();
     void setLevelControls() const;
