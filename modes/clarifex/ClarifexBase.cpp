@@ -135,6 +135,7 @@ void ClarifexBase::OnConnectWorkSpace()
     const int w = raster.size.width, h = raster.size.height;
 
     m_activePyramid = ws->SG_DataPyramid(1);
+    m_levelWritten.fill(false);
     for (size_t i = 0; i < 4; ++i) {
         m_levelSources[i] = DataPyramid();
         m_levelPlanes[i] = PixelPlane();
@@ -398,29 +399,17 @@ void pickTile(DataStorage::DataChannel& dst, const DataStorage::DataChannel& src
             lastSlot[j] = rowSlotOf(map.lastColumnRows[size_t(y0 + j)] >> 6);
     }
 
-    // Opened tiles: a data pointer and its row pitch; a constant tile is one
-    // row of its value read with pitch 0.
+    // Opened tiles. A constant tile holds its 4096 samples too, so every tile
+    // is read alike.
     std::vector<DataChannel::TileReadOnly> readers;
     readers.reserve(size_t(nCols) * size_t(nRows));
     std::vector<const T*> data(size_t(nCols) * size_t(nRows), nullptr);
-    std::vector<int> pitch(size_t(nCols) * size_t(nRows), kTile);
-    std::vector<T> constants;
-    constants.reserve(size_t(nCols) * size_t(nRows) * kTile);
     auto openTile = [&](int rowIndex, int colIndex) {
-        const size_t k = size_t(rowIndex) * size_t(nCols) + size_t(colIndex);
-        if (data[k])
-            return;
-        const int index = src.tileIndex(tileCols[colIndex], tileRows[rowIndex]);
-        if (src.isTileMonotone(index)) {
-            T value{};
-            src.getTileMonotoneValue(index, &value);
-            constants.insert(constants.end(), kTile, value);
-            data[k] = constants.data() + constants.size() - kTile;
-            pitch[k] = 0;
-            return;
+        const T*& slot = data[size_t(rowIndex) * size_t(nCols) + size_t(colIndex)];
+        if (!slot) {
+            readers.emplace_back(&src, src.tileIndex(tileCols[colIndex], tileRows[rowIndex]));
+            slot = reinterpret_cast<const T*>(readers.back().data);
         }
-        readers.emplace_back(&src, index);
-        data[k] = reinterpret_cast<const T*>(readers.back().data);
     };
     for (int j = 0; j < h; ++j) {
         for (int c = 0; c < nCols; ++c)
@@ -436,17 +425,28 @@ void pickTile(DataStorage::DataChannel& dst, const DataStorage::DataChannel& src
     int offsets[kTile];
     for (int i = 0; i < w; ++i)
         offsets[i] = map.cols[size_t(x0 + i)] & 63;
-    for (int j = 0; j < h; ++j) {
-        const size_t row = size_t(rowSlot[j]) * size_t(nCols);
+    // The source rows a few destination rows ahead are asked for early: the
+    // gathers are cache misses, each in another tile.
+    constexpr int kAhead = 4;
+    auto prefetchRow = [&](int j) {
+        const T* const* tiles = data.data() + size_t(rowSlot[j]) * size_t(nCols);
         const int r = map.rows[size_t(y0 + j)] & 63;
+        for (int c = 0; c < nCols; ++c)
+            __builtin_prefetch(tiles[c] + r * kTile);
+    };
+    for (int j = 0; j < std::min(kAhead, h); ++j)
+        prefetchRow(j);
+    for (int j = 0; j < h; ++j) {
+        if (j + kAhead < h)
+            prefetchRow(j + kAhead);
+        const T* const* tiles = data.data() + size_t(rowSlot[j]) * size_t(nCols);
+        const int r = (map.rows[size_t(y0 + j)] & 63) * kTile;
         T* d = out + j * kTile;
-        for (int i = 0; i < interior; ++i) {
-            const size_t k = row + size_t(colSlot[i]);
-            d[i] = data[k][r * pitch[k] + offsets[i]];
-        }
+        for (int i = 0; i < interior; ++i)
+            d[i] = tiles[colSlot[i]][r + offsets[i]];
         if (lastColumn) {
-            const size_t k = size_t(lastSlot[j]) * size_t(nCols) + size_t(colSlot[w - 1]);
-            d[w - 1] = data[k][(map.lastColumnRows[size_t(y0 + j)] & 63) * pitch[k] + offsets[w - 1]];
+            const T* t = data[size_t(lastSlot[j]) * size_t(nCols) + size_t(colSlot[w - 1])];
+            d[w - 1] = t[(map.lastColumnRows[size_t(y0 + j)] & 63) * kTile + offsets[w - 1]];
         }
     }
 }
@@ -549,11 +549,10 @@ bool ClarifexBase::makeLevelDirectly(int l)
         return false;
     const DataStorage::PixelFormat format = finer.level(0).pixelFormat(3);
     const DataStorage::ChannelSet channels = finer.level(0).channelSet(3);
-    // Only while the plane and the result are the source itself does the level
-    // equal the source's picks; and only integer picks do not depend on the
-    // samples' values.
-    if (!sharesTiles(m_levelPlanes[size_t(from)], finer, channels) ||
-        !sharesTiles(m_levelResults[size_t(from)], finer, channels))
+    // Only while the plane and the result are the source itself (neither a
+    // run nor the post filter wrote them) does the level equal the source's picks; and
+    // only integer picks do not depend on the samples' values.
+    if (m_levelWritten[size_t(from)])
         return false;
     for (DataStorage::Channel c : channels) {
         const DataStorage::DataChannel* ch = finer.channelReadOnly(c);
@@ -616,6 +615,7 @@ void ClarifexBase::setLevel(int l)
     }
     makeLevel(l);
     pointAtLevel();
+    m_levelWritten[size_t(l)] = true;
     m_postFilter->ConnectData(*m_resultPlane, *m_resultPyramid);
     m_postFilter->SourceChanged(RectT<int>(0, 0, m_resultPlane->size.width, m_resultPlane->size.height));
 
@@ -790,6 +790,8 @@ void ClarifexBase::requestRun()
     if (JobInProcessing())
         CancelEval();
     m_postFilter->WaitProcessEnd(true);
+    // From here on the level's plane and result may hold a run's pixels.
+    m_levelWritten[size_t(std::clamp(m_level, 0, 3))] = true;
     m_jobKind = 1;
     ++m_requestSerial;
     BeforeRequestFill();
