@@ -22,6 +22,11 @@
 //   static constexpr bool kRecordBeforeCancelTest [false];  whether a block
 //       whose core call succeeded is recorded before the cancel test that ends
 //       the visible-area pass, rather than only when no cancel is seen.
+//   static constexpr bool kCoreKeepsToItsRect [false];  whether the core reads
+//       and writes only its rectangle of the output plane (given one of the
+//       source's format and size). A preview of such a mode then works in a
+//       plane that it keeps between runs over the same rectangle, rather than
+//       in a copy of the result made and detached for every run.
 //
 // Every method runs on the mode's job thread and reads only its arguments:
 // the record and the rectangle are the job's own copies, never members that
@@ -63,6 +68,10 @@ struct BlockRunTarget {
     Cache* cache = nullptr;
     Ombri::Detail::tRegion<int>* resultRegion = nullptr;
     QString* errorText = nullptr;
+    // The preview's own work plane and the rectangle it was last used for
+    // (modes whose core keeps to its rectangle; may be null).
+    DataStorage::PixelPlane* previewWork = nullptr;
+    RectT<int>* previewWorkRect = nullptr;
 };
 
 namespace blockRunDetail {
@@ -76,6 +85,11 @@ struct RecordBeforeCancelTest : std::false_type {};
 template <class T>
 struct RecordBeforeCancelTest<T, std::enable_if_t<sizeof(T::kRecordBeforeCancelTest) != 0>>
     : std::integral_constant<bool, T::kRecordBeforeCancelTest> {};
+template <class T, class = void>
+struct CoreKeepsToItsRect : std::false_type {};
+template <class T>
+struct CoreKeepsToItsRect<T, std::enable_if_t<sizeof(T::kCoreKeepsToItsRect) != 0>>
+    : std::integral_constant<bool, T::kCoreKeepsToItsRect> {};
 } // namespace blockRunDetail
 
 template <class Record>
@@ -94,6 +108,7 @@ public:
     using Preview = BlockRunPreview<Record>;
     static constexpr bool kWholeRunTestsCancel = blockRunDetail::WholeRunTestsCancel<Traits>::value;
     static constexpr bool kRecordBeforeCancelTest = blockRunDetail::RecordBeforeCancelTest<Traits>::value;
+    static constexpr bool kCoreKeepsToItsRect = blockRunDetail::CoreKeepsToItsRect<Traits>::value;
 
     // The blocks of an image: columns and rows, 64-bit.
     static void blockGrid(const SizeT<int>& size, long long& cols, long long& rows)
@@ -128,12 +143,29 @@ public:
                               DataStorage::PixelPlane& previewPlane, DataStorage::ProgressData* progress)
     {
         Preview made;
-        DataStorage::PixelPlane work(*t.result);
         DataStorage::PixelFormat reference;
         if (t.source->levelCount() > 0)
             reference = t.source->level(0).pixelFormat(DataStorage::cfColor | DataStorage::cfAuxiliary);
         if (previewPlane.pixelFormat(DataStorage::cfAll) != reference || !(previewPlane.size == previewRect.size()))
             previewPlane = DataStorage::PixelPlane(reference, previewRect.size(), t.source->profileRef());
+        const bool keep = kCoreKeepsToItsRect && t.previewWork && t.previewWorkRect && t.source->levelCount() > 0;
+        DataStorage::PixelPlane shallow;
+        if (keep) {
+            // A plane of its own, no tile shared with the result (whose later
+            // writes would otherwise copy them): only the rectangle's tiles
+            // are ever written, and another rectangle starts it over, so it
+            // never holds more than one preview's tiles.
+            const SizeT<int> size = t.source->level(0).size;
+            DataStorage::PixelPlane& w = *t.previewWork;
+            if (*t.previewWorkRect != previewRect || !(w.size == size) ||
+                w.pixelFormat(DataStorage::cfAll) != reference) {
+                w = DataStorage::PixelPlane(reference, size, t.source->profileRef());
+                *t.previewWorkRect = previewRect;
+            }
+        } else {
+            shallow = *t.result;
+        }
+        DataStorage::PixelPlane& work = keep ? *t.previewWork : shallow;
         if (!Traits::core(previewRect, *t.source, opt, work, *t.cache, progress, *t.errorText))
             return made;
         copyToPreview(previewPlane, work, previewRect);

@@ -314,11 +314,12 @@ TEST(ShadowRun, PreviewAndBlocksThroughTheCore)
 // The preview plane is rewritten in place for the next preview while the
 // view may still hold the last one: the held copy keeps its pixels, and the
 // new preview holds the new rectangle at every tile seam, for 8- and 16-bit
-// samples alike.
+// samples alike, with a work plane made for each run or kept between runs.
 TEST(ShadowRun, APreviewRewritesItsPlaneAndLeavesAHeldCopyAlone)
 {
+    for (const bool keep : {false, true})
     for (const ChannelType type : {ctUInt8, Ombri::DataStorage::ctUInt16}) {
-        SCOPED_TRACE(type);
+        SCOPED_TRACE(testing::Message() << "type " << type << (keep ? ", kept work plane" : ""));
         const int w = 300, h = 220;
         std::vector<std::vector<double>> values(3);
         for (int k = 0; k < 3; ++k)
@@ -339,6 +340,12 @@ TEST(ShadowRun, APreviewRewritesItsPlaneAndLeavesAHeldCopyAlone)
         t.cache = &cache;
         t.resultRegion = &region;
         t.errorText = &err;
+        PixelPlane work;
+        RectT<int> workRect;
+        if (keep) {
+            t.previewWork = &work;
+            t.previewWorkRect = &workRect;
+        }
         // The default record copies the source: the preview is the rectangle.
         const s_shadowOpt copy;
         auto expectRect = [&](const PixelPlane& plane, const RectT<int>& r) {
@@ -360,5 +367,15 @@ TEST(ShadowRun, APreviewRewritesItsPlaneAndLeavesAHeldCopyAlone)
         ASSERT_TRUE(ShadowRun::RunPreview(t, copy, second, preview, nullptr).done);
         expectRect(preview, second);
         expectRect(held, first);
+        // The same rectangle again, corrected, then copied once more: the
+        // result plane is never written by a preview.
+        s_shadowOpt strong;
+        strong.amounts.fill(s_shadowAmount{60, 30});
+        ASSERT_TRUE(ShadowRun::RunPreview(t, strong, second, preview, nullptr).done);
+        ASSERT_TRUE(ShadowRun::RunPreview(t, copy, second, preview, nullptr).done);
+        expectRect(preview, second);
+        EXPECT_EQ(keep, work.size.width == w);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(samples(result, rgb[size_t(k)]), values[size_t(k)]);
     }
 }
