@@ -22,6 +22,11 @@
 //   static constexpr bool kRecordBeforeCancelTest [false];  whether a block
 //       whose core call succeeded is recorded before the cancel test that ends
 //       the visible-area pass, rather than only when no cancel is seen.
+//   static constexpr bool kCoreKeepsToItsRect [false];  whether the core reads
+//       and writes only its rectangle of the output plane (given one of the
+//       source's format and size). A preview of such a mode then works in a
+//       plane that it keeps between runs over the same rectangle, rather than
+//       in a copy of the result made and detached for every run.
 //
 // Every method runs on the mode's job thread and reads only its arguments:
 // the record and the rectangle are the job's own copies, never members that
@@ -33,8 +38,10 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "datastorage/core/Geometry.h"
@@ -44,6 +51,7 @@
 #include "datastorage/planes/DataPyramid.h"
 #include "datastorage/planes/PixelPlane.h"
 #include "datastorage/planes/PlaneTransfers.h"
+#include "modes/WorkerPool.h"
 
 namespace Ombri {
 namespace Document {
@@ -60,6 +68,10 @@ struct BlockRunTarget {
     Cache* cache = nullptr;
     Ombri::Detail::tRegion<int>* resultRegion = nullptr;
     QString* errorText = nullptr;
+    // The preview's own work plane and the rectangle it was last used for
+    // (modes whose core keeps to its rectangle; may be null).
+    DataStorage::PixelPlane* previewWork = nullptr;
+    RectT<int>* previewWorkRect = nullptr;
 };
 
 namespace blockRunDetail {
@@ -73,6 +85,11 @@ struct RecordBeforeCancelTest : std::false_type {};
 template <class T>
 struct RecordBeforeCancelTest<T, std::enable_if_t<sizeof(T::kRecordBeforeCancelTest) != 0>>
     : std::integral_constant<bool, T::kRecordBeforeCancelTest> {};
+template <class T, class = void>
+struct CoreKeepsToItsRect : std::false_type {};
+template <class T>
+struct CoreKeepsToItsRect<T, std::enable_if_t<sizeof(T::kCoreKeepsToItsRect) != 0>>
+    : std::integral_constant<bool, T::kCoreKeepsToItsRect> {};
 } // namespace blockRunDetail
 
 template <class Record>
@@ -91,6 +108,7 @@ public:
     using Preview = BlockRunPreview<Record>;
     static constexpr bool kWholeRunTestsCancel = blockRunDetail::WholeRunTestsCancel<Traits>::value;
     static constexpr bool kRecordBeforeCancelTest = blockRunDetail::RecordBeforeCancelTest<Traits>::value;
+    static constexpr bool kCoreKeepsToItsRect = blockRunDetail::CoreKeepsToItsRect<Traits>::value;
 
     // The blocks of an image: columns and rows, 64-bit.
     static void blockGrid(const SizeT<int>& size, long long& cols, long long& rows)
@@ -125,16 +143,32 @@ public:
                               DataStorage::PixelPlane& previewPlane, DataStorage::ProgressData* progress)
     {
         Preview made;
-        DataStorage::PixelPlane work(*t.result);
         DataStorage::PixelFormat reference;
         if (t.source->levelCount() > 0)
             reference = t.source->level(0).pixelFormat(DataStorage::cfColor | DataStorage::cfAuxiliary);
         if (previewPlane.pixelFormat(DataStorage::cfAll) != reference || !(previewPlane.size == previewRect.size()))
             previewPlane = DataStorage::PixelPlane(reference, previewRect.size(), t.source->profileRef());
+        const bool keep = kCoreKeepsToItsRect && t.previewWork && t.previewWorkRect && t.source->levelCount() > 0;
+        DataStorage::PixelPlane shallow;
+        if (keep) {
+            // A plane of its own, no tile shared with the result (whose later
+            // writes would otherwise copy them): only the rectangle's tiles
+            // are ever written, and another rectangle starts it over, so it
+            // never holds more than one preview's tiles.
+            const SizeT<int> size = t.source->level(0).size;
+            DataStorage::PixelPlane& w = *t.previewWork;
+            if (*t.previewWorkRect != previewRect || !(w.size == size) ||
+                w.pixelFormat(DataStorage::cfAll) != reference) {
+                w = DataStorage::PixelPlane(reference, size, t.source->profileRef());
+                *t.previewWorkRect = previewRect;
+            }
+        } else {
+            shallow = *t.result;
+        }
+        DataStorage::PixelPlane& work = keep ? *t.previewWork : shallow;
         if (!Traits::core(previewRect, *t.source, opt, work, *t.cache, progress, *t.errorText))
             return made;
-        DataStorage::copy(previewPlane, work, previewPlane.channelSet(DataStorage::cfAll), previewRect,
-                          PointT<int>(0, 0));
+        copyToPreview(previewPlane, work, previewRect);
         made.done = true;
         made.rect = previewRect;
         made.opt = opt;
@@ -236,6 +270,72 @@ public:
                 c.imageOptions = Traits::cleared();
         }
         return ok && !(progress && progress->cancel.load());
+    }
+
+    // `rect` of `from` into `to` at (0, 0). Each tile of `to` is written whole,
+    // row by row from the one or two source tiles under it, so a tile that
+    // the view still holds from the last preview is replaced, not copied
+    // first; the tiles go to the worker pool. Channels of other sample sizes
+    // take the general copy.
+    static void copyToPreview(DataStorage::PixelPlane& to, const DataStorage::PixelPlane& from,
+                              const RectT<int>& rect)
+    {
+        using DataStorage::DataChannel;
+        constexpr int kTile = 64;
+        const DataStorage::ChannelSet channels = to.channelSet(DataStorage::cfAll);
+        const SizeT<int> size = rect.size();
+        if (!(to.size == size) || rect.left < 0 || rect.top < 0 || rect.right > from.size.width ||
+            rect.bottom > from.size.height) {
+            DataStorage::copy(to, from, channels, rect, PointT<int>(0, 0));
+            return;
+        }
+        std::vector<std::pair<DataChannel*, const DataChannel*>> pairs;
+        for (DataStorage::Channel c : channels) {
+            const DataChannel* f = from.channelReadOnly(c);
+            if (!f)
+                continue;
+            const DataChannel* t = to.channelReadOnly(c);
+            if (!t || t->elementSize() != f->elementSize() || t->type() != f->type()) {
+                DataStorage::copy(to, from, DataStorage::ChannelSet{c}, rect, PointT<int>(0, 0));
+                continue;
+            }
+            pairs.emplace_back(to.channelReadWrite(c), f);
+        }
+        const int tilesX = (size.width + kTile - 1) / kTile, tilesY = (size.height + kTile - 1) / kTile;
+        const int perChannel = tilesX * tilesY;
+        if (pairs.empty() || perChannel <= 0)
+            return;
+        Modes::WorkerPool::instance().run(int(pairs.size()) * perChannel, 0, [&](int i) {
+            DataChannel& dst = *pairs[size_t(i / perChannel)].first;
+            const DataChannel& src = *pairs[size_t(i / perChannel)].second;
+            const size_t es = size_t(src.elementSize());
+            const int tx = (i % perChannel) % tilesX, ty = (i % perChannel) / tilesX;
+            const int x0 = tx * kTile, y0 = ty * kTile;
+            const int x1 = std::min(size.width, x0 + kTile), y1 = std::min(size.height, y0 + kTile);
+            DataChannel::TileReadWrite writer(&dst, dst.tileIndex(tx, ty), DataChannel::TileReadWrite::QuickProbe,
+                                              DataChannel::TileReadWrite::WholeTile);
+            DataChannel::TileReadOnly reader(&src, -1);
+            // Source columns rect.left + x0 .. rect.left + x1 fall in at most
+            // two source tile columns; rows likewise.
+            for (int y = y0; y < y1;) {
+                const int sy = rect.top + y;
+                const int rows = std::min(y1 - y, kTile - (sy & (kTile - 1)));
+                for (int x = x0; x < x1;) {
+                    const int sx = rect.left + x;
+                    const int cols = std::min(x1 - x, kTile - (sx & (kTile - 1)));
+                    reader.switchTo(src.tileIndex(sx / kTile, sy / kTile));
+                    for (int k = 0; k < rows; ++k) {
+                        const unsigned char* s =
+                            reader.data + (size_t((sy + k) & (kTile - 1)) * kTile + size_t(sx & (kTile - 1))) * es;
+                        unsigned char* d =
+                            writer.data + (size_t((y + k) & (kTile - 1)) * kTile + size_t(x & (kTile - 1))) * es;
+                        std::memcpy(d, s, size_t(cols) * es);
+                    }
+                    x += cols;
+                }
+                y += rows;
+            }
+        });
     }
 
 private:

@@ -309,11 +309,18 @@ protected:
     void resetRecords(const SizeT<int>& size) override
     {
         cache.reset();
+        m_previewWork = DataStorage::PixelPlane();
+        m_previewWorkRect = RectT<int>();
         Run::sizeBlocks(cache, size);
         lastResultOpt = Traits::cleared();
         lastPreviewOpt = Traits::cleared();
     }
-    void clearCache() override { cache.reset(); }
+    void clearCache() override
+    {
+        cache.reset();
+        m_previewWork = DataStorage::PixelPlane();
+        m_previewWorkRect = RectT<int>();
+    }
     void storeRequestRecord() override { m_pendingOpt = opt; }
     void takeRequestRecord() override { m_runOpt = m_pendingOpt; }
     bool runPreview(const RectT<int>& rect, DataStorage::PixelPlane& plane,
@@ -348,9 +355,14 @@ private:
         t.cache = &cache;
         t.resultRegion = &m_resultRegion;
         t.errorText = &m_errorText;
+        t.previewWork = &m_previewWork;
+        t.previewWorkRect = &m_previewWorkRect;
         return t;
     }
 
+    // Job thread: the preview's work plane kept between runs (see BlockRun).
+    DataStorage::PixelPlane m_previewWork;
+    RectT<int> m_previewWorkRect;
     Record m_pendingOpt{};
     Record m_runOpt{};
 };

@@ -135,6 +135,7 @@ void ClarifexBase::OnConnectWorkSpace()
     const int w = raster.size.width, h = raster.size.height;
 
     m_activePyramid = ws->SG_DataPyramid(1);
+    m_levelWritten.fill(false);
     for (size_t i = 0; i < 4; ++i) {
         m_levelSources[i] = DataPyramid();
         m_levelPlanes[i] = PixelPlane();
@@ -318,6 +319,138 @@ bool sharesTiles(const A& a, const DataPyramid& b, const DataStorage::ChannelSet
     return true;
 }
 
+// Where a level `steps` 2:1 picks below a `finest` level takes its samples
+// from, for integer samples: each pick takes (2x + 1, 2y) of its block, and at
+// an odd right edge the lone column's lower sample (2x, min(2y + 1, h - 1)).
+// Only the last column ever meets such an edge, so every other column shares
+// one row map.
+struct ComposedPick {
+    SizeT<int> size;
+    std::vector<int> cols, rows, lastColumnRows;
+
+    ComposedPick(const SizeT<int>& finest, int steps)
+    {
+        std::vector<SizeT<int>> sizes{finest};
+        for (int i = 0; i < steps; ++i)
+            sizes.emplace_back((sizes.back().width + 1) / 2, (sizes.back().height + 1) / 2);
+        size = sizes.back();
+        cols.resize(size_t(size.width));
+        rows.resize(size_t(size.height));
+        lastColumnRows.resize(size_t(size.height));
+        std::vector<bool> lastEdge(size_t(steps), false);
+        for (int X = 0; X < size.width; ++X) {
+            int x = X;
+            for (int k = steps - 1; k >= 0; --k) {
+                const bool edge = 2 * x + 1 >= sizes[size_t(k)].width;
+                if (X == size.width - 1)
+                    lastEdge[size_t(k)] = edge;
+                x = edge ? 2 * x : 2 * x + 1;
+            }
+            cols[size_t(X)] = x;
+        }
+        for (int Y = 0; Y < size.height; ++Y) {
+            int y = Y, yl = Y;
+            for (int k = steps - 1; k >= 0; --k) {
+                y = 2 * y;
+                yl = lastEdge[size_t(k)] ? std::min(2 * yl + 1, sizes[size_t(k)].height - 1) : 2 * yl;
+            }
+            rows[size_t(Y)] = y;
+            lastColumnRows[size_t(Y)] = yl;
+        }
+    }
+};
+
+// The picks of one destination tile of one channel, T the sample type. Every
+// source tile it reads is opened first, so that the gathers, each a likely
+// cache miss, are not held up by the accessors' locking in between.
+template <class T>
+void pickTile(DataStorage::DataChannel& dst, const DataStorage::DataChannel& src, const ComposedPick& map, int tx,
+              int ty)
+{
+    using DataStorage::DataChannel;
+    constexpr int kTile = 64;
+    const int x0 = tx * kTile, y0 = ty * kTile;
+    const int x1 = std::min(map.size.width, x0 + kTile), y1 = std::min(map.size.height, y0 + kTile);
+    const int w = x1 - x0, h = y1 - y0;
+    // The image's last column takes its own rows.
+    const bool lastColumn = x1 == map.size.width;
+
+    // The source tile columns and rows this tile reads, and for each sample
+    // the index of its tile column and row in those lists.
+    int tileCols[kTile + 1], tileRows[2 * kTile];
+    int colSlot[kTile], rowSlot[kTile], lastSlot[kTile];
+    int nCols = 0, nRows = 0;
+    for (int i = 0; i < w; ++i) {
+        const int t = map.cols[size_t(x0 + i)] >> 6;
+        if (nCols == 0 || tileCols[nCols - 1] != t)
+            tileCols[nCols++] = t;
+        colSlot[i] = nCols - 1;
+    }
+    auto rowSlotOf = [&](int t) {
+        for (int k = nRows - 1; k >= 0; --k)
+            if (tileRows[k] == t)
+                return k;
+        tileRows[nRows] = t;
+        return nRows++;
+    };
+    for (int j = 0; j < h; ++j) {
+        rowSlot[j] = rowSlotOf(map.rows[size_t(y0 + j)] >> 6);
+        if (lastColumn)
+            lastSlot[j] = rowSlotOf(map.lastColumnRows[size_t(y0 + j)] >> 6);
+    }
+
+    // Opened tiles. A constant tile holds its 4096 samples too, so every tile
+    // is read alike.
+    std::vector<DataChannel::TileReadOnly> readers;
+    readers.reserve(size_t(nCols) * size_t(nRows));
+    std::vector<const T*> data(size_t(nCols) * size_t(nRows), nullptr);
+    auto openTile = [&](int rowIndex, int colIndex) {
+        const T*& slot = data[size_t(rowIndex) * size_t(nCols) + size_t(colIndex)];
+        if (!slot) {
+            readers.emplace_back(&src, src.tileIndex(tileCols[colIndex], tileRows[rowIndex]));
+            slot = reinterpret_cast<const T*>(readers.back().data);
+        }
+    };
+    for (int j = 0; j < h; ++j) {
+        for (int c = 0; c < nCols; ++c)
+            openTile(rowSlot[j], c);
+        if (lastColumn)
+            openTile(lastSlot[j], colSlot[w - 1]);
+    }
+
+    DataChannel::TileReadWrite writer(&dst, dst.tileIndex(tx, ty), DataChannel::TileReadWrite::QuickProbe,
+                                      DataChannel::TileReadWrite::WholeTile);
+    T* out = reinterpret_cast<T*>(writer.data);
+    const int interior = lastColumn ? w - 1 : w;
+    int offsets[kTile];
+    for (int i = 0; i < w; ++i)
+        offsets[i] = map.cols[size_t(x0 + i)] & 63;
+    // The source rows a few destination rows ahead are asked for early: the
+    // gathers are cache misses, each in another tile.
+    constexpr int kAhead = 4;
+    auto prefetchRow = [&](int j) {
+        const T* const* tiles = data.data() + size_t(rowSlot[j]) * size_t(nCols);
+        const int r = map.rows[size_t(y0 + j)] & 63;
+        for (int c = 0; c < nCols; ++c)
+            __builtin_prefetch(tiles[c] + r * kTile);
+    };
+    for (int j = 0; j < std::min(kAhead, h); ++j)
+        prefetchRow(j);
+    for (int j = 0; j < h; ++j) {
+        if (j + kAhead < h)
+            prefetchRow(j + kAhead);
+        const T* const* tiles = data.data() + size_t(rowSlot[j]) * size_t(nCols);
+        const int r = (map.rows[size_t(y0 + j)] & 63) * kTile;
+        T* d = out + j * kTile;
+        for (int i = 0; i < interior; ++i)
+            d[i] = tiles[colSlot[i]][r + offsets[i]];
+        if (lastColumn) {
+            const T* t = data[size_t(lastSlot[j]) * size_t(nCols) + size_t(colSlot[w - 1])];
+            d[w - 1] = t[(map.lastColumnRows[size_t(y0 + j)] & 63) * kTile + offsets[w - 1]];
+        }
+    }
+}
+
 } // namespace
 
 void ClarifexBase::makeLevel(int l)
@@ -327,6 +460,8 @@ void ClarifexBase::makeLevel(int l)
     const size_t L = size_t(l);
     if (m_levelSources[L].levelCount() > 0 && m_levelResults[L].levelCount() > 0 &&
         m_levelPlanes[L].size.width > 0 && m_levelPlanes[L].size.height > 0)
+        return;
+    if (makeLevelDirectly(l))
         return;
     makeLevel(l - 1);
     const DataPyramid& finer = m_levelSources[L - 1];
@@ -398,6 +533,62 @@ void ClarifexBase::makeLevel(int l)
     }
 }
 
+bool ClarifexBase::makeLevelDirectly(int l)
+{
+    // The finest built level, and the levels between it and `l` all missing.
+    int from = l - 1;
+    while (from > 0 && m_levelSources[size_t(from)].levelCount() == 0)
+        --from;
+    if (from >= l - 1 || m_levelSources[size_t(l)].levelCount() > 0)
+        return false;
+    const DataPyramid& finer = m_levelSources[size_t(from)];
+    if (finer.levelCount() == 0 || m_levelResults[size_t(from)].levelCount() == 0)
+        return false;
+    const SizeT<int> fs = finer.level(0).size;
+    if (fs.width <= 0 || fs.height <= 0)
+        return false;
+    const DataStorage::PixelFormat format = finer.level(0).pixelFormat(3);
+    const DataStorage::ChannelSet channels = finer.level(0).channelSet(3);
+    // Only while the plane and the result are the source itself (neither a
+    // run nor the post filter wrote them) does the level equal the source's picks; and
+    // only integer picks do not depend on the samples' values.
+    if (m_levelWritten[size_t(from)])
+        return false;
+    for (DataStorage::Channel c : channels) {
+        const DataStorage::DataChannel* ch = finer.channelReadOnly(c);
+        if (!ch || (ch->type() != DataStorage::ctUInt8 && ch->type() != DataStorage::ctUInt16))
+            return false;
+    }
+
+    // The levels between are made when they are chosen: the picks of their
+    // picks are the direct picks of the finer level, so nothing changes.
+    const size_t L = size_t(l);
+    const ComposedPick map(fs, l - from);
+    DataPyramid& level = m_levelSources[L];
+    level = DataPyramid(format, map.size, finer.level(0).profile());
+    std::vector<std::pair<DataStorage::DataChannel*, const DataStorage::DataChannel*>> pairs;
+    for (DataStorage::Channel c : channels) {
+        DataStorage::DataChannel* t = level.channelReadWrite(c);
+        const DataStorage::DataChannel* f = finer.channelReadOnly(c);
+        if (t && f)
+            pairs.emplace_back(t, f);
+    }
+    const int tilesX = (map.size.width + 63) / 64, tilesY = (map.size.height + 63) / 64;
+    const int perChannel = tilesX * tilesY;
+    Modes::WorkerPool::instance().run(int(pairs.size()) * perChannel, 0, [&](int i) {
+        const auto& p = pairs[size_t(i / perChannel)];
+        const int t = i % perChannel;
+        if (p.second->type() == DataStorage::ctUInt8)
+            pickTile<uint8_t>(*p.first, *p.second, map, t % tilesX, t / tilesX);
+        else
+            pickTile<uint16_t>(*p.first, *p.second, map, t % tilesX, t / tilesX);
+    });
+    level.NotifyChanges();
+    m_levelPlanes[L] = PixelPlane(m_levelSources[L]);
+    m_levelResults[L] = m_levelSources[L];
+    return true;
+}
+
 void ClarifexBase::setLevelControls() const
 {
     if (!m_panel || !ui)
@@ -424,6 +615,7 @@ void ClarifexBase::setLevel(int l)
     }
     makeLevel(l);
     pointAtLevel();
+    m_levelWritten[size_t(l)] = true;
     m_postFilter->ConnectData(*m_resultPlane, *m_resultPyramid);
     m_postFilter->SourceChanged(RectT<int>(0, 0, m_resultPlane->size.width, m_resultPlane->size.height));
 
@@ -598,6 +790,8 @@ void ClarifexBase::requestRun()
     if (JobInProcessing())
         CancelEval();
     m_postFilter->WaitProcessEnd(true);
+    // From here on the level's plane and result may hold a run's pixels.
+    m_levelWritten[size_t(std::clamp(m_level, 0, 3))] = true;
     m_jobKind = 1;
     ++m_requestSerial;
     BeforeRequestFill();

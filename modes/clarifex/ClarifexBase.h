@@ -190,6 +190,10 @@ protected:
 
 private:
     void pointAtLevel();
+    // Makes level `l` straight from the finest built level when the levels
+    // between are missing and their halvings would be plain picks of the
+    // source; false when the chain of halvings is needed.
+    bool makeLevelDirectly(int l);
     void connectLevelViews(bool connect);
     void showInNavigator();
     void setLevelControls() const;
@@ -205,6 +209,9 @@ private:
     GUI::PostFilter::BasePostFilter* m_postFilter = &m_ownPostFilter;
     std::array<DataStorage::DataPyramid, 4> m_levelSources;
     std::array<DataStorage::PixelPlane, 4> m_levelPlanes;
+    // GUI thread: whether a run was asked for at a level, or the post filter
+    // rewrote its result, since the connection.
+    std::array<bool, 4> m_levelWritten{};
     std::array<DataStorage::DataPyramid, 4> m_levelResults;
 
     // The hand-over: written under the worker's mutex.

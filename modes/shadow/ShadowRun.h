@@ -20,6 +20,8 @@ struct ShadowRunTraits {
     {
         return ShadowCore(rect, source, opt, plane, cache, progress, errorText, false);
     }
+    // The core copies its rectangle from the source and corrects it there.
+    static constexpr bool kCoreKeepsToItsRect = true;
     static bool same(const Record& a, const Record& b) { return a == b; }
     static Record cleared() { return s_shadowOpt::cleared(); }
 };

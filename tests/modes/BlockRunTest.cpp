@@ -310,3 +310,72 @@ TEST(ShadowRun, PreviewAndBlocksThroughTheCore)
                 ASSERT_EQ(p[size_t(y - 40) * 100 + (x - 50)], b[i]);
         }
 }
+
+// The preview plane is rewritten in place for the next preview while the
+// view may still hold the last one: the held copy keeps its pixels, and the
+// new preview holds the new rectangle at every tile seam, for 8- and 16-bit
+// samples alike, with a work plane made for each run or kept between runs.
+TEST(ShadowRun, APreviewRewritesItsPlaneAndLeavesAHeldCopyAlone)
+{
+    for (const bool keep : {false, true})
+    for (const ChannelType type : {ctUInt8, Ombri::DataStorage::ctUInt16}) {
+        SCOPED_TRACE(testing::Message() << "type " << type << (keep ? ", kept work plane" : ""));
+        const int w = 300, h = 220;
+        std::vector<std::vector<double>> values(3);
+        for (int k = 0; k < 3; ++k)
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    values[size_t(k)].push_back(type == ctUInt8 ? (x * 7 + y * 3 + k * 50) % 256
+                                                                : (x * 211 + y * 97 + k * 5000) % 65536);
+        const std::vector<Channel> rgb{Channel::Red, Channel::Green, Channel::Blue};
+        const DataPyramid source(makePlane(rgb, type, w, h, values));
+        PixelPlane result(source);
+        s_shadowCache cache;
+        ShadowRun::sizeBlocks(cache, SizeT<int>(w, h));
+        Ombri::Detail::tRegion<int> region;
+        QString err;
+        ShadowRun::Target t;
+        t.source = &source;
+        t.result = &result;
+        t.cache = &cache;
+        t.resultRegion = &region;
+        t.errorText = &err;
+        PixelPlane work;
+        RectT<int> workRect;
+        if (keep) {
+            t.previewWork = &work;
+            t.previewWorkRect = &workRect;
+        }
+        // The default record copies the source: the preview is the rectangle.
+        const s_shadowOpt copy;
+        auto expectRect = [&](const PixelPlane& plane, const RectT<int>& r) {
+            ASSERT_EQ(plane.size, r.size());
+            for (int k = 0; k < 3; ++k) {
+                const std::vector<double> p = samples(plane, rgb[size_t(k)]);
+                for (int y = r.top; y < r.bottom; ++y)
+                    for (int x = r.left; x < r.right; ++x)
+                        ASSERT_EQ(p[size_t(y - r.top) * size_t(r.width()) + size_t(x - r.left)],
+                                  values[size_t(k)][size_t(y) * w + size_t(x)])
+                            << "channel " << k << " at " << x << "," << y;
+            }
+        };
+        const RectT<int> first(70, 33, 270, 180), second(13, 60, 213, 207);
+        PixelPlane preview;
+        ASSERT_TRUE(ShadowRun::RunPreview(t, copy, first, preview, nullptr).done);
+        expectRect(preview, first);
+        const PixelPlane held = preview;
+        ASSERT_TRUE(ShadowRun::RunPreview(t, copy, second, preview, nullptr).done);
+        expectRect(preview, second);
+        expectRect(held, first);
+        // The same rectangle again, corrected, then copied once more: the
+        // result plane is never written by a preview.
+        s_shadowOpt strong;
+        strong.amounts.fill(s_shadowAmount{60, 30});
+        ASSERT_TRUE(ShadowRun::RunPreview(t, strong, second, preview, nullptr).done);
+        ASSERT_TRUE(ShadowRun::RunPreview(t, copy, second, preview, nullptr).done);
+        expectRect(preview, second);
+        EXPECT_EQ(keep, work.size.width == w);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(samples(result, rgb[size_t(k)]), values[size_t(k)]);
+    }
+}

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "modes/clarifex/ClarifexForms_p.h"
+#include "datastorage/planes/ScaleData.h"
 #include "modes/clarifex/EnhanceFastLaplaceCore.h"
 #include "tests/modes/filter/ClarifexFilterTestSupport.h"
 
@@ -60,6 +61,76 @@ TEST_F(ClarifexFilterTest, AnOddSizeHalvesToTheLargerHalfAndLevelsAreHeld)
     DataStorage::getData(*after.channelReadOnly(DataStorage::Channel::Red), RectT<int>(0, 0, 1001, 751), a.data(), 1001);
     DataStorage::getData(*plane.channelReadOnly(DataStorage::Channel::Red), RectT<int>(0, 0, 1001, 751), b.data(), 1001);
     EXPECT_EQ(a, b);
+}
+
+// Every channel of a plane, 8- or 16-bit, as 16-bit values row by row.
+std::vector<uint16_t> samplesOf(const DataStorage::PixelPlane& plane)
+{
+    std::vector<uint16_t> all;
+    const int w = plane.size.width, h = plane.size.height;
+    for (DataStorage::Channel c : plane.channelSet(DataStorage::cfAll)) {
+        const DataStorage::DataChannel* ch = plane.channelReadOnly(c);
+        if (ch->type() == DataStorage::ctUInt16) {
+            std::vector<uint16_t> v(size_t(w) * size_t(h));
+            DataStorage::getData(*ch, RectT<int>(0, 0, w, h), v.data(), unsigned(w) * 2u);
+            all.insert(all.end(), v.begin(), v.end());
+        } else {
+            std::vector<uint8_t> v(size_t(w) * size_t(h));
+            DataStorage::getData(*ch, RectT<int>(0, 0, w, h), v.data(), unsigned(w));
+            all.insert(all.end(), v.begin(), v.end());
+        }
+    }
+    return all;
+}
+
+// One 2:1 pick of every channel, as the pyramids and the levels make it.
+DataStorage::PixelPlane halved(const DataStorage::PixelPlane& from)
+{
+    const SizeT<int> size((from.size.width + 1) / 2, (from.size.height + 1) / 2);
+    const DataStorage::ChannelSet channels = from.channelSet(DataStorage::cfAll);
+    DataStorage::PixelPlane to(channels, from.channelReadOnly(*channels.begin())->type(), size);
+    for (DataStorage::Channel c : channels)
+        EXPECT_TRUE(DataStorage::scaleData<DataStorage::HalfPick>(
+            *to.channelReadWrite(c), *from.channelReadOnly(c), RectT<int>(0, 0, size.width, size.height),
+            RectT<int>(0, 0, from.size.width, from.size.height), nullptr));
+    return to;
+}
+
+// A level made straight from level 0 (the first preview's, before the levels
+// between) holds the samples that the chain of halvings gives, at every
+// parity of width and height and for 16-bit samples; the levels made later
+// from it or from level 0 do too, and plane and result are the source.
+TEST_F(ClarifexFilterTest, LevelsMadeStraightFromTheImageEqualTheChainOfHalvings)
+{
+    struct Case {
+        int w, h;
+        bool wide;
+    };
+    for (const Case c : {Case{1001, 751, false}, Case{1000, 750, false}, Case{999, 1002, false},
+                         Case{131, 67, false}, Case{1003, 517, true}, Case{64, 9, true}}) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << (c.wide ? " 16-bit" : " 8-bit"));
+        makeWorkSpace(c.w, c.h, c.wide);
+        SmartPtr<FakeClarifex> f = makeFilter();
+        // A failing run leaves level 0's plane and result the source itself.
+        f->mode.store(FakeClarifex::Monotone);
+        bind(f);
+        ASSERT_EQ(f->level(), 0);
+        std::vector<DataStorage::PixelPlane> chain{DataStorage::PixelPlane(f->levelSource(0))};
+        for (int l = 1; l <= 3; ++l)
+            chain.push_back(halved(chain.back()));
+        // 3 straight from 0, then 2 straight from 0, then 1 by one halving.
+        for (int l : {3, 2, 1}) {
+            f->makeLevel(l);
+            SCOPED_TRACE(testing::Message() << "level " << l);
+            ASSERT_GT(f->levelSource(l).levelCount(), 0);
+            EXPECT_EQ(f->levelSource(l).level(0).size, chain[size_t(l)].size);
+            const std::vector<uint16_t> expected = samplesOf(chain[size_t(l)]);
+            EXPECT_EQ(samplesOf(DataStorage::PixelPlane(f->levelSource(l))), expected);
+            EXPECT_EQ(samplesOf(f->levelPlane(l)), expected);
+            EXPECT_EQ(samplesOf(DataStorage::PixelPlane(f->levelResult(l))), expected);
+        }
+        ws->SetFilter(SmartPtr<WorkSpaceFilter>());
+    }
 }
 
 TEST_F(ClarifexFilterTest, ACancelRightAfterTheStartReportEndsTheHeldJob)

@@ -141,19 +141,30 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    void makeWorkSpace(int w, int h)
+    // 8-bit samples, or 16-bit ones (`wide`) whose low byte varies too.
+    void makeWorkSpace(int w, int h, bool wide = false)
     {
         ws = std::make_unique<WorkSpace>(std::make_unique<SceneGraphAdapter>());
         ws->SetViewSide(std::make_unique<WorkSpaceViewSide>());
         DataStorage::ChannelSet rgb = DataStorage::ChannelSet::standardChannels(DataStorage::ColorSpace::RGB, false);
-        SharedPtr<DataStorage::PixelPlane> image(new DataStorage::PixelPlane(rgb, DataStorage::ctUInt8, SizeT<int>(w, h)));
+        SharedPtr<DataStorage::PixelPlane> image(new DataStorage::PixelPlane(
+            rgb, wide ? DataStorage::ctUInt16 : DataStorage::ctUInt8, SizeT<int>(w, h)));
         std::vector<uint8_t> row(static_cast<size_t>(w) * static_cast<size_t>(h));
+        std::vector<uint16_t> wideRow(wide ? row.size() : 0);
         int k = 0;
         for (DataStorage::Channel c : rgb) {
             for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x)
-                    row[size_t(y) * size_t(w) + size_t(x)] = uint8_t((x * 3 + y * 5 + k * 70 + (x * y) % 37) % 256);
-            DataStorage::setData(*image->channelReadWrite(c), RectT<int>(0, 0, w, h), row.data(), unsigned(w));
+                for (int x = 0; x < w; ++x) {
+                    const int v = (x * 3 + y * 5 + k * 70 + (x * y) % 37) % 256;
+                    row[size_t(y) * size_t(w) + size_t(x)] = uint8_t(v);
+                    if (wide)
+                        wideRow[size_t(y) * size_t(w) + size_t(x)] = uint16_t(v * 256 + (x * 7 + y * 13) % 256);
+                }
+            if (wide)
+                DataStorage::setData(*image->channelReadWrite(c), RectT<int>(0, 0, w, h), wideRow.data(),
+                                     unsigned(w) * 2u);
+            else
+                DataStorage::setData(*image->channelReadWrite(c), RectT<int>(0, 0, w, h), row.data(), unsigned(w));
             ++k;
         }
         snapshots_t out;
