@@ -38,6 +38,7 @@
 #include "datastorage/planes/PixelPlane.h"
 #include "dataview/PreviewRectTool.h"
 #include "modes/BlockRun.h"
+#include "modes/PresetFilterUI.h"
 #include "modes/postfilter/BasePostFilter.h"
 #include "utils/BasePreset.h"
 #include "workspace/view/ThreadFilterUI.h"
@@ -69,7 +70,7 @@ struct RectPreviewNames {
     const char* paletteName;     // the tool palette's name ("ShadowToolPalette")
 };
 
-class RectPreviewFilter : public ThreadFilterUI, public ToolPanelDefinesHolder {
+class RectPreviewFilter : public PresetFilterUI, public ToolPanelDefinesHolder {
     Q_OBJECT
 public:
     enum eModeControl : int { mcOwnButtons = 1, mcMainWindow = 2 };
@@ -122,35 +123,6 @@ public:
     const DataStorage::PixelPlane* resultPlane() const { return m_resultPlane; }
     const DataStorage::DataPyramid* resultPyramid() const { return m_resultPyramid; }
 
-    // Presets. The settings group of the mode must be open on `settings`.
-    void loadPresets(ISettings& settings) const;
-    void savePresets(ISettings& settings) const;
-    // The same on the mode's store, opening the mode's group.
-    void savePresets() const;
-    void makeComboPresets() const;
-    void updateComboList() const;
-    void comboPresetsChanged(int row) const;
-    QComboBox* getComboBox() const;
-    void my_optionValueChanged() const;
-    QString makeUniquePresetName(const QString& name) const;
-    void setPresetImage(int id, const QImage& image);
-    void clearPresetImages();
-
-    // Open to the main window (thumbnails, import).
-    mutable QList<BasePreset> presets;
-    mutable int presetIdCounter = 0;
-    mutable int defaultPresetCount = 0;
-    mutable int highlightedPreset = -1;
-    mutable int currentPreset = 0;
-    mutable int lastDefaultPreset = 0;
-    mutable bool presetChanged = false;
-    mutable QString changedPresetName;
-
-signals:
-    void presetListHided();
-    void presetHighlighted(QComboBox* comboBox, int index);
-    void presetEditFinished(int index);
-
 public slots:
     void OnToolPaletteTriggered(QAction* action);
     void OnViewAreaChanged();
@@ -164,34 +136,13 @@ public slots:
     void switchToPreview();
     void initPreviewState();
     void SignalFromWorkThread(int tag, const void* userData) override;
-    void my_comboPresets_changed(int row);
-    void my_savePreset_clicked();
-    void my_deletePreset_clicked();
-    void my_resetParam_clicked();
-    void my_comboPresets_popupHided();
-    void my_comboPresets_highlighted(int row);
 
 protected:
-    // The panel's preset block; all null before the panel exists.
-    struct PresetWidgets {
-        QComboBox* combo = nullptr;
-        QPushButton* save = nullptr;
-        QPushButton* remove = nullptr;
-        QPushButton* reset = nullptr;
-    };
-
-    // ---- the mode's part
-    virtual PresetWidgets presetWidgets() const = 0;
+    // ---- the mode's part (and the preset list's, PresetFilterUI)
     // The inner control frame and its buttons (mode control 1); null without a panel.
     virtual void showInnerControls(bool on) const = 0;
     // The panel's values into the current record (nothing without a panel).
     virtual void ReadPanel() const = 0;
-    virtual void FilterParamsToUi(const BasePreset& preset) const = 0;
-    virtual void FilterParamsFromUi(BasePreset& preset) const = 0;
-    virtual void FillDefaultPresets(QList<BasePreset>& list, int& counter) const = 0;
-    virtual QString SettingsGroup() const = 0;
-    // The store savePresets() writes to: the application's, or null without one.
-    virtual ISettings* PresetStore() const;
     // Shows a failed run's message; modal. Runs from the event loop, after the
     // report that carried the message has returned.
     virtual void ShowRunWarning(const QString& text);
@@ -223,6 +174,8 @@ protected:
     virtual bool jobRecordIsCurrent() const = 0;
     virtual void takeResultRecord() = 0;
     virtual bool resultIsCurrent() const = 0;
+
+    void presetChosen(int row) override;
 
     void DoFillJobData(const void* data) override;
     bool PrepareJobData() override;

@@ -46,7 +46,7 @@ int initialPreviewLevel(int width, int height)
     return level;
 }
 
-ClarifexBase::ClarifexBase() : ThreadFilterUI(ltRaster)
+ClarifexBase::ClarifexBase() : PresetFilterUI(ltRaster)
 {
     setPostFilter(&m_ownPostFilter);
     CreateToolDefs(1, 2, "ClarifexTools", this);
