@@ -74,6 +74,8 @@ class RectPreviewFilter : public PresetFilterUI, public ToolPanelDefinesHolder {
     Q_OBJECT
 public:
     enum eModeControl : int { mcOwnButtons = 1, mcMainWindow = 2 };
+    enum eParams : int { epPreviewSize = 1, epOptions = 2, epResultCalculated = 3, epResultSaved = 4,
+                         epPresetNames = 5, epCurrentPreset = 6 };
     enum eJobKind : int { jkNone = 0, jkInitialPreview = 1, jkPreview = 2, jkVisibleArea = 3, jkResult = 4 };
 
     explicit RectPreviewFilter(const RectPreviewNames& names);
@@ -93,6 +95,9 @@ public:
     void OnWorkSpaceChanges(int) override {}
     QWidget* MakeToolPalette() const override;
     int SupportedViewports() const { return 3; }
+
+    QVariant getParamValue(int param) const;
+    bool setParamValue(int param, const QVariant& value);
 
     void setPostFilter(GUI::PostFilter::BasePostFilter* filter);
     GUI::PostFilter::BasePostFilter* postFilter() const { return m_postFilter; }
@@ -141,6 +146,15 @@ protected:
     // ---- the mode's part (and the preset list's, PresetFilterUI)
     // The inner control frame and its buttons (mode control 1); null without a panel.
     virtual void showInnerControls(bool on) const = 0;
+    // The last result's record as an option string (the epOptions query).
+    virtual QString resultOptionString() const = 0;
+    // An option string given through epOptions: read, clamped and shown on
+    // the panel, which is built first if need be.
+    virtual void showOptionString(const QString& text) const = 0;
+    // A preview size given through epPreviewSize, as the mode keeps it; and
+    // shown on its slider without a change signal (nothing without a panel).
+    virtual int boundedPreviewSize(int size) const = 0;
+    virtual void showPreviewSize(int size) const = 0;
     // The panel's values into the current record (nothing without a panel).
     virtual void ReadPanel() const = 0;
     // Shows a failed run's message; modal. Runs from the event loop, after the
