@@ -401,6 +401,19 @@ void PresetFilterUI::clearPresetImages()
         w.combo->setItemData(i, QVariant(), kPresetThumbnailRole);
 }
 
+QStringList PresetFilterUI::presetNames() const
+{
+    QStringList names;
+    for (const BasePreset& p : presets)
+        names << p.name;
+    return names;
+}
+
+int PresetFilterUI::selectedPresetRow() const
+{
+    return currentPreset >= 0 && currentPreset < presets.size() ? currentPreset : 0;
+}
+
 } // namespace Filters
 } // namespace Document
 } // namespace Ombri

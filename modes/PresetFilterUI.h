@@ -11,6 +11,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "utils/BasePreset.h"
 #include "workspace/view/ThreadFilterUI.h"
@@ -42,6 +43,10 @@ public:
     QString makeUniquePresetName(const QString& name) const;
     void setPresetImage(int id, const QImage& image);
     void clearPresetImages();
+    // The names of the list's rows (the separator's is empty).
+    QStringList presetNames() const;
+    // The selected row; 0 while none is (an edited built-in preset).
+    int selectedPresetRow() const;
 
     // Open to the main window (thumbnails, import).
     mutable QList<BasePreset> presets;

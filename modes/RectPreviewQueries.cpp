@@ -1,8 +1,6 @@
 // The parameter queries of the rectangle modes, the main window's and the
 // scripts' way to the filter.
 
-#include <QStringList>
-
 #include "modes/RectPreviewFilter.h"
 
 namespace Ombri {
@@ -20,14 +18,10 @@ QVariant RectPreviewFilter::getParamValue(int param) const
         return m_resultCalculated;
     case epResultSaved:
         return m_resultSaved;
-    case epPresetNames: {
-        QStringList names;
-        for (const BasePreset& p : presets)
-            names << p.name;
-        return names;
-    }
+    case epPresetNames:
+        return presetNames();
     case epCurrentPreset:
-        return currentPreset >= 0 && currentPreset < presets.size() ? currentPreset : 0;
+        return selectedPresetRow();
     default:
         return QVariant();
     }

@@ -719,14 +719,10 @@ QVariant ClarifexBase::getParamValue(int param) const
         return m_resultCalculated;
     case epResultSaved:
         return m_resultSaved;
-    case epPresetNames: {
-        QStringList names;
-        for (const BasePreset& p : presets)
-            names << p.name;
-        return names;
-    }
+    case epPresetNames:
+        return presetNames();
     case epCurrentPreset:
-        return currentPreset >= 0 && currentPreset < presets.size() ? currentPreset : 0;
+        return selectedPresetRow();
     default:
         return QVariant();
     }
