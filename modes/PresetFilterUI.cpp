@@ -414,6 +414,20 @@ int PresetFilterUI::selectedPresetRow() const
     return currentPreset >= 0 && currentPreset < presets.size() ? currentPreset : 0;
 }
 
+void PresetFilterUI::connectPresetWidgets() const
+{
+    const PresetWidgets w = presetWidgets();
+    if (!w.combo)
+        return;
+    auto* self = const_cast<PresetFilterUI*>(this);
+    connect(w.combo, SIGNAL(activated(int)), self, SLOT(my_comboPresets_changed(int)));
+    connect(w.save, SIGNAL(clicked()), self, SLOT(my_savePreset_clicked()));
+    connect(w.remove, SIGNAL(clicked()), self, SLOT(my_deletePreset_clicked()));
+    connect(w.reset, SIGNAL(clicked()), self, SLOT(my_resetParam_clicked()));
+    connect(w.combo, SIGNAL(popupHided()), self, SLOT(my_comboPresets_popupHided()));
+    connect(w.combo, SIGNAL(highlighted(int)), self, SLOT(my_comboPresets_highlighted(int)));
+}
+
 } // namespace Filters
 } // namespace Document
 } // namespace Ombri

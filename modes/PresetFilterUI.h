@@ -81,6 +81,21 @@ protected:
     };
 
     virtual PresetWidgets presetWidgets() const = 0;
+    // The preset block of a panel form with the usual names (null: none).
+    template <class Form>
+    static PresetWidgets formPresetWidgets(const Form* form)
+    {
+        PresetWidgets w;
+        if (form) {
+            w.combo = form->comboPresets;
+            w.save = form->savePreset;
+            w.remove = form->deletePreset;
+            w.reset = form->resetParam;
+        }
+        return w;
+    }
+    // The preset block's signals to the slots below, once the panel is built.
+    void connectPresetWidgets() const;
     virtual void FilterParamsToUi(const BasePreset& preset) const = 0;
     virtual void FilterParamsFromUi(BasePreset& preset) const = 0;
     virtual void FillDefaultPresets(QList<BasePreset>& list, int& counter) const = 0;

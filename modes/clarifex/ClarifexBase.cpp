@@ -502,12 +502,7 @@ QWidget* ClarifexBase::MakePropertyUI() const
     ui->comboPresets->setInsertPolicy(QComboBox::NoInsert);
     ui->comboPresets->setDuplicatesEnabled(true);
     ui->comboPresets->setEditable(false);
-    connect(ui->comboPresets, SIGNAL(activated(int)), self, SLOT(my_comboPresets_changed(int)));
-    connect(ui->savePreset, SIGNAL(clicked()), self, SLOT(my_savePreset_clicked()));
-    connect(ui->deletePreset, SIGNAL(clicked()), self, SLOT(my_deletePreset_clicked()));
-    connect(ui->resetParam, SIGNAL(clicked()), self, SLOT(my_resetParam_clicked()));
-    connect(ui->comboPresets, SIGNAL(popupHided()), self, SLOT(my_comboPresets_popupHided()));
-    connect(ui->comboPresets, SIGNAL(highlighted(int)), self, SLOT(my_comboPresets_highlighted(int)));
+    connectPresetWidgets();
     makeComboPresets();
     return panel;
 }

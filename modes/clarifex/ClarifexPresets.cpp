@@ -9,14 +9,7 @@ namespace Filters {
 
 PresetFilterUI::PresetWidgets ClarifexBase::presetWidgets() const
 {
-    PresetWidgets w;
-    if (m_panel && ui) {
-        w.combo = ui->comboPresets;
-        w.save = ui->savePreset;
-        w.remove = ui->deletePreset;
-        w.reset = ui->resetParam;
-    }
-    return w;
+    return formPresetWidgets(m_panel ? ui.get() : nullptr);
 }
 
 void ClarifexBase::presetChosen(int row)

@@ -125,27 +125,14 @@ QWidget* FastClx::MakePropertyUI() const
     f.btnRun->setCheckable(false);
     f.btnRun->setIcon(Style::iconByPrefix(QStringLiteral("tools/run"), QSize()));
     showInnerControls(modeControl() == mcOwnButtons);
-    connect(f.comboPresets, SIGNAL(activated(int)), self, SLOT(my_comboPresets_changed(int)));
-    connect(f.savePreset, SIGNAL(clicked()), self, SLOT(my_savePreset_clicked()));
-    connect(f.deletePreset, SIGNAL(clicked()), self, SLOT(my_deletePreset_clicked()));
-    connect(f.resetParam, SIGNAL(clicked()), self, SLOT(my_resetParam_clicked()));
-    connect(f.comboPresets, SIGNAL(popupHided()), self, SLOT(my_comboPresets_popupHided()));
-    connect(f.comboPresets, SIGNAL(highlighted(int)), self, SLOT(my_comboPresets_highlighted(int)));
+    connectPresetWidgets();
     makeComboPresets();
     return panel;
 }
 
 RectPreviewFilter::PresetWidgets FastClx::presetWidgets() const
 {
-    PresetWidgets w;
-    if (hasPanel()) {
-        const Ui_FastClx& f = ui->form();
-        w.combo = f.comboPresets;
-        w.save = f.savePreset;
-        w.remove = f.deletePreset;
-        w.reset = f.resetParam;
-    }
-    return w;
+    return formPresetWidgets(form());
 }
 
 void FastClx::showInnerControls(bool on) const

@@ -138,26 +138,14 @@ QWidget* Shadow::MakePropertyUI() const
     ui->btnRun->setCheckable(false);
     ui->btnRun->setIcon(Style::iconByPrefix(QStringLiteral("tools/run"), QSize()));
     showInnerControls(modeControl() == mcOwnButtons);
-    connect(ui->comboPresets, SIGNAL(activated(int)), self, SLOT(my_comboPresets_changed(int)));
-    connect(ui->savePreset, SIGNAL(clicked()), self, SLOT(my_savePreset_clicked()));
-    connect(ui->deletePreset, SIGNAL(clicked()), self, SLOT(my_deletePreset_clicked()));
-    connect(ui->resetParam, SIGNAL(clicked()), self, SLOT(my_resetParam_clicked()));
-    connect(ui->comboPresets, SIGNAL(popupHided()), self, SLOT(my_comboPresets_popupHided()));
-    connect(ui->comboPresets, SIGNAL(highlighted(int)), self, SLOT(my_comboPresets_highlighted(int)));
+    connectPresetWidgets();
     makeComboPresets();
     return panel;
 }
 
 RectPreviewFilter::PresetWidgets Shadow::presetWidgets() const
 {
-    PresetWidgets w;
-    if (m_panel && ui) {
-        w.combo = ui->comboPresets;
-        w.save = ui->savePreset;
-        w.remove = ui->deletePreset;
-        w.reset = ui->resetParam;
-    }
-    return w;
+    return formPresetWidgets(form());
 }
 
 void Shadow::showInnerControls(bool on) const
