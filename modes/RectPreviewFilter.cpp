@@ -25,7 +25,7 @@ namespace Filters {
 using DataStorage::DataPyramid;
 using DataStorage::PixelPlane;
 
-RectPreviewFilter::RectPreviewFilter(const RectPreviewNames& names) : ThreadFilterUI(ltRaster), m_names(names)
+RectPreviewFilter::RectPreviewFilter(const RectPreviewNames& names) : PresetFilterUI(ltRaster), m_names(names)
 {
     ToolDef preview;
     preview.tool = &m_previewTool;
@@ -461,6 +461,16 @@ void RectPreviewFilter::afterValueChange()
         switchToPreview();
     else
         OnViewAreaChanged();
+}
+
+void RectPreviewFilter::presetChosen(int row)
+{
+    // The running job's record is the old one: it stops before the preset
+    // changes the current record.
+    if (JobInProcessing())
+        CancelEval();
+    comboPresetsChanged(row);
+    afterValueChange();
 }
 
 void RectPreviewFilter::OnCalcResult()

@@ -38,6 +38,7 @@
 #include "datastorage/planes/PixelPlane.h"
 #include "dataview/PreviewRectTool.h"
 #include "modes/BlockRun.h"
+#include "modes/PresetFilterUI.h"
 #include "modes/postfilter/BasePostFilter.h"
 #include "utils/BasePreset.h"
 #include "workspace/view/ThreadFilterUI.h"
@@ -69,10 +70,12 @@ struct RectPreviewNames {
     const char* paletteName;     // the tool palette's name ("ShadowToolPalette")
 };
 
-class RectPreviewFilter : public ThreadFilterUI, public ToolPanelDefinesHolder {
+class RectPreviewFilter : public PresetFilterUI, public ToolPanelDefinesHolder {
     Q_OBJECT
 public:
     enum eModeControl : int { mcOwnButtons = 1, mcMainWindow = 2 };
+    enum eParams : int { epPreviewSize = 1, epOptions = 2, epResultCalculated = 3, epResultSaved = 4,
+                         epPresetNames = 5, epCurrentPreset = 6 };
     enum eJobKind : int { jkNone = 0, jkInitialPreview = 1, jkPreview = 2, jkVisibleArea = 3, jkResult = 4 };
 
     explicit RectPreviewFilter(const RectPreviewNames& names);
@@ -92,6 +95,9 @@ public:
     void OnWorkSpaceChanges(int) override {}
     QWidget* MakeToolPalette() const override;
     int SupportedViewports() const { return 3; }
+
+    QVariant getParamValue(int param) const;
+    bool setParamValue(int param, const QVariant& value);
 
     void setPostFilter(GUI::PostFilter::BasePostFilter* filter);
     GUI::PostFilter::BasePostFilter* postFilter() const { return m_postFilter; }
@@ -122,35 +128,6 @@ public:
     const DataStorage::PixelPlane* resultPlane() const { return m_resultPlane; }
     const DataStorage::DataPyramid* resultPyramid() const { return m_resultPyramid; }
 
-    // Presets. The settings group of the mode must be open on `settings`.
-    void loadPresets(ISettings& settings) const;
-    void savePresets(ISettings& settings) const;
-    // The same on the mode's store, opening the mode's group.
-    void savePresets() const;
-    void makeComboPresets() const;
-    void updateComboList() const;
-    void comboPresetsChanged(int row) const;
-    QComboBox* getComboBox() const;
-    void my_optionValueChanged() const;
-    QString makeUniquePresetName(const QString& name) const;
-    void setPresetImage(int id, const QImage& image);
-    void clearPresetImages();
-
-    // Open to the main window (thumbnails, import).
-    mutable QList<BasePreset> presets;
-    mutable int presetIdCounter = 0;
-    mutable int defaultPresetCount = 0;
-    mutable int highlightedPreset = -1;
-    mutable int currentPreset = 0;
-    mutable int lastDefaultPreset = 0;
-    mutable bool presetChanged = false;
-    mutable QString changedPresetName;
-
-signals:
-    void presetListHided();
-    void presetHighlighted(QComboBox* comboBox, int index);
-    void presetEditFinished(int index);
-
 public slots:
     void OnToolPaletteTriggered(QAction* action);
     void OnViewAreaChanged();
@@ -164,34 +141,22 @@ public slots:
     void switchToPreview();
     void initPreviewState();
     void SignalFromWorkThread(int tag, const void* userData) override;
-    void my_comboPresets_changed(int row);
-    void my_savePreset_clicked();
-    void my_deletePreset_clicked();
-    void my_resetParam_clicked();
-    void my_comboPresets_popupHided();
-    void my_comboPresets_highlighted(int row);
 
 protected:
-    // The panel's preset block; all null before the panel exists.
-    struct PresetWidgets {
-        QComboBox* combo = nullptr;
-        QPushButton* save = nullptr;
-        QPushButton* remove = nullptr;
-        QPushButton* reset = nullptr;
-    };
-
-    // ---- the mode's part
-    virtual PresetWidgets presetWidgets() const = 0;
+    // ---- the mode's part (and the preset list's, PresetFilterUI)
     // The inner control frame and its buttons (mode control 1); null without a panel.
     virtual void showInnerControls(bool on) const = 0;
+    // The last result's record as an option string (the epOptions query).
+    virtual QString resultOptionString() const = 0;
+    // An option string given through epOptions: read, clamped and shown on
+    // the panel, which is built first if need be.
+    virtual void showOptionString(const QString& text) const = 0;
+    // A preview size given through epPreviewSize, as the mode keeps it; and
+    // shown on its slider without a change signal (nothing without a panel).
+    virtual int boundedPreviewSize(int size) const = 0;
+    virtual void showPreviewSize(int size) const = 0;
     // The panel's values into the current record (nothing without a panel).
     virtual void ReadPanel() const = 0;
-    virtual void FilterParamsToUi(const BasePreset& preset) const = 0;
-    virtual void FilterParamsFromUi(BasePreset& preset) const = 0;
-    virtual void FillDefaultPresets(QList<BasePreset>& list, int& counter) const = 0;
-    virtual QString SettingsGroup() const = 0;
-    // The store savePresets() writes to: the application's, or null without one.
-    virtual ISettings* PresetStore() const;
     // Shows a failed run's message; modal. Runs from the event loop, after the
     // report that carried the message has returned.
     virtual void ShowRunWarning(const QString& text);
@@ -223,6 +188,8 @@ protected:
     virtual bool jobRecordIsCurrent() const = 0;
     virtual void takeResultRecord() = 0;
     virtual bool resultIsCurrent() const = 0;
+
+    void presetChosen(int row) override;
 
     void DoFillJobData(const void* data) override;
     bool PrepareJobData() override;

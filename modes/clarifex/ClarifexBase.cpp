@@ -46,7 +46,7 @@ int initialPreviewLevel(int width, int height)
     return level;
 }
 
-ClarifexBase::ClarifexBase() : ThreadFilterUI(ltRaster)
+ClarifexBase::ClarifexBase() : PresetFilterUI(ltRaster)
 {
     setPostFilter(&m_ownPostFilter);
     CreateToolDefs(1, 2, "ClarifexTools", this);
@@ -694,12 +694,7 @@ QWidget* ClarifexBase::MakePropertyUI() const
     ui->comboPresets->setInsertPolicy(QComboBox::NoInsert);
     ui->comboPresets->setDuplicatesEnabled(true);
     ui->comboPresets->setEditable(false);
-    connect(ui->comboPresets, SIGNAL(activated(int)), self, SLOT(my_comboPresets_changed(int)));
-    connect(ui->savePreset, SIGNAL(clicked()), self, SLOT(my_savePreset_clicked()));
-    connect(ui->deletePreset, SIGNAL(clicked()), self, SLOT(my_deletePreset_clicked()));
-    connect(ui->resetParam, SIGNAL(clicked()), self, SLOT(my_resetParam_clicked()));
-    connect(ui->comboPresets, SIGNAL(popupHided()), self, SLOT(my_comboPresets_popupHided()));
-    connect(ui->comboPresets, SIGNAL(highlighted(int)), self, SLOT(my_comboPresets_highlighted(int)));
+    connectPresetWidgets();
     makeComboPresets();
     return panel;
 }
@@ -913,14 +908,10 @@ QVariant ClarifexBase::getParamValue(int param) const
         return m_resultCalculated;
     case epResultSaved:
         return m_resultSaved;
-    case epPresetNames: {
-        QStringList names;
-        for (const BasePreset& p : presets)
-            names << p.name;
-        return names;
-    }
+    case epPresetNames:
+        return presetNames();
     case epCurrentPreset:
-        return currentPreset >= 0 && currentPreset < presets.size() ? currentPreset : 0;
+        return selectedPresetRow();
     default:
         return QVariant();
     }

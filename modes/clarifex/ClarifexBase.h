@@ -27,6 +27,7 @@
 #include "datastorage/core/Region.h"
 #include "datastorage/planes/DataPyramid.h"
 #include "datastorage/planes/PixelPlane.h"
+#include "modes/PresetFilterUI.h"
 #include "modes/postfilter/BasePostFilter.h"
 #include "utils/BasePreset.h"
 #include "workspace/view/ThreadFilterUI.h"
@@ -54,7 +55,7 @@ enum eParams : int { epEnhanceValues = 1, epLevel = 2, epResultCalculated = 3, e
 constexpr long long kMaxWorkingPixels = 0x140000;
 int initialPreviewLevel(int width, int height);
 
-class ClarifexBase : public ThreadFilterUI, public ToolPanelDefinesHolder {
+class ClarifexBase : public PresetFilterUI, public ToolPanelDefinesHolder {
     Q_OBJECT
 public:
     ClarifexBase();
@@ -95,35 +96,6 @@ public:
     int isolationGroup() const { return m_isolationGroup; }
     int jobKind() const { return m_jobKind; }
 
-    // Presets. The settings group of the mode must be open on `settings`.
-    void loadPresets(ISettings& settings) const;
-    void savePresets(ISettings& settings) const;
-    // The same on the application's store, opening the mode's group.
-    void savePresets() const;
-    void makeComboPresets() const;
-    void updateComboList() const;
-    void comboPresetsChanged(int row) const;
-    QComboBox* getComboBox() const;
-    void my_optionValueChanged() const;
-    QString makeUniquePresetName(const QString& name) const;
-    void setPresetImage(int id, const QImage& image);
-    void clearPresetImages();
-
-    // Open to the main window (thumbnails, import).
-    mutable QList<BasePreset> presets;
-    mutable int presetIdCounter = 0;
-    mutable int defaultPresetCount = 0;
-    mutable int highlightedPreset = -1;
-    mutable int currentPreset = 0;
-    mutable int lastDefaultPreset = 0;
-    mutable bool presetChanged = false;
-    mutable QString changedPresetName;
-
-signals:
-    void presetListHided();
-    void presetHighlighted(QComboBox* box, int row);
-    void presetEditFinished(int row);
-
 public slots:
     void OnToolPaletteTriggered(QAction* action);
     void Retranslate() override;
@@ -133,12 +105,6 @@ public slots:
     virtual void OnCalcResult();
     void SignalFromWorkThread(int code, const void* data) override;
     void onLevelChanged(int value);
-    void my_comboPresets_changed(int row);
-    void my_savePreset_clicked();
-    void my_deletePreset_clicked();
-    void my_resetParam_clicked();
-    void my_comboPresets_popupHided();
-    void my_comboPresets_highlighted(int row);
 
 protected:
     virtual QWidget* MakeAlgParametersUI() const = 0;
@@ -150,13 +116,11 @@ protected:
     virtual bool IsScaledEqualToCurrent(int level) const = 0;
     virtual void FilterParamsToUi() const = 0;
     virtual void FilterParamsFromUi() const = 0;
-    virtual void FilterParamsToUi(const BasePreset& preset) const = 0;
-    virtual void FilterParamsFromUi(BasePreset& preset) const = 0;
-    virtual void FillDefaultPresets(QList<BasePreset>& list, int& counter) const = 0;
-    // The settings group of the mode ("ClarifexFastLaplace").
-    virtual QString SettingsGroup() const = 0;
-    // The store savePresets() writes to: the application's, or null without one.
-    virtual ISettings* PresetStore() const;
+    // The preset's forms beside the current record's.
+    using PresetFilterUI::FilterParamsFromUi;
+    using PresetFilterUI::FilterParamsToUi;
+    PresetWidgets presetWidgets() const override;
+    void presetChosen(int row) override;
     // Shows a failed run's message; modal. Runs from the event loop, after the
     // report that carried the message has returned.
     virtual void ShowRunWarning(const QString& text);

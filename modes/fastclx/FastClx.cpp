@@ -73,66 +73,31 @@ bool FastClx::FilterParamsFromPreset(int row, s_FastClxOpt& record) const
 
 // ---------------------------------------------------------------- queries
 
-QVariant FastClx::getParamValue(int param) const
+QString FastClx::resultOptionString() const
 {
-    switch (param) {
-    case epPreviewSize:
-        return m_previewSize;
-    case epOptions:
-        return QVariant(QList<QVariant>{QVariant(FastClxOptToString(lastResultOpt))});
-    case epResultCalculated:
-        return m_resultCalculated;
-    case epResultSaved:
-        return m_resultSaved;
-    case epPresetNames: {
-        QStringList names;
-        for (const BasePreset& p : presets)
-            names << p.name;
-        return names;
-    }
-    case epCurrentPreset:
-        return currentPreset >= 0 && currentPreset < presets.size() ? currentPreset : 0;
-    default:
-        return QVariant();
-    }
+    return FastClxOptToString(lastResultOpt);
 }
 
-bool FastClx::setParamValue(int param, const QVariant& value)
+void FastClx::showOptionString(const QString& text) const
 {
-    if (!value.isValid())
-        return false;
-    switch (param) {
-    case epPreviewSize: {
-        if (value.type() != QVariant::Int)
-            return false;
-        const int size = fastClxPreviewSize(value.toInt());
-        if (hasPanel()) {
-            const QSignalBlocker block(ui->form().previewSize);
-            ui->form().previewSize->setIntValue(std::min(size, kFastClxMaxSliderPreviewSize));
-        }
-        setPreviewSize(size);
-        return true;
-    }
-    case epOptions: {
-        if (value.type() != QVariant::List && value.type() != QVariant::StringList)
-            return false;
-        const QList<QVariant> list = value.toList();
-        if (list.isEmpty())
-            return false;
-        s_FastClxOpt record;
-        FastClxOptFromString(record, list.front().toString());
-        record = sanitisedFastClxOptions(record, "Prepress options");
-        if (!m_panel)
-            MakePropertyUI();
-        FilterParamsToUi(record);
-        my_optionValueChanged();
-        return true;
-    }
-    case epResultSaved:
-        m_resultSaved = true;
-        return true;
-    default:
-        return false;
+    s_FastClxOpt record;
+    FastClxOptFromString(record, text);
+    record = sanitisedFastClxOptions(record, "Prepress options");
+    if (!m_panel)
+        MakePropertyUI();
+    FilterParamsToUi(record);
+}
+
+int FastClx::boundedPreviewSize(int size) const
+{
+    return fastClxPreviewSize(size);
+}
+
+void FastClx::showPreviewSize(int size) const
+{
+    if (hasPanel()) {
+        const QSignalBlocker block(ui->form().previewSize);
+        ui->form().previewSize->setIntValue(std::min(size, kFastClxMaxSliderPreviewSize));
     }
 }
 
@@ -160,27 +125,14 @@ QWidget* FastClx::MakePropertyUI() const
     f.btnRun->setCheckable(false);
     f.btnRun->setIcon(Style::iconByPrefix(QStringLiteral("tools/run"), QSize()));
     showInnerControls(modeControl() == mcOwnButtons);
-    connect(f.comboPresets, SIGNAL(activated(int)), self, SLOT(my_comboPresets_changed(int)));
-    connect(f.savePreset, SIGNAL(clicked()), self, SLOT(my_savePreset_clicked()));
-    connect(f.deletePreset, SIGNAL(clicked()), self, SLOT(my_deletePreset_clicked()));
-    connect(f.resetParam, SIGNAL(clicked()), self, SLOT(my_resetParam_clicked()));
-    connect(f.comboPresets, SIGNAL(popupHided()), self, SLOT(my_comboPresets_popupHided()));
-    connect(f.comboPresets, SIGNAL(highlighted(int)), self, SLOT(my_comboPresets_highlighted(int)));
+    connectPresetWidgets();
     makeComboPresets();
     return panel;
 }
 
 RectPreviewFilter::PresetWidgets FastClx::presetWidgets() const
 {
-    PresetWidgets w;
-    if (hasPanel()) {
-        const Ui_FastClx& f = ui->form();
-        w.combo = f.comboPresets;
-        w.save = f.savePreset;
-        w.remove = f.deletePreset;
-        w.reset = f.resetParam;
-    }
-    return w;
+    return formPresetWidgets(form());
 }
 
 void FastClx::showInnerControls(bool on) const

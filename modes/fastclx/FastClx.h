@@ -27,9 +27,6 @@ class FastClx : public RectPreviewFilterT<FastClxRunTraits> {
     Q_CLASSINFO("FilterIcon", ":/filter/FastClx")
     Q_CLASSINFO("FilterDescription", "HINT_FastClx")
 public:
-    enum eParams : int { epPreviewSize = 1, epOptions = 2, epResultCalculated = 3, epResultSaved = 4,
-                         epPresetNames = 5, epCurrentPreset = 6 };
-
     FastClx();
     ~FastClx() override;
 
@@ -37,8 +34,6 @@ public:
     void RestoreParameters(ISettings& settings, bool flag) override;
     QWidget* MakePropertyUI() const override;
 
-    QVariant getParamValue(int param) const;
-    bool setParamValue(int param, const QVariant& value);
     // The record of preset `row` (false, `record` untouched, outside the list).
     bool FilterParamsFromPreset(int row, s_FastClxOpt& record) const;
 
@@ -54,6 +49,10 @@ public slots:
 protected:
     PresetWidgets presetWidgets() const override;
     void showInnerControls(bool on) const override;
+    QString resultOptionString() const override;
+    void showOptionString(const QString& text) const override;
+    int boundedPreviewSize(int size) const override;
+    void showPreviewSize(int size) const override;
     void ReadPanel() const override { FilterParamsFromUi(opt); }
     void FilterParamsToUi(const BasePreset& preset) const override;
     void FilterParamsFromUi(BasePreset& preset) const override;

@@ -1,17 +1,17 @@
 #include "modes/fastclx/FastClxPresets.h"
 
-#include "utils/Settings.h"
+#include "modes/RectModeSettings.h"
 
 namespace Ombri {
 namespace Document {
 namespace Filters {
 
 namespace {
-struct BuiltIn {
+struct FastClxBuiltIn {
     const char* name;
     int positions[kFastClxFields];
 };
-const BuiltIn kBuiltIns[kFastClxBuiltInPresets] = {
+const FastClxBuiltIn kFastClxBuiltIns[kFastClxBuiltInPresets] = {
     {"OMBRI Natural", {4, 19, 42, -3}},
     {"OMBRI Impressive", {4, 24, 96, -32}},
     {"OMBRI Brighten", {4, 24, 96, 40}},
@@ -20,7 +20,7 @@ const BuiltIn kBuiltIns[kFastClxBuiltInPresets] = {
 
 void FillFastClxPresets(QList<BasePreset>& list, int& counter)
 {
-    for (const BuiltIn& b : kBuiltIns) {
+    for (const FastClxBuiltIn& b : kFastClxBuiltIns) {
         BasePreset p(QString::fromLatin1(b.name), BasePreset::currentVer, ++counter);
         FastClxPositionsToPreset(b.positions, p);
         list.append(p);
@@ -51,36 +51,24 @@ s_FastClxOpt FastClxOptFromPreset(const BasePreset& preset)
 
 bool FastClxParamsFromPreset(const QList<BasePreset>& presets, int row, s_FastClxOpt& opt)
 {
-    if (row < 0 || row >= presets.size())
-        return false;
-    opt = FastClxOptFromPreset(presets[row]);
-    return true;
+    return RecordFromPresetRow(presets, row, opt, &FastClxOptFromPreset);
 }
 
 void SaveFastClxParameters(ISettings& settings, const s_FastClxOpt& opt, int previewSize)
 {
-    settings.beginGroup(QStringLiteral("Filter"));
-    settings.remove(QString());
-    settings.setValue(QStringLiteral("FastClxOptions"), FastClxOptToString(opt));
-    settings.endGroup();
-    settings.beginGroup(QStringLiteral("Option"));
-    settings.setValue(QStringLiteral("PreviewSize"), previewSize);
-    settings.endGroup();
+    SaveRectModeParameters(settings, QStringLiteral("FastClxOptions"), FastClxOptToString(opt), previewSize);
 }
 
 void RestoreFastClxParameters(ISettings& settings, s_FastClxOpt& opt, int& previewSize)
 {
-    settings.beginGroup(QStringLiteral("Filter"));
-    const QString text = settings.value(QStringLiteral("FastClxOptions")).toString();
-    settings.endGroup();
+    const QString text = RestoreRectModeOptions(settings, QStringLiteral("FastClxOptions"));
     s_FastClxOpt o;
     if (!text.isEmpty())
         FastClxOptFromString(o, text);
     opt = sanitisedFastClxOptions(o, "Prepress settings");
-    settings.beginGroup(QStringLiteral("Option"));
-    const int size = settings.value(QStringLiteral("PreviewSize"), previewSize).toInt();
-    settings.endGroup();
-    previewSize = fastClxPreviewSize(size);
+    // A stored size that is not a number reads as 0, which the clamp raises.
+    bool ok = false;
+    previewSize = fastClxPreviewSize(RestoreRectModePreviewSize(settings, previewSize, ok));
 }
 
 } // namespace Filters

@@ -74,67 +74,32 @@ bool Shadow::FilterParamsFromPreset(int row, s_shadowOpt& record) const
 
 // ---------------------------------------------------------------- queries
 
-QVariant Shadow::getParamValue(int param) const
+QString Shadow::resultOptionString() const
 {
-    switch (param) {
-    case epPreviewSize:
-        return m_previewSize;
-    case epOptions:
-        return QVariant(QList<QVariant>{QVariant(ShadowOptToString(lastResultOpt))});
-    case epResultCalculated:
-        return m_resultCalculated;
-    case epResultSaved:
-        return m_resultSaved;
-    case epPresetNames: {
-        QStringList names;
-        for (const BasePreset& p : presets)
-            names << p.name;
-        return names;
-    }
-    case epCurrentPreset:
-        return currentPreset >= 0 && currentPreset < presets.size() ? currentPreset : 0;
-    default:
-        return QVariant();
-    }
+    return ShadowOptToString(lastResultOpt);
 }
 
-bool Shadow::setParamValue(int param, const QVariant& value)
+void Shadow::showOptionString(const QString& text) const
 {
-    if (!value.isValid())
-        return false;
-    switch (param) {
-    case epPreviewSize: {
-        if (value.type() != QVariant::Int)
-            return false;
-        const int size = std::max(value.toInt(), kMinPreviewSize);
-        if (ui && m_panel) {
-            const bool blocked = ui->previewSize->blockSignals(true);
-            ui->previewSize->setIntValue(size);
-            ui->previewSize->blockSignals(blocked);
-        }
-        setPreviewSize(size);
-        return true;
-    }
-    case epOptions: {
-        if (value.type() != QVariant::List && value.type() != QVariant::StringList)
-            return false;
-        const QList<QVariant> list = value.toList();
-        if (list.isEmpty())
-            return false;
-        s_shadowOpt record;
-        ShadowOptFromString(record, list.front().toString());
-        record = sanitisedShadowOptions(record, "Smart Correction options");
-        if (!m_panel)
-            MakePropertyUI();
-        FilterParamsToUi(record);
-        my_optionValueChanged();
-        return true;
-    }
-    case epResultSaved:
-        m_resultSaved = true;
-        return true;
-    default:
-        return false;
+    s_shadowOpt record;
+    ShadowOptFromString(record, text);
+    record = sanitisedShadowOptions(record, "Smart Correction options");
+    if (!m_panel)
+        MakePropertyUI();
+    FilterParamsToUi(record);
+}
+
+int Shadow::boundedPreviewSize(int size) const
+{
+    return std::max(size, kMinPreviewSize);
+}
+
+void Shadow::showPreviewSize(int size) const
+{
+    if (ui && m_panel) {
+        const bool blocked = ui->previewSize->blockSignals(true);
+        ui->previewSize->setIntValue(size);
+        ui->previewSize->blockSignals(blocked);
     }
 }
 
@@ -173,26 +138,14 @@ QWidget* Shadow::MakePropertyUI() const
     ui->btnRun->setCheckable(false);
     ui->btnRun->setIcon(Style::iconByPrefix(QStringLiteral("tools/run"), QSize()));
     showInnerControls(modeControl() == mcOwnButtons);
-    connect(ui->comboPresets, SIGNAL(activated(int)), self, SLOT(my_comboPresets_changed(int)));
-    connect(ui->savePreset, SIGNAL(clicked()), self, SLOT(my_savePreset_clicked()));
-    connect(ui->deletePreset, SIGNAL(clicked()), self, SLOT(my_deletePreset_clicked()));
-    connect(ui->resetParam, SIGNAL(clicked()), self, SLOT(my_resetParam_clicked()));
-    connect(ui->comboPresets, SIGNAL(popupHided()), self, SLOT(my_comboPresets_popupHided()));
-    connect(ui->comboPresets, SIGNAL(highlighted(int)), self, SLOT(my_comboPresets_highlighted(int)));
+    connectPresetWidgets();
     makeComboPresets();
     return panel;
 }
 
 RectPreviewFilter::PresetWidgets Shadow::presetWidgets() const
 {
-    PresetWidgets w;
-    if (m_panel && ui) {
-        w.combo = ui->comboPresets;
-        w.save = ui->savePreset;
-        w.remove = ui->deletePreset;
-        w.reset = ui->resetParam;
-    }
-    return w;
+    return formPresetWidgets(form());
 }
 
 void Shadow::showInnerControls(bool on) const

@@ -31,9 +31,6 @@ class Shadow : public RectPreviewFilterT<ShadowRunTraits> {
     Q_CLASSINFO("FilterIcon", ":/filter/shadow")
     Q_CLASSINFO("FilterDescription", "HINT_Shadow")
 public:
-    enum eParams : int { epPreviewSize = 1, epOptions = 2, epResultCalculated = 3, epResultSaved = 4,
-                         epPresetNames = 5, epCurrentPreset = 6 };
-
     Shadow();
     ~Shadow() override;
 
@@ -42,8 +39,6 @@ public:
     QWidget* MakePropertyUI() const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    QVariant getParamValue(int param) const;
-    bool setParamValue(int param, const QVariant& value);
     // The record of preset `row` (false, `record` untouched, outside the list).
     bool FilterParamsFromPreset(int row, s_shadowOpt& record) const;
 
@@ -64,6 +59,10 @@ public slots:
 protected:
     PresetWidgets presetWidgets() const override;
     void showInnerControls(bool on) const override;
+    QString resultOptionString() const override;
+    void showOptionString(const QString& text) const override;
+    int boundedPreviewSize(int size) const override;
+    void showPreviewSize(int size) const override;
     void ReadPanel() const override { FilterParamsFromUi(opt); }
     void FilterParamsToUi(const BasePreset& preset) const override;
     void FilterParamsFromUi(BasePreset& preset) const override;

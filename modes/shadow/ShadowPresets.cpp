@@ -1,17 +1,17 @@
 #include "modes/shadow/ShadowPresets.h"
 
-#include "utils/Settings.h"
+#include "modes/RectModeSettings.h"
 
 namespace Ombri {
 namespace Document {
 namespace Filters {
 
 namespace {
-struct BuiltIn {
+struct ShadowBuiltIn {
     const char* name;
     const char* options;
 };
-const BuiltIn kBuiltIns[kShadowBuiltInPresets] = {
+const ShadowBuiltIn kShadowBuiltIns[kShadowBuiltInPresets] = {
     {"OMBRI Intensify Green&Red", "41;43/24/2;4/98/1;4/98/1;0/0/0;0/0/0;0/0/0;0/0/0"},
     {"OMBRI Intensify Gray", "30;0/0/0;0/0/0;0/0/0;0/0/0;0/0/0;0/0/0;0/90/1"},
     {"OMBRI Intensify Yellow", "41;10/1/1;88/0/2;0/0/0;0/0/0;0/0/0;0/0/0;0/0/0"},
@@ -27,7 +27,7 @@ const BuiltIn kBuiltIns[kShadowBuiltInPresets] = {
 
 void FillShadowPresets(QList<BasePreset>& list, int& counter)
 {
-    for (const BuiltIn& b : kBuiltIns) {
+    for (const ShadowBuiltIn& b : kShadowBuiltIns) {
         BasePreset p(QString::fromLatin1(b.name), BasePreset::currentVer, ++counter);
         p.set(kShadowPresetCode, QString::fromLatin1(b.options));
         list.append(p);
@@ -43,37 +43,23 @@ s_shadowOpt ShadowOptFromPreset(const BasePreset& preset)
 
 bool ShadowParamsFromPreset(const QList<BasePreset>& presets, int row, s_shadowOpt& opt)
 {
-    if (row < 0 || row >= presets.size())
-        return false;
-    opt = ShadowOptFromPreset(presets[row]);
-    return true;
+    return RecordFromPresetRow(presets, row, opt, &ShadowOptFromPreset);
 }
 
 void SaveShadowParameters(ISettings& settings, const s_shadowOpt& opt, int previewSize)
 {
-    settings.beginGroup(QStringLiteral("Filter"));
-    settings.remove(QString());
-    settings.setValue(QStringLiteral("ShadowOptions"), ShadowOptToString(opt));
-    settings.endGroup();
-    settings.beginGroup(QStringLiteral("Option"));
-    settings.setValue(QStringLiteral("PreviewSize"), previewSize);
-    settings.endGroup();
+    SaveRectModeParameters(settings, QStringLiteral("ShadowOptions"), ShadowOptToString(opt), previewSize);
 }
 
 void RestoreShadowParameters(ISettings& settings, s_shadowOpt& opt, int& previewSize)
 {
-    ISettings& s = settings;
-    s.beginGroup(QStringLiteral("Filter"));
-    const QString text = s.value(QStringLiteral("ShadowOptions")).toString();
-    s.endGroup();
+    const QString text = RestoreRectModeOptions(settings, QStringLiteral("ShadowOptions"));
     s_shadowOpt o;
     if (!text.isEmpty())
         ShadowOptFromString(o, text);
     opt = sanitisedShadowOptions(o, "Smart Correction settings");
-    s.beginGroup(QStringLiteral("Option"));
     bool ok = false;
-    const int size = s.value(QStringLiteral("PreviewSize"), previewSize).toInt(&ok);
-    s.endGroup();
+    const int size = RestoreRectModePreviewSize(settings, previewSize, ok);
     if (ok)
         previewSize = size;
 }

@@ -1,5 +1,5 @@
-// The preset machinery of the mode filters: the list of built-in and user
-// presets, its settings, the combo box and its edit state.
+#include "modes/PresetFilterUI.h"
+
 
 #include <QApplication>
 #include <QImage>
@@ -11,7 +11,6 @@
 
 #include "app/OmbriApplication.h"
 #include "gui/WarningDlg.h"
-#include "modes/RectPreviewFilter.h"
 #include "utils/Settings.h"
 
 namespace Ombri {
@@ -19,12 +18,12 @@ namespace Document {
 namespace Filters {
 
 namespace {
-constexpr int kRectMaxUserPresets = 65536;
-constexpr int kRectThumbnailRole = Qt::UserRole + 1;
-constexpr int kRectIdRole = Qt::UserRole + 2;
+constexpr int kPresetListMaxUser = 65536;
+constexpr int kPresetThumbnailRole = Qt::UserRole + 1;
+constexpr int kPresetIdRole = Qt::UserRole + 2;
 
 // A stored int: a non-number gives the default.
-int rectStoredInt(const ISettings& s, const char* key, int def)
+int presetStoredInt(const ISettings& s, const char* key, int def)
 {
     bool ok = false;
     const int v = s.value(key, def).toInt(&ok);
@@ -32,7 +31,14 @@ int rectStoredInt(const ISettings& s, const char* key, int def)
 }
 } // namespace
 
-ISettings* RectPreviewFilter::PresetStore() const
+void PresetFilterUI::setPresetButtons(const PresetWidgets& w, bool editing, bool removable)
+{
+    w.save->setEnabled(editing);
+    w.remove->setEnabled(removable);
+    w.reset->setEnabled(editing);
+}
+
+ISettings* PresetFilterUI::PresetStore() const
 {
     static std::unique_ptr<TSettings<QSettings>> store;
     auto* app = qobject_cast<OmbriApplication*>(QCoreApplication::instance());
@@ -43,7 +49,7 @@ ISettings* RectPreviewFilter::PresetStore() const
     return store.get();
 }
 
-void RectPreviewFilter::loadPresets(ISettings& s) const
+void PresetFilterUI::loadPresets(ISettings& s) const
 {
     s.beginGroup("Presets");
     presetIdCounter = 0;
@@ -53,12 +59,12 @@ void RectPreviewFilter::loadPresets(ISettings& s) const
     presets.append(BasePreset(QString(), BasePreset::currentVer, 0));
     defaultPresetCount = presets.size();
 
-    int count = rectStoredInt(s, "UserPresetCount", 0);
-    if (count > kRectMaxUserPresets) {
-        qWarning("%s: %d user presets stored, %d read", metaObject()->className(), count, kRectMaxUserPresets);
-        count = kRectMaxUserPresets;
+    int count = presetStoredInt(s, "UserPresetCount", 0);
+    if (count > kPresetListMaxUser) {
+        qWarning("%s: %d user presets stored, %d read", metaObject()->className(), count, kPresetListMaxUser);
+        count = kPresetListMaxUser;
     }
-    int stored = rectStoredInt(s, "UserCurrentPreset", 0);
+    int stored = presetStoredInt(s, "UserCurrentPreset", 0);
     // The row the stored selection moves to as unreadable entries drop out;
     // -2 once it pointed at one of them.
     int selection = stored;
@@ -82,7 +88,7 @@ void RectPreviewFilter::loadPresets(ISettings& s) const
         qWarning("%s: %d of %d user presets cannot be read and are skipped", metaObject()->className(), skipped,
                  count);
     currentPreset = selection == -2 ? 0 : selection;
-    lastDefaultPreset = rectStoredInt(s, "UserLastdefPreset", 0);
+    lastDefaultPreset = presetStoredInt(s, "UserLastdefPreset", 0);
     presetChanged = s.value("UserChangedPreset", false).toBool();
     changedPresetName = s.value("UserChangedName", QString()).toString();
 
@@ -100,7 +106,7 @@ void RectPreviewFilter::loadPresets(ISettings& s) const
     s.endGroup();
 }
 
-void RectPreviewFilter::savePresets(ISettings& s) const
+void PresetFilterUI::savePresets(ISettings& s) const
 {
     s.beginGroup("Presets");
     s.remove(QString());
@@ -121,7 +127,7 @@ void RectPreviewFilter::savePresets(ISettings& s) const
     s.endGroup();
 }
 
-void RectPreviewFilter::savePresets() const
+void PresetFilterUI::savePresets() const
 {
     ISettings* s = PresetStore();
     if (!s)
@@ -131,7 +137,7 @@ void RectPreviewFilter::savePresets() const
     s->endGroup();
 }
 
-void RectPreviewFilter::makeComboPresets() const
+void PresetFilterUI::makeComboPresets() const
 {
     const PresetWidgets w = presetWidgets();
     if (!w.combo)
@@ -156,7 +162,7 @@ void RectPreviewFilter::makeComboPresets() const
     box->blockSignals(blocked);
 }
 
-void RectPreviewFilter::updateComboList() const
+void PresetFilterUI::updateComboList() const
 {
     const PresetWidgets w = presetWidgets();
     if (!w.combo)
@@ -175,42 +181,40 @@ void RectPreviewFilter::updateComboList() const
             continue;
         }
         if (j < box->count()) {
-            if (box->itemData(j, kRectIdRole).toInt() != p.identifier) {
+            if (box->itemData(j, kPresetIdRole).toInt() != p.identifier) {
                 box->setItemText(j, p.name);
-                box->setItemData(j, p.identifier, kRectIdRole);
-                box->setItemData(j, QVariant(), kRectThumbnailRole);
+                box->setItemData(j, p.identifier, kPresetIdRole);
+                box->setItemData(j, QVariant(), kPresetThumbnailRole);
             }
         } else {
             box->addItem(QIcon(), p.name);
-            box->setItemData(j, p.identifier, kRectIdRole);
+            box->setItemData(j, p.identifier, kPresetIdRole);
         }
         ++j;
     }
     box->blockSignals(blocked);
 }
 
-void RectPreviewFilter::comboPresetsChanged(int row) const
+void PresetFilterUI::comboPresetsChanged(int row) const
 {
     if (row < 0 || row >= presets.size())
         return;
     const PresetWidgets w = presetWidgets();
     if (w.combo) {
         w.combo->setEditable(false);
-        w.save->setEnabled(false);
-        w.remove->setEnabled(row >= defaultPresetCount);
-        w.reset->setEnabled(false);
+        setPresetButtons(w, false, row >= defaultPresetCount);
     }
     currentPreset = row;
     presetChanged = false;
     FilterParamsToUi(presets[row]);
 }
 
-QComboBox* RectPreviewFilter::getComboBox() const
+QComboBox* PresetFilterUI::getComboBox() const
 {
     return presetWidgets().combo;
 }
 
-void RectPreviewFilter::my_optionValueChanged() const
+void PresetFilterUI::my_optionValueChanged() const
 {
     presetChanged = true;
     const PresetWidgets w = presetWidgets();
@@ -228,9 +232,7 @@ void RectPreviewFilter::my_optionValueChanged() const
     }
     if (box->isEditable())
         return;
-    w.save->setEnabled(true);
-    w.remove->setEnabled(false);
-    w.reset->setEnabled(true);
+    setPresetButtons(w, true, false);
     const bool blocked = box->blockSignals(true);
     w.combo->setEditable(true);
     if (builtIn) {
@@ -244,7 +246,7 @@ void RectPreviewFilter::my_optionValueChanged() const
     box->blockSignals(blocked);
 }
 
-QString RectPreviewFilter::makeUniquePresetName(const QString& name) const
+QString PresetFilterUI::makeUniquePresetName(const QString& name) const
 {
     for (int i = 1; i <= 1000; ++i) {
         const QString candidate = QStringLiteral("%1 (%2)").arg(name).arg(i);
@@ -257,19 +259,14 @@ QString RectPreviewFilter::makeUniquePresetName(const QString& name) const
     return QString();
 }
 
-void RectPreviewFilter::my_comboPresets_changed(int row)
+void PresetFilterUI::my_comboPresets_changed(int row)
 {
     if (row < 0 || row >= presets.size())
         return;
-    // The running job's record is the old one: it stops before the preset
-    // changes the current record.
-    if (JobInProcessing())
-        CancelEval();
-    comboPresetsChanged(row);
-    afterValueChange();
+    presetChosen(row);
 }
 
-void RectPreviewFilter::my_savePreset_clicked()
+void PresetFilterUI::my_savePreset_clicked()
 {
     const PresetWidgets w = presetWidgets();
     if (!w.combo)
@@ -315,14 +312,12 @@ void RectPreviewFilter::my_savePreset_clicked()
     if (box->currentIndex() != target)
         box->setCurrentIndex(target);
     box->blockSignals(blocked);
-    w.save->setEnabled(false);
-    w.remove->setEnabled(target >= defaultPresetCount);
-    w.reset->setEnabled(false);
+    setPresetButtons(w, false, target >= defaultPresetCount);
     emit presetEditFinished(target);
     savePresets();
 }
 
-void RectPreviewFilter::my_deletePreset_clicked()
+void PresetFilterUI::my_deletePreset_clicked()
 {
     const PresetWidgets w = presetWidgets();
     if (!w.combo)
@@ -345,9 +340,7 @@ void RectPreviewFilter::my_deletePreset_clicked()
     if (next >= 0) {
         my_comboPresets_changed(next);
     } else {
-        w.save->setEnabled(true);
-        w.remove->setEnabled(false);
-        w.reset->setEnabled(true);
+        setPresetButtons(w, true, false);
         blocked = box->blockSignals(true);
         box->setEditable(true);
         box->blockSignals(blocked);
@@ -357,7 +350,7 @@ void RectPreviewFilter::my_deletePreset_clicked()
     savePresets();
 }
 
-void RectPreviewFilter::my_resetParam_clicked()
+void PresetFilterUI::my_resetParam_clicked()
 {
     const PresetWidgets w = presetWidgets();
     if (!w.combo)
@@ -373,39 +366,66 @@ void RectPreviewFilter::my_resetParam_clicked()
     my_comboPresets_changed(row);
 }
 
-void RectPreviewFilter::my_comboPresets_popupHided()
+void PresetFilterUI::my_comboPresets_popupHided()
 {
     highlightedPreset = -1;
     emit presetListHided();
 }
 
-void RectPreviewFilter::my_comboPresets_highlighted(int row)
+void PresetFilterUI::my_comboPresets_highlighted(int row)
 {
     highlightedPreset = row;
     emit presetHighlighted(getComboBox(), row);
 }
 
-void RectPreviewFilter::setPresetImage(int id, const QImage& image)
+void PresetFilterUI::setPresetImage(int id, const QImage& image)
 {
     const PresetWidgets w = presetWidgets();
     if (!w.combo)
         return;
     for (int i = 0; i < presets.size(); ++i)
         if (presets[i].identifier == id) {
-            w.combo->setItemData(i, image, kRectThumbnailRole);
+            w.combo->setItemData(i, image, kPresetThumbnailRole);
             if (i == highlightedPreset)
                 emit presetHighlighted(w.combo, i);
             return;
         }
 }
 
-void RectPreviewFilter::clearPresetImages()
+void PresetFilterUI::clearPresetImages()
 {
     const PresetWidgets w = presetWidgets();
     if (!w.combo)
         return;
     for (int i = 0; i < w.combo->count(); ++i)
-        w.combo->setItemData(i, QVariant(), kRectThumbnailRole);
+        w.combo->setItemData(i, QVariant(), kPresetThumbnailRole);
+}
+
+QStringList PresetFilterUI::presetNames() const
+{
+    QStringList names;
+    for (const BasePreset& p : presets)
+        names << p.name;
+    return names;
+}
+
+int PresetFilterUI::selectedPresetRow() const
+{
+    return currentPreset >= 0 && currentPreset < presets.size() ? currentPreset : 0;
+}
+
+void PresetFilterUI::connectPresetWidgets() const
+{
+    const PresetWidgets w = presetWidgets();
+    if (!w.combo)
+        return;
+    auto* self = const_cast<PresetFilterUI*>(this);
+    connect(w.combo, SIGNAL(activated(int)), self, SLOT(my_comboPresets_changed(int)));
+    connect(w.save, SIGNAL(clicked()), self, SLOT(my_savePreset_clicked()));
+    connect(w.remove, SIGNAL(clicked()), self, SLOT(my_deletePreset_clicked()));
+    connect(w.reset, SIGNAL(clicked()), self, SLOT(my_resetParam_clicked()));
+    connect(w.combo, SIGNAL(popupHided()), self, SLOT(my_comboPresets_popupHided()));
+    connect(w.combo, SIGNAL(highlighted(int)), self, SLOT(my_comboPresets_highlighted(int)));
 }
 
 } // namespace Filters
