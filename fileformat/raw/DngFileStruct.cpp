@@ -844,6 +844,7 @@ void DngFileStruct::SetCodec()
 {
     const bool tiled = TileWidth != 0 && TileLength != 0;
     std::shared_ptr<Codecs::BaseCodec> codec;
+    PackedBits = 0;
     switch (Compression) {
     case kCompressionLosslessJpeg:
         if (tiled)
@@ -871,9 +872,34 @@ void DngFileStruct::SetCodec()
         case 14: codec = std::make_shared<Codecs::Dng14Bit>(this); break;
         default: break;
         }
+        if (codec && BitsPerSample != 8)
+            PackedBits = BitsPerSample;
     }
     if (codec)
         SetCodec(codec);
+}
+
+int64_t DngFileStruct::ReadStoredRows(uint16_t* samples, size_t perRow, size_t rows)
+{
+    const uint64_t count = uint64_t(perRow) * rows;
+    if (PackedBits == 0 || uint64_t(perRow) * PackedBits % 8 == 0 || !Codec())
+        return ReadDecoded(samples, unsigned(count));
+    int64_t done = 0;
+    for (size_t r = 0; r < rows; ++r) {
+        const int64_t got = ReadDecoded(samples + r * perRow, unsigned(perRow));
+        if (got > 0)
+            done += got;
+        if (got != int64_t(perRow))
+            break;
+        // The next row begins on the next byte. The 12-bit groups carry over
+        // a Reset (other containers continue them across strips), the bit
+        // buffers of 10 and 14 bits do not.
+        if (auto* groups = dynamic_cast<Codecs::Raw12Bit*>(Codec().get()))
+            groups->StartOnByte();
+        else
+            Codec()->Reset();
+    }
+    return done;
 }
 
 } // namespace FileFormat

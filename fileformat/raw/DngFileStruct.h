@@ -259,6 +259,19 @@ public:
     // next one a reader opens.
     std::vector<uint32_t> DataOffsets;
     uint32_t DataOffsetIndex = 0;
+    // The depth of the packed samples SetCodec installed a decoder for (10, 12
+    // or 14), else 0.
+    uint32_t PackedBits = 0;
+
+    // Decodes `rows` stored rows of `perRow` samples each and returns the
+    // samples decoded. Packed rows start on a byte: the bits after a row's
+    // last sample are padding, dropped before the next row.
+    template <typename T>
+    int64_t ReadStoredRows(T* samples, size_t perRow, size_t rows)
+    {
+        return ReadDecoded(samples, unsigned(perRow * rows));
+    }
+    int64_t ReadStoredRows(uint16_t* samples, size_t perRow, size_t rows);
     // CFAPlaneColor: the colour code of each plane index of CFAPattern.
     QByteArray CFAPlaneColor;
 

@@ -232,9 +232,11 @@ struct DngFullReader {
             }
     }
 
+    // A tile holds TileLength stored rows, a strip unit one.
     int64_t decode(Stored* buffer, size_t n)
     {
-        return s.ReadDecoded(buffer, unsigned(n));
+        const size_t rows = s.TileWidth != 0 && s.TileLength != 0 ? s.TileLength : 1;
+        return s.ReadStoredRows(buffer, n / rows, rows);
     }
 
     // Reads one tile or stored row; false when it cannot be positioned or

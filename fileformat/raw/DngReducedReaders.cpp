@@ -165,7 +165,9 @@ struct DngReducedReader {
                 reinterpret_cast<uint16_t*>(buffer)[i] = bytes[i];
             return true;
         }
-        return s.ReadDecoded(buffer, unsigned(n)) == int64_t(n);
+        // A tile holds TileLength stored rows, a strip unit one.
+        const size_t rows = tiled() ? s.TileLength : 1;
+        return s.ReadStoredRows(buffer, n / rows, rows) == int64_t(n);
     }
 
     // The stored row `row` (margins included), spp samples per stored column.

@@ -7,6 +7,12 @@ namespace Codecs {
 
 Raw12Bit::Raw12Bit(BaseReadWrite* stream) : BaseCodec(stream), m_source(stream) {}
 
+void Raw12Bit::StartOnByte()
+{
+    m_state.phase = 0;
+    m_state.saved = 0;
+}
+
 int64_t Raw12Bit::DecodeRow(uint16_t* samples, int count)
 {
     if (count <= 0)

@@ -22,6 +22,11 @@ public:
     int64_t DecodeRow(uint16_t* samples, int count) override;
     using BaseCodec::DecodeRow;
 
+    // Drops a half-used group (its last four bits are padding), so that the
+    // next sample starts on the next byte: for containers whose rows each
+    // begin on a byte.
+    void StartOnByte();
+
 private:
     ByteSource m_source;
     ByteGroupState m_state;

@@ -299,10 +299,12 @@ inline QByteArray EncodeUnit(const DngSpec& s, const std::vector<std::vector<uin
     default: break;
     }
     if (!isFloat && s.bits < 16 && s.bits != 8) {
-        RawEnc::Rows packed;
+        // Every stored row starts on a byte: a row whose samples end inside a
+        // byte is padded with zero bits.
+        std::vector<RawEnc::Rows> packed;
         for (const auto& row : rows)
-            packed.emplace_back(row.begin(), row.end());
-        plain = ToQ(DngEnc::EncodeMsbPacked({packed}, int(s.bits)));
+            packed.push_back({RawEnc::Rows::value_type(row.begin(), row.end())});
+        plain = ToQ(DngEnc::EncodeMsbPacked(packed, int(s.bits)));
     } else {
         for (uint32_t v : flat)
             PutOrdered(plain, v, std::min(size, 4), s.bigEndian);

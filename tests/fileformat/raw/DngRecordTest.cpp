@@ -155,13 +155,15 @@ struct PathCase {
     bool isFloat;
     unsigned compression;
     bool tiled;
+    uint32_t width = 0;  // 0: 20 stored columns (24 for 6 x 6)
 };
 
 std::string nameOf(const PathCase& c)
 {
     static const char* layouts[] = {"cfa", "staggered", "6x6", "gcmy", "linear", "mono"};
     return std::string(layouts[int(c.layout)]) + "_" + (c.isFloat ? "f" : "u") + std::to_string(c.bits) + "_c" +
-           std::to_string(c.compression) + (c.tiled ? "_tiles" : "_strips");
+           std::to_string(c.compression) + (c.tiled ? "_tiles" : "_strips") +
+           (c.width ? "_w" + std::to_string(c.width) : std::string());
 }
 
 DngSpec specFor(const PathCase& c)
@@ -214,6 +216,8 @@ DngSpec specFor(const PathCase& c)
         s.colorMatrix1.clear();
         break;
     }
+    if (c.width)
+        s.width = c.width;
     // Active area: margins 2, 3, 1, 2 (top, left, bottom, right).
     s.rawLongs[50829] = {2, 3, s.height - 1, s.width - 2};
     // Deltas: column 5 gets -3, row 0 gets 1.
@@ -250,6 +254,12 @@ std::vector<PathCase> pathCases()
         }
         cases.push_back({Layout::LinearRaw, 8, false, 1, tiled});
         cases.push_back({Layout::LinearRaw, 10, false, 1, tiled});
+        // Rows of packed samples that end inside a byte: each stored row
+        // starts on the next byte, in strips of several rows as in tiles.
+        for (unsigned bits : {10u, 12u, 14u}) {
+            cases.push_back({Layout::Cfa, bits, false, 1, tiled, 21});
+            cases.push_back({Layout::LinearRaw, bits, false, 1, tiled, 21});
+        }
     }
     return cases;
 }
@@ -301,6 +311,9 @@ TEST(DngReaders, SingleSamplesAcrossPlaneTileEdges)
         {"strips_odd", Layout::Cfa, 131, 150, 0, {3, 5, 2, 1}, 16, 1},
         {"strips_mono", Layout::Mono, 129, 67, 0, {1, 1, 1, 0}, 16, 1},
         {"strips_mono12", Layout::Mono, 130, 67, 0, {1, 1, 1, 0}, 12, 1},
+        {"strips_cfa10_odd", Layout::Cfa, 129, 67, 0, {1, 1, 1, 0}, 10, 1},
+        {"strips_cfa12_odd", Layout::Cfa, 129, 67, 0, {1, 1, 1, 0}, 12, 1},
+        {"strips_cfa14_odd", Layout::Cfa, 129, 67, 0, {1, 1, 1, 0}, 14, 1},
         {"tiles16_cfa12_odd", Layout::Cfa, 129, 67, 16, {1, 1, 1, 0}, 12, 1},
         {"strips_deflate8", Layout::Cfa, 97, 70, 0, {0, 1, 0, 0}, 8, 8},
         {"tiles48_margins", Layout::Cfa, 150, 140, 48, {7, 9, 4, 3}, 16, 1},

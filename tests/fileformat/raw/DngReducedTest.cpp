@@ -125,12 +125,13 @@ struct ReducedCase {
     uint32_t tile;  // 0: strips of 3 rows
     uint32_t top, left;
     unsigned S;
+    uint32_t width = 40;  // stored columns
 };
 
 DngSpec specOf(const ReducedCase& c)
 {
     DngSpec s;
-    s.width = 40;
+    s.width = c.width;
     s.height = 36;
     s.bits = c.bits;
     s.sampleFormat = c.sampleFormat;
@@ -219,6 +220,11 @@ TEST(DngReduced, EqualsTheFullReadFoldedSampleForSample)
         {"rgba f32 tiles", Kind::Rgba, 32, 3, 16, 1, 1, 2},
         {"paired u16 strips", Kind::Paired, 16, 1, 0, 1, 0, 2},
         {"paired u16 tiles", Kind::Paired, 16, 1, 16, 3, 1, 2},
+        // Packed rows that end inside a byte.
+        {"rggb u10 strips odd width", Kind::Cfa, 10, 1, 0, 1, 0, 2, 41},
+        {"rggb u12 strips odd width", Kind::Cfa, 12, 1, 0, 1, 0, 2, 41},
+        {"rggb u14 strips odd width", Kind::Cfa, 14, 1, 0, 1, 0, 2, 41},
+        {"rgb u12 strips odd width", Kind::Rgb, 12, 1, 0, 0, 1, 2, 41},
     };
     for (const ReducedCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -159,6 +159,29 @@ TEST(DngSamples, LiteralCases)
     }
 }
 
+// A row of one sample leaves the group half used: without StartOnByte the
+// next row goes on with its second half, with it the next row starts a group.
+TEST(DngSamples, Raw12BitStartOnByteDropsTheHalfGroup)
+{
+    for (bool aligned : {false, true}) {
+        SCOPED_TRACE(aligned);
+        QByteArray bytes("\x12\x34\x56\x78\x9A", 5);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        BaseReadWrite stream(&buffer, MM);
+        auto codec = std::make_shared<C::Raw12Bit>(&stream);
+        stream.SetCodec(codec);
+        uint16_t first = 0, next[2] = {};
+        ASSERT_EQ(stream.ReadDecoded(&first, 1), 1);
+        EXPECT_EQ(first, 0x123);
+        if (aligned)
+            codec->StartOnByte();
+        ASSERT_EQ(stream.ReadDecoded(next, 2), 2);
+        EXPECT_EQ(next[0], aligned ? 0x567 : 0x456);
+        EXPECT_EQ(next[1], aligned ? 0x89A : 0x789);
+    }
+}
+
 std::vector<OmbriTest::RawEnc::Rows> randomTiles(int tiles, int rows, int width, int bits, uint32_t seed)
 {
     std::mt19937 rng(seed);
