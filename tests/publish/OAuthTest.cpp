@@ -1,7 +1,7 @@
 // OAuth 1.0a signing and the query helpers: HMAC-SHA1 against RFC 2202 and
 // Qt's own HMAC, the three example signatures of RFC 5849 section 1.2, the
 // Authorization header with a fixed nonce and clock against a signature
-// computed here by RFC 5849 section 3.4, the Part's signing cases, the
+// computed here by RFC 5849 section 3.4, the signing edge cases, the
 // decoding of query items and the unescaping of JSON texts.
 #include <gtest/gtest.h>
 
