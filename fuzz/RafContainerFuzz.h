@@ -71,7 +71,7 @@ inline bool buildRaf(const uint8_t* data, size_t size, QByteArray& file)
         return false;
     const uint8_t kind = data[9];
     const uint32_t margin = kind >> 4;
-    RafSpec s;
+    RafRecipe s;
     s.model = RawContainerFuzz::model(kRafKeys[data[7] % kRafKeyCount], "FujiTestCam");
     s.orientation = (f & 16) ? 6 : 1;
     s.exifBigEndian = f & 128;

@@ -138,7 +138,7 @@ inline bool buildSrw(const uint8_t* data, size_t size, QByteArray& file)
     if (size < kSrwHeader)
         return false;
     const uint8_t f = data[0];
-    SrwSpec s;
+    SrwRecipe s;
     s.bigEndian = f & 1;
     s.makerNote = f & 2;
     s.rowTableTag = f & 4;
@@ -182,7 +182,7 @@ inline bool buildRw2(const uint8_t* data, size_t size, QByteArray& file)
     if (size < kRw2Header)
         return false;
     const uint8_t f = data[0];
-    Rw2Spec s;
+    Rw2Recipe s;
     s.bigEndian = f & 1;
     s.rawDataOffset = f & 2;
     s.orientation = (f & 8) ? 6 : 1;

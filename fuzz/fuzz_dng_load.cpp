@@ -22,9 +22,9 @@ using namespace OmbriTest::DngBuild;
 
 namespace {
 
-DngSpec loadSpecOf(const uint8_t* h, const uint8_t* data, size_t size)
+DngRecipe loadRecipeOf(const uint8_t* h, const uint8_t* data, size_t size)
 {
-    DngSpec s;
+    DngRecipe s;
     s.width = 2 + h[1] % 40;
     s.height = 2 + h[2] % 24;
     s.bits = (h[1] & 0x80) ? 12 : 16;
@@ -111,10 +111,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 8 || size > (1u << 14))
         return 0;
-    const DngSpec spec = loadSpecOf(data, data + 8, size - 8);
+    const DngRecipe recipe = loadRecipeOf(data, data + 8, size - 8);
     QByteArray file;
     try {
-        file = MakeDng(spec);
+        file = MakeDng(recipe);
     } catch (...) {
         return 0;  // the writer refuses some combinations
     }

@@ -20,9 +20,9 @@ using namespace OmbriTest::DngBuild;
 
 namespace {
 
-DngSpec specOf(const uint8_t* h, const uint8_t* data, size_t size)
+DngRecipe recipeOf(const uint8_t* h, const uint8_t* data, size_t size)
 {
-    DngSpec s;
+    DngRecipe s;
     static const unsigned compressions[] = {1, 7, 8, 32773, 34892, 1, 8, 3};
     static const unsigned depths[] = {8, 10, 12, 14, 16, 16, 24, 32, 16, 9, 64, 12};
     s.compression = compressions[h[1] % 8];
@@ -93,10 +93,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 8 || size > (1u << 16))
         return 0;
-    const DngSpec spec = specOf(data, data + 8, size - 8);
+    const DngRecipe recipe = recipeOf(data, data + 8, size - 8);
     QByteArray file;
     try {
-        file = MakeDng(spec);
+        file = MakeDng(recipe);
     } catch (...) {
         return 0;  // the writer refuses some combinations (lossless JPEG depths)
     }

@@ -27,9 +27,9 @@ namespace {
 
 enum Layout { Bayer, Staggered, SixBySix, FourColour, Mono, Rgb, Rgba, Paired, Layouts };
 
-DngSpec specOf(const uint8_t* h, const uint8_t* data, size_t size, Layout& layout)
+DngRecipe recipeOf(const uint8_t* h, const uint8_t* data, size_t size, Layout& layout)
 {
-    DngSpec s;
+    DngRecipe s;
     layout = Layout(h[0] % Layouts);
     static const unsigned depths[] = {8, 16, 16, 24, 32};
     const unsigned d = h[1] % 5;
@@ -199,10 +199,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 8 || size > (1u << 16))
         return 0;
     Layout layout = Bayer;
-    const DngSpec spec = specOf(data, data + 8, size - 8, layout);
+    const DngRecipe recipe = recipeOf(data, data + 8, size - 8, layout);
     QByteArray file;
     try {
-        file = MakeDng(spec);
+        file = MakeDng(recipe);
     } catch (...) {
         return 0;
     }

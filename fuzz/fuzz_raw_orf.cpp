@@ -32,13 +32,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 6)
         return 0;
     static const char* kSignatures[4] = {"IIRO", "MMOR", "IIRS", "MMSR"};
-    OrfSpec s;
+    OrfRecipe s;
     s.signature = kSignatures[data[0] & 3];
     switch ((data[0] >> 2) & 3) {
-    case 0: s.note = OrfSpec::None; break;
-    case 1: s.note = OrfSpec::Long; break;
-    case 2: s.note = OrfSpec::Short; break;
-    default: s.note = OrfSpec::Long; s.noteBigEndian = true; break;
+    case 0: s.note = OrfRecipe::None; break;
+    case 1: s.note = OrfRecipe::Long; break;
+    case 2: s.note = OrfRecipe::Short; break;
+    default: s.note = OrfRecipe::Long; s.noteBigEndian = true; break;
     }
     if (data[0] & 16)
         s.photometric = 2;

@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     static const uint32_t kCompression[4] = {1, 32773, 65535, 7};
     static const uint32_t kModels[8] = {0x12AA2, 0x12C1E, 0x12CD2, 0x12DB8, 0x12DFE, 0x12E76, 0x13222, 0x1322C};
-    PefSpec s;
+    PefRecipe s;
     s.compression = kCompression[data[0] & 3];
     s.bigEndian = data[0] & 4;
     s.aocForm = data[0] & 8;

@@ -40,13 +40,13 @@ using Ombri::Document::WorkSpaceSceneGraph;
 
 namespace {
 
-struct LayerSpec {
+struct LayerRecipe {
     eLayerType kind;
     QString name;
 };
 
 // A 64 x 64 RGBA document with the layers listed, top first.
-shared_ptr<DocumentData> makeDocument(const std::vector<LayerSpec>& layers = {{Ombri::Document::ltRaster, "Layer 1"}})
+shared_ptr<DocumentData> makeDocument(const std::vector<LayerRecipe>& layers = {{Ombri::Document::ltRaster, "Layer 1"}})
 {
     shared_ptr<DocumentData> doc(new DocumentData());
     doc->SetSize(SizeT<int>(64, 64));
@@ -363,7 +363,7 @@ TEST(WorkSpaceTest, SetDocumentsRollsBackAnOpenTransactionFirst)
 
 struct NameCase {
     const char* name;
-    std::vector<LayerSpec> layers;
+    std::vector<LayerRecipe> layers;
     eLayerType kind;
     int expected;
 };

@@ -22,7 +22,7 @@ const QByteArray& benchDng(unsigned compression)
     static QByteArray files[2];
     QByteArray& f = files[compression == 7 ? 1 : 0];
     if (f.isEmpty()) {
-        DngSpec s;
+        DngRecipe s;
         s.width = 6000;
         s.height = 4000;
         s.compression = compression;

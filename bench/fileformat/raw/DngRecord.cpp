@@ -26,9 +26,9 @@ namespace {
 
 constexpr uint32_t kWidth = 6000, kHeight = 4000;
 
-DngSpec specOf(unsigned compression, bool tiles)
+DngRecipe recipeOf(unsigned compression, bool tiles)
 {
-    DngSpec s;
+    DngRecipe s;
     s.width = kWidth;
     s.height = kHeight;
     s.compression = compression;
@@ -50,7 +50,7 @@ struct Files {
 
 Files make(unsigned compression, bool tiles)
 {
-    const DngSpec s = specOf(compression, tiles);
+    const DngRecipe s = recipeOf(compression, tiles);
     Files f;
     f.dng = MakeDng(s);
     if (compression == 7)

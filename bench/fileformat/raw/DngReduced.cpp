@@ -29,7 +29,7 @@ constexpr uint32_t kWidth = 6000, kHeight = 4000;
 
 QByteArray make(unsigned compression, bool tiles)
 {
-    DngSpec s;
+    DngRecipe s;
     s.width = kWidth;
     s.height = kHeight;
     s.compression = compression;

@@ -49,9 +49,9 @@ int sceneValue(int line, int blockLine, int pos)
     return 600 + (line * 41 + (blockLine / 100) * 3 + (blockLine % 100) * 17 + pos * 3) % 6000 + (pos * 7 + line) % 13;
 }
 
-RafSpec spec(uint8_t layout, const std::vector<QByteArray>& more)
+RafRecipe recipe(uint8_t layout, const std::vector<QByteArray>& more)
 {
-    RafSpec s;
+    RafRecipe s;
     s.jpegWidth = 1920;
     s.jpegHeight = 1280;
     s.directory = {directoryEntry(0x0100, {kSensorHeight, kWidth}), rafEntry(0x0130, QByteArray(1, char(layout)) + QByteArray(1, '\0')),
@@ -65,7 +65,7 @@ const QByteArray& compressedBayer()
     static const QByteArray file = [] {
         const Fuji::Compressed enc =
             Fuji::EncodeImage(false, 14, int(kWidth), 768, 8, int(kSensorHeight / 6), {0, 1, 1, 2}, sceneValue);
-        RafSpec s = spec(0x08, {});
+        RafRecipe s = recipe(0x08, {});
         RafSensorTiff t;
         t.bits = 14;
         t.black = {1024, 1024, 1024};
@@ -87,7 +87,7 @@ const QByteArray& compressed6x6()
         QByteArray reversed;
         for (int i = 35; i >= 0; --i)
             reversed.append(char(x[i]));
-        RafSpec s = spec(0x0C, {rafEntry(0x0131, reversed)});
+        RafRecipe s = recipe(0x0C, {rafEntry(0x0131, reversed)});
         RafSensorTiff t;
         t.bits = 14;
         t.black = {1024, 1024, 1024};
@@ -113,7 +113,7 @@ const Rows& plainRows()
 const QByteArray& plainBayer()
 {
     static const QByteArray file = [] {
-        RafSpec s = spec(0x08, {});
+        RafRecipe s = recipe(0x08, {});
         RafSensorTiff t;
         t.bits = 14;
         t.black = {1024, 1024, 1024};

@@ -55,7 +55,7 @@ const Rows& scene(uint32_t height)
 const QByteArray& plainSrw()
 {
     static const QByteArray file = [] {
-        SrwSpec s;
+        SrwRecipe s;
         s.width = kWidth;
         s.height = kHeight + 2;
         s.compression = 32769;
@@ -69,7 +69,7 @@ const QByteArray& plainSrw()
 const QByteArray& codecSrw()
 {
     static const QByteArray file = [] {
-        SrwSpec s;
+        SrwRecipe s;
         s.width = kWidth;
         s.height = kHeight + 2;
         std::vector<int64_t> ends;
@@ -86,7 +86,7 @@ const QByteArray& codecSrw()
 const QByteArray& panasonicRw2()
 {
     static const QByteArray file = [] {
-        Rw2Spec s;
+        Rw2Recipe s;
         s.width = kWidth;
         s.height = kHeight;
         s.compression = 34316;

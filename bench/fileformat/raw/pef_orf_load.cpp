@@ -91,7 +91,7 @@ const QByteArray& file(Kind kind)
     if (!f.isEmpty())
         return f;
     if (kind == PefHuffman) {
-        PefSpec s;
+        PefRecipe s;
         s.width = kWidth;
         s.height = kHeight;
         s.compression = 65535;
@@ -101,11 +101,11 @@ const QByteArray& file(Kind kind)
         f = makePef(s);
         return f;
     }
-    OrfSpec s;
+    OrfRecipe s;
     s.width = kWidth;
     s.length = kHeight;
     s.main.set(0x1012, {100, 100, 100, 100});
-    s.note = kind == OrfCompressed ? OrfSpec::Long : OrfSpec::Short;
+    s.note = kind == OrfCompressed ? OrfRecipe::Long : OrfRecipe::Short;
     s.bits = kind == OrfWords ? 12 : 16;
     if (kind == OrfCompressed)
         s.strips = {QByteArray(7, '\0') + toBytes(Enc::EncodeOlympus(image()))};

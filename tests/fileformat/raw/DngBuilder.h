@@ -142,7 +142,7 @@ inline QByteArray OpcodeListBytes(const std::vector<AnyOp>& ops, int64_t count =
     return out.data();
 }
 
-struct DngSpec {
+struct DngRecipe {
     bool bigEndian = false;
     QByteArray version = QByteArray("\x01\x04\x00\x00", 4);  // empty: no DNGVersion
     QByteArray make = "Maker";
@@ -172,12 +172,12 @@ struct DngSpec {
     int cutLastUnit = 0;              // bytes cut from the end of the last strip or tile
 };
 
-inline bool Tiled(const DngSpec& s) { return s.tileWidth != 0 && s.tileLength != 0; }
+inline bool Tiled(const DngRecipe& s) { return s.tileWidth != 0 && s.tileLength != 0; }
 
 inline uint32_t MaskOf(unsigned bits) { return bits >= 32 ? 0xFFFFFFFFu : (1u << bits) - 1u; }
 
 // A ramp of distinct samples within the depth.
-inline std::vector<uint32_t> DefaultSamples(const DngSpec& s)
+inline std::vector<uint32_t> DefaultSamples(const DngRecipe& s)
 {
     std::vector<uint32_t> v(size_t(s.width) * s.height * s.spp);
     for (size_t i = 0; i < v.size(); ++i) {
@@ -192,7 +192,7 @@ inline std::vector<uint32_t> DefaultSamples(const DngSpec& s)
 }
 
 // Each unit: rows of unit width x spp samples (edge tiles padded with 0).
-inline std::vector<std::vector<std::vector<uint32_t>>> Units(const DngSpec& s, const std::vector<uint32_t>& samples)
+inline std::vector<std::vector<std::vector<uint32_t>>> Units(const DngRecipe& s, const std::vector<uint32_t>& samples)
 {
     std::vector<std::vector<std::vector<uint32_t>>> units;
     auto at = [&](uint32_t x, uint32_t y, unsigned k) -> uint32_t {
@@ -266,7 +266,7 @@ inline QByteArray LossyJpeg(const std::vector<std::vector<uint32_t>>& rows, unsi
     return out;
 }
 
-inline QByteArray EncodeUnit(const DngSpec& s, const std::vector<std::vector<uint32_t>>& rows)
+inline QByteArray EncodeUnit(const DngRecipe& s, const std::vector<std::vector<uint32_t>>& rows)
 {
     const size_t perRow = rows.empty() ? 0 : rows[0].size();
     std::vector<uint32_t> flat;
@@ -329,7 +329,7 @@ inline void PutLongs(Dir& d, const std::map<unsigned, std::vector<uint32_t>>& lo
 }
 
 // The raw directory alone.
-inline Dir RawDirectory(const DngSpec& s)
+inline Dir RawDirectory(const DngRecipe& s)
 {
     Dir raw;
     raw.setLong(254, {0}).setLong(256, {s.width}).setLong(257, {s.height});
@@ -366,7 +366,7 @@ inline Dir RawDirectory(const DngSpec& s)
     return raw;
 }
 
-inline QByteArray MakeDng(const DngSpec& s)
+inline QByteArray MakeDng(const DngRecipe& s)
 {
     Dir ifd0;
     if (!s.version.isEmpty())

@@ -87,9 +87,9 @@ const std::pair<double, double> kD50{0.3457, 0.3585};
 const std::vector<double> kForward = {0.6, 0.25, 0.3457 / 0.3585 - 0.85, 0.25, 0.7, 0.05,
                                       0.0, 0.1, (1 - 0.3457 - 0.3585) / 0.3585 - 0.1};
 
-DngSpec colourSpec(bool forward)
+DngRecipe colourRecipe(bool forward)
 {
-    DngSpec s;
+    DngRecipe s;
     s.colorMatrix1 = kColour;
     s.ifd0Reals[50722] = kColour;
     s.ifd0Reals[50723] = kCalibration;
@@ -113,7 +113,7 @@ TEST(DngColour, CameraToPcsAgainstIndependentMaths)
     const std::vector<std::pair<double, double>> whites = {
         {0.44757, 0.40745}, daylight(4000), daylight(5500), daylight(6504), daylight(7500)};
     for (bool forward : {false, true}) {
-        DevFile f(MakeDng(colourSpec(forward)));
+        DevFile f(MakeDng(colourRecipe(forward)));
         for (const auto& w : whites) {
             auto r = recordOf(f);
             const std::vector<double> neutral = normalised(xyzToCamera * xyzOf(w.first, w.second));
@@ -163,29 +163,29 @@ TEST(DngEntry, FlatGreyDevelopsToNeutralGrey)
     const std::vector<double> levels = {12000, 20000, 16000};
     struct Case {
         const char* name;
-        std::function<void(DngSpec&)> make;
+        std::function<void(DngRecipe&)> make;
     };
     const double x50 = 0.3457 / 0.3585, z50 = (1 - 0.3457 - 0.3585) / 0.3585;
     const Case cases[] = {
-        {"colour matrix", [&](DngSpec& s) {
+        {"colour matrix", [&](DngRecipe& s) {
              s.colorMatrix1 = kColour;
              s.ifd0Reals[50728] = ratio;
              s.samples = flatMosaic(s.width, s.height, s.cfa, levels);
          }},
-        {"forward matrix", [&](DngSpec& s) {
-             s = colourSpec(true);
+        {"forward matrix", [&](DngRecipe& s) {
+             s = colourRecipe(true);
              s.width = 32, s.height = 16;
              s.ifd0Reals[50728] = ratio;
              s.samples = flatMosaic(s.width, s.height, s.cfa, levels);
          }},
-        {"four colour", [&](DngSpec& s) {
+        {"four colour", [&](DngRecipe& s) {
              // Every row answers 1 to the D50 white, so a flat field is neutral.
              s.cfa = QByteArray("\0\1\2\3", 4);
              s.colorMatrix1 = {1 / x50, 0, 0, 0, 1, 0, 0, 0, 1 / z50, 0.5 / x50, 0.5, 0};
              s.rawTags[50710] = IfdTag{kByte, {}, QByteArray("\1\3\4\5", 4)};
              s.samples.assign(size_t(s.width) * s.height, 20000);
          }},
-        {"linear raw", [&](DngSpec& s) {
+        {"linear raw", [&](DngRecipe& s) {
              s.photometric = 34892;
              s.spp = 3;
              s.cfa.clear();
@@ -196,7 +196,7 @@ TEST(DngEntry, FlatGreyDevelopsToNeutralGrey)
                  for (double l : levels)
                      s.samples.push_back(uint32_t(l));
          }},
-        {"monochrome", [&](DngSpec& s) {
+        {"monochrome", [&](DngRecipe& s) {
              s.photometric = 34892;
              s.cfa.clear();
              s.cfaRows = s.cfaCols = 0;
@@ -206,7 +206,7 @@ TEST(DngEntry, FlatGreyDevelopsToNeutralGrey)
     };
     FileFormatDng dng;
     for (const Case& c : cases) {
-        DngSpec s;
+        DngRecipe s;
         s.width = 32;
         s.height = 16;
         c.make(s);
@@ -244,25 +244,25 @@ TEST(DngEntry, CanLoadFileRefusals)
     closed.open(QIODevice::WriteOnly);
     EXPECT_FALSE(dng.CanLoadFile(&closed));
 
-    DngSpec sub;
+    DngRecipe sub;
     sub.version.clear();
     RawBuild::Dir withVersion;
     withVersion.setLong(254, {1}).setBytes(50706, QByteArray("\1\4\0\0", 4), kByte);
     sub.extraSubIfds = {withVersion};
-    QByteArray bigTiff = MakeDng(DngSpec());
+    QByteArray bigTiff = MakeDng(DngRecipe());
     bigTiff[2] = 43;
-    QByteArray cut = MakeDng(DngSpec());
+    QByteArray cut = MakeDng(DngRecipe());
     const uint32_t ifd0 = uint8_t(cut[4]) | (uint8_t(cut[5]) << 8) | (uint8_t(cut[6]) << 16) | (uint32_t(uint8_t(cut[7])) << 24);
     cut.truncate(int(ifd0) + 2 + 12 * 2);
-    DngSpec plain;
+    DngRecipe plain;
     plain.version.clear();
     struct Case {
         const char* name;
         QByteArray bytes;
         bool ok;
     };
-    const Case cases[] = {{"dng", MakeDng(DngSpec()), true},
-                          {"big-endian dng", [] { DngSpec s; s.bigEndian = true; return MakeDng(s); }(), true},
+    const Case cases[] = {{"dng", MakeDng(DngRecipe()), true},
+                          {"big-endian dng", [] { DngRecipe s; s.bigEndian = true; return MakeDng(s); }(), true},
                           {"classic tiff", MakeDng(plain), false},
                           {"version only in a subifd", MakeDng(sub), false},
                           {"bigtiff", bigTiff, false},
@@ -283,7 +283,7 @@ TEST(DngEntry, CanLoadFileRefusals)
 
 TEST(DngTone, ExposureAndProfileCurve)
 {
-    DevFile f(MakeDng(DngSpec()));
+    DevFile f(MakeDng(DngRecipe()));
     auto tableOf = [&](double exposure, std::vector<std::pair<float, float>> curve, bool identity) {
         auto r = recordOf(f);
         r->baselineExposure = exposure;
@@ -318,7 +318,7 @@ TEST(DngTone, ExposureAndProfileCurve)
 
 TEST(DngMaps, BlendByTemperature)
 {
-    DevFile f(MakeDng(DngSpec()));
+    DevFile f(MakeDng(DngRecipe()));
     auto blended = [&](const std::pair<double, double>& white, double t1, double t2, uint16_t* temp) {
         auto r = recordOf(f);
         r->whiteXY = white;
@@ -416,7 +416,7 @@ TEST(DngWhite, LevelsFromHistograms)
         {"nan and negative", QByteArray("\0\1\1\2", 4), {nan, 0.5f, -3.0f}, false, {0.0, 1.0, 0.0}, false},
         {"above white", QByteArray("\0\1\1\2", 4), {4.0f, 0.5f, 0.5f}, false, {1.0, 65535.0 / 131070.0, 65535.0 / 131070.0}, true},
     };
-    DngSpec s;
+    DngRecipe s;
     s.width = 16;
     s.height = 8;
     s.colorMatrix1 = kColour;
@@ -462,7 +462,7 @@ TEST(DngWhite, LevelsFromHistograms)
 
 TEST(DngWhite, MonochromeAndGivenNeutralsAreKept)
 {
-    DngSpec s;
+    DngRecipe s;
     s.ifd0Reals[50728] = {0.5, 1.0, 0.7};
     DevFile f(MakeDng(s));
     auto r = recordOf(f);
@@ -488,7 +488,7 @@ TEST(DngEntry, SizesWithScaleAndOrientation)
                           {"orientation 7", 7, {}, 8, 16}, {"orientation 8", 8, {}, 8, 16}};
     FileFormatDng dng;
     for (const Case& c : cases) {
-        DngSpec s;
+        DngRecipe s;
         s.ifd0Longs[274] = {c.orientation};
         s.make = "";
         if (!c.scale.empty())
@@ -519,12 +519,12 @@ TEST(DngEntry, SizesWithScaleAndOrientation)
 TEST(DngEntry, ProgressClosedOnEveryExit)
 {
     FileFormatDng dng;
-    DevFile good(MakeDng(DngSpec()));
-    DngSpec cutSpec;
-    cutSpec.rowsPerStrip = 2;
-    cutSpec.cutLastUnit = 10;
-    cutSpec.rawInIfd0 = true;  // the raw data ends the file
-    DevFile cut(MakeDng(cutSpec));
+    DevFile good(MakeDng(DngRecipe()));
+    DngRecipe cutRecipe;
+    cutRecipe.rowsPerStrip = 2;
+    cutRecipe.cutLastUnit = 10;
+    cutRecipe.rawInIfd0 = true;  // the raw data ends the file
+    DevFile cut(MakeDng(cutRecipe));
     struct Recorder : ProgressData {
         void step() override
         {
@@ -568,7 +568,7 @@ TEST(DngEntry, ProgressClosedOnEveryExit)
 
 TEST(DngEntry, SingularMatrixIsDamaged)
 {
-    DngSpec s;
+    DngRecipe s;
     s.colorMatrix1 = {1, 1, 1, 1, 1, 1, 1, 1, 1};
     s.ifd0Reals[50728] = {0.5, 1.0, 0.7};
     DevFile f(MakeDng(s));
@@ -587,7 +587,7 @@ TEST(DngEntry, SingularMatrixIsDamaged)
 TEST(DngThumbnails, SizesOfBayerAndStaggeredFiles)
 {
     FileFormatDng dng;
-    DngSpec big;
+    DngRecipe big;
     big.width = 4000;
     big.height = 3000;
     big.bits = 8;
@@ -597,7 +597,7 @@ TEST(DngThumbnails, SizesOfBayerAndStaggeredFiles)
     const std::list<SizeT<int>> sizes = dng.GetThumbnailSizes(&f.buffer);
     EXPECT_EQ(sizes, (std::list<SizeT<int>>{SizeT<int>(48, 64), SizeT<int>(1500, 2000)}));
 
-    DngSpec st;
+    DngRecipe st;
     st.width = 40;
     st.height = 20;
     st.cfaLayout = 2;
@@ -611,7 +611,7 @@ TEST(DngThumbnails, SizesOfBayerAndStaggeredFiles)
 
 TEST(DngThumbnails, EmbeddedPreviewChoice)
 {
-    DngSpec s;
+    DngRecipe s;
     RawBuild::Dir large;
     large.setLong(254, {1}).setLong(256, {200}).setLong(257, {150}).set(258, {8, 8, 8}).set(259, {7});
     large.set(262, {6}).set(277, {3});
@@ -635,7 +635,7 @@ TEST(DngThumbnails, EmbeddedPreviewChoice)
         EXPECT_EQ(centre.green() > centre.red(), c.green) << c.size;
     }
     // A broken embedded preview fails the thumbnail, not the load.
-    QByteArray broken = MakeDng(DngSpec());
+    QByteArray broken = MakeDng(DngRecipe());
     const QByteArray soi("\xFF\xD8", 2);
     const int at = broken.indexOf(soi);
     ASSERT_GE(at, 0);
@@ -652,14 +652,14 @@ TEST(DngThumbnails, EmbeddedPreviewChoice)
     QImage thumb;
     EXPECT_TRUE(dng.LoadPlane(&b.buffer, plane, profile, md, &thumb, nullptr));
     QImage good;
-    DevFile ok(MakeDng(DngSpec()));
+    DevFile ok(MakeDng(DngRecipe()));
     EXPECT_TRUE(dng.LoadPlane(&ok.buffer, plane, profile, md, &good, nullptr));
     EXPECT_FALSE(good.isNull());
 }
 
 TEST(DngRawData, LinearisedCroppedWithOpcodes)
 {
-    DngSpec s;
+    DngRecipe s;
     s.width = 20;
     s.height = 10;
     s.samples.assign(size_t(20) * 10, 1000);
@@ -714,7 +714,7 @@ PixelPlane uint16Plane(const ChannelSet& channels, SizeT<int> size, const std::v
 
 TEST(DngWhite, ReducedFourColourMaxima)
 {
-    DngSpec s;
+    DngRecipe s;
     s.width = 8;
     s.height = 8;
     s.cfa = QByteArray("\1\3\0\2\1\3\2\0", 8);
@@ -750,7 +750,7 @@ TEST(DngWhite, ReducedFourColourMaxima)
 
 TEST(DngWhite, Reduced6x6CountsOnlyTheColoursACellCarried)
 {
-    DngSpec s;
+    DngRecipe s;
     s.width = 6;
     s.height = 6;
     s.cfaRows = s.cfaCols = 6;
@@ -810,7 +810,7 @@ TEST(DngThumbnails, RawPreviewHasTheListedSizeAndThePicturesProportions)
     FileFormatDng dng;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DngSpec s;
+        DngRecipe s;
         s.width = 40;
         s.height = 24;
         s.rawInIfd0 = true;  // no embedded preview

@@ -33,10 +33,10 @@ struct Loaded {
     bool ok = false;
 };
 
-std::unique_ptr<Loaded> open(const DngSpec& spec)
+std::unique_ptr<Loaded> open(const DngRecipe& recipe)
 {
     auto l = std::make_unique<Loaded>();
-    l->bytes = MakeDng(spec);
+    l->bytes = MakeDng(recipe);
     l->buffer.setData(l->bytes);
     l->buffer.open(QIODevice::ReadOnly);
     l->record = std::make_unique<DngFileStruct>(&l->buffer);
@@ -55,9 +55,9 @@ QString errorOf(const std::function<void()>& f)
     return QString();
 }
 
-PixelPlane readImage(const DngSpec& spec)
+PixelPlane readImage(const DngRecipe& recipe)
 {
-    auto l = open(spec);
+    auto l = open(recipe);
     EXPECT_TRUE(l->ok);
     PixelPlane plane;
     if (!l->ok)
@@ -100,7 +100,7 @@ double float24Value(uint32_t w)
     return (w & 0x800000) ? -v : v;
 }
 
-double storedValue(const DngSpec& s, uint32_t v)
+double storedValue(const DngRecipe& s, uint32_t v)
 {
     if (s.sampleFormat != 3)
         return double(v);
@@ -121,7 +121,7 @@ struct Margins {
 
 // What the reader must give: the stored samples cropped, less the deltas and
 // floored at 0, each in the slot its layout names.
-std::vector<double> expected(const DngSpec& s, Layout layout, const Margins& m, const std::vector<int>& dh,
+std::vector<double> expected(const DngRecipe& s, Layout layout, const Margins& m, const std::vector<int>& dh,
                              const std::vector<int>& dv, unsigned nslots)
 {
     const std::vector<uint32_t> samples = s.samples.empty() ? DefaultSamples(s) : s.samples;
@@ -166,9 +166,9 @@ std::string nameOf(const PathCase& c)
            (c.width ? "_w" + std::to_string(c.width) : std::string());
 }
 
-DngSpec specFor(const PathCase& c)
+DngRecipe recipeFor(const PathCase& c)
 {
-    DngSpec s;
+    DngRecipe s;
     s.width = 20;
     s.height = 14;
     s.bits = c.bits;
@@ -272,7 +272,7 @@ TEST(DngReaders, EveryPathGivesTheStoredSamplesCroppedLessTheDeltas)
 {
     for (const PathCase& c : pathCases()) {
         SCOPED_TRACE(nameOf(c));
-        const DngSpec s = specFor(c);
+        const DngRecipe s = recipeFor(c);
         const Margins m{2, 3, 1, 2};
         std::vector<int> dh(size_t(s.width - 5), 0), dv(size_t(s.height - 3), 0);
         dh[5] = -3;
@@ -324,7 +324,7 @@ TEST(DngReaders, SingleSamplesAcrossPlaneTileEdges)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DngSpec s = specFor({c.layout, c.bits, false, c.compression, c.tile != 0});
+        DngRecipe s = recipeFor({c.layout, c.bits, false, c.compression, c.tile != 0});
         s.width = c.width;
         s.height = c.height;
         if (c.tile) {
@@ -364,7 +364,7 @@ TEST(DngReaders, SingleSamplesAcrossPlaneTileEdges)
 
 TEST(DngReaders, TilesEqualStripsAndTheDeltaExamples)
 {
-    DngSpec s;
+    DngRecipe s;
     s.width = 12;
     s.height = 6;
     s.samples.assign(size_t(s.width) * s.height, 50);
@@ -385,7 +385,7 @@ TEST(DngReaders, TilesEqualStripsAndTheDeltaExamples)
 
 TEST(DngReaders, MarginsOfTenAndTwentyWithLargeTiles)
 {
-    DngSpec s;
+    DngRecipe s;
     s.width = 300;
     s.height = 270;
     s.tileWidth = s.tileLength = 256;
@@ -414,7 +414,7 @@ TEST(DngReaders, HalfAndTwentyFourBitFloats)
                  {24, 0x000001, std::ldexp(1.0f, -78)}, {24, 0x000000, 0.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
-        DngSpec s;
+        DngRecipe s;
         s.width = 4;
         s.height = 2;
         s.sampleFormat = 3;
@@ -428,7 +428,7 @@ TEST(DngReaders, HalfAndTwentyFourBitFloats)
 TEST(DngReaders, DataThatRunsOutIsAReadError)
 {
     for (bool tiled : {false, true}) {
-        DngSpec s;
+        DngRecipe s;
         s.width = 16;
         s.height = 16;
         if (tiled)
@@ -453,7 +453,7 @@ TEST(DngReaders, DataThatRunsOutIsAReadError)
 TEST(DngReaders, TwoSamplesSaturateAndSwapPairs)
 {
     // Staggered two-sample data sums both samples into one channel.
-    DngSpec s;
+    DngRecipe s;
     s.width = 8;
     s.height = 4;
     s.spp = 2;
@@ -466,7 +466,7 @@ TEST(DngReaders, TwoSamplesSaturateAndSwapPairs)
     EXPECT_EQ(got[1], 65535.0);
 
     // Dual-sample layout with a 1 x 1 black repeat: columns exchanged in pairs.
-    DngSpec d;
+    DngRecipe d;
     d.width = 6;
     d.height = 4;
     d.spp = 2;
@@ -493,14 +493,14 @@ TEST(DngReaders, TwoSamplesSaturateAndSwapPairs)
 
 TEST(DngRecord, RawDirectoryChoice)
 {
-    DngSpec base;
+    DngRecipe base;
     {
         auto l = open(base);  // IFD0 preview (1), raw SubIFD (0)
         ASSERT_TRUE(l->ok);
         EXPECT_EQ(l->record->rawWidth, 16u);
     }
     {
-        DngSpec s = base;  // raw in IFD0, a SubIFD of another size
+        DngRecipe s = base;  // raw in IFD0, a SubIFD of another size
         s.rawInIfd0 = true;
         Dir other;
         other.setLong(254, {0}).setLong(256, {8}).setLong(257, {8}).setLong(273, {8});
@@ -510,13 +510,13 @@ TEST(DngRecord, RawDirectoryChoice)
         EXPECT_EQ(l->record->rawWidth, 16u);
     }
     for (uint32_t type : {2u, 4u}) {
-        DngSpec s = base;
+        DngRecipe s = base;
         s.rawTags[254] = IfdTag{kLong, {type}, {}};
         auto l = open(s);
         EXPECT_EQ(l->ok, type == 2) << type;
     }
     {
-        DngSpec s = base;  // no NewSubfileType anywhere
+        DngRecipe s = base;  // no NewSubfileType anywhere
         s.rawTags[254] = IfdTag{kLong, {}, {}};
         s.rawTags.erase(254);
         QByteArray bytes = MakeDng(s);
@@ -540,14 +540,14 @@ TEST(DngRecord, BlackLevelsAreaPatternAndSensorKinds)
         std::vector<unsigned short> levels;
     } cases[] = {{{64}, {64, 64, 64}}, {{64, 70}, {64, 64, 64}}, {{64, 70, 80}, {64, 70, 80}}};
     for (const Case& c : cases) {
-        DngSpec s;
+        DngRecipe s;
         s.rawLongs[50714] = c.values;
         auto l = open(s);
         ASSERT_TRUE(l->ok);
         EXPECT_EQ(l->record->blackLevels, c.levels);
     }
     {
-        DngSpec s;
+        DngRecipe s;
         s.rawTags[256] = IfdTag{kLong, {6000}, {}};
         s.rawTags[257] = IfdTag{kLong, {4000}, {}};
         s.rawLongs[50829] = {0, 0, 4000, 6000};
@@ -559,7 +559,7 @@ TEST(DngRecord, BlackLevelsAreaPatternAndSensorKinds)
         EXPECT_EQ(l->record->mosaicType, 5u);
     }
     {
-        DngSpec s;  // two samples, rectangular: the dual-sample layout
+        DngRecipe s;  // two samples, rectangular: the dual-sample layout
         s.width = 1000;
         s.height = 2;
         s.spp = 2;
@@ -572,7 +572,7 @@ TEST(DngRecord, BlackLevelsAreaPatternAndSensorKinds)
         EXPECT_EQ(l->record->defaultScaleV, 1.4142135f);
     }
     {
-        DngSpec s;  // linear raw keeps MosaicType 0
+        DngRecipe s;  // linear raw keeps MosaicType 0
         s.photometric = 34892;
         s.spp = 3;
         auto l = open(s);
@@ -580,7 +580,7 @@ TEST(DngRecord, BlackLevelsAreaPatternAndSensorKinds)
         EXPECT_EQ(l->record->mosaicType, 0u);
     }
     {
-        DngSpec s;  // per-camera margins
+        DngRecipe s;  // per-camera margins
         s.model = RawBuild::forgeModel("Cam", 0x3C05E645);
         ASSERT_FALSE(s.model.isEmpty());
         s.rawTags[256] = IfdTag{kLong, {6048}, {}};
@@ -593,7 +593,7 @@ TEST(DngRecord, BlackLevelsAreaPatternAndSensorKinds)
         EXPECT_EQ(l->record->marginBottom, 0u);
     }
     {
-        DngSpec s;  // BitsPerSample 12 without WhiteLevel; a WhiteLevel of 0 is ignored
+        DngRecipe s;  // BitsPerSample 12 without WhiteLevel; a WhiteLevel of 0 is ignored
         s.bits = 12;
         s.rawLongs[50717] = {0};
         auto l = open(s);
@@ -601,7 +601,7 @@ TEST(DngRecord, BlackLevelsAreaPatternAndSensorKinds)
         EXPECT_EQ(l->record->whiteLevel, 4095u);
     }
     for (unsigned bits : {16u, 32u}) {
-        DngSpec s;  // floats: white 1 unless the file says otherwise
+        DngRecipe s;  // floats: white 1 unless the file says otherwise
         s.sampleFormat = 3;
         s.bits = bits;
         auto l = open(s);
@@ -613,7 +613,7 @@ TEST(DngRecord, BlackLevelsAreaPatternAndSensorKinds)
 TEST(DngRecord, ColourTags)
 {
     for (double k : {0.995, 1.2}) {
-        DngSpec s;
+        DngRecipe s;
         s.colorMatrix1 = {k, 0, 0, 0, k, 0, 0, 0, k};
         auto l = open(s);
         ASSERT_TRUE(l->ok);
@@ -621,7 +621,7 @@ TEST(DngRecord, ColourTags)
         EXPECT_EQ(l->record->colorCount, 3u);
     }
     {
-        DngSpec s;  // D65 then A: exchanged with their matrices and maps
+        DngRecipe s;  // D65 then A: exchanged with their matrices and maps
         s.ifd0Tags[50778] = IfdTag{kShort, {21}, {}};
         s.ifd0Tags[50779] = IfdTag{kShort, {17}, {}};
         s.ifd0Reals[50722] = {0.5, 0, 0, 0, 0.5, 0, 0, 0, 0.5};
@@ -638,7 +638,7 @@ TEST(DngRecord, ColourTags)
         EXPECT_EQ(l->record->HueSatMapData2[1].hueShift, 1.0f);
     }
     {
-        DngSpec s;  // 90 x 30 x 1 with 90 x 29 x 3 values: saturation 0 filled
+        DngRecipe s;  // 90 x 30 x 1 with 90 x 29 x 3 values: saturation 0 filled
         s.ifd0Longs[50937] = {90, 30, 1};
         std::vector<double> v;
         for (int i = 0; i < 90 * 29; ++i)
@@ -656,7 +656,7 @@ TEST(DngRecord, ColourTags)
         EXPECT_TRUE(l->record->HueSatMapData2.empty());
     }
     {
-        DngSpec s;  // a map with one saturation division is dropped
+        DngRecipe s;  // a map with one saturation division is dropped
         s.ifd0Longs[50937] = {2, 1, 1};
         s.ifd0Reals[50938] = {1, 1, 1, 1, 1, 1};
         auto l = open(s);
@@ -664,7 +664,7 @@ TEST(DngRecord, ColourTags)
         EXPECT_TRUE(l->record->HueSatMapData1.empty());
     }
     {
-        DngSpec s;
+        DngRecipe s;
         s.ifd0Tags[50879] = IfdTag{kShort, {1}, {}};
         auto l = open(s);
         ASSERT_TRUE(l->ok);
@@ -672,7 +672,7 @@ TEST(DngRecord, ColourTags)
         EXPECT_EQ(l->record->toneFunction, &raw_1d_identity::Get());
     }
     {
-        DngSpec s;  // an AsShotNeutral with a zero entry counts as absent
+        DngRecipe s;  // an AsShotNeutral with a zero entry counts as absent
         s.ifd0Reals[50728] = {0.5, 0.0, 0.7};
         auto l = open(s);
         ASSERT_TRUE(l->ok);
@@ -681,9 +681,9 @@ TEST(DngRecord, ColourTags)
     }
 }
 
-DngSpec fourColourSpec()
+DngRecipe fourColourRecipe()
 {
-    DngSpec s;
+    DngRecipe s;
     s.cfa = QByteArray("\0\1\2\3", 4);
     s.colorMatrix1 = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0.5, 0.5, 0};
     s.rawTags[50710] = IfdTag{kByte, {}, QByteArray("\1\3\4\5", 4)};
@@ -693,7 +693,7 @@ DngSpec fourColourSpec()
 TEST(DngRecord, FourColourFiles)
 {
     {
-        DngSpec s = fourColourSpec();
+        DngRecipe s = fourColourRecipe();
         s.ifd0Reals[50728] = {0.125, 0.25, 0.375, 0.5};
         s.ifd0Reals[50727] = {1, 1, 1, 1};
         // CameraCalibration 4 x 4 with 0 at (0, 0): composes and inverts.
@@ -708,7 +708,7 @@ TEST(DngRecord, FourColourFiles)
         EXPECT_NO_THROW(l->record->SetWhiteXY({0.3457, 0.3585}));
     }
     {
-        DngSpec s = fourColourSpec();  // a pattern index past CFAPlaneColor
+        DngRecipe s = fourColourRecipe();  // a pattern index past CFAPlaneColor
         s.cfa = QByteArray("\0\1\2\4", 4);
         EXPECT_EQ(errorOf([&] { open(s); }), QString("Damaged file!"));
     }
@@ -718,68 +718,68 @@ TEST(DngRecord, RefusedBeforeReading)
 {
     struct Case {
         const char* what;
-        std::function<void(DngSpec&)> change;
+        std::function<void(DngRecipe&)> change;
         const char* message;
     };
     const Case cases[] = {
-        {"compression 2", [](DngSpec& s) { s.rawTags[259] = IfdTag{kShort, {2}, {}}; }, "Unsupported file"},
-        {"compression 5", [](DngSpec& s) { s.rawTags[259] = IfdTag{kShort, {5}, {}}; }, "Unsupported compression: LZW"},
-        {"bits 17", [](DngSpec& s) { s.rawTags[258] = IfdTag{kShort, {17}, {}}; }, "Unsupported file"},
-        {"bits 4", [](DngSpec& s) { s.rawTags[258] = IfdTag{kShort, {4}, {}}; }, "Unsupported file"},
-        {"uncompressed 9", [](DngSpec& s) { s.rawTags[258] = IfdTag{kShort, {9}, {}}; }, "Unsupported file"},
-        {"float 64", [](DngSpec& s) { s.sampleFormat = 3; s.bits = 32; s.rawTags[258] = IfdTag{kShort, {64}, {}}; },
+        {"compression 2", [](DngRecipe& s) { s.rawTags[259] = IfdTag{kShort, {2}, {}}; }, "Unsupported file"},
+        {"compression 5", [](DngRecipe& s) { s.rawTags[259] = IfdTag{kShort, {5}, {}}; }, "Unsupported compression: LZW"},
+        {"bits 17", [](DngRecipe& s) { s.rawTags[258] = IfdTag{kShort, {17}, {}}; }, "Unsupported file"},
+        {"bits 4", [](DngRecipe& s) { s.rawTags[258] = IfdTag{kShort, {4}, {}}; }, "Unsupported file"},
+        {"uncompressed 9", [](DngRecipe& s) { s.rawTags[258] = IfdTag{kShort, {9}, {}}; }, "Unsupported file"},
+        {"float 64", [](DngRecipe& s) { s.sampleFormat = 3; s.bits = 32; s.rawTags[258] = IfdTag{kShort, {64}, {}}; },
          "Unsupported file"},
-        {"float 8", [](DngSpec& s) { s.sampleFormat = 3; s.bits = 32; s.rawTags[258] = IfdTag{kShort, {8}, {}}; },
+        {"float 8", [](DngRecipe& s) { s.sampleFormat = 3; s.bits = 32; s.rawTags[258] = IfdTag{kShort, {8}, {}}; },
          "Unsupported file"},
-        {"samples 0", [](DngSpec& s) { s.rawTags[277] = IfdTag{kShort, {0}, {}}; }, "Damaged file!"},
-        {"samples 5", [](DngSpec& s) { s.rawTags[277] = IfdTag{kShort, {5}, {}}; }, "Unsupported file"},
-        {"four samples, three planes", [](DngSpec& s) { s.spp = 4; s.photometric = 34892; }, "Damaged file!"},
+        {"samples 0", [](DngRecipe& s) { s.rawTags[277] = IfdTag{kShort, {0}, {}}; }, "Damaged file!"},
+        {"samples 5", [](DngRecipe& s) { s.rawTags[277] = IfdTag{kShort, {5}, {}}; }, "Unsupported file"},
+        {"four samples, three planes", [](DngRecipe& s) { s.spp = 4; s.photometric = 34892; }, "Damaged file!"},
         {"three samples, four planes",
-         [](DngSpec& s) { s = fourColourSpec(); s.spp = 3; s.photometric = 34892; }, "Damaged file!"},
-        {"three samples, mono", [](DngSpec& s) { s.colorMatrix1.clear(); s.spp = 3; }, "Damaged file!"},
-        {"no pattern", [](DngSpec& s) { s.cfa.clear(); }, "Damaged file!"},
-        {"pattern count", [](DngSpec& s) { s.cfaRows = 3; }, "Damaged file!"},
-        {"short 6x6", [](DngSpec& s) { s.cfaRows = s.cfaCols = 6; s.cfa = QByteArray(35, '\1'); }, "Damaged file!"},
-        {"repeat 2 x 1", [](DngSpec& s) { s.cfa = QByteArray("\0\1", 2); s.cfaRows = 2; s.cfaCols = 1; },
+         [](DngRecipe& s) { s = fourColourRecipe(); s.spp = 3; s.photometric = 34892; }, "Damaged file!"},
+        {"three samples, mono", [](DngRecipe& s) { s.colorMatrix1.clear(); s.spp = 3; }, "Damaged file!"},
+        {"no pattern", [](DngRecipe& s) { s.cfa.clear(); }, "Damaged file!"},
+        {"pattern count", [](DngRecipe& s) { s.cfaRows = 3; }, "Damaged file!"},
+        {"short 6x6", [](DngRecipe& s) { s.cfaRows = s.cfaCols = 6; s.cfa = QByteArray(35, '\1'); }, "Damaged file!"},
+        {"repeat 2 x 1", [](DngRecipe& s) { s.cfa = QByteArray("\0\1", 2); s.cfaRows = 2; s.cfaCols = 1; },
          "Unsupported file"},
-        {"repeat 2 x 4", [](DngSpec& s) { s.cfa = QByteArray("\0\1\1\2\0\1\1\2", 8); s.cfaCols = 4; },
+        {"repeat 2 x 4", [](DngRecipe& s) { s.cfa = QByteArray("\0\1\1\2\0\1\1\2", 8); s.cfaCols = 4; },
          "Unsupported file"},
-        {"staggered 2 x 2", [](DngSpec& s) { s.cfaLayout = 2; }, "Unsupported file"},
-        {"too wide", [](DngSpec& s) { s.rawTags[256] = IfdTag{kLong, {262145}, {}}; }, "Damaged file!"},
+        {"staggered 2 x 2", [](DngRecipe& s) { s.cfaLayout = 2; }, "Unsupported file"},
+        {"too wide", [](DngRecipe& s) { s.rawTags[256] = IfdTag{kLong, {262145}, {}}; }, "Damaged file!"},
         {"too many pixels",
-         [](DngSpec& s) {
+         [](DngRecipe& s) {
              s.rawTags[256] = IfdTag{kLong, {262144}, {}};
              s.rawTags[257] = IfdTag{kLong, {262144}, {}};
          },
          "Damaged file!"},
         {"huge tile",
-         [](DngSpec& s) {
+         [](DngRecipe& s) {
              s.tileWidth = s.tileLength = 8;
              s.rawTags[322] = IfdTag{kLong, {200000}, {}};
              s.rawTags[323] = IfdTag{kLong, {200000}, {}};
          },
          "Damaged file!"},
-        {"black at white", [](DngSpec& s) { s.bits = 12; s.rawLongs[50714] = {4095}; }, "Damaged file!"},
+        {"black at white", [](DngRecipe& s) { s.bits = 12; s.rawLongs[50714] = {4095}; }, "Damaged file!"},
         {"NaN colour matrix",
-         [](DngSpec& s) {
+         [](DngRecipe& s) {
              s.colorMatrix1.clear();
              s.ifd0Tags[50721] = IfdTag{kFloatType, FloatValues({1, 0, 0, 0, NAN, 0, 0, 0, 1}), {}};
          },
          "Damaged file!"},
         {"infinite calibration",
-         [](DngSpec& s) {
+         [](DngRecipe& s) {
              s.ifd0Tags[50723] = IfdTag{kFloatType, FloatValues({1, 0, 0, 0, INFINITY, 0, 0, 0, 1}), {}};
          },
          "Damaged file!"},
         {"singular forward matrix",
-         [](DngSpec& s) { s.ifd0Reals[50964] = {1, -1, 0, 0, 1, 0, 0, 0, 1}; }, "Damaged file!"},
-        {"float PackBits", [](DngSpec& s) { s.sampleFormat = 3; s.bits = 32; s.compression = 32773; },
+         [](DngRecipe& s) { s.ifd0Reals[50964] = {1, -1, 0, 0, 1, 0, 0, 0, 1}; }, "Damaged file!"},
+        {"float PackBits", [](DngRecipe& s) { s.sampleFormat = 3; s.bits = 32; s.compression = 32773; },
          "Unsupported file"},
-        {"12-bit Deflate", [](DngSpec& s) { s.bits = 12; s.compression = 8; }, "Unsupported file"},
+        {"12-bit Deflate", [](DngRecipe& s) { s.bits = 12; s.compression = 8; }, "Unsupported file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        DngSpec s;
+        DngRecipe s;
         c.change(s);
         EXPECT_EQ(errorOf([&] { open(s); }), QString(c.message));
     }
@@ -789,14 +789,14 @@ TEST(DngRecord, RefusedBeforeReading)
 
 TEST(DngCodecs, ChoiceByCompressionTilesAndVersion)
 {
-    auto codecOf = [](DngSpec s) {
+    auto codecOf = [](DngRecipe s) {
         auto l = open(s);
         EXPECT_TRUE(l->ok);
         l->record->SetCodec();
         return l;
     };
     {
-        DngSpec s;
+        DngRecipe s;
         s.compression = 7;
         s.tileWidth = s.tileLength = 8;
         auto l = codecOf(s);
@@ -811,7 +811,7 @@ TEST(DngCodecs, ChoiceByCompressionTilesAndVersion)
     } versions[] = {{QByteArray("\1\0\0\0", 4), true}, {QByteArray("\1\1\0\0", 4), false},
                     {QByteArray("\1\4\0\0", 4), false}, {QByteArray(), false}};
     for (const Version& v : versions) {
-        DngSpec s;
+        DngRecipe s;
         s.version = v.bytes;
         EXPECT_EQ(open(s)->record->Category16(), v.flag) << v.bytes.toHex().constData();
     }
@@ -821,7 +821,7 @@ TEST(DngCodecs, ChoiceByCompressionTilesAndVersion)
         uint64_t bytes;
     } rows[] = {{4000, 0, 1, 16, 8000}, {4000, 0, 1, 12, 6000}, {500, 250, 3, 16, 1500}};
     for (const Rows& r : rows) {
-        auto l = open(DngSpec());
+        auto l = open(DngRecipe());
         l->record->rawWidth = r.width;
         l->record->TileWidth = l->record->TileLength = r.tile;
         l->record->SamplesPerPixel = r.spp;
@@ -829,7 +829,7 @@ TEST(DngCodecs, ChoiceByCompressionTilesAndVersion)
         EXPECT_EQ(l->record->DeflateRowBytes(), r.bytes);
     }
     {
-        DngSpec s;
+        DngRecipe s;
         s.bits = 12;
         EXPECT_NE(dynamic_cast<Codecs::Raw12Bit*>(codecOf(s)->record->Codec().get()), nullptr);
         s.bits = 10;
@@ -841,7 +841,7 @@ TEST(DngCodecs, ChoiceByCompressionTilesAndVersion)
         EXPECT_NE(dynamic_cast<Codecs::DNGZipCodec*>(codecOf(s)->record->Codec().get()), nullptr);
     }
     {
-        DngSpec s;  // lossy JPEG tiles, linear raw of 8 bits: a flat picture survives
+        DngRecipe s;  // lossy JPEG tiles, linear raw of 8 bits: a flat picture survives
         s.compression = 34892;
         s.bits = 8;
         s.spp = 3;
@@ -880,7 +880,7 @@ AnyOp other(uint32_t id, uint32_t n)
 
 OpcodeList parse(const QByteArray& bytes, bool fourColor = false)
 {
-    auto l = open(DngSpec());
+    auto l = open(DngRecipe());
     l->record->fourColor = fourColor;
     return l->record->CreateOpcodeList(bytes);
 }
@@ -1031,7 +1031,7 @@ TEST(DngOpcodes, MappingCases)
 
 TEST(DngOpcodes, ListsComeFromTheRawDirectory)
 {
-    DngSpec s;
+    DngRecipe s;
     s.rawBlocks[51008] = OpcodeListBytes({poly({0.5})});
     s.rawBlocks[51022] = OpcodeListBytes({other(1, 8), poly({0.25}), poly({1.0})});
     auto l = open(s);

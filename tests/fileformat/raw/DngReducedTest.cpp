@@ -26,10 +26,10 @@ struct ReducedLoaded {
     bool ok = false;
 };
 
-std::unique_ptr<ReducedLoaded> openReduced(const DngSpec& spec)
+std::unique_ptr<ReducedLoaded> openReduced(const DngRecipe& recipe)
 {
     auto l = std::make_unique<ReducedLoaded>();
-    l->bytes = MakeDng(spec);
+    l->bytes = MakeDng(recipe);
     l->buffer.setData(l->bytes);
     l->buffer.open(QIODevice::ReadOnly);
     l->record = std::make_unique<DngFileStruct>(&l->buffer);
@@ -128,9 +128,9 @@ struct ReducedCase {
     uint32_t width = 40;  // stored columns
 };
 
-DngSpec specOf(const ReducedCase& c)
+DngRecipe recipeOf(const ReducedCase& c)
 {
-    DngSpec s;
+    DngRecipe s;
     s.width = c.width;
     s.height = 36;
     s.bits = c.bits;
@@ -228,7 +228,7 @@ TEST(DngReduced, EqualsTheFullReadFoldedSampleForSample)
     };
     for (const ReducedCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const DngSpec s = specOf(c);
+        const DngRecipe s = recipeOf(c);
         auto full = openReduced(s);
         ASSERT_TRUE(full->ok);
         full->record->SetCodec();
@@ -251,7 +251,7 @@ TEST(DngReduced, EqualsTheFullReadFoldedSampleForSample)
 TEST(DngReduced, MonoExampleWithAndWithoutDeltas)
 {
     for (uint32_t tile : {0u, 16u}) {
-        DngSpec s;
+        DngRecipe s;
         s.width = 4;
         s.height = 4;
         if (tile)
@@ -279,7 +279,7 @@ TEST(DngReduced, MonoExampleWithAndWithoutDeltas)
 TEST(DngReduced, RunningOutIsAReadErrorInStripsAndTiles)
 {
     for (bool tiled : {false, true}) {
-        DngSpec s;
+        DngRecipe s;
         s.width = 16;
         s.height = 16;
         if (tiled)
@@ -300,9 +300,9 @@ TEST(DngReduced, RunningOutIsAReadErrorInStripsAndTiles)
 namespace {
 
 // A file of `w` x `h` sites with the given samples; no margins, no deltas.
-DngSpec vectorSpec(uint32_t w, uint32_t h, std::vector<uint32_t> samples)
+DngRecipe vectorRecipe(uint32_t w, uint32_t h, std::vector<uint32_t> samples)
 {
-    DngSpec s;
+    DngRecipe s;
     s.width = w;
     s.height = h;
     s.samples = std::move(samples);
@@ -321,7 +321,7 @@ std::vector<uint32_t> siteNumbers(uint32_t w, uint32_t h)
 
 uint32_t site(uint32_t x, uint32_t y) { return 100 + 10 * y + x; }
 
-std::vector<double> readReduced(const DngSpec& s, SizeT<int>* size = nullptr)
+std::vector<double> readReduced(const DngRecipe& s, SizeT<int>* size = nullptr)
 {
     auto l = openReduced(s);
     EXPECT_TRUE(l->ok);
@@ -341,21 +341,21 @@ TEST(DngReduced, PatternVectorsTakeTheLastSiteOfEachColour)
 {
     struct Vector {
         const char* name;
-        DngSpec spec;
+        DngRecipe recipe;
         SizeT<int> size;
         std::vector<double> want;  // the first pixels, channel by channel
     };
     std::vector<Vector> vectors;
     {
         // Red from (2X, 2Y), Green from (2X, 2Y + 1), Blue from (2X + 1, 2Y + 1).
-        DngSpec s = vectorSpec(4, 4, siteNumbers(4, 4));
+        DngRecipe s = vectorRecipe(4, 4, siteNumbers(4, 4));
         vectors.push_back({"rggb", s, SizeT<int>(2, 2),
                            {double(site(0, 0)), double(site(0, 1)), double(site(1, 1)),  //
                             double(site(2, 0)), double(site(2, 1)), double(site(3, 1)),  //
                             double(site(0, 2)), double(site(0, 3)), double(site(1, 3))}});
     }
     {
-        DngSpec s = vectorSpec(6, 6, siteNumbers(6, 6));
+        DngRecipe s = vectorRecipe(6, 6, siteNumbers(6, 6));
         s.cfaRows = s.cfaCols = 6;
         // G G R G G B / G G B G G R, then rows that give every other cell both
         // red and blue.
@@ -374,7 +374,7 @@ TEST(DngReduced, PatternVectorsTakeTheLastSiteOfEachColour)
     }
     {
         // C Y / G M / C Y / M G; the plane's channels are G, C, M, Y.
-        DngSpec s = vectorSpec(2, 4, siteNumbers(2, 4));
+        DngRecipe s = vectorRecipe(2, 4, siteNumbers(2, 4));
         s.cfa = QByteArray("\1\3\0\2\1\3\2\0", 8);
         s.cfaRows = 4;
         s.cfaCols = 2;
@@ -386,7 +386,7 @@ TEST(DngReduced, PatternVectorsTakeTheLastSiteOfEachColour)
     }
     {
         // Ten columns at four per pixel: two pixels, the last two columns unread.
-        DngSpec s = vectorSpec(10, 4, siteNumbers(10, 4));
+        DngRecipe s = vectorRecipe(10, 4, siteNumbers(10, 4));
         s.cfaLayout = 2;
         s.cfa = QByteArray("\1\0\1\2\2\1\0\1", 8);
         s.cfaRows = 2;
@@ -398,7 +398,7 @@ TEST(DngReduced, PatternVectorsTakeTheLastSiteOfEachColour)
     {
         // Half floats: 1.0 as it is, a negative value as 0. Mono pixels take
         // the last site of their cell.
-        DngSpec s = vectorSpec(4, 2, {0x3800, 0x3800, 0x3800, 0x3800, 0x3800, 0x3C00, 0x3800, 0xC000});
+        DngRecipe s = vectorRecipe(4, 2, {0x3800, 0x3800, 0x3800, 0x3800, 0x3800, 0x3C00, 0x3800, 0xC000});
         s.sampleFormat = 3;
         s.photometric = 34892;
         s.cfa.clear();
@@ -409,7 +409,7 @@ TEST(DngReduced, PatternVectorsTakeTheLastSiteOfEachColour)
     for (const Vector& v : vectors) {
         SCOPED_TRACE(v.name);
         SizeT<int> size;
-        const std::vector<double> got = readReduced(v.spec, &size);
+        const std::vector<double> got = readReduced(v.recipe, &size);
         EXPECT_EQ(size, v.size);
         ASSERT_GE(got.size(), v.want.size());
         EXPECT_EQ(std::vector<double>(got.begin(), got.begin() + std::ptrdiff_t(v.want.size())), v.want);
@@ -418,7 +418,7 @@ TEST(DngReduced, PatternVectorsTakeTheLastSiteOfEachColour)
 
 TEST(DngReduced, NegativeDeltasSaturateAsInTheFullRead)
 {
-    DngSpec s = vectorSpec(4, 2, {65535, 65535, 65535, 65535, 100, 65535, 200, 65000});
+    DngRecipe s = vectorRecipe(4, 2, {65535, 65535, 65535, 65535, 100, 65535, 200, 65000});
     s.photometric = 34892;
     s.cfa.clear();
     s.cfaRows = s.cfaCols = 0;
@@ -451,7 +451,7 @@ TEST(DngReduced, ChannelCountsOtherThanThePlanesAreRefused)
     };
     for (const Refused& c : cases) {
         SCOPED_TRACE(c.name);
-        DngSpec s;
+        DngRecipe s;
         s.width = 8;
         s.height = 4;
         s.spp = c.spp;
@@ -480,7 +480,7 @@ TEST(DngReduced, ChannelCountsOtherThanThePlanesAreRefused)
         EXPECT_FALSE(error.isEmpty());
         // A record that passed its checks with such a combination is refused
         // by the reader before anything is read.
-        auto good = openReduced(DngSpec());
+        auto good = openReduced(DngRecipe());
         ASSERT_TRUE(good->ok);
         DngFileStruct& r = *good->record;
         r.SamplesPerPixel = c.spp;
@@ -508,7 +508,7 @@ TEST(DngReduced, CancelStopsWithinOneRowOrTile)
         int steps = 0;
     };
     for (bool tiled : {false, true}) {
-        DngSpec s;
+        DngRecipe s;
         s.width = 64;
         s.height = 64;
         if (tiled)

@@ -104,7 +104,7 @@ TEST(MosaicWrite, SamsungPlainRowsOverEdgeTiles)
     };
     for (const Case& c : cases) {
         const Enc::Rows rows = random16(c.width, c.height, c.width * 7 + c.height);
-        SrwSpec s;
+        SrwRecipe s;
         s.width = c.width;
         s.height = c.height;
         s.bits = 16;
@@ -141,7 +141,7 @@ TEST(MosaicWrite, SamsungRowPairsOverEdgeTiles)
     };
     for (const Case& c : cases) {
         const Enc::Rows rows = random16(c.width, c.height, c.width + 3);
-        SrwSpec s;
+        SrwRecipe s;
         s.width = c.width;
         s.height = c.height;
         s.bits = 16;
@@ -176,7 +176,7 @@ TEST(MosaicWrite, PanasonicOddBordersOverEdgeTiles)
 {
     const uint32_t w = 140, h = 75;
     const Enc::Rows rows = random16(w, h, 9);
-    Rw2Spec s;
+    Rw2Recipe s;
     s.width = w;
     s.height = h;
     s.bits = 16;
@@ -208,20 +208,20 @@ TEST(MosaicWrite, PentaxPlainRowsWithMarginsOverEdgeTiles)
         const char* name;
         uint32_t width, height;  // sensor
         uint32_t top, left, right, bottom;
-        std::function<void(PefSpec&)> change;
+        std::function<void(PefRecipe&)> change;
         Cfa cfa;
     };
     const Case cases[] = {
         {"model-text margins, edge tiles", 10 + 131 + 32, 133, 0, 10, 32, 0,
-         [](PefSpec& s) { s.model = forgeModel("PENTAX ", 0x4315BB1Du); }, kGRBG},
+         [](PefRecipe& s) { s.model = forgeModel("PENTAX ", 0x4315BB1Du); }, kGRBG},
         {"ModelID margins over a band boundary", 52 + 128, 2 + 129 + 12, 2, 0, 52, 12,
-         [](PefSpec& s) { s.modelId = 0x12DB8; }, Cfa{{1, 1, 0, 2}}},
+         [](PefRecipe& s) { s.modelId = 0x12DB8; }, Cfa{{1, 1, 0, 2}}},
         {"no margins, narrower than a tile, several strips", 5, 70, 0, 0, 0, 0,
-         [](PefSpec& s) { s.rowsPerStrip = 16; }, kRGGB},
+         [](PefRecipe& s) { s.rowsPerStrip = 16; }, kRGGB},
     };
     for (const Case& c : cases) {
         const Enc::Rows rows = random16(c.width, c.height, c.width * 5 + c.height);
-        PefSpec s;
+        PefRecipe s;
         s.width = c.width;
         s.height = c.height;
         s.bits = 16;
@@ -274,12 +274,12 @@ TEST(MosaicWrite, OlympusRowsOverEdgeTiles)
             for (auto& r : rows)
                 for (auto& v : r)
                     v &= 0xFFF;
-        OrfSpec s;
+        OrfRecipe s;
         s.width = c.width;
         s.length = c.length;
         s.bits = c.packed ? 12 : 16;
         s.cfa = exifCfa(c.cfa);
-        s.note = OrfSpec::Short;
+        s.note = OrfRecipe::Short;
         s.main.set(0x0000, {1});
         if (c.packed) {
             QByteArray b = toBytes(Enc::EncodeByteGroups(rows, true, true));
@@ -359,7 +359,7 @@ TEST(MosaicWrite, FujifilmBayerOverEdgeTiles)
             break;
         }
         }
-        RafSpec s;
+        RafRecipe s;
         if (c.cameraKey)
             s.model = forgeModel("Cam", c.cameraKey);
         // The directory holds the encoder's pattern reversed.

@@ -72,7 +72,7 @@ TEST(OrfContainer, Signatures)
 {
     FileFormatOrf entry;
     for (const char* sig : {"IIRO", "MMOR", "IIRS", "MMSR", "IIRX", "II*\0", "MMRO"}) {
-        OrfSpec s;
+        OrfRecipe s;
         s.signature = QByteArray(sig, 4);
         MemoryFile f(makeOrf(s));
         const bool accepted = s.signature == "IIRO" || s.signature == "MMOR" || s.signature == "IIRS" ||
@@ -92,37 +92,37 @@ TEST(OrfContainer, DataLayoutsDecodeTheirMosaic)
         const char* name;
         QByteArray signature;
         int bits;
-        OrfSpec::Note note;
+        OrfRecipe::Note note;
         std::function<QByteArray(const Rows&, bool)> encode;
         uint32_t right;
         unsigned top;
     };
     const Case cases[] = {
-        {"12-bit words, standard, II", "IIRO", 12, OrfSpec::Short,
+        {"12-bit words, standard, II", "IIRO", 12, OrfRecipe::Short,
          [](const Rows& r, bool big) { return toBytes(Enc::EncodePackedWords(r, 12, false, big)); }, 0, 4096},
-        {"12-bit words, standard, MM", "MMOR", 12, OrfSpec::Short,
+        {"12-bit words, standard, MM", "MMOR", 12, OrfRecipe::Short,
          [](const Rows& r, bool big) { return toBytes(Enc::EncodePackedWords(r, 12, false, big)); }, 0, 4096},
-        {"three-byte groups, alternative", "IIRS", 12, OrfSpec::Short,
+        {"three-byte groups, alternative", "IIRS", 12, OrfRecipe::Short,
          [](const Rows& r, bool) { return toBytes(Enc::EncodeByteGroups(r, false, false)); }, 0, 4096},
-        {"packed layout with filler bytes", "IIRO", 12, OrfSpec::Short,
+        {"packed layout with filler bytes", "IIRO", 12, OrfRecipe::Short,
          [](const Rows& r, bool) {
              QByteArray b = toBytes(Enc::EncodeByteGroups(r, true, true));
              b.resize(int(r.size() * r[0].size() * 8 / 5));
              return b;
          },
          20, 4096},
-        {"plain 16-bit, short header", "IIRO", 16, OrfSpec::Short,
+        {"plain 16-bit, short header", "IIRO", 16, OrfRecipe::Short,
          [](const Rows& r, bool big) { return plainSamples(r, big); }, 0, 65536},
-        {"plain 16-bit, MM", "MMOR", 16, OrfSpec::Short,
+        {"plain 16-bit, MM", "MMOR", 16, OrfRecipe::Short,
          [](const Rows& r, bool big) { return plainSamples(r, big); }, 0, 65536},
-        {"Olympus-compressed 7 bytes in, long header", "IIRO", 16, OrfSpec::Long,
+        {"Olympus-compressed 7 bytes in, long header", "IIRO", 16, OrfRecipe::Long,
          [](const Rows& r, bool) { return QByteArray(7, '\x55') + toBytes(Enc::EncodeOlympus(r)); }, 0, 4096},
-        {"12-bit with the long header is not compressed", "IIRO", 12, OrfSpec::Long,
+        {"12-bit with the long header is not compressed", "IIRO", 12, OrfRecipe::Long,
          [](const Rows& r, bool big) { return toBytes(Enc::EncodePackedWords(r, 12, false, big)); }, 0, 4096},
     };
     for (const Case& c : cases) {
         const Rows rows = randomRows(w, h, unsigned(c.bits) + c.right, c.top);
-        OrfSpec s;
+        OrfRecipe s;
         s.signature = c.signature;
         s.width = w;
         s.length = h;
@@ -159,13 +159,13 @@ TEST(OrfContainer, InterlacedFieldsWithAShortStrip)
     };
     // Five even rows in strips of 2, 2, 1; five odd rows likewise.
     for (bool reduced : {false, true}) {
-        OrfSpec s;
+        OrfRecipe s;
         s.width = w;
         s.length = h;
         s.bits = 16;
         s.photometric = 2;
         s.rowsPerStrip = 2;
-        s.note = OrfSpec::Short;
+        s.note = OrfRecipe::Short;
         s.main.set(0x0000, {1});
         s.strips = {field(0, 0, 2), field(0, 2, 2), field(0, 4, 1), field(1, 0, 2), field(1, 2, 2), field(1, 4, 1)};
         MemoryFile f(makeOrf(s));
@@ -200,31 +200,31 @@ TEST(OrfContainer, StripLayoutsWithoutARowSize)
 {
     struct Case {
         const char* name;
-        std::function<void(OrfSpec&)> change;
+        std::function<void(OrfRecipe&)> change;
         bool damaged;
     };
     const QByteArray rows = plainSamples(flatGrey(16, 8, 1000));
     const Case cases[] = {
         {"two strips, RowsPerStrip 0",
-         [&](OrfSpec& s) {
+         [&](OrfRecipe& s) {
              s.rowsPerStripZero = true;
              s.strips = {rows.left(rows.size() / 2), rows.mid(rows.size() / 2)};
          },
          true},
         {"first strip shorter than a row",
-         [&](OrfSpec& s) {
+         [&](OrfRecipe& s) {
              s.rowsPerStrip = 4;
              s.strips = {rows.left(3), rows.mid(3)};
          },
          true},
-        {"one strip, RowsPerStrip 0", [&](OrfSpec& s) { s.rowsPerStripZero = true; s.strips = {rows}; }, false},
+        {"one strip, RowsPerStrip 0", [&](OrfRecipe& s) { s.rowsPerStripZero = true; s.strips = {rows}; }, false},
     };
     for (const Case& c : cases) {
-        OrfSpec s;
+        OrfRecipe s;
         s.width = 16;
         s.length = 8;
         s.bits = 16;
-        s.note = OrfSpec::None;
+        s.note = OrfRecipe::None;
         c.change(s);
         const Read r = readMosaic(makeOrf(s));
         EXPECT_EQ(r.ok, !c.damaged) << c.name;
@@ -238,10 +238,10 @@ TEST(OrfContainer, StripLayoutsWithoutARowSize)
 // pixels times eight only in 32-bit arithmetic.
 TEST(OrfContainer, PackedLayoutTestInSixtyFourBits)
 {
-    OrfSpec s;
+    OrfRecipe s;
     s.width = 65536;
     s.length = 8194;
-    s.note = OrfSpec::None;
+    s.note = OrfRecipe::None;
     s.strips = {QByteArray(2, '\0')};
     QByteArray bytes = makeOrf(s);
     // Patch the StripByteCounts value (a LONG held in the entry) to 3,436,183,552.
@@ -263,22 +263,22 @@ TEST(OrfContainer, MakerNoteHeadersAndSubDirectories)
 {
     struct Case {
         const char* name;
-        std::function<void(OrfSpec&)> change;
+        std::function<void(OrfRecipe&)> change;
         bool container;
         bool compressed;
     };
     const Case cases[] = {
-        {"long header, II", [](OrfSpec&) {}, true, true},
-        {"long header, MM note in an II file", [](OrfSpec& s) { s.noteBigEndian = true; }, true, true},
-        {"long header, II note in an MM file", [](OrfSpec& s) { s.signature = "MMOR"; }, true, true},
-        {"short header", [](OrfSpec& s) { s.note = OrfSpec::Short; }, true, false},
-        {"short header, MM file", [](OrfSpec& s) { s.note = OrfSpec::Short; s.signature = "MMOR"; }, true, false},
-        {"embedded sub-directory", [](OrfSpec& s) { s.processingEmbedded = true; }, true, true},
-        {"embedded, MM note", [](OrfSpec& s) { s.processingEmbedded = true; s.noteBigEndian = true; }, true, true},
-        {"long header with another mark reads big-endian", [](OrfSpec& s) { s.noteBigEndian = true; s.noteMark = "XY"; }, true, true},
+        {"long header, II", [](OrfRecipe&) {}, true, true},
+        {"long header, MM note in an II file", [](OrfRecipe& s) { s.noteBigEndian = true; }, true, true},
+        {"long header, II note in an MM file", [](OrfRecipe& s) { s.signature = "MMOR"; }, true, true},
+        {"short header", [](OrfRecipe& s) { s.note = OrfRecipe::Short; }, true, false},
+        {"short header, MM file", [](OrfRecipe& s) { s.note = OrfRecipe::Short; s.signature = "MMOR"; }, true, false},
+        {"embedded sub-directory", [](OrfRecipe& s) { s.processingEmbedded = true; }, true, true},
+        {"embedded, MM note", [](OrfRecipe& s) { s.processingEmbedded = true; s.noteBigEndian = true; }, true, true},
+        {"long header with another mark reads big-endian", [](OrfRecipe& s) { s.noteBigEndian = true; s.noteMark = "XY"; }, true, true},
     };
     for (const Case& c : cases) {
-        OrfSpec s;
+        OrfRecipe s;
         s.bits = 16;
         s.main.set(0x1017, {300}).set(0x0500, {1}).set(0x1012, {64, 65, 66, 67});
         s.processing.set(0x0100, {512, 384});
@@ -315,7 +315,7 @@ TEST(OrfContainer, MakerNoteEdgeCases)
 {
     // No entries: no container, the compressed mark all the same.
     {
-        OrfSpec s;
+        OrfRecipe s;
         s.bits = 16;
         MemoryFile f(makeOrf(s));
         OrfFileStruct orf(&f.buffer);
@@ -328,7 +328,7 @@ TEST(OrfContainer, MakerNoteEdgeCases)
     // from the file's start (whose first entry would fail at once, leaving an
     // empty container behind).
     {
-        OrfSpec s;
+        OrfRecipe s;
         s.main.set(0x1017, {300}).setBytes(0x2040, QByteArray("\x01\x00\x00\x00", 4));
         MemoryFile f(makeOrf(s));
         OrfFileStruct orf(&f.buffer);
@@ -342,17 +342,17 @@ TEST(OrfContainer, MakerNoteEdgeCases)
     // directory; "RedBalance" and "BlueBalance" when a level is 0.
     struct Case {
         const char* name;
-        std::function<void(OrfSpec&)> change;
+        std::function<void(OrfRecipe&)> change;
         float red, blue;
     };
     const Case cases[] = {
-        {"RawInfoTags", [](OrfSpec& s) { s.rawInfo.set(0x0100, {768, 128}); }, 3.0f, 0.5f},
-        {"blue level 0", [](OrfSpec& s) { s.processing.set(0x0100, {512, 0}); s.main.set(0x1017, {640}).set(0x1018, {320}); },
+        {"RawInfoTags", [](OrfRecipe& s) { s.rawInfo.set(0x0100, {768, 128}); }, 3.0f, 0.5f},
+        {"blue level 0", [](OrfRecipe& s) { s.processing.set(0x0100, {512, 0}); s.main.set(0x1017, {640}).set(0x1018, {320}); },
          2.5f, 1.25f},
-        {"no levels at all", [](OrfSpec& s) { s.main.set(0x0000, {1}); }, 1.0f, 1.0f},
+        {"no levels at all", [](OrfRecipe& s) { s.main.set(0x0000, {1}); }, 1.0f, 1.0f},
     };
     for (const Case& c : cases) {
-        OrfSpec s;
+        OrfRecipe s;
         c.change(s);
         MemoryFile f(makeOrf(s));
         OrfFileStruct orf(&f.buffer);
@@ -389,7 +389,7 @@ TEST(OrfContainer, LoopingMakerNoteReadsEachDirectoryOnce)
         note.u32(i);
     }
     note.u32(0);
-    OrfSpec s;
+    OrfRecipe s;
     Dir exif;
     QByteArray bytes = makeOrf(s);
     // The note replaces the built one: placed at the end, pointed at by the
@@ -437,7 +437,7 @@ TEST(OrfContainer, MatricesByModel)
     const uint32_t keys[] = {0x04799821, 0x51133BD7, 0x62AABD5D, 0x6B1CF176, 0x8B4A877B,
                              0x9CAF7E4A, 0xAE7F57CB, 0xE5D519BF, 0xE8B0BE5D};
     for (uint32_t key : keys) {
-        OrfSpec s;
+        OrfRecipe s;
         s.model = forgeModel("E-", key);
         MemoryFile f(makeOrf(s));
         OrfFileStruct orf(&f.buffer);
@@ -448,7 +448,7 @@ TEST(OrfContainer, MatricesByModel)
         EXPECT_DOUBLE_EQ(orf.colorMatrix1(0, 0), 0.9033);
         EXPECT_DOUBLE_EQ(orf.colorMatrix2(2, 2), 0.5438);
     }
-    OrfSpec s;
+    OrfRecipe s;
     s.model = "  ";
     MemoryFile f(makeOrf(s));
     OrfFileStruct orf(&f.buffer);
@@ -459,7 +459,7 @@ TEST(OrfContainer, MatricesByModel)
     EXPECT_DOUBLE_EQ(orf.colorMatrix1(0, 0), kDefaultCameraMatrix[0]);
     EXPECT_DOUBLE_EQ(orf.colorMatrix2(1, 1), kDefaultCameraMatrix[4]);
     // The right margins by model; the matrices of 0x7CDC4805 beside them.
-    OrfSpec t;
+    OrfRecipe t;
     t.model = forgeModel("E-", 0x7CDC4805u);
     MemoryFile g(makeOrf(t));
     OrfFileStruct other(&g.buffer);
@@ -469,13 +469,13 @@ TEST(OrfContainer, MatricesByModel)
     EXPECT_DOUBLE_EQ(other.colorMatrix1(0, 0), 0.7726);
 }
 
-OrfSpec greyOrf(uint32_t w, uint32_t h, bool interlaced)
+OrfRecipe greyOrf(uint32_t w, uint32_t h, bool interlaced)
 {
-    OrfSpec s;
+    OrfRecipe s;
     s.width = w;
     s.length = h;
     s.bits = 16;
-    s.note = OrfSpec::Short;
+    s.note = OrfRecipe::Short;
     s.main.set(0x0000, {1});
     const Rows rows = flatGrey(w, h, 2000);
     if (!interlaced) {
@@ -503,7 +503,7 @@ TEST(OrfContainer, PreviewChoiceAndSizes)
         {"120 x 90 JPEG too small", 120, 90, SizeT<int>(32, 24)},
     };
     for (const Case& c : cases) {
-        OrfSpec s = greyOrf(64, 48, false);
+        OrfRecipe s = greyOrf(64, 48, false);
         s.thumbnail = jpegPreview(c.jw, c.jh);
         MemoryFile f(makeOrf(s));
         OrfFileStruct orf(&f.buffer);
@@ -513,7 +513,7 @@ TEST(OrfContainer, PreviewChoiceAndSizes)
         ASSERT_TRUE(orf.LoadThumbnail(root, plane, 160, nullptr)) << c.name;
         EXPECT_EQ(plane.size, c.size) << c.name;
     }
-    OrfSpec s;
+    OrfRecipe s;
     s.width = 4000;
     s.length = 3000;
     s.orientation = 6;
@@ -530,7 +530,7 @@ TEST(OrfContainer, PreviewChoiceAndSizes)
 TEST(OrfContainer, LoadPlaneThumbnailIsTheHalfSizeDevelopment)
 {
     for (bool interlaced : {false, true}) {
-        OrfSpec s = greyOrf(64, 48, interlaced);
+        OrfRecipe s = greyOrf(64, 48, interlaced);
         s.strips.clear();
         const Rows rows = randomRows(64, 48, 9, 4000);
         if (interlaced) {
@@ -578,7 +578,7 @@ TEST(OrfContainer, TruncatedDataAndTheAddedRow)
         {"interlaced, whole", 48, 0, true, true},
     };
     for (const Case& c : cases) {
-        OrfSpec s = greyOrf(w, c.length - (c.length & 1), c.interlaced);
+        OrfRecipe s = greyOrf(w, c.length - (c.length & 1), c.interlaced);
         s.length = c.length;
         if (!c.interlaced)
             s.strips = {plainSamples(flatGrey(w, c.length, 2000))};

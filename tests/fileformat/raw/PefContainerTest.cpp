@@ -70,22 +70,22 @@ TEST(PefContainer, SignatureTable)
 {
     struct Case {
         const char* name;
-        std::function<void(PefSpec&)> change;
+        std::function<void(PefRecipe&)> change;
         bool accepted;
     };
     const Case cases[] = {
-        {"Pentax model and maker note", [](PefSpec&) {}, true},
-        {"big-endian", [](PefSpec& s) { s.bigEndian = true; }, true},
-        {"another make with a Pentax model", [](PefSpec& s) { s.make = "Ricoh"; }, true},
-        {"Pentax make with another model", [](PefSpec& s) { s.model = "K-TEST"; }, false},
-        {"lower-case model", [](PefSpec& s) { s.model = "pentax x"; }, false},
-        {"no maker note", [](PefSpec& s) { s.makerNote = false; }, false},
-        {"no EXIF directory", [](PefSpec& s) { s.exif = false; }, false},
-        {"empty IFD0", [](PefSpec& s) { s.emptyIfd0 = true; }, false},
+        {"Pentax model and maker note", [](PefRecipe&) {}, true},
+        {"big-endian", [](PefRecipe& s) { s.bigEndian = true; }, true},
+        {"another make with a Pentax model", [](PefRecipe& s) { s.make = "Ricoh"; }, true},
+        {"Pentax make with another model", [](PefRecipe& s) { s.model = "K-TEST"; }, false},
+        {"lower-case model", [](PefRecipe& s) { s.model = "pentax x"; }, false},
+        {"no maker note", [](PefRecipe& s) { s.makerNote = false; }, false},
+        {"no EXIF directory", [](PefRecipe& s) { s.exif = false; }, false},
+        {"empty IFD0", [](PefRecipe& s) { s.emptyIfd0 = true; }, false},
     };
     FileFormatPef pef;
     for (const Case& c : cases) {
-        PefSpec s;
+        PefRecipe s;
         c.change(s);
         MemoryFile f(makePef(s));
         pef.SetLastError(QString());
@@ -110,7 +110,7 @@ TEST(PefContainer, MakerNoteFormsAndNames)
         {"PENTAX, MM in an II file", false, false, true},
     };
     for (const Case& c : cases) {
-        PefSpec s;
+        PefRecipe s;
         s.bigEndian = c.fileBig;
         s.aocForm = c.aoc;
         s.noteBigEndian = c.noteBig;
@@ -164,7 +164,7 @@ TEST(PefContainer, HuffmanTableCheckedBeforeChange)
         {"too short for the first word", QByteArray(1, '\x07')},
     };
     for (const Case& c : cases) {
-        MemoryFile f(makePef(PefSpec()));
+        MemoryFile f(makePef(PefRecipe()));
         PefFileStruct pef(&f.buffer);
         pef.ReadHuffmanTable(pentaxHuffmanValue(false, 5, {0x8000}, {1}), BaseReadWrite::LittleEndian);
         const std::vector<unsigned char> counts = pef.huffmanCounts, values = pef.huffmanValues;
@@ -179,14 +179,14 @@ TEST(PefContainer, HuffmanTableCheckedBeforeChange)
         EXPECT_EQ(pef.huffmanValues, values) << c.name;
     }
     // n = 0 needs 14 bytes only and gives no codes.
-    MemoryFile f(makePef(PefSpec()));
+    MemoryFile f(makePef(PefRecipe()));
     PefFileStruct pef(&f.buffer);
     pef.ReadHuffmanTable(pentaxHuffmanValue(true, 4, {}, {}), BaseReadWrite::BigEndian);
     EXPECT_TRUE(pef.huffmanValues.empty());
     EXPECT_EQ(pef.huffmanCounts, std::vector<unsigned char>(16, 0));
 
     // In a file, a bad length ends the note: entries after it are not read.
-    PefSpec s;
+    PefRecipe s;
     s.huffman = pentaxHuffmanValue(false, 7, {0x2000, 0x0000, 0x2000}, {3, 0, 3});
     s.whitePoint = {512, 256, 256, 384};
     s.noteTags = {{0x0229, {1}}};
@@ -227,7 +227,7 @@ TEST(PefContainer, DecodersDecodeTheirMosaic)
     };
     for (const Case& c : cases) {
         const Rows rows = randomRows(w, h, c.compression + c.bigEndian);
-        PefSpec s;
+        PefRecipe s;
         s.bigEndian = c.bigEndian;
         s.width = w;
         s.height = h;
@@ -252,30 +252,30 @@ TEST(PefContainer, MarginsWhiteAndBlackFromTheNote)
     const Rows rows = randomRows(w, h, 11);
     struct Case {
         const char* name;
-        std::function<void(PefSpec&)> change;
+        std::function<void(PefRecipe&)> change;
         uint32_t top, left, right, bottom;
         std::vector<unsigned short> black;  // empty: estimated
         float wb0, wb2;
     };
     const Case cases[] = {
-        {"ModelID 0x12DB8", [](PefSpec& s) { s.modelId = 0x12DB8; }, 2, 0, 52, 12, {}, 1, 1},
-        {"model-text key", [](PefSpec& s) { s.model = forgeModel("PENTAX ", 0x4315BB1Du); }, 0, 10, 32, 0, {}, 1, 1},
+        {"ModelID 0x12DB8", [](PefRecipe& s) { s.modelId = 0x12DB8; }, 2, 0, 52, 12, {}, 1, 1},
+        {"model-text key", [](PefRecipe& s) { s.model = forgeModel("PENTAX ", 0x4315BB1Du); }, 0, 10, 32, 0, {}, 1, 1},
         {"ModelID wins over the model text",
-         [](PefSpec& s) {
+         [](PefRecipe& s) {
              s.model = forgeModel("PENTAX ", 0x4680EE37u);
              s.modelId = 0x12DB8;
          },
          2, 0, 52, 12, {}, 1, 1},
-        {"key not in the table", [](PefSpec& s) { s.modelId = 0x99999; }, 0, 0, 0, 0, {}, 1, 1},
-        {"BlackLevel with 4 values", [](PefSpec& s) { s.blackLevel = {10, 20, 30, 40}; }, 0, 0, 0, 0, {10, 20, 30}, 1, 1},
-        {"BlackLevel with 2 values", [](PefSpec& s) { s.blackLevel = {10, 20}; }, 0, 0, 0, 0, {10, 10, 10}, 1, 1},
-        {"WhitePoint", [](PefSpec& s) { s.whitePoint = {512, 256, 256, 384}; }, 0, 0, 0, 0, {}, 2.0f, 1.5f},
-        {"WhitePoint of 3 values ignored", [](PefSpec& s) { s.whitePoint = {512, 256, 256}; }, 0, 0, 0, 0, {}, 1, 1},
-        {"WhitePoint with a zero divisor ignored", [](PefSpec& s) { s.whitePoint = {512, 0, 256, 384}; }, 0, 0, 0, 0, {}, 1, 1},
-        {"WhitePoint with the other zero divisor ignored", [](PefSpec& s) { s.whitePoint = {512, 256, 0, 384}; }, 0, 0, 0, 0, {}, 1, 1},
+        {"key not in the table", [](PefRecipe& s) { s.modelId = 0x99999; }, 0, 0, 0, 0, {}, 1, 1},
+        {"BlackLevel with 4 values", [](PefRecipe& s) { s.blackLevel = {10, 20, 30, 40}; }, 0, 0, 0, 0, {10, 20, 30}, 1, 1},
+        {"BlackLevel with 2 values", [](PefRecipe& s) { s.blackLevel = {10, 20}; }, 0, 0, 0, 0, {10, 10, 10}, 1, 1},
+        {"WhitePoint", [](PefRecipe& s) { s.whitePoint = {512, 256, 256, 384}; }, 0, 0, 0, 0, {}, 2.0f, 1.5f},
+        {"WhitePoint of 3 values ignored", [](PefRecipe& s) { s.whitePoint = {512, 256, 256}; }, 0, 0, 0, 0, {}, 1, 1},
+        {"WhitePoint with a zero divisor ignored", [](PefRecipe& s) { s.whitePoint = {512, 0, 256, 384}; }, 0, 0, 0, 0, {}, 1, 1},
+        {"WhitePoint with the other zero divisor ignored", [](PefRecipe& s) { s.whitePoint = {512, 256, 0, 384}; }, 0, 0, 0, 0, {}, 1, 1},
     };
     for (const Case& c : cases) {
-        PefSpec s;
+        PefRecipe s;
         s.width = w;
         s.height = h;
         s.strips = {plainSamples(rows)};
@@ -323,7 +323,7 @@ TEST(PefContainer, LensType)
         {QByteArray("\x03", 1), {}},
     };
     for (const Case& c : cases) {
-        PefSpec s;
+        PefRecipe s;
         s.lens = c.bytes;
         MemoryFile f(makePef(s));
         PefFileStruct pef(&f.buffer);
@@ -339,7 +339,7 @@ TEST(PefContainer, LensType)
 
 TEST(PefContainer, PreviewsBySize)
 {
-    PefSpec s;
+    PefRecipe s;
     s.preview1 = jpegPreview(160, 120, 250, 10, 10);
     s.preview2 = jpegPreview(640, 480, 10, 10, 250);
     const QByteArray bytes = makePef(s);
@@ -360,7 +360,7 @@ TEST(PefContainer, PreviewsBySize)
         const QRgb p = image.pixel(image.width() / 2, image.height() / 2);
         EXPECT_EQ(qRed(p) > qBlue(p), c.red) << c.size;
     }
-    PefSpec none;
+    PefRecipe none;
     MemoryFile f(makePef(none));
     QImage image;
     EXPECT_FALSE(entry.LoadThumbnail(&f.buffer, image, 160, nullptr));
@@ -381,7 +381,7 @@ TEST(PefContainer, HuffmanWithoutUsableTableFails)
         {"three codes of one bit", pentaxHuffmanValue(false, 7, {0, 0x8000, 0x8000}, {1, 1, 1}), "Read error!"},
     };
     for (const Case& c : cases) {
-        PefSpec s;
+        PefRecipe s;
         s.compression = 65535;
         s.huffman = c.table;
         s.strips = {QByteArray(4000, '\0')};

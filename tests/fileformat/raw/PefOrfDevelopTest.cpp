@@ -18,7 +18,7 @@ using OmbriTest::RawCheck::channelOf;
 
 QByteArray greyPef(bool cfa)
 {
-    PefSpec s;
+    PefRecipe s;
     s.strips = {plainSamples(flatGrey(64, 48, 1500))};
     s.blackLevel = {0, 0, 0, 0};  // a flat field's estimate would be the field itself
     if (!cfa)
@@ -29,9 +29,9 @@ QByteArray greyPef(bool cfa)
 
 QByteArray greyOrf(bool cfa, bool interlaced = false)
 {
-    OrfSpec s;
+    OrfRecipe s;
     s.bits = 16;
-    s.note = OrfSpec::Short;
+    s.note = OrfRecipe::Short;
     s.main.set(0x0000, {1}).set(0x1012, {0, 0, 0, 0});
     s.cfa = exifCfa(kGRBG);
     if (!cfa)

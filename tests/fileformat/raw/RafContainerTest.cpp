@@ -93,9 +93,9 @@ struct Opened {
 };
 
 // A plain Bayer file of `rows` (16-bit little-endian behind a sensor TIFF).
-RafSpec bayerSpec(const Rows& rows, std::vector<QByteArray> extra = {})
+RafRecipe bayerRecipe(const Rows& rows, std::vector<QByteArray> extra = {})
 {
-    RafSpec s;
+    RafRecipe s;
     const uint32_t h = uint32_t(rows.size()), w = uint32_t(rows[0].size());
     s.directory = {fullSize(h, w), layoutByte(0x08)};
     s.directory.insert(s.directory.end(), extra.begin(), extra.end());
@@ -109,7 +109,7 @@ RafSpec bayerSpec(const Rows& rows, std::vector<QByteArray> extra = {})
 TEST(RafContainer, SignatureAndDevices)
 {
     FileFormatRaf raf;
-    const QByteArray good = makeRaf(bayerSpec(coded(16, 12)));
+    const QByteArray good = makeRaf(bayerRecipe(coded(16, 12)));
     {
         MemoryFile f(good);
         EXPECT_TRUE(raf.CanLoadFile(&f.buffer));
@@ -139,7 +139,7 @@ TEST(RafContainer, SignatureAndDevices)
 TEST(RafContainer, HeaderFieldsAndDataByteOrder)
 {
     // The second frame's fields are read only behind a JPEG offset above 120.
-    RafSpec s = bayerSpec(coded(16, 12));
+    RafRecipe s = bayerRecipe(coded(16, 12));
     s.headerValue120 = 7;
     s.frame2 = s.frame1;
     const QByteArray file = makeRaf(s);
@@ -173,7 +173,7 @@ TEST(RafContainer, HeaderFieldsAndDataByteOrder)
     };
     for (const Case& c : cases) {
         const Rows rows = coded(16, 12);
-        RafSpec t = bayerSpec(rows);
+        RafRecipe t = bayerRecipe(rows);
         t.exifBigEndian = c.exifBigEndian;
         if (!c.sensorTiff)
             t.frame1 = plainSamples(rows, c.order == BaseReadWrite::BigEndian);
@@ -193,7 +193,7 @@ TEST(RafContainer, HeaderFieldsAndDataByteOrder)
 struct DirectoryRead {
     explicit DirectoryRead(const std::vector<QByteArray>& entries, int64_t count = -1, int cut = 0)
     {
-        RafSpec s = bayerSpec(coded(8, 8));
+        RafRecipe s = bayerRecipe(coded(8, 8));
         s.directory = entries;
         s.directoryCount = count;
         s.frame1.clear();
@@ -327,7 +327,7 @@ TEST(RafContainer, LayoutTable)
          "0121210101212101"},
     };
     for (const Case& c : cases) {
-        RafSpec s = bayerSpec(coded(24, 20));
+        RafRecipe s = bayerRecipe(coded(24, 20));
         s.directory = {fullSize(20, 24)};
         if (c.layout >= 0)
             s.directory.push_back(layoutByte(uint8_t(c.layout)));
@@ -390,7 +390,7 @@ TEST(RafContainer, PatternSizesWhiteBalanceAndCameraRows)
     for (const Case& c : cases) {
         // A sensor of 24 x 20; 0x5BBEC64D and 0x11FDAA5D need a wider one.
         const uint32_t w = c.right >= 50 ? 100 : 24, h = 20;
-        RafSpec s = bayerSpec(coded(w, h));
+        RafRecipe s = bayerRecipe(coded(w, h));
         s.directory = {fullSize(h, w)};
         s.directory.insert(s.directory.end(), c.entries.begin(), c.entries.end());
         if (c.key)
@@ -420,7 +420,7 @@ TEST(RafContainer, PatternSizesWhiteBalanceAndCameraRows)
     }
     // White balance: the sensor TIFF's G, R, B, then "WB_GRGBLevels".
     {
-        RafSpec s = bayerSpec(coded(24, 20), {rafEntry(0x2FF0, rafWords({400, 800, 400, 600}))});
+        RafRecipe s = bayerRecipe(coded(24, 20), {rafEntry(0x2FF0, rafWords({400, 800, 400, 600}))});
         Opened o(makeRaf(s));
         ASSERT_TRUE(o.metaRead);
         EXPECT_FLOAT_EQ(o.raf.whiteBalance[0], 2.0f);
@@ -428,7 +428,7 @@ TEST(RafContainer, PatternSizesWhiteBalanceAndCameraRows)
         EXPECT_DOUBLE_EQ(o.raf.asShotNeutral[0], 0.5);
     }
     {
-        RafSpec s = bayerSpec(coded(24, 20));
+        RafRecipe s = bayerRecipe(coded(24, 20));
         RafSensorTiff t;
         t.bits = 12;
         t.whiteBalance = {100, 300, 50};
@@ -471,7 +471,7 @@ TEST(RafContainer, DecoderChoice)
         {"interleaved rows, header value 0: plain", 20, 14, -1, true, 0, Plain},
     };
     for (const Case& c : cases) {
-        RafSpec s = bayerSpec(coded(40, 20));
+        RafRecipe s = bayerRecipe(coded(40, 20));
         s.directory = {fullSize(20, 40), layoutByte(c.interleaved ? 0x80 : 0x08)};
         RafSensorTiff t;
         t.bits = c.bits;
@@ -536,7 +536,7 @@ void expectMosaic(const DataStorage::PixelPlane& plane, const std::function<uint
 TEST(RafContainer, BayerReaderTakesColumnsFromTheMargin)
 {
     const Rows rows = coded(28, 20);
-    RafSpec s = bayerSpec(rows, {cfaCodes({2, 1, 1, 0}), cropSize(14, 20)});  // margins 3 top/bottom, 4 left/right
+    RafRecipe s = bayerRecipe(rows, {cfaCodes({2, 1, 1, 0}), cropSize(14, 20)});  // margins 3 top/bottom, 4 left/right
     Opened o(makeRaf(s));
     ASSERT_TRUE(o.metaRead) << o.error.toStdString();
     DataStorage::PixelPlane plane;
@@ -554,7 +554,7 @@ TEST(RafContainer, CompressedStripesContinueThePlane)
     const int rawW = 832, lines = 2;
     const Fuji::Compressed enc = Fuji::EncodeImage(false, 12, rawW, 768, 2, lines, {1, 0, 2, 1},
                                                    [](int l, int bl, int pos) { return (l * 37 + bl * 11 + pos * 5) % 4000; });
-    RafSpec s;
+    RafRecipe s;
     s.model = forgeModel("Cam", 0x11FDAA5D);
     s.directory = {fullSize(6 * lines, rawW), layoutByte(0x08), cfaCodes({1, 2, 0, 1})};
     RafSensorTiff t;
@@ -588,7 +588,7 @@ TEST(RafContainer, SixBySixStripesAndThresholds)
     const Fuji::Compressed enc = Fuji::EncodeImage(true, 14, rawW, 48, 3, lines, pattern, [](int l, int bl, int pos) {
         return 200 + (l * 97 + bl * 31 + pos * 13) % 9000;
     });
-    RafSpec s;
+    RafRecipe s;
     s.model = forgeModel("Cam", 0x11FDAA5D);
     std::vector<int> codes(36);
     for (int i = 0; i < 36; ++i)
@@ -620,7 +620,7 @@ TEST(RafContainer, SixBySixStripesAndThresholds)
 QByteArray diagonalFile(bool interleaved, uint32_t top, uint32_t left, const Rows& rows)
 {
     const uint32_t w = uint32_t(rows[0].size()), h = uint32_t(rows.size());
-    RafSpec s = bayerSpec(rows);
+    RafRecipe s = bayerRecipe(rows);
     const uint32_t hc = h - 2 * top, wc = w - 2 * left;
     s.directory = {fullSize(h, w), layoutByte(interleaved ? 0x80 : 0x00),
                    interleaved ? cropSize(hc / 2, 2 * wc) : cropSize(hc, wc)};
@@ -687,7 +687,7 @@ TEST(RafContainer, ExrFramesByPacked)
 {
     const Rows first = coded(16, 12, 1), second = coded(16, 12, 5000);
     for (int packed : {1, 0}) {
-        RafSpec s;
+        RafRecipe s;
         s.directory = {fullSize(12, 16), layoutByte(0x08)};
         RafSensorTiff t;
         t.bits = 14;
@@ -755,7 +755,7 @@ QByteArray greyFile(Layout layout, uint32_t key = 0, uint16_t orientation = 1, u
 {
     const uint32_t w = 36, h = 24;
     const Rows rows(h, std::vector<uint16_t>(w, value));
-    RafSpec s;
+    RafRecipe s;
     s.orientation = orientation;
     if (key)
         s.model = forgeModel("Cam", key);
@@ -851,7 +851,7 @@ TEST(RafContainer, PreviewsFromTheEmbeddedJpegs)
         {"main JPEG scaled by 2", 0, 0, 40, 48, 32},
     };
     for (const Case& c : cases) {
-        RafSpec s = bayerSpec(coded(16, 12));
+        RafRecipe s = bayerRecipe(coded(16, 12));
         if (c.thumbW)
             s.thumbnail = jpegPreview(c.thumbW, c.thumbH, 10, 200, 10);
         const QByteArray file = makeRaf(s);
@@ -868,7 +868,7 @@ TEST(RafContainer, PreviewsFromTheEmbeddedJpegs)
         EXPECT_TRUE(raf.LoadThumbnail(&f.buffer, image, c.size, nullptr)) << c.name;
     }
     // A preview that is no JPEG refuses the file.
-    RafSpec s = bayerSpec(coded(16, 12));
+    RafRecipe s = bayerRecipe(coded(16, 12));
     s.preview = QByteArray(200, 'x');
     Opened o(makeRaf(s));
     EXPECT_TRUE(o.headerRead);
@@ -880,7 +880,7 @@ TEST(RafContainer, PreviewsFromTheEmbeddedJpegs)
 QByteArray wrappedOffsetFile()
 {
     const Rows rows = coded(16, 12);
-    RafSpec s = bayerSpec(rows);
+    RafRecipe s = bayerRecipe(rows);
     QByteArray area = s.frame1;
     const QByteArray entry("\x07\xF0\x04\x00\x01\x00\x00\x00", 8);
     const int at = area.indexOf(entry);
@@ -908,7 +908,7 @@ TEST(RafContainer, MalformedFilesFailCleanly)
     {
         // The compressed header announces a raw width above the sensor's.
         const Fuji::Compressed enc = Fuji::EncodeImage(false, 12, 64, 40, 2, 2, {0, 1, 1, 2}, [](int, int, int) { return 50; });
-        RafSpec s;
+        RafRecipe s;
         s.directory = {fullSize(12, 48), layoutByte(0x08)};
         RafSensorTiff t;
         t.bits = 12;
@@ -932,14 +932,14 @@ TEST(RafContainer, MalformedFilesFailCleanly)
         cases.push_back({"compressed block damaged", makeRaf(s), "Read error!"});
     }
     {
-        RafSpec s = bayerSpec(coded(36, 24));
+        RafRecipe s = bayerRecipe(coded(36, 24));
         s.directory = {fullSize(24, 36), layoutByte(0x0C), cfaCodes({0, 1, 1, 2})};
         cases.push_back({"6x6 with 16 codes", makeRaf(s), "Damaged file!"});
         s.directory = {fullSize(24, 36), layoutByte(0x0C)};
         cases.push_back({"6x6 with the default codes", makeRaf(s), "Damaged file!"});
     }
     for (int bits : {0, 17, 40}) {
-        RafSpec s = bayerSpec(coded(16, 12));
+        RafRecipe s = bayerRecipe(coded(16, 12));
         RafSensorTiff t;
         t.bits = bits;
         s.frame1 = rafSensorArea(t, plainSamples(coded(16, 12)));
@@ -952,7 +952,7 @@ TEST(RafContainer, MalformedFilesFailCleanly)
     }
     {
         // The second EXR frame runs out while the first is whole.
-        RafSpec s;
+        RafRecipe s;
         s.directory = {fullSize(12, 16), layoutByte(0x08)};
         RafSensorTiff t;
         t.bits = 14;
@@ -961,12 +961,12 @@ TEST(RafContainer, MalformedFilesFailCleanly)
         cases.push_back({"EXR second pass short", makeRaf(s), "Read error!"});
     }
     {
-        RafSpec s = bayerSpec(coded(16, 12));
+        RafRecipe s = bayerRecipe(coded(16, 12));
         s.directory = {fullSize(12, 16), layoutByte(0x08), cropSize(0, 0)};
         cases.push_back({"crop of nothing", makeRaf(s), "Damaged file!"});
         // Sides from the sensor TIFF (the directory's are 16 bits wide).
         auto sized = [](uint32_t w, uint32_t h, uint8_t layout, bool exr) {
-            RafSpec t;
+            RafRecipe t;
             t.directory = {layoutByte(layout)};
             RafSensorTiff area;
             area.width = w;
@@ -1001,7 +1001,7 @@ TEST(RafContainer, RatioIn64Bits)
 {
     // 65,536 x 65,537 samples: a 32-bit product wraps to 65,536 and makes
     // 100,000 bytes look packed; the true ratio is far below 1.5.
-    RafSpec s = bayerSpec(coded(16, 12));
+    RafRecipe s = bayerRecipe(coded(16, 12));
     s.directory = {layoutByte(0x08)};
     RafSensorTiff t;
     t.width = 65536;

@@ -484,7 +484,7 @@ inline QByteArray withExif(const QByteArray& jpeg, const QByteArray& tiff)
     return jpeg.left(2) + app1.data() + jpeg.mid(2);
 }
 
-struct RafSpec {
+struct RafRecipe {
     QByteArray model = "FujiTestCam";
     QByteArray make = "FUJIFILM";
     uint16_t orientation = 1;
@@ -504,7 +504,7 @@ struct RafSpec {
 };
 
 // The 160-byte big-endian header, the preview, the RAF directory, the frames.
-inline QByteArray makeRaf(const RafSpec& s)
+inline QByteArray makeRaf(const RafRecipe& s)
 {
     QByteArray jpeg = s.preview;
     if (jpeg.isEmpty()) {

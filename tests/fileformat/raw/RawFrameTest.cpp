@@ -33,7 +33,7 @@ std::vector<uint16_t> pixels(const DataStorage::PixelPlane& plane)
 // A grey Panasonic file: equal raw values in every colour over black 15.
 QByteArray greyRw2(const QByteArray& model, uint16_t orientation = 1, uint32_t w = 64, uint32_t h = 48)
 {
-    Rw2Spec s;
+    Rw2Recipe s;
     s.model = model;
     s.width = w;
     s.height = h;
@@ -146,13 +146,13 @@ TEST(RawFrame, DevicesAndOtherFiles)
         EXPECT_FALSE(e->CanLoadFile(&missing));
         EXPECT_EQ(e->LastError(), QString("Can not open file"));
         // A TIFF of another make.
-        SrwSpec s;
+        SrwRecipe s;
         s.make = "OTHER";
         MemoryFile f(makeSrw(s));
         EXPECT_FALSE(e->CanLoadFile(&f.buffer));
         EXPECT_EQ(e->LastError(), QString("Bad File Format"));
         shared_ptr<MetaData> none;
-        MemoryFile good(e == &srw ? makeSrw(SrwSpec()) : greyRw2("x"));
+        MemoryFile good(e == &srw ? makeSrw(SrwRecipe()) : greyRw2("x"));
         EXPECT_TRUE(e->CanLoadFile(&good.buffer));
         EXPECT_FALSE(e->LoadMetaInfo(&good.buffer, none));
         EXPECT_TRUE(e->OpensFiles());
@@ -341,7 +341,7 @@ TEST(Rw2Container, SignatureAndCompressionCodes)
             v = uint16_t(rng() % 4096);
     FileFormatRw2 entry;
     for (const Case& c : cases) {
-        Rw2Spec s;
+        Rw2Recipe s;
         s.width = w;
         s.height = h;
         s.compression = c.compression;
@@ -386,21 +386,21 @@ TEST(Rw2Container, BordersMarginTableFiltersAndLevels)
 {
     struct Case {
         const char* name;
-        std::function<void(Rw2Spec&)> make;
+        std::function<void(Rw2Recipe&)> make;
         uint32_t top, left, right, bottom;
     };
     const Case cases[] = {
-        {"borders", [](Rw2Spec& s) { s.top = 2; s.left = 4; s.imageWidth = 50; s.imageHeight = 40; }, 2, 4, 10, 6},
-        {"image width past the row", [](Rw2Spec& s) { s.left = 4; s.imageWidth = 100; }, 0, 4, 0, 0},
-        {"0x67D70032 at 3836", [](Rw2Spec& s) { s.model = forgeModel("L", 0x67D70032u); s.width = 3836; s.imageWidth = 3000; }, 0, 0, 42, 0},
-        {"0x67D70032 at 4000 keeps", [](Rw2Spec& s) { s.model = forgeModel("L", 0x67D70032u); s.width = 4000; s.imageWidth = 3000; }, 0, 0, 1000, 0},
+        {"borders", [](Rw2Recipe& s) { s.top = 2; s.left = 4; s.imageWidth = 50; s.imageHeight = 40; }, 2, 4, 10, 6},
+        {"image width past the row", [](Rw2Recipe& s) { s.left = 4; s.imageWidth = 100; }, 0, 4, 0, 0},
+        {"0x67D70032 at 3836", [](Rw2Recipe& s) { s.model = forgeModel("L", 0x67D70032u); s.width = 3836; s.imageWidth = 3000; }, 0, 0, 42, 0},
+        {"0x67D70032 at 4000 keeps", [](Rw2Recipe& s) { s.model = forgeModel("L", 0x67D70032u); s.width = 4000; s.imageWidth = 3000; }, 0, 0, 1000, 0},
         {"0x6CBFF4BE sets the top only",
-         [](Rw2Spec& s) { s.model = forgeModel("L", 0x6CBFF4BEu); s.top = 4; s.left = 2; s.imageWidth = 40; s.imageHeight = 30; },
+         [](Rw2Recipe& s) { s.model = forgeModel("L", 0x6CBFF4BEu); s.top = 4; s.left = 2; s.imageWidth = 40; s.imageHeight = 30; },
          0, 2, 22, 14},
-        {"0x0608CA2D", [](Rw2Spec& s) { s.model = forgeModel("L", 0x0608CA2Du); }, 0, 3, 15, 3},
+        {"0x0608CA2D", [](Rw2Recipe& s) { s.model = forgeModel("L", 0x0608CA2Du); }, 0, 3, 15, 3},
     };
     for (const Case& c : cases) {
-        Rw2Spec s;
+        Rw2Recipe s;
         c.make(s);
         s.data = QByteArray(16, '\0');
         MemoryFile f(makeRw2(s));
@@ -419,7 +419,7 @@ TEST(Rw2Container, BordersMarginTableFiltersAndLevels)
     } patterns[] = {{0, "\x01\x00\x02\x01"}, {1, "\x00\x01\x01\x02"}, {2, "\x01\x00\x02\x01"},
                     {3, "\x01\x02\x00\x01"}, {4, "\x02\x01\x01\x00"}, {5, "\x01\x00\x02\x01"}, {-1, "\x01\x00\x02\x01"}};
     for (const auto& p : patterns) {
-        Rw2Spec s;
+        Rw2Recipe s;
         s.filters = p.filters;
         s.data = QByteArray(16, '\0');
         MemoryFile f(makeRw2(s));
@@ -429,7 +429,7 @@ TEST(Rw2Container, BordersMarginTableFiltersAndLevels)
         EXPECT_EQ(rw2.cfaPattern.left(16), QByteArray(p.cell, 4).repeated(4)) << "Filters " << p.filters;
     }
 
-    Rw2Spec s;
+    Rw2Recipe s;
     s.black = {0, 10, 20};
     s.wb = {400, 200, 0};
     s.data = QByteArray(16, '\0');
@@ -446,7 +446,7 @@ TEST(Rw2Container, BordersMarginTableFiltersAndLevels)
 TEST(Rw2Container, StripsFromRawDataOffsetAndPreviews)
 {
     const Enc::Rows rows = ramp(64, 48, kGRBG, 4000);
-    Rw2Spec s;
+    Rw2Recipe s;
     s.data = plainSamples(rows);
     s.rawDataOffset = true;
     s.bits = 16;
@@ -502,7 +502,7 @@ TEST(Rw2Container, StripsFromRawDataOffsetAndPreviews)
     EXPECT_EQ(thumb.size(), QSize(100, 80));
 
     // The preview's half-size read of a truncated file fails.
-    Rw2Spec truncated;
+    Rw2Recipe truncated;
     truncated.data = QByteArray(100, '\0');
     QByteArray cut = makeRw2(truncated);
     MemoryFile h(cut);
@@ -513,18 +513,18 @@ TEST(Rw2Container, MalformedFilesFailBeforeReading)
 {
     struct Case {
         const char* name;
-        std::function<void(Rw2Spec&)> make;
+        std::function<void(Rw2Recipe&)> make;
     };
     const Case cases[] = {
-        {"no BitsPerSample", [](Rw2Spec& s) { s.bits = -1; }},
-        {"bits 32", [](Rw2Spec& s) { s.bits = 32; }},
-        {"border at the sensor width", [](Rw2Spec& s) { s.left = 64; }},
-        {"table margins over a small sensor", [](Rw2Spec& s) { s.model = forgeModel("L", 0x4CDE1B1Au); }},
-        {"width 0", [](Rw2Spec& s) { s.width = 0; }},
+        {"no BitsPerSample", [](Rw2Recipe& s) { s.bits = -1; }},
+        {"bits 32", [](Rw2Recipe& s) { s.bits = 32; }},
+        {"border at the sensor width", [](Rw2Recipe& s) { s.left = 64; }},
+        {"table margins over a small sensor", [](Rw2Recipe& s) { s.model = forgeModel("L", 0x4CDE1B1Au); }},
+        {"width 0", [](Rw2Recipe& s) { s.width = 0; }},
     };
     FileFormatRw2 entry;
     for (const Case& c : cases) {
-        Rw2Spec s;
+        Rw2Recipe s;
         c.make(s);
         s.data = QByteArray(64, '\0');
         MemoryFile f(makeRw2(s));

@@ -1,6 +1,6 @@
 #pragma once
 // Samsung, Panasonic, Pentax and Olympus raw files for the container tests, made with the raw
-// builder: each spec names what a test changes, the rest is a small valid file.
+// builder: each recipe names what a test changes, the rest is a small valid file.
 
 #include <QBuffer>
 
@@ -10,7 +10,7 @@
 namespace OmbriTest {
 namespace RawBuild {
 
-struct SrwSpec {
+struct SrwRecipe {
     bool bigEndian = false;
     QByteArray make = "SAMSUNG";
     QByteArray model = "TestCam";
@@ -42,7 +42,7 @@ inline Dir previewDir(const QByteArray& jpeg)
     return d;
 }
 
-inline QByteArray makeSrw(const SrwSpec& s)
+inline QByteArray makeSrw(const SrwRecipe& s)
 {
     Dir ifd0;
     ifd0.setText(271, s.make).setText(272, s.model).set(274, {s.orientation});
@@ -94,7 +94,7 @@ inline QByteArray makeSrw(const SrwSpec& s)
     return buildRaw(s.bigEndian, chain);
 }
 
-struct Rw2Spec {
+struct Rw2Recipe {
     bool bigEndian = false;
     QByteArray model = "PanaCam";
     uint32_t width = 64, height = 48;  // sensor
@@ -111,7 +111,7 @@ struct Rw2Spec {
     QByteArray jpeg;                   // "JpgFromRaw"
 };
 
-inline QByteArray makeRw2(const Rw2Spec& s)
+inline QByteArray makeRw2(const Rw2Recipe& s)
 {
     Dir ifd0;
     ifd0.setText(272, s.model).set(274, {s.orientation});
@@ -186,7 +186,7 @@ inline QByteArray pentaxHuffmanValue(bool bigEndian, unsigned h, const std::vect
     return out.data();
 }
 
-struct PefSpec {
+struct PefRecipe {
     bool bigEndian = false;
     QByteArray make = "PENTAX Corporation";
     QByteArray model = "PENTAX TestCam";
@@ -210,7 +210,7 @@ struct PefSpec {
     std::vector<std::pair<unsigned, std::vector<uint32_t>>> noteTags;  // further SHORT entries
 };
 
-inline QByteArray makePef(const PefSpec& s)
+inline QByteArray makePef(const PefRecipe& s)
 {
     Dir ifd0;
     if (!s.emptyIfd0) {
@@ -269,7 +269,7 @@ inline QByteArray makePef(const PefSpec& s)
     return buildRaw(s.bigEndian, chain);
 }
 
-struct OrfSpec {
+struct OrfRecipe {
     QByteArray signature = "IIRO";
     QByteArray model = "TestCam";
     uint32_t width = 64, length = 48;  // "ImageWidth", "ImageLength"
@@ -299,7 +299,7 @@ inline QByteArray inlineDirBytes(bool bigEndian, const Dir& d)
     return w.out.data();
 }
 
-inline QByteArray makeOrf(const OrfSpec& s)
+inline QByteArray makeOrf(const OrfRecipe& s)
 {
     Dir ifd0;
     ifd0.setText(271, "OLYMPUS CORPORATION").setText(272, s.model).set(274, {s.orientation});
@@ -315,8 +315,8 @@ inline QByteArray makeOrf(const OrfSpec& s)
     exif.set(33434, {1, 100}, kRational).set(34855, {200});
     if (!s.cfa.isEmpty())
         exif.setBytes(41730, s.cfa);
-    if (s.note != OrfSpec::None) {
-        const bool big = s.note == OrfSpec::Long ? s.noteBigEndian : s.bigEndian();
+    if (s.note != OrfRecipe::None) {
+        const bool big = s.note == OrfRecipe::Long ? s.noteBigEndian : s.bigEndian();
         Dir main = s.main;
         if (!s.thumbnail.isEmpty())
             main.setBytes(0x0100, s.thumbnail);
@@ -330,7 +330,7 @@ inline QByteArray makeOrf(const OrfSpec& s)
             main.pointers[0x3000] = {kIfdType, s.rawInfo};
         if (!s.equipment.tags.empty())
             main.pointers[0x2010] = {kIfdType, s.equipment};
-        if (s.note == OrfSpec::Long) {
+        if (s.note == OrfRecipe::Long) {
             QByteArray prefix("OLYMPUS\0", 8);
             prefix += s.noteMark.size() == 2 ? s.noteMark : big ? QByteArray("MM") : QByteArray("II");
             prefix += QByteArray("\x00\x03", 2);

@@ -77,7 +77,7 @@ TEST(SrwContainer, SignatureTable)
     };
     FileFormatSRW srw;
     for (const Case& c : cases) {
-        SrwSpec s;
+        SrwRecipe s;
         s.make = c.make;
         s.exif = c.exif;
         s.makerNote = c.note;
@@ -113,7 +113,7 @@ TEST(SrwContainer, CompressionsDecodeTheirMosaic)
     };
     for (const Case& c : cases) {
         const Enc::Rows rows = random12(w, h, c.compression, c.top);
-        SrwSpec s;
+        SrwRecipe s;
         s.width = w;
         s.height = h;
         s.bits = 12;
@@ -140,7 +140,7 @@ TEST(SrwContainer, RowOffsetTableReadsCellsByColumn)
     const Enc::Rows stored = random12(w, h, 7);
     std::vector<int64_t> ends;
     const QByteArray data = toBytes(Enc::EncodeSamsung(stored, false, &ends, 2));
-    SrwSpec s;
+    SrwRecipe s;
     s.width = w;
     s.height = h;
     s.compression = 32769;  // replaced by the table
@@ -177,7 +177,7 @@ TEST(SrwContainer, RowOffsetTableReadsCellsByColumn)
 
 TEST(SrwContainer, RowTableTagZeroOnlyResetsThePattern)
 {
-    SrwSpec s;
+    SrwRecipe s;
     s.data = plainSamples(flatGrey(64, 48, 100));
     s.cfa = QByteArray("\x00\x01\x01\x02", 4);
     s.rowTableTag = true;
@@ -203,7 +203,7 @@ TEST(SrwContainer, CfaPatternFillsSixteenBytes)
          QByteArray("\x02\x01\x01", 3).repeated(5) + QByteArray(1, '\0')},
     };
     for (const Case& c : cases) {
-        SrwSpec s;
+        SrwRecipe s;
         s.cfa = c.cfa;
         s.data = plainSamples(flatGrey(64, 48, 1));
         MemoryFile f(makeSrw(s));
@@ -221,7 +221,7 @@ TEST(SrwContainer, CfaPatternFillsSixteenBytes)
 
 TEST(SrwContainer, CompressionOneIsRefused)
 {
-    SrwSpec s;
+    SrwRecipe s;
     s.compression = 1;
     s.data = plainSamples(flatGrey(64, 48, 1));
     MemoryFile f(makeSrw(s));
@@ -248,7 +248,7 @@ TEST(SrwContainer, CameraTableMargins)
     };
     FileFormatSRW srw;
     for (const Case& c : cases) {
-        SrwSpec s;
+        SrwRecipe s;
         s.model = forgeModel("Cam", c.key);
         ASSERT_FALSE(s.model.isEmpty());
         s.width = c.width;
@@ -278,7 +278,7 @@ TEST(SrwContainer, MakerNoteNamesWhiteBalanceAndLens)
         {"black above a level", false, {2000, 1000, 1000, 50}, {100, 100, 100, 100}, 1.0f, 1.0f},
     };
     for (const Case& c : cases) {
-        SrwSpec s;
+        SrwRecipe s;
         s.bigEndian = c.bigEndian;
         s.wbLevels = c.levels;
         s.wbBlack = c.black;
@@ -325,7 +325,7 @@ TEST(SrwContainer, PreviewsAndTheirSizes)
     };
     FileFormatSRW entry;
     for (const Case& c : cases) {
-        SrwSpec s;
+        SrwRecipe s;
         s.preview0 = jpegPreview(c.w0, c.h0);
         s.preview2 = jpegPreview(c.w2, c.h2);
         s.data = plainSamples(flatGrey(64, 48, 1));
@@ -346,7 +346,7 @@ TEST(SrwContainer, PreviewsAndTheirSizes)
 TEST(SrwContainer, ReadImage2OddWidth)
 {
     const uint32_t w = 17, h = 6;
-    SrwSpec s;
+    SrwRecipe s;
     s.width = w;
     s.height = h;
     const Enc::Rows rows = random12(w, h, 3);
@@ -372,29 +372,29 @@ TEST(SrwContainer, DataThatRunsOutFails)
 {
     struct Case {
         const char* name;
-        std::function<void(SrwSpec&)> make;
+        std::function<void(SrwRecipe&)> make;
         const char* error;
     };
     const Case cases[] = {
-        {"truncated strip", [](SrwSpec& s) { s.data = plainSamples(flatGrey(64, 48, 9)).left(64 * 2 * 30); }, "Read error!"},
+        {"truncated strip", [](SrwRecipe& s) { s.data = plainSamples(flatGrey(64, 48, 9)).left(64 * 2 * 30); }, "Read error!"},
         {"strip list that ends",
-         [](SrwSpec& s) {
+         [](SrwRecipe& s) {
              s.data = plainSamples(flatGrey(64, 48, 9));
              s.rowsPerStrip = 10;
          },
          "Read error!"},
         {"truncated row table strip",
-         [](SrwSpec& s) {
+         [](SrwRecipe& s) {
              s.data = toBytes(Enc::EncodeSamsung(random12(64, 48, 1), false, nullptr, 2)).left(200);
              for (uint32_t y = 0; y < 48; ++y)
                  s.rowTable.push_back(y * 100);
          },
          "Read error!"},
-        {"truncated in the top rows", [](SrwSpec& s) { s.data = QByteArray(10, '\0'); }, "Damaged file!"},
+        {"truncated in the top rows", [](SrwRecipe& s) { s.data = QByteArray(10, '\0'); }, "Damaged file!"},
     };
     FileFormatSRW srw;
     for (const Case& c : cases) {
-        SrwSpec s;
+        SrwRecipe s;
         c.make(s);
         MemoryFile f(makeSrw(s));
         DataStorage::PixelPlane plane;
@@ -407,7 +407,7 @@ TEST(SrwContainer, DataThatRunsOutFails)
 
 TEST(SrwContainer, RowTablePastTheEnd)
 {
-    SrwSpec s;
+    SrwRecipe s;
     s.data = plainSamples(flatGrey(64, 48, 9));
     s.rowTable = std::vector<uint32_t>(48, 0);
     QByteArray bytes = makeSrw(s);
@@ -451,7 +451,7 @@ TEST(SrwContainer, MalformedSizesFailBeforeReading)
     };
     FileFormatSRW srw;
     for (const Case& c : cases) {
-        SrwSpec s;
+        SrwRecipe s;
         s.width = c.width;
         s.height = c.height;
         s.bits = c.bits;

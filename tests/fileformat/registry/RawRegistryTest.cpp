@@ -78,7 +78,7 @@ TEST(RawFrame, RegistryMessageForRefusedKinds)
     const QString good = dir.filePath("e.srw");
     QFile out(good);
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    OmbriTest::RawBuild::SrwSpec s;
+    OmbriTest::RawBuild::SrwRecipe s;
     s.data = OmbriTest::RawBuild::plainSamples(OmbriTest::RawBuild::ramp(64, 48, OmbriTest::RawBuild::kGRBG, 4000));
     out.write(OmbriTest::RawBuild::makeSrw(s));
     out.close();
@@ -95,11 +95,11 @@ TEST(RawFrame, RegistryOpensPefAndOrf)
     using namespace OmbriTest::RawBuild;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    PefSpec pef;
+    PefRecipe pef;
     pef.strips = {plainSamples(ramp(64, 48, kGRBG, 4000))};
-    OrfSpec orf;
+    OrfRecipe orf;
     orf.bits = 16;
-    orf.note = OrfSpec::Short;
+    orf.note = OrfRecipe::Short;
     orf.main.set(0x0000, {1});
     orf.strips = {plainSamples(ramp(64, 48, kRGGB, 4000))};
     Ombri::Document::FileFormat::FileFormatManager registry;
