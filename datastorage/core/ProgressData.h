@@ -33,6 +33,9 @@ public:
     // std::recursive_mutex rather than Qt's: the thread sanitizer sees its locking.
     mutable std::recursive_mutex mutex;
     std::atomic<bool> cancel{false};  // read and written without `mutex`
+    // Raised by a GPU route that failed (beside `cancel`): the one caller that gave
+    // this object owns the CPU rerun, not whoever asks the layer for a retry first.
+    std::atomic<bool> gpuFailed{false};
 };
 
 class ProgressData : public BaseProgressData {
@@ -107,6 +110,7 @@ public:
         total = 0;
         done.store(0);
         cancel.store(false);
+        gpuFailed.store(false);
         value = 0.0;
         base = 0.0;
         offset = 0.0;
