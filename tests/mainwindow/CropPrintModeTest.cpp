@@ -71,8 +71,13 @@ public:
     void information(QWidget*, const QString&, const QString& text) override { infos << text; }
     void critical(QWidget*, const QString&, const QString& text) override { infos << text; }
     int askSaveChanges(QWidget*, const QString&) override { return int(QMessageBox::Discard); }
-    int runDialog(QDialog*) override { return QDialog::Rejected; }
+    int runDialog(QDialog* dialog) override
+    {
+        dialogs << dialog->objectName();
+        return QDialog::Rejected;
+    }
     QStringList infos;
+    QStringList dialogs;
 };
 
 bool waitFor(const std::function<bool()>& done, int ms = 60000)
@@ -459,6 +464,28 @@ TEST_F(CropPrintModeTest, ClosingThePrintPageDuringAJobCancelsIt)
     ASSERT_NO_FATAL_FAILURE(enterPrint());
     emit core->CloseClicked();
     EXPECT_FALSE(window->pageBusy());
+}
+
+TEST_F(CropPrintModeTest, ClosingTheWindowWithAPageOpen)
+{
+    for (bool print : {false, true}) {
+        SCOPED_TRACE(print ? "print page" : "crop page");
+        ASSERT_NO_FATAL_FAILURE(open(160, 120));
+        if (print) {
+            ASSERT_NO_FATAL_FAILURE(enterPrint());
+            ASSERT_TRUE(QMetaObject::invokeMethod(window->printCore(), "OnPrintClicked"));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(enterCrop());
+        }
+        window.reset();
+    }
+}
+
+TEST_F(CropPrintModeTest, TheAboutCommandRunsTheAboutBox)
+{
+    window = std::make_unique<PluginUI>(nullptr, nullptr, &services);
+    window->actions()->showAboutAction()->trigger();
+    EXPECT_EQ(services.dialogs, QStringList{QStringLiteral("aboutBox")});
 }
 
 } // namespace
