@@ -256,6 +256,8 @@ TEST_F(CropPrintModeTest, AcceptedCropBecomesTheDocumentWithItsMetadata)
     EXPECT_EQ(document()->metaData().get(), metadata.get()) << "the loaded image's metadata survives";
     EXPECT_EQ(window->workspace().filter(), window->currentModeEntry()->filter().get());
     EXPECT_DOUBLE_EQ(window->mainView->ImageZoom(), 1.0) << "Clarifex shows the crop at 100 %";
+    EXPECT_NEAR(window->mainView->ImagePivot().x, 80, 1.0) << "centred (within the pixel grid)";
+    EXPECT_NEAR(window->mainView->ImagePivot().y, 60, 1.0);
     EXPECT_TRUE(services.infos.isEmpty()) << services.infos.join('\n').toStdString();
     // The pixels are the source's left half, middle rows.
     const DataStorage::PixelPlane cropped = window->workspace().RasterLayerPlane(1);
