@@ -42,6 +42,7 @@
 #include "mainwindow/Hotkeys.h"
 #include "mainwindow/ProgressObject.h"
 #include "mainwindow/WindowServices.h"
+#include "print/PrintFilterCommon.h"
 #include "modes/postfilter/PostFilterUi.h"
 #include "style/ScreenScale.h"
 #include "style/Skin.h"
@@ -186,6 +187,10 @@ PluginUI::PluginUI(QWidget* parent, ISettings* store, MainWindowServices* boxes)
     cropPanel->setObjectName(QStringLiteral("cropToolPanel"));
     static_cast<QVBoxLayout*>(pageCrop->layout())->insertWidget(0, cropPanel);
     cropPanel->cropTool().targetPyramids.push_back(&cropPyramid);
+    cropPanel->setMessageFunction(
+        [this](QWidget*, const QString& title, const QString& text) { services->information(this, title, text); });
+    connect(cropAction, SIGNAL(triggered()), this, SLOT(execCropTool()));
+    connect(cropPanel, SIGNAL(downTool(bool)), this, SLOT(downCropTool(bool)));
 
     for (const std::unique_ptr<ModeEntry>& m : modeTable)
         m->placeCropAction(cropAction);
@@ -211,6 +216,9 @@ PluginUI::PluginUI(QWidget* parent, ISettings* store, MainWindowServices* boxes)
     open->connect(btnFileLoad, this, SLOT(my_btnFileLoad_clicked()));
     save->connect(btnFileSave, this, SLOT(my_btnFileSave_clicked()));
     runCmd->connect(btnRun, this, SLOT(run()));
+    actionSet->printAction()->connect(btnPrint, this, SLOT(my_btnPrint_clicked()));
+    actionSet->showOptionsAction()->connect(btnOption, this, SLOT(showOption()));
+    connect(actionSet->showAboutAction(), SIGNAL(triggered(bool)), this, SLOT(OnShowAboutTriggered(bool)));
     actionSet->showHelpAction()->becomeDefaultFor(btnHelp);
     actionSet->showAboutAction()->becomeDefaultFor(btnInfo);
     actionSet->productWebPageAction()->becomeDefaultFor(btnLink);
@@ -302,6 +310,13 @@ PluginUI::~PluginUI()
 {
     tearingDown = true;
     qApp->removeEventFilter(this);
+    if (printFilter && printPanel && stackedParams->currentWidget() == printPanel)
+        printFilter->OnDisconnect();
+    if (stackedParams->currentWidget() == pageCrop)
+        downCropTool(false);
+    // Its job thread and panel go before the image window it was bound to.
+    delete printFilter;
+    printFilter = nullptr;
     presetThread->stop();
     if (loadThread->isRunning()) {
         fileProgress->cancel.store(true);
@@ -364,10 +379,11 @@ QString PluginUI::openRefusal() const
 {
     if (isSaving)
         return QCoreApplication::translate("PluginUI", "A photo cannot be opened while the result is being saved.");
-    if (isCropping)
-        return QCoreApplication::translate("PluginUI", "A photo cannot be opened while cropping.");
+    // The print page holds both flags (the two pages exclude each other).
     if (isPrinting)
         return QCoreApplication::translate("PluginUI", "A photo cannot be opened while the print page is open.");
+    if (isCropping)
+        return QCoreApplication::translate("PluginUI", "A photo cannot be opened while cropping.");
     return QString();
 }
 

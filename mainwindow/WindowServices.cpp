@@ -1,8 +1,10 @@
 #include "mainwindow/WindowServices.h"
 
+#include <QDialog>
 #include <QMessageBox>
 
 #include "gui/StandardDialogs.h"
+#include "mainwindow/OptionsGpu.h"
 
 MainWindowServices::~MainWindowServices() = default;
 
@@ -30,4 +32,15 @@ void MainWindowServices::critical(QWidget* parent, const QString& title, const Q
 int MainWindowServices::askSaveChanges(QWidget* parent, const QString& documentName)
 {
     return Ombri::GUI::askSaveChanges(parent, documentName);
+}
+
+int MainWindowServices::runDialog(QDialog* dialog)
+{
+    return dialog->exec();
+}
+
+OptionsGpu& MainWindowServices::openCL()
+{
+    static OptionsGpu layer;
+    return layer;
 }
