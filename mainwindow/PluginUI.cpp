@@ -219,6 +219,7 @@ PluginUI::PluginUI(QWidget* parent, ISettings* store, MainWindowServices* boxes)
     actionSet->printAction()->connect(btnPrint, this, SLOT(my_btnPrint_clicked()));
     actionSet->showOptionsAction()->connect(btnOption, this, SLOT(showOption()));
     connect(actionSet->showAboutAction(), SIGNAL(triggered(bool)), this, SLOT(OnShowAboutTriggered(bool)));
+    actionSet->batchProcessingAction()->connect(btnBatch, this, SLOT(showBatch()));
     actionSet->showHelpAction()->becomeDefaultFor(btnHelp);
     actionSet->showAboutAction()->becomeDefaultFor(btnInfo);
     actionSet->productWebPageAction()->becomeDefaultFor(btnLink);

@@ -146,6 +146,8 @@ public slots:
     void execCropTool();
     void downCropTool(bool accept);
     void my_btnPrint_clicked();
+    // The batch command: settings dialog, run under the progress dialog, message.
+    void showBatch();
 
 private slots:
     void my_btnFileLoad_clicked();
