@@ -118,6 +118,10 @@ TEST(BatchThreadTest, FoldersNamesAndCollisionsOnRealTrees)
          "[N]", 5, {"t/a_Clarifex.png"}},
         {"a link back into the tree is not scanned again", {"s/a.png", "s/sub/b.png", "s/sub/loop->s", "t/"}, "s", "t",
          true, "[N]", 5, {"t/a.png", "t/sub/", "t/sub/b.png"}},
+        {"save mode 0: the template's extension when it can be saved, else TIFF", {"s/a.png", "s/b.png", "t/"}, "s",
+         "t", false, "[N].png", 0, {"t/a.png", "t/b.png"}},
+        {"save mode 0 with an extension no format saves", {"s/a.png", "t/"}, "s", "t", false, "[N].xyz", 0,
+         {"t/a.xyz.tif"}},
         {"a link from the source to the target is not scanned", {"s/a.png", "t/old.png", "s/out->t"}, "s", "t", true,
          "[N]", 1, {"t/a.jpg"}},
     };
