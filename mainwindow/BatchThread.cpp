@@ -157,8 +157,10 @@ QString BatchThread::extensionFor(const QString& name) const
     const int dot = name.lastIndexOf(QLatin1Char('.'));
     if (dot >= 0) {
         const QString ext = name.mid(dot + 1);
+        // The name carries its own type already ("[N].png"): nothing more is
+        // appended, rather than a second ".png".
         if (!ext.isEmpty() && m_formats && m_formats->IsSupportedExtension(ext, Document::FileFormat::eActionSave))
-            return QLatin1Char('.') + ext;
+            return QString();
     }
     return QStringLiteral(".tif");
 }

@@ -49,7 +49,7 @@ public:
     QString targetDir;
     QString targetName;    // template of "[N]" (source name) and "[#]" (number); empty: the source name
     bool subdirScan = false;
-    int saveMode = 0;      // 1..3 JPEG quality 100, 80, 60; 4 TIFF; 5 PNG; 0 the template's extension or TIFF
+    int saveMode = 0;      // 1..3 JPEG quality 100, 80, 60; 4 TIFF; 5 PNG; 0 the type the name ends in, else TIFF
     Document::shared_ptr<Document::MetaData> metaData;  // of the file in work
     DataStorage::ProgressData progress;
     QString errorMessage;  // the run's failures; empty when nothing failed
