@@ -159,6 +159,44 @@ TEST_F(GpuRetryTest, ACancelDuringTheFailureStopsTheRetryAndTheRun)
     EXPECT_EQ(show(tree(dir.path() + QStringLiteral("/s"))), "a.png, b.png");
 }
 
+// A route that is asked again during the processor rerun (it keeps answering
+// that the GPU is on), so the test sees the rerun's own progress object.
+class WatchingShadowGpu : public FailingShadowGpu {
+public:
+    bool useGPU() const override { return true; }
+    bool process(DataStorage::PixelPlane& plane, const DataStorage::DataChannel& lum, const RectT<int>& rect,
+                 const Document::Filters::SL_Param* params, bool custom, float bottom, float top,
+                 DataStorage::ProgressData* progress) override
+    {
+        if (calls.load() == 0)
+            return FailingShadowGpu::process(plane, lum, rect, params, custom, bottom, top, progress);
+        ++calls;
+        rerunPlain = progress->plainMode;
+        if (onRerun)
+            onRerun();
+        rerunSawCancel = progress->cancel.load();
+        return false;
+    }
+    bool rerunPlain = false;
+    bool rerunSawCancel = false;
+    std::function<void()> onRerun;
+};
+
+TEST_F(GpuRetryTest, AUserCancelReachesTheRerunsOwnProgressObject)
+{
+    WatchingShadowGpu watching;
+    Document::Filters::setShadowGpuPath(&watching);
+    watching.onRerun = [this] { batch.setCancel(); };
+    runToEnd(batch);
+    EXPECT_EQ(watching.calls.load(), 2);
+    EXPECT_TRUE(watching.rerunPlain);  // the run's bar stands still meanwhile
+    EXPECT_TRUE(watching.rerunSawCancel);
+    EXPECT_TRUE(batch.progress.cancel.load());
+    EXPECT_EQ(batch.errorMessage.toStdString(), "");
+    EXPECT_EQ(show(tree(dir.path() + QStringLiteral("/s"))), "a.png, b.png");  // b was not tried
+    Document::Filters::setShadowGpuPath(&gpu);
+}
+
 TEST(BatchClarifexModesTest, AnUnknownModeFailsEachFileWithItsMessage)
 {
     QTemporaryDir dir;
