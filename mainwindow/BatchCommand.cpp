@@ -41,7 +41,7 @@ void PluginUI::showBatch()
     dialog->presetNames = entry->getParamValue(5).toStringList();
     const int current = entry->getParamValue(6).toInt();
     dialog->presetIndex = current >= 0 && current < dialog->presetNames.size() ? current : 0;
-    if (dialog->exec() != QDialog::Accepted)
+    if (services->runDialog(dialog.get()) != QDialog::Accepted)
         return;
 
     auto thread = std::make_unique<ClarifexBatchThread>();
@@ -68,7 +68,7 @@ void PluginUI::showBatch()
                                                      &BatchProgressUI::processFinished, Qt::QueuedConnection);
     const QMetaObject::Connection labels = connect(thread.get(), &BatchThread::setLabelText, progressDialog.get(),
                                                    &BatchProgressUI::setLabelText, Qt::QueuedConnection);
-    progressDialog->exec();
+    services->runDialog(progressDialog.get());
     // The dialog closes only after finished(); the wait is for the thread's
     // last instructions after it.
     thread->wait();
