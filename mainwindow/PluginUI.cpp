@@ -219,6 +219,8 @@ PluginUI::PluginUI(QWidget* parent, ISettings* store, MainWindowServices* boxes)
     actionSet->printAction()->connect(btnPrint, this, SLOT(my_btnPrint_clicked()));
     actionSet->showOptionsAction()->connect(btnOption, this, SLOT(showOption()));
     connect(actionSet->showAboutAction(), SIGNAL(triggered(bool)), this, SLOT(OnShowAboutTriggered(bool)));
+    connect(btnLoadPresets, &QToolButton::clicked, this, &PluginUI::my_btnLoadPresets_clicked);
+    connect(btnSavePresets, &QToolButton::clicked, this, &PluginUI::my_btnSavePresets_clicked);
     actionSet->showHelpAction()->becomeDefaultFor(btnHelp);
     actionSet->showAboutAction()->becomeDefaultFor(btnInfo);
     actionSet->productWebPageAction()->becomeDefaultFor(btnLink);
