@@ -22,8 +22,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include "app/OmbriApplication.h"
 #include "mainwindow/PluginUI.h"
@@ -384,13 +386,24 @@ TEST(PresetImportTest, AFailedExportKeepsTheOldFile)
         QString target;
         bool limitSize;
         QString box;
-    } rows[] = {
+    };
+    std::vector<Row> rows = {
         {"the folder is missing", dir.filePath(QStringLiteral("missing/x.clarifex")), false,
          QStringLiteral("Error opening %1:\n").arg(dir.filePath(QStringLiteral("missing/x.clarifex")))},
         {"the target is a folder", dir.filePath(QStringLiteral("folder.clarifex")), false,
          QStringLiteral("Error opening %1:\n").arg(dir.filePath(QStringLiteral("folder.clarifex")))},
         {"the disk fills up", path, true, QStringLiteral("Error writing %1").arg(path)},
     };
+    // A folder without write permission stops everyone but root.
+    const QString locked = dir.filePath(QStringLiteral("locked"));
+    if (geteuid() != 0) {
+        ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("locked")));
+        ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        rows.push_back({"a read-only folder", locked + QStringLiteral("/x.clarifex"), false,
+                        QStringLiteral("Error opening %1/x.clarifex:\n").arg(locked)});
+    } else {
+        std::printf("as root: the read-only folder case is left out\n");
+    }
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         PresetServices services;
