@@ -484,6 +484,22 @@ TEST(PresetImportTest, ImportAndExportThroughTheWindow)
     const int builtIn = shadow->defaultPresetCount;
     const int counter = shadow->presetIdCounter;
 
+    // The Clarifex mode has no user presets yet: an empty list, Export off.
+    whileModal<PresetsUI>([&] { window.btnSavePresets->click(); },
+                          [&](PresetsUI* d) {
+                              QTest::qWait(20);
+                              EXPECT_EQ(d->labelAlgorithm->text(), QStringLiteral("Clarifex"));
+                              EXPECT_EQ(d->presetList->count(), 0);
+                              EXPECT_FALSE(d->btnOk->isEnabled());
+                              d->btnCancel->click();
+                          });
+    // A cancelled file dialog imports nothing and shows no box.
+    services.answer = QString();
+    window.btnLoadPresets->click();
+    EXPECT_EQ(window.mode(), 3);
+    EXPECT_EQ(shadow->presets.size(), builtIn);
+    EXPECT_TRUE(services.boxes.isEmpty());
+
     services.answer = path;
     whileModal<PresetsUI>([&] { window.btnLoadPresets->click(); },
                           [&](PresetsUI* d) {
