@@ -220,6 +220,8 @@ PluginUI::PluginUI(QWidget* parent, ISettings* store, MainWindowServices* boxes)
     actionSet->showOptionsAction()->connect(btnOption, this, SLOT(showOption()));
     connect(actionSet->showAboutAction(), SIGNAL(triggered(bool)), this, SLOT(OnShowAboutTriggered(bool)));
     actionSet->batchProcessingAction()->connect(btnBatch, this, SLOT(showBatch()));
+    connect(btnLoadPresets, &QToolButton::clicked, this, &PluginUI::my_btnLoadPresets_clicked);
+    connect(btnSavePresets, &QToolButton::clicked, this, &PluginUI::my_btnSavePresets_clicked);
     actionSet->showHelpAction()->becomeDefaultFor(btnHelp);
     actionSet->showAboutAction()->becomeDefaultFor(btnInfo);
     actionSet->productWebPageAction()->becomeDefaultFor(btnLink);

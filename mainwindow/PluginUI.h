@@ -152,6 +152,9 @@ public slots:
 private slots:
     void my_btnFileLoad_clicked();
     void my_btnFileSave_clicked();
+    // The top bar's preset import and export (PluginUIPresets.cpp).
+    void my_btnLoadPresets_clicked();
+    void my_btnSavePresets_clicked();
     void loadFinishEvent();
     void saveFinishEvent();
     void OnWorkSpaceBusyChanged();

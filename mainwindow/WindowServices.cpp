@@ -1,6 +1,7 @@
 #include "mainwindow/WindowServices.h"
 
 #include <QDialog>
+#include <QFileDialog>
 #include <QMessageBox>
 
 #include "gui/StandardDialogs.h"
@@ -43,4 +44,11 @@ OptionsGpu& MainWindowServices::openCL()
 {
     static OptionsGpu layer;
     return layer;
+}
+
+QString MainWindowServices::presetFileName(QWidget* parent, bool saving, const QString& title, const QString& folder,
+                                           const QString& filter)
+{
+    return saving ? QFileDialog::getSaveFileName(parent, title, folder, filter)
+                  : QFileDialog::getOpenFileName(parent, title, folder, filter);
 }
