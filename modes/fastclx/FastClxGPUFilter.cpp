@@ -158,7 +158,11 @@ bool FastClxGPUFilter::FastClx_process(const DataStorage::DataPyramid& source, P
         BlurGPUFilter fine, wide;
         const int rf = fine.Prepare(0.5f, 255);
         const int rw = wide.Prepare(opt.radius, 255);
-        const int reach = std::max(rf, rw);
+        // The recursive blur (reach 6 and more) starts each line from its first
+        // sample; twice its reach, where E allows, lets that start fade before
+        // T, so that megatiles meet without seams. The direct blur needs its
+        // reach alone.
+        const int reach = std::max(rf, rw >= 6 ? 2 * rw : rw);
 
         float curve[kFastClxCurveFloats];
         FastClxCurveBuffer(opt.amount, opt.shadows, opt.highlights, curve);
