@@ -361,8 +361,10 @@ TEST(FastClxGpu, EveryFailingStepOwesOneRetryAndLeavesThePlane)
     const s_FastClxOpt o{7.0f, 1.0f, 0.035f, 0.028f};
     const PixelPlane original(pyramid.level(0));
     const auto run = [&](FastClxGPUFilter& f, PixelPlane& p, ProgressData* progress) {
+        // Several megatiles in each of three bands: a failure in a later band
+        // finds the earlier bands computed but not yet installed.
         f.megatile = SizeT<int>(160, 80);
-        return f.FastClx_process(pyramid, p, rect, o, progress);
+        return f.FastClx_process(pyramid, p, rect, o, progress, 64);
     };
     int clean[5] = {};
     {
