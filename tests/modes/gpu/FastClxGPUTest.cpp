@@ -454,4 +454,19 @@ TEST(FastClxGpu, UserCancelIsNoFailure)
     EXPECT_EQ(worstRgb(p, PixelPlane(pyramid.level(0))), 0.0);
 }
 
+// The thumbnail route (cpuOnly) with the GPU on: no driver entry point is called.
+TEST(FastClxGpu, CpuOnlyCallsNoEntryPoint)
+{
+    MODES_GPU_REQUIRE(layer);
+    const DataPyramid pyramid(photoRgb(120, 80));
+    PixelPlane out;
+    s_FastClxCache cache;
+    QString msg;
+    RectModeGpu::Injector count(RectModeGpu::Entry::CreateBuffer, 0);
+    ASSERT_TRUE(FastClxCore(RectT<int>(0, 0, 120, 80), pyramid, s_FastClxOpt(), out, cache, nullptr, msg, true));
+    for (RectModeGpu::Entry e : RectModeGpu::kEntries)
+        EXPECT_EQ(count.calls(e), 0);
+    EXPECT_TRUE(layer->get_useGPU());
+}
+
 } // namespace

@@ -405,3 +405,22 @@ TEST(ShadowGpu, CoreTakesTheDeviceRouteWithinTheClipTolerance)
 }
 
 } // namespace
+
+namespace {
+
+// The thumbnail route (cpuOnly) with the GPU on: no driver entry point is called.
+TEST(ShadowGpu, CpuOnlyCallsNoEntryPoint)
+{
+    MODES_GPU_REQUIRE(layer);
+    const DataPyramid pyramid = rgbPyramid(100, 60);
+    PixelPlane out;
+    s_shadowCache cache;
+    QString err;
+    RectModeGpu::Injector count(RectModeGpu::Entry::CreateBuffer, 0);
+    ASSERT_TRUE(ShadowCore(RectT<int>(0, 0, 100, 60), pyramid, customRecord(), out, cache, nullptr, err, true));
+    for (RectModeGpu::Entry e : RectModeGpu::kEntries)
+        EXPECT_EQ(count.calls(e), 0);
+    EXPECT_TRUE(layer->get_useGPU());
+}
+
+} // namespace
