@@ -5,10 +5,12 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "GPGPU/OCLlayout.h"
 #include "datastorage/colorbridge/PlaneTransfersCMM.h"
 #include "datastorage/core/ProgressStage.h"
 #include "datastorage/imaging/GaussBlur.h"
 #include "datastorage/processing/DataProcessing.h"
+#include "modes/fastclx/FastClxGPUFilter.h"
 #include "modes/fastclx/FastClx_FloatDataProcessing.h"
 
 namespace Ombri {
@@ -22,7 +24,19 @@ using DataStorage::PixelPlane;
 using DataStorage::ProgressData;
 
 namespace fastClxCoreDetail {
-std::atomic<FastClxGpuPath*> g_gpuPath{nullptr};
+// The OpenCL route: taken while the layer has the GPU on; one filter per call.
+class OpenCLRoute : public FastClxGpuPath {
+public:
+    bool useGPU() const override { return GPGPU::OpenCLlayout::Inst().get_useGPU(); }
+    bool process(const DataStorage::DataPyramid& source, PixelPlane& working, const RectT<int>& rect,
+                 const s_FastClxOpt& opt, ProgressData* progress) override
+    {
+        GPGPU::FastClxGPUFilter filter;
+        return filter.FastClx_process(source, working, rect, opt, progress);
+    }
+};
+OpenCLRoute g_openCLRoute;
+std::atomic<FastClxGpuPath*> g_gpuPath{&g_openCLRoute};
 
 bool cancelled(const ProgressData* p)
 {
