@@ -166,6 +166,8 @@ private:
     QString boxTitle() const;
     void refuse(const QString& reason);
     void afterZoom();
+    // The first window's size and place when no geometry is stored.
+    void placeFirstWindow();
     int displayHalvings() const;
     void setFileCommandsEnabled(bool enabled);
 
