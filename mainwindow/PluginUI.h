@@ -209,6 +209,9 @@ private:
     Ombri::GUI::PopupDialog* newsPopup = nullptr;
     bool busyBlocked = false;
     bool shownOnce = false;
+    // The image window's drawing is held from the installation of a loaded
+    // document until zoomInit.
+    bool firstFrameHeld = false;
     // Set first thing in the destructor: queued set-ups that the tear-down's
     // waits deliver find the window half gone.
     bool tearingDown = false;

@@ -51,6 +51,7 @@
 #include "utils/AppVars.h"
 #include "utils/OmbriException.h"
 #include "dataview/ImageWindow.h"
+#include "gpu/GPUWidget.h"
 #include "datastorage/colorbridge/PixelPlane2QImage.h"
 #include "datastorage/planes/DataPyramid.h"
 #include "fileformat/registry/FileDialogInterface.h"
@@ -441,6 +442,28 @@ TEST_F(MainWindowTest, OpeningIsRefusedWhileSaving)
     EXPECT_EQ(window->windowTitle(), title);
     EXPECT_FALSE(window->statusBar()->currentMessage().isEmpty());
     window->setPageBusy(false, false);
+}
+
+// The image window is not drawn while a loaded photo is being installed; it
+// draws again, the new photo, once the zoom is set (a first open and a
+// second one over a shown photo).
+TEST_F(MainWindowTest, TheViewDrawsTheNewPhotoOnceItIsInstalled)
+{
+    const QString first = writePhoto("first.png", 320, 240);
+    const QString second = writePhoto("second.png", 160, 120);
+    ASSERT_NO_FATAL_FAILURE(open(first));
+    ASSERT_TRUE(waitFor([&] { return window->mainView->updatesEnabled(); }));
+    int frames = 0;
+    QObject::connect(window->mainView->GPUWidget(), &GPU::GPUWidget::PaintGPU, [&] { ++frames; });
+    dialogs.openPath = second;
+    services.answers = {int(QMessageBox::Discard)};
+    window->actions()->fileLoadAction()->trigger();
+    ASSERT_TRUE(waitFor([&] { return !window->loading(); }));
+    ASSERT_TRUE(waitFor([&] { return window->mainView->updatesEnabled(); })) << "the view stays frozen";
+    EXPECT_EQ(window->mainView->BaseImageSize().width, 160);
+    frames = 0;
+    window->mainView->update();
+    EXPECT_TRUE(waitFor([&] { return frames > 0; }, 10000)) << "no frame after the open";
 }
 
 TEST_F(MainWindowTest, FitNeverEnlargesASmallImage)
