@@ -7,14 +7,17 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileOpenEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStackedWidget>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
@@ -99,6 +102,8 @@ PluginUI::PluginUI(QWidget* parent, ISettings* store, MainWindowServices* boxes)
     setAcceptDrops(true);
     if (settings->contains("geometry"))
         restoreGeometry(settings->value("geometry").toByteArray());
+    else
+        placeFirstWindow();
 
     const QString hints = settings->value("showHints", QStringLiteral("right")).toString();
     hintsPlacement = hints == QLatin1String("right") ? 0 : hints == QLatin1String("left") ? 1 : 2;
@@ -357,6 +362,19 @@ PluginUI::~PluginUI()
     // They hold the settings store, which goes before the window's children.
     delete cropPanel;
     delete splitPanel;
+}
+
+void PluginUI::placeFirstWindow()
+{
+    // The form's own size is only the smallest usable one; a first start
+    // without a stored geometry gets most of the screen, centred on it.
+    const QScreen* where = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!where)
+        return;
+    const QRect available = where->availableGeometry();
+    QSize size(available.width() * 4 / 5, available.height() * 4 / 5);
+    size = size.expandedTo(minimumSize()).boundedTo(maximumSize());
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, available));
 }
 
 void PluginUI::ClarifexGPUinit()

@@ -190,6 +190,8 @@ private:
     QString boxTitle() const;
     void refuse(const QString& reason);
     void afterZoom();
+    // The first window's size and place when no geometry is stored.
+    void placeFirstWindow();
     int displayHalvings() const;
     void setFileCommandsEnabled(bool enabled);
     void setHintsPlacement(int placement);
@@ -243,6 +245,9 @@ private:
     Ombri::Detail::PointT<double> savedPivot{0, 0};
     bool busyBlocked = false;
     bool shownOnce = false;
+    // The image window's drawing is held from the installation of a loaded
+    // document until zoomInit.
+    bool firstFrameHeld = false;
     // Set first thing in the destructor: queued set-ups that the tear-down's
     // waits deliver find the window half gone.
     bool tearingDown = false;
