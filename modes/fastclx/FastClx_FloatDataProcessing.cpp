@@ -67,10 +67,10 @@ __attribute__((target("sse2,ssse3"))) void FastClx_FloatDataProcessing::rowSse2(
     const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), half = _mm_set1_ps(0.5f),
                  two = _mm_set1_ps(2.0f), minusTwo = _mm_set1_ps(-2.0f), amt = _mm_set1_ps(amount);
     const HalfCurveF &lo = m_curves.lowerF, &up = m_curves.upperF;
-    const __m128 lowerSplit = _mm_set1_ps(lo.split), upperSplit = _mm_set1_ps(up.split);
     const bool identity = m_curves.identity;
     const __m128i laneBytes = _mm_set1_epi32(0x03020100), lightBytes = _mm_set1_epi32(0x08080808),
                   secondBytes = _mm_set1_epi32(0x04040404);
+    const __m128i splits = _mm_castps_si128(_mm_setr_ps(lo.split, lo.split, up.split, up.split));
     const __m128i centres = _mm_castps_si128(pieceTable(lo, up, &HalfCurveF::Piece::centre, -1));
     __m128i k[5];
     for (int i = 0; i < 5; ++i)
@@ -82,21 +82,23 @@ __attribute__((target("sse2,ssse3"))) void FastClx_FloatDataProcessing::rowSse2(
         const __m128 below = _mm_mul_ps(s, _mm_mul_ps(two, hp));
         const __m128 above = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(one, s), _mm_mul_ps(_mm_sub_ps(one, hp), minusTwo)), one);
         const __m128 v = select(_mm_cmplt_ps(hp, half), below, above);
-        const __m128 low = _mm_cmpngt_ps(v, zero);
+        // !(v > 0) ? 0 : (v < 1 ? v : 1): max answers its second operand for
+        // a NaN or an equal pair, min its second when not less.
+        const __m128 inside = _mm_min_ps(_mm_max_ps(v, zero), one);
         if (identity) {
-            // !(v > 0) ? 0 : (v < 1 ? v : 1)
-            _mm_storeu_ps(out + x, select(low, zero, select(_mm_cmplt_ps(v, one), v, one)));
+            _mm_storeu_ps(out + x, inside);
             continue;
         }
-        const __m128 high = _mm_cmpge_ps(v, one);
-        const __m128 inside = select(low, zero, select(high, one, v));
+        const __m128 low = _mm_cmpngt_ps(v, zero);
+        const __m128 highOne = _mm_and_ps(_mm_cmpge_ps(v, one), one);
         const __m128 dark = _mm_cmple_ps(inside, half);
-        const __m128 d = select(dark, _mm_mul_ps(two, inside), _mm_mul_ps(two, _mm_sub_ps(one, inside)));
-        const __m128 first = _mm_cmplt_ps(d, select(dark, lowerSplit, upperSplit));
+        // dark ? 2x : 2(1 - x), x = inside: x is the smaller of x and 1 - x
+        // exactly on the dark half (1 - x is exact on the light half).
+        const __m128 d = _mm_mul_ps(two, _mm_min_ps(inside, _mm_sub_ps(one, inside)));
         // Byte shuffle control: lane bytes 4 * index + 0..3.
-        const __m128i control =
-            _mm_or_si128(_mm_or_si128(laneBytes, _mm_andnot_si128(_mm_castps_si128(dark), lightBytes)),
-                         _mm_andnot_si128(_mm_castps_si128(first), secondBytes));
+        const __m128i halfControl = _mm_or_si128(laneBytes, _mm_andnot_si128(_mm_castps_si128(dark), lightBytes));
+        const __m128 first = _mm_cmplt_ps(d, pick(splits, halfControl));
+        const __m128i control = _mm_or_si128(halfControl, _mm_andnot_si128(_mm_castps_si128(first), secondBytes));
         const __m128 t = _mm_sub_ps(d, pick(centres, control));
         __m128 h = pick(k[4], control);
         h = _mm_add_ps(_mm_mul_ps(h, t), pick(k[3], control));
@@ -105,8 +107,9 @@ __attribute__((target("sse2,ssse3"))) void FastClx_FloatDataProcessing::rowSse2(
         h = _mm_add_ps(_mm_mul_ps(h, t), pick(k[0], control));
         const __m128 halfH = _mm_mul_ps(half, h);
         const __m128 y = select(dark, halfH, _mm_sub_ps(one, halfH));
-        const __m128 clamped = select(_mm_cmpngt_ps(y, zero), zero, select(_mm_cmplt_ps(y, one), y, one));
-        _mm_storeu_ps(out + x, select(low, zero, select(high, one, clamped)));
+        // low ? 0 : (high ? 1 : !(y > 0) ? 0 : (y < 1 ? y : 1)), y in 0..1
+        // raised to 1 for a high lane.
+        _mm_storeu_ps(out + x, _mm_andnot_ps(low, _mm_min_ps(_mm_max_ps(y, highOne), one)));
     }
     for (; x < n; ++x)
         out[x] = sample(fine[x], wide[x], src[x]);
