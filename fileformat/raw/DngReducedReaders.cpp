@@ -147,6 +147,8 @@ struct DngReducedReader {
     bool deltas = false;
     // Uncompressed rows no pixel reads are passed over without decoding.
     const bool skippable;
+    // Tiles whose rows decode one at a time go straight into the band.
+    const bool rowWise;
 
     DngReducedReader(DngFileStruct& record, PixelPlane& p, uint32_t ow, uint32_t oh)
         : s(record),
@@ -163,7 +165,10 @@ struct DngReducedReader {
           outH(oh),
           unitsPerSeek(record.TileWidth != 0 && record.TileLength != 0 ? 1u : record.RowsPerStrip),
           skippable(record.Compression == 1 && !byteSamples && record.PackedBits == 0 &&
-                    record.BitsPerSample != 8 && record.BitsPerSample == 8 * sizeof(Stored))
+                    record.BitsPerSample != 8 && record.BitsPerSample == 8 * sizeof(Stored)),
+          rowWise(!byteSamples && record.PackedBits == 0 && !std::is_same<Stored, unsigned char>::value &&
+                  ((record.Compression == 1 && record.BitsPerSample == 8 * sizeof(Stored)) ||
+                   record.Compression == 8))
     {
     }
 
@@ -191,6 +196,26 @@ struct DngReducedReader {
         // A tile holds TileLength stored rows, a strip unit one.
         const size_t rows = tiled() ? s.TileLength : 1;
         return s.ReadStoredRows(buffer, n / rows, rows) == int64_t(n);
+    }
+
+    // One tile decoded row by row straight into the band (`pitch` elements
+    // apart): uncompressed whole samples, and Deflate, whose rows each undo
+    // their own prediction.
+    bool readTileRows(Stored* dst, size_t perRow, size_t rows, size_t pitch)
+    {
+        if (s.StripRowCount >= unitsPerSeek) {
+            s.StripRowCount = 0;
+            if (s.DataOffsetIndex >= s.DataOffsets.size())
+                return false;
+            if (!s.Seek(s.DataOffsets[s.DataOffsetIndex++]))
+                return false;
+            s.Codec()->Reset();
+        }
+        ++s.StripRowCount;
+        for (size_t i = 0; i < rows; ++i)
+            if (s.ReadDecoded(dst + i * pitch, unsigned(perRow)) != int64_t(perRow))
+                return false;
+        return true;
     }
 
     // Passes over one stored row of n elements of uncompressed data, which
@@ -242,6 +267,14 @@ struct DngReducedReader {
             }
             bandRows = tl;
             for (uint64_t t = 0; t < across; ++t) {
+                if (rowWise) {
+                    if (!readTileRows(band.data() + t * tw * spp, size_t(tw * spp), size_t(tl),
+                                      size_t(bandStride * spp)))
+                        DngReducedDetail::reducedReadError();
+                    ++tilesRead;
+                    helper.NextStep();
+                    continue;
+                }
                 if (!readUnit(tile.data(), tile.size()))
                     DngReducedDetail::reducedReadError();
                 for (uint64_t i = 0; i < tl; ++i)

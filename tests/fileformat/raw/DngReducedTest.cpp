@@ -258,6 +258,7 @@ TEST(DngReduced, PlannedFoldEqualsTheCellByCellFold)
     struct Case {
         ReducedCase c;
         bool deltas;
+        unsigned compression = 1, predictor = 1;
     };
     const auto big = [](ReducedCase c, uint32_t width, uint32_t height) {
         c.width = width;
@@ -281,10 +282,16 @@ TEST(DngReduced, PlannedFoldEqualsTheCellByCellFold)
         {big({"rgba f32 strips", Kind::Rgba, 32, 3, 0, 3, 1, 2}, 265, 135), false},
         {big({"paired u16 strips", Kind::Paired, 16, 1, 0, 1, 0, 2}, 269, 133), true},
         {big({"rggb u12 strips", Kind::Cfa, 12, 1, 0, 1, 0, 2}, 263, 133), true},
+        {big({"rggb u16 deflate tiles 16", Kind::Cfa, 16, 1, 16, 1, 3, 2}, 267, 135), true, 8, 2},
+        {big({"rgb u16 deflate tiles 256", Kind::Rgb, 16, 1, 256, 0, 1, 2}, 263, 133), false, 8, 2},
+        {big({"mono f32 deflate tiles 16", Kind::Mono, 32, 3, 16, 3, 1, 2}, 263, 137), false, 8, 3},
+        {big({"rggb u16 deflate strips", Kind::Cfa, 16, 1, 0, 3, 1, 2}, 263, 137), true, 8, 2},
     };
     for (const Case& t : cases) {
         SCOPED_TRACE(t.c.name);
         DngRecipe s = recipeOf(t.c);
+        s.compression = t.compression;
+        s.predictor = t.predictor;
         if (!t.deltas) {
             s.rawReals.erase(50715);
             s.rawReals.erase(50716);
