@@ -97,6 +97,43 @@ inline void reducedAdd(uint16_t& slot, int32_t v, int32_t d)
 // The largest unit band the tile path holds (stored elements).
 constexpr uint64_t kMaxBandElements = uint64_t(1) << 31;
 
+inline uint16_t plainValue(int32_t v) { return uint16_t(v); }
+inline float plainValue(float v) { return v > 0 ? v : 0.0f; }
+inline uint16_t deltaValue(int32_t v, int32_t d)
+{
+    const int32_t w = v - d;
+    return w > 0 ? uint16_t(std::min<int32_t>(w, 65535)) : uint16_t(0);
+}
+inline float deltaValue(float v, int32_t d)
+{
+    const float w = v - float(d);
+    return w > 0 ? w : 0.0f;
+}
+
+// n output values from every stride-th stored sample, black deltas removed
+// (dh: the horizontal delta of each sample, hStride apart) as the cell rule
+// removes them. Templates over the stored type alone, shared by all readers.
+template <typename Stored>
+void gatherPlain(typename ReducedSlot<Stored>::type* __restrict o, const Stored* in, size_t stride, uint32_t n)
+{
+    if (stride == 2) {
+        // The common case, with a fixed stride the compiler turns into vector code.
+        for (uint32_t i = 0; i < n; ++i)
+            o[i] = plainValue(reducedValue(in[size_t(i) * 2]));
+        return;
+    }
+    for (uint32_t i = 0; i < n; ++i)
+        o[i] = plainValue(reducedValue(in[size_t(i) * stride]));
+}
+
+template <typename Stored>
+void gatherDelta(typename ReducedSlot<Stored>::type* __restrict o, const Stored* in, size_t stride, uint32_t n,
+                 const int32_t* dh, size_t hStride, int32_t dv)
+{
+    for (uint32_t i = 0; i < n; ++i)
+        o[i] = deltaValue(reducedValue(in[size_t(i) * stride]), dh[size_t(i) * hStride] + dv);
+}
+
 } // namespace DngReducedDetail
 
 template <typename Stored, class Functor, unsigned S, unsigned N>
@@ -400,19 +437,6 @@ struct DngReducedReader {
             }
     }
 
-    static Slot plainValue(int32_t v) { return Slot(v); }
-    static Slot plainValue(float v) { return v > 0 ? v : 0.0f; }
-    static Slot deltaValue(int32_t v, int32_t d)
-    {
-        const int32_t w = v - d;
-        return w > 0 ? Slot(std::min<int32_t>(w, 65535)) : Slot(0);
-    }
-    static Slot deltaValue(float v, int32_t d)
-    {
-        const float w = v - float(d);
-        return w > 0 ? w : 0.0f;
-    }
-
     // Cell row r of pixels 0 to xEnd - 1 through the plan: the channels whose
     // value that row gives, and with r = 0 the zeros of channels no cell gives.
     void foldPlanned(const OutRow& out, const Stored* row, uint32_t y, unsigned r, uint32_t xEnd)
@@ -442,19 +466,11 @@ struct DngReducedReader {
                         continue;
                     }
                     const Stored* in = base + (size_t(a) * x0 + off) * spp + k;
-                    if (!deltas && stride == 2) {
-                        // The common case, with a fixed stride the compiler turns into vector code.
-                        for (uint32_t i = 0; i < n; ++i)
-                            o[i] = plainValue(DngReducedDetail::reducedValue(in[size_t(i) * 2]));
-                    } else if (!deltas) {
-                        for (uint32_t i = 0; i < n; ++i)
-                            o[i] = plainValue(DngReducedDetail::reducedValue(in[size_t(i) * stride]));
-                    } else {
-                        const int32_t* dh = deltaH.data() + size_t(a) * x0 + off;
-                        for (uint32_t i = 0; i < n; ++i)
-                            o[i] = deltaValue(DngReducedDetail::reducedValue(in[size_t(i) * stride]),
-                                              dh[size_t(i) * a] + dv);
-                    }
+                    if (!deltas)
+                        DngReducedDetail::gatherPlain(o, in, stride, n);
+                    else
+                        DngReducedDetail::gatherDelta(o, in, stride, n, deltaH.data() + size_t(a) * x0 + off,
+                                                      size_t(a), dv);
                 }
             }
             return;
