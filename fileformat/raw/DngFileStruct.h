@@ -192,6 +192,10 @@ public:
                              DataStorage::ProgressData* progress);
     // The sides of the plane ReadReducedImage makes.
     SizeT<int> ReducedSize() const;
+    // The reduced readers fold the cells of whole pixels through a plan of
+    // where each channel comes from; true folds every cell one by one as the
+    // cell rule states it, which the tests compare the plan with.
+    bool reducedCellByCell = false;
 
     // ---- development (DngDevelop.cpp)
     // The white level of each colour channel from its histogram (the level the

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "datastorage/core/DataChannel.h"
 #include "datastorage/planes/PlaneTransfers.h"
 #include "fileformat/BaseCodec.h"
 #include "fileformat/FileFormatError.h"
@@ -96,6 +97,43 @@ inline void reducedAdd(uint16_t& slot, int32_t v, int32_t d)
 // The largest unit band the tile path holds (stored elements).
 constexpr uint64_t kMaxBandElements = uint64_t(1) << 31;
 
+inline uint16_t plainValue(int32_t v) { return uint16_t(v); }
+inline float plainValue(float v) { return v > 0 ? v : 0.0f; }
+inline uint16_t deltaValue(int32_t v, int32_t d)
+{
+    const int32_t w = v - d;
+    return w > 0 ? uint16_t(std::min<int32_t>(w, 65535)) : uint16_t(0);
+}
+inline float deltaValue(float v, int32_t d)
+{
+    const float w = v - float(d);
+    return w > 0 ? w : 0.0f;
+}
+
+// n output values from every stride-th stored sample, black deltas removed
+// (dh: the horizontal delta of each sample, hStride apart) as the cell rule
+// removes them. Templates over the stored type alone, shared by all readers.
+template <typename Stored>
+void gatherPlain(typename ReducedSlot<Stored>::type* __restrict o, const Stored* in, size_t stride, uint32_t n)
+{
+    if (stride == 2) {
+        // The common case, with a fixed stride the compiler turns into vector code.
+        for (uint32_t i = 0; i < n; ++i)
+            o[i] = plainValue(reducedValue(in[size_t(i) * 2]));
+        return;
+    }
+    for (uint32_t i = 0; i < n; ++i)
+        o[i] = plainValue(reducedValue(in[size_t(i) * stride]));
+}
+
+template <typename Stored>
+void gatherDelta(typename ReducedSlot<Stored>::type* __restrict o, const Stored* in, size_t stride, uint32_t n,
+                 const int32_t* dh, size_t hStride, int32_t dv)
+{
+    for (uint32_t i = 0; i < n; ++i)
+        o[i] = deltaValue(reducedValue(in[size_t(i) * stride]), dh[size_t(i) * hStride] + dv);
+}
+
 } // namespace DngReducedDetail
 
 template <typename Stored, class Functor, unsigned S, unsigned N>
@@ -127,6 +165,28 @@ struct DngReducedReader {
     std::vector<Stored> rowBuffer;
     uint64_t tilesRead = 0;
 
+    // Where each channel of an output pixel comes from. The colour functors
+    // repeat within 12 sites and the first site of pixel X moves by S (2 S for
+    // paired data), so pixels kPhases apart share one plan; the plan of an
+    // output row is made once and replaces the per-cell functor calls.
+    static constexpr uint32_t kPhases = 12;
+    struct Source {
+        int8_t row = -1;      // the cell row (0 or 1) whose value is kept; -1: the channel stays 0
+        uint8_t cell = 0;     // j of the cell S X + j
+        uint8_t samples = 0;  // bit k: sample k of that cell adds to the channel
+        bool operator==(const Source& o) const { return row == o.row && cell == o.cell && samples == o.samples; }
+    };
+    Source plan[kPhases][N];
+    bool planUniform = false;  // every phase has phase 0's plan
+    bool planSingle = false;   // every source adds one sample
+    // BlackLevelDeltaH per site; deltas: any horizontal or vertical delta.
+    std::vector<int32_t> deltaH;
+    bool deltas = false;
+    // Uncompressed rows no pixel reads are passed over without decoding.
+    const bool skippable;
+    // Tiles whose rows decode one at a time go straight into the band.
+    const bool rowWise;
+
     DngReducedReader(DngFileStruct& record, PixelPlane& p, uint32_t ow, uint32_t oh)
         : s(record),
           plane(p),
@@ -140,7 +200,12 @@ struct DngReducedReader {
           cellsWide(record.exrLayout ? record.ImageWidth / 2 : record.ImageWidth),
           outW(ow),
           outH(oh),
-          unitsPerSeek(record.TileWidth != 0 && record.TileLength != 0 ? 1u : record.RowsPerStrip)
+          unitsPerSeek(record.TileWidth != 0 && record.TileLength != 0 ? 1u : record.RowsPerStrip),
+          skippable(record.Compression == 1 && !byteSamples && record.PackedBits == 0 &&
+                    record.BitsPerSample != 8 && record.BitsPerSample == 8 * sizeof(Stored)),
+          rowWise(!byteSamples && record.PackedBits == 0 && !std::is_same<Stored, unsigned char>::value &&
+                  ((record.Compression == 1 && record.BitsPerSample == 8 * sizeof(Stored)) ||
+                   record.Compression == 8))
     {
     }
 
@@ -170,12 +235,54 @@ struct DngReducedReader {
         return s.ReadStoredRows(buffer, n / rows, rows) == int64_t(n);
     }
 
+    // One tile decoded row by row straight into the band (`pitch` elements
+    // apart): uncompressed whole samples, and Deflate, whose rows each undo
+    // their own prediction.
+    bool readTileRows(Stored* dst, size_t perRow, size_t rows, size_t pitch)
+    {
+        if (s.StripRowCount >= unitsPerSeek) {
+            s.StripRowCount = 0;
+            if (s.DataOffsetIndex >= s.DataOffsets.size())
+                return false;
+            if (!s.Seek(s.DataOffsets[s.DataOffsetIndex++]))
+                return false;
+            s.Codec()->Reset();
+        }
+        ++s.StripRowCount;
+        for (size_t i = 0; i < rows; ++i)
+            if (s.ReadDecoded(dst + i * pitch, unsigned(perRow)) != int64_t(perRow))
+                return false;
+        return true;
+    }
+
+    // Passes over one stored row of n elements of uncompressed data, which
+    // must lie inside the file as a read of it would.
+    bool skipUnit(size_t n)
+    {
+        if (s.StripRowCount >= unitsPerSeek) {
+            s.StripRowCount = 0;
+            if (s.DataOffsetIndex >= s.DataOffsets.size())
+                return false;
+            if (!s.Seek(s.DataOffsets[s.DataOffsetIndex++]))
+                return false;
+            s.Codec()->Reset();
+        }
+        ++s.StripRowCount;
+        const int64_t bytes = int64_t(n * sizeof(Stored));
+        const int64_t at = s.Position();
+        if (at < 0 || at + bytes > s.Size())
+            return false;
+        return s.Skip(bytes);
+    }
+
     // The stored row `row` (margins included), spp samples per stored column.
     const Stored* storedRow(uint64_t row, ProgressHelper& helper)
     {
         if (!tiled()) {
             while (nextRow <= row) {
-                if (!readUnit(rowBuffer.data(), rowBuffer.size()))
+                const bool ok = nextRow < row && skippable ? skipUnit(rowBuffer.size())
+                                                           : readUnit(rowBuffer.data(), rowBuffer.size());
+                if (!ok)
                     DngReducedDetail::reducedReadError();
                 ++nextRow;
             }
@@ -197,6 +304,14 @@ struct DngReducedReader {
             }
             bandRows = tl;
             for (uint64_t t = 0; t < across; ++t) {
+                if (rowWise) {
+                    if (!readTileRows(band.data() + t * tw * spp, size_t(tw * spp), size_t(tl),
+                                      size_t(bandStride * spp)))
+                        DngReducedDetail::reducedReadError();
+                    ++tilesRead;
+                    helper.NextStep();
+                    continue;
+                }
                 if (!readUnit(tile.data(), tile.size()))
                     DngReducedDetail::reducedReadError();
                 for (uint64_t i = 0; i < tl; ++i)
@@ -236,17 +351,28 @@ struct DngReducedReader {
             out[ch] = cell[ch];
     }
 
-    void foldRow(Slot* out, const Stored* row, uint32_t y, bool first)
+    // Output row Y inside the open tiles of its band: channel ch of pixel X
+    // lies at tile[ch * across + X / 64][X % 64].
+    struct OutRow {
+        Slot* const* tile;
+        uint32_t across;
+        Slot& at(unsigned ch, uint32_t X) const { return tile[size_t(ch) * across + (X >> 6)][X & 63u]; }
+    };
+
+    // Paired cells take sample 0 only; the record counts one sample per site.
+    uint32_t takenSamples() const { return staggered ? spp : (spp >= 3 ? spp : 1u); }
+    unsigned cellSpan() const { return staggered ? 4u : 2u; }
+
+    // Pixels X from xBegin on, cell by cell: the rule as it is stated.
+    void foldRow(const OutRow& out, const Stored* row, uint32_t y, bool first, uint32_t xBegin)
     {
         Slot cells[4][N];
-        // Paired cells take sample 0 only; the record counts one sample per site.
-        const uint32_t taken = staggered ? spp : (spp >= 3 ? spp : 1u);
-        const unsigned span = staggered ? 4u : 2u;
-        for (uint32_t X = 0; X < outW; ++X) {
-            Slot* o = out + size_t(X) * N;
-            if (first)
-                for (unsigned i = 0; i < N; ++i)
-                    o[i] = 0;
+        const uint32_t taken = takenSamples();
+        const unsigned span = cellSpan();
+        for (uint32_t X = xBegin; X < outW; ++X) {
+            Slot o[N];
+            for (unsigned i = 0; i < N; ++i)
+                o[i] = first ? Slot(0) : out.at(i, X);
             const uint32_t c0 = S * X;
             unsigned have = 0;
             for (unsigned j = 0; j < span && c0 + j < cellsWide; ++j, ++have)
@@ -254,6 +380,120 @@ struct DngReducedReader {
             for (uint32_t k = 0; k < taken; ++k)
                 for (unsigned j = 0; j < have; ++j)
                     assign(o, cells[j], c0 + j, y, k);
+            for (unsigned i = 0; i < N; ++i)
+                out.at(i, X) = o[i];
+        }
+    }
+
+    // Cell c = S X + j lies at site siteStep() X + siteOffset(j): S X is even.
+    uint32_t siteStep() const { return paired ? 2u * S : S; }
+    uint32_t siteOffset(unsigned j) const { return paired ? 2u * j : (j ^ swap); }
+
+    // The pixels whose cells all lie inside the active width.
+    uint32_t wholePixels() const
+    {
+        const unsigned span = cellSpan();
+        if (cellsWide < span)
+            return 0;
+        return std::min<uint32_t>(outW, (cellsWide - span) / S + 1);
+    }
+
+    // The plan of the output row whose first cell row is active row y0: the
+    // cell rule's assignments replayed once per phase, the last one of each
+    // channel kept.
+    void makePlan(uint32_t y0)
+    {
+        const uint32_t taken = takenSamples();
+        const unsigned span = cellSpan();
+        const unsigned rows = staggered ? 1u : 2u;
+        for (uint32_t p = 0; p < kPhases; ++p) {
+            for (unsigned ch = 0; ch < N; ++ch)
+                plan[p][ch] = Source();
+            for (unsigned r = 0; r < rows; ++r) {
+                const uint32_t y = y0 + r;
+                for (uint32_t k = 0; k < taken; ++k)
+                    for (unsigned j = 0; j < span; ++j) {
+                        const uint32_t site = siteStep() * p + siteOffset(j);
+                        const unsigned ch = colour(site, y, uint8_t(k));
+                        if (ch >= N)
+                            continue;
+                        uint8_t mask = 0;
+                        for (uint32_t kk = 0; kk < spp; ++kk)
+                            if (colour(site, y, uint8_t(kk)) == ch)
+                                mask = uint8_t(mask | (1u << kk));
+                        plan[p][ch].row = int8_t(r);
+                        plan[p][ch].cell = uint8_t(j);
+                        plan[p][ch].samples = mask;
+                    }
+            }
+        }
+        planUniform = true;
+        planSingle = true;
+        for (uint32_t p = 0; p < kPhases; ++p)
+            for (unsigned ch = 0; ch < N; ++ch) {
+                const Source& src = plan[p][ch];
+                planUniform = planUniform && src == plan[0][ch];
+                planSingle = planSingle && (src.row < 0 || (src.samples & (src.samples - 1)) == 0);
+            }
+    }
+
+    // Cell row r of pixels 0 to xEnd - 1 through the plan: the channels whose
+    // value that row gives, and with r = 0 the zeros of channels no cell gives.
+    void foldPlanned(const OutRow& out, const Stored* row, uint32_t y, unsigned r, uint32_t xEnd)
+    {
+        if (xEnd == 0)
+            return;
+        const int32_t dv = s.BlackLevelDeltaV[y];
+        const Stored* base = row + size_t(s.marginLeft) * spp;
+        const uint32_t a = siteStep();
+        if (planUniform && planSingle) {
+            for (unsigned ch = 0; ch < N; ++ch) {
+                const Source& src = plan[0][ch];
+                if (src.row != int8_t(r) && !(src.row < 0 && r == 0))
+                    continue;
+                unsigned k = 0;
+                while (src.row >= 0 && !((src.samples >> k) & 1u))
+                    ++k;
+                const uint32_t off = siteOffset(src.cell);
+                const size_t stride = size_t(a) * spp;
+                // One tile of 64 pixels at a time: contiguous writes.
+                for (uint32_t x0 = 0; x0 < xEnd; x0 += 64) {
+                    const uint32_t n = std::min<uint32_t>(64, xEnd - x0);
+                    Slot* __restrict o = &out.at(ch, x0);
+                    if (src.row < 0) {
+                        for (uint32_t i = 0; i < n; ++i)
+                            o[i] = Slot(0);
+                        continue;
+                    }
+                    const Stored* in = base + (size_t(a) * x0 + off) * spp + k;
+                    if (!deltas)
+                        DngReducedDetail::gatherPlain(o, in, stride, n);
+                    else
+                        DngReducedDetail::gatherDelta(o, in, stride, n, deltaH.data() + size_t(a) * x0 + off,
+                                                      size_t(a), dv);
+                }
+            }
+            return;
+        }
+        uint32_t p = 0;
+        for (uint32_t X = 0; X < xEnd; ++X) {
+            for (unsigned ch = 0; ch < N; ++ch) {
+                const Source& src = plan[p][ch];
+                if (src.row == int8_t(r)) {
+                    const uint32_t site = a * X + siteOffset(src.cell);
+                    const int32_t d = deltaH[site] + dv;
+                    const Stored* samples = base + size_t(site) * spp;
+                    Slot v = 0;
+                    for (uint32_t k = 0; k < spp; ++k)
+                        if ((src.samples >> k) & 1u)
+                            DngReducedDetail::reducedAdd(v, DngReducedDetail::reducedValue(samples[k]), d);
+                    out.at(ch, X) = v;
+                } else if (src.row < 0 && r == 0) {
+                    out.at(ch, X) = Slot(0);
+                }
+            }
+            if (++p == kPhases)
+                p = 0;
         }
     }
 
@@ -277,30 +517,70 @@ struct DngReducedReader {
             helper.SetTotal(int(outH));
             rowBuffer.assign(size_t(s.rawWidth) * spp, Stored());
         }
-        constexpr uint32_t kBand = 64;
-        const uint32_t bandOut = std::max<uint32_t>(1, std::min<uint32_t>(kBand, outH));
-        std::vector<Slot> out(size_t(outW) * N * bandOut);
-        uint32_t outTop = 0;
-        for (uint32_t Y = 0; Y < outH; ++Y) {
-            Slot* o = out.data() + size_t(Y - outTop) * outW * N;
-            const uint32_t y0 = 2 * Y;
-            foldRow(o, storedRow(uint64_t(s.marginTop) + y0, helper), y0, true);
-            if (!staggered)
-                foldRow(o, storedRow(uint64_t(s.marginTop) + y0 + 1, helper), y0 + 1, false);
-            if (Y + 1 - outTop == bandOut || Y + 1 == outH) {
-                if (outW > 0)
-                    DataStorage::setData(plane, RectT<int>(0, int(outTop), int(outW), int(Y + 1)), out.data(),
-                                         unsigned(size_t(outW) * N * sizeof(Slot)),
-                                         plane.pixelFormat(DataStorage::cfColor));
-                outTop = Y + 1;
+        deltaH.resize(s.ImageWidth);
+        for (uint32_t x = 0; x < s.ImageWidth; ++x)
+            deltaH[x] = s.BlackLevelDeltaH[x];
+        deltas = std::any_of(deltaH.begin(), deltaH.end(), [](int32_t d) { return d != 0; }) ||
+                 std::any_of(s.BlackLevelDeltaV.begin(), s.BlackLevelDeltaV.end(), [](short d) { return d != 0; });
+        const uint32_t planned = s.reducedCellByCell ? 0u : wholePixels();
+        // Output rows go straight into the plane's tiles, one tile row at a
+        // time, each tile written whole.
+        using Writer = DataStorage::DataChannel::TileReadWrite;
+        const DataStorage::PixelFormat format = plane.pixelFormat(DataStorage::cfColor);
+        DataStorage::DataChannel* channels[N];
+        for (unsigned c = 0; c < N; ++c)
+            channels[c] = plane.channelReadWrite(format.entries[c].channel);
+        const uint32_t across = (outW + 63) / 64;
+        std::vector<Writer> writers;
+        writers.reserve(size_t(N) * across);
+        std::vector<Slot*> tiles(size_t{N} * across);
+        std::vector<Slot*> rowTiles(size_t{N} * across);
+        const OutRow o{rowTiles.data(), across};
+        try {
+            for (uint32_t Y = 0; Y < outH && across > 0; ++Y) {
+                if ((Y & 63u) == 0) {
+                    writers.clear();
+                    for (unsigned c = 0; c < N; ++c)
+                        for (uint32_t t = 0; t < across; ++t) {
+                            writers.emplace_back(channels[c], channels[c]->tileIndex(int(t), int(Y / 64)),
+                                                 Writer::QuickProbe, Writer::WholeTile);
+                            tiles[size_t(c) * across + t] = reinterpret_cast<Slot*>(writers.back().data);
+                        }
+                }
+                for (size_t i = 0; i < tiles.size(); ++i)
+                    rowTiles[i] = tiles[i] + size_t(Y & 63u) * 64;
+                foldOutputRow(o, Y, planned, helper);
             }
-            if (!tiled())
-                helper.NextStep();
+        } catch (...) {
+            // A failed read leaves the open tiles blank, not half written.
+            for (Writer& w : writers)
+                std::memset(w.data, 0, 64 * 64 * sizeof(Slot));
+            throw;
         }
+        writers.clear();
         // Tiles below the rows the plane needs are not read; their steps are
         // still taken so that the stage ends complete.
         for (; tilesRead < totalTiles; ++tilesRead)
             helper.NextStep();
+    }
+
+    void foldOutputRow(const OutRow& o, uint32_t Y, uint32_t planned, ProgressHelper& helper)
+    {
+        {
+            const uint32_t y0 = 2 * Y;
+            if (planned > 0)
+                makePlan(y0);
+            const Stored* row = storedRow(uint64_t(s.marginTop) + y0, helper);
+            foldPlanned(o, row, y0, 0, planned);
+            foldRow(o, row, y0, true, planned);
+            if (!staggered) {
+                row = storedRow(uint64_t(s.marginTop) + y0 + 1, helper);
+                foldPlanned(o, row, y0 + 1, 1, planned);
+                foldRow(o, row, y0 + 1, false, planned);
+            }
+            if (!tiled())
+                helper.NextStep();
+        }
     }
 };
 

@@ -126,13 +126,14 @@ struct ReducedCase {
     uint32_t top, left;
     unsigned S;
     uint32_t width = 40;  // stored columns
+    uint32_t height = 36; // stored rows
 };
 
 DngRecipe recipeOf(const ReducedCase& c)
 {
     DngRecipe s;
     s.width = c.width;
-    s.height = 36;
+    s.height = c.height;
     s.bits = c.bits;
     s.sampleFormat = c.sampleFormat;
     if (c.tile)
@@ -245,6 +246,77 @@ TEST(DngReduced, EqualsTheFullReadFoldedSampleForSample)
         EXPECT_EQ(reducedSamples(plane), want);
         // Not every value may be zero, or the comparison shows nothing.
         EXPECT_GT(std::count_if(want.begin(), want.end(), [](double v) { return v > 0; }), 0);
+    }
+}
+
+// The reader folds whole pixels through a plan of where each channel comes
+// from and writes the plane's tiles directly; the cell-by-cell fold is the
+// rule as stated. Planes of several output tiles each way, odd sizes and
+// margins, deltas and none, uncompressed rows the plane does not need.
+TEST(DngReduced, PlannedFoldEqualsTheCellByCellFold)
+{
+    struct Case {
+        ReducedCase c;
+        bool deltas;
+        unsigned compression = 1, predictor = 1;
+    };
+    const auto big = [](ReducedCase c, uint32_t width, uint32_t height) {
+        c.width = width;
+        c.height = height;
+        return c;
+    };
+    const Case cases[] = {
+        {big({"rggb u16 strips", Kind::Cfa, 16, 1, 0, 3, 1, 2}, 269, 137), true},
+        {big({"rggb u16 strips no deltas", Kind::Cfa, 16, 1, 0, 0, 0, 2}, 263, 135), false},
+        {big({"grbg u16 tiles 16", Kind::Grbg, 16, 1, 16, 17, 3, 2}, 283, 149), true},
+        {big({"rggb f32 tiles 256 no deltas", Kind::Cfa, 32, 3, 256, 1, 1, 2}, 265, 133), false},
+        {big({"rggb f16 strips", Kind::Cfa, 16, 3, 0, 1, 0, 2}, 263, 133), false},
+        {big({"staggered u16 strips", Kind::Staggered, 16, 1, 0, 3, 1, 4}, 531, 137), true},
+        {big({"staggered f32 tiles", Kind::Staggered, 32, 3, 16, 1, 3, 4}, 537, 133), false},
+        {big({"6x6 u16 strips", Kind::SixBySix, 16, 1, 0, 1, 3, 2}, 271, 135), true},
+        {big({"gcmy u16 tiles", Kind::FourColour, 16, 1, 16, 3, 1, 2}, 267, 137), true},
+        {big({"mono u16 strips", Kind::Mono, 16, 1, 0, 17, 1, 2}, 263, 165), true},
+        {big({"mono u16 strips no deltas", Kind::Mono, 16, 1, 0, 0, 0, 2}, 261, 131), false},
+        {big({"rgb u16 strips", Kind::Rgb, 16, 1, 0, 1, 3, 2}, 263, 133), true},
+        {big({"rgb u8 tiles", Kind::Rgb, 8, 1, 16, 0, 1, 2}, 261, 131), false},
+        {big({"rgba f32 strips", Kind::Rgba, 32, 3, 0, 3, 1, 2}, 265, 135), false},
+        {big({"paired u16 strips", Kind::Paired, 16, 1, 0, 1, 0, 2}, 269, 133), true},
+        {big({"rggb u12 strips", Kind::Cfa, 12, 1, 0, 1, 0, 2}, 263, 133), true},
+        {big({"rggb u16 deflate tiles 16", Kind::Cfa, 16, 1, 16, 1, 3, 2}, 267, 135), true, 8, 2},
+        {big({"rgb u16 deflate tiles 256", Kind::Rgb, 16, 1, 256, 0, 1, 2}, 263, 133), false, 8, 2},
+        {big({"mono f32 deflate tiles 16", Kind::Mono, 32, 3, 16, 3, 1, 2}, 263, 137), false, 8, 3},
+        {big({"rggb u16 deflate strips", Kind::Cfa, 16, 1, 0, 3, 1, 2}, 263, 137), true, 8, 2},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.c.name);
+        DngRecipe s = recipeOf(t.c);
+        s.compression = t.compression;
+        s.predictor = t.predictor;
+        if (!t.deltas) {
+            s.rawReals.erase(50715);
+            s.rawReals.erase(50716);
+        }
+        std::vector<double> folded[2];
+        for (int cellByCell = 0; cellByCell < 2; ++cellByCell) {
+            auto l = openReduced(s);
+            ASSERT_TRUE(l->ok);
+            l->record->SetCodec();
+            l->record->reducedCellByCell = cellByCell == 1;
+            PixelPlane plane;
+            l->record->ReadReducedImage(plane, nullptr);
+            ASSERT_EQ(plane.size, l->record->ReducedSize());
+            ASSERT_GT(plane.size.width, 64);
+            ASSERT_GT(plane.size.height, 64);
+            folded[cellByCell] = reducedSamples(plane);
+        }
+        EXPECT_EQ(folded[0], folded[1]);
+        // And both are the full read folded.
+        auto full = openReduced(s);
+        full->record->SetCodec();
+        PixelPlane fullPlane;
+        full->record->ReadImage(fullPlane, nullptr);
+        EXPECT_EQ(folded[0], foldFull(t.c.kind, *full->record, fullPlane, t.c.S));
+        EXPECT_GT(std::count_if(folded[0].begin(), folded[0].end(), [](double v) { return v > 0; }), 0);
     }
 }
 
