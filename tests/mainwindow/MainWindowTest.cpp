@@ -278,10 +278,16 @@ TEST_F(MainWindowTest, OpenSaveAndReadBackTheClarifexResult)
                 QTest::qWait(300);
                 return window->screen()->grabWindow(window->winId(), area.x(), area.y(), area.width(), area.height()).toImage();
             };
+            // Tabbed, whatever layout an earlier test of this process stored.
+            window->mainView->SetSplitMode(DataView::SplitTabbed, DataView::SplitVertical);
             window->mainView->SetSplitTabbedIndex(DataView::MasterIndex, true);
             const QImage after = grabView();
             window->mainView->SetSplitTabbedIndex(DataView::SlaveIndex, true);
-            const QImage before = grabView();
+            // A loaded machine may draw the switched tab late: look again for
+            // a while before calling the two views equal.
+            QImage before = grabView();
+            for (int i = 0; i < 20 && before == after; ++i)
+                before = grabView();
             window->mainView->SetSplitTabbedIndex(DataView::MasterIndex, true);
             ASSERT_FALSE(after.isNull());
             EXPECT_NE(after, before);
@@ -454,7 +460,10 @@ TEST_F(MainWindowTest, TheViewDrawsTheNewPhotoOnceItIsInstalled)
     ASSERT_NO_FATAL_FAILURE(open(first));
     ASSERT_TRUE(waitFor([&] { return window->mainView->updatesEnabled(); }));
     int frames = 0;
-    QObject::connect(window->mainView->GPUWidget(), &GPU::GPUWidget::PaintGPU, [&] { ++frames; });
+    // The counter lives in this test: the connection ends with it, not with the
+    // window, which draws again while it is torn down.
+    QObject counterScope;
+    QObject::connect(window->mainView->GPUWidget(), &GPU::GPUWidget::PaintGPU, &counterScope, [&] { ++frames; });
     dialogs.openPath = second;
     services.answers = {int(QMessageBox::Discard)};
     window->actions()->fileLoadAction()->trigger();
