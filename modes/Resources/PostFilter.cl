@@ -1,0 +1,1 @@
+// The post-processing program: compiled with the others, never launched.
