@@ -195,6 +195,7 @@ ImageFLSyntheses(__global CT_Type* out, int4 outDesc, int outPitch, __global con
                  int lumPitch, __global const float* flt, int4 fltDesc, int fltPitch, float s, float pr_down,
                  int isCMYK)
 {
+    (void)pr_down;
     const int x = get_global_id(0), y = get_global_id(1);
     if (!INSIDE(x, y, outDesc))
         return;
