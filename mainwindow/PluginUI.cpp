@@ -7,14 +7,17 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileOpenEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStackedWidget>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
@@ -43,6 +46,7 @@
 #include "mainwindow/Hotkeys.h"
 #include "mainwindow/ProgressObject.h"
 #include "mainwindow/WindowServices.h"
+#include "print/PrintFilterCommon.h"
 #include "modes/postfilter/PostFilterUi.h"
 #include "style/ScreenScale.h"
 #include "style/Skin.h"
@@ -99,6 +103,8 @@ PluginUI::PluginUI(QWidget* parent, ISettings* store, MainWindowServices* boxes)
     setAcceptDrops(true);
     if (settings->contains("geometry"))
         restoreGeometry(settings->value("geometry").toByteArray());
+    else
+        placeFirstWindow();
 
     const QString hints = settings->value("showHints", QStringLiteral("right")).toString();
     hintsPlacement = hints == QLatin1String("right") ? 0 : hints == QLatin1String("left") ? 1 : 2;
@@ -187,6 +193,10 @@ PluginUI::PluginUI(QWidget* parent, ISettings* store, MainWindowServices* boxes)
     cropPanel->setObjectName(QStringLiteral("cropToolPanel"));
     static_cast<QVBoxLayout*>(pageCrop->layout())->insertWidget(0, cropPanel);
     cropPanel->cropTool().targetPyramids.push_back(&cropPyramid);
+    cropPanel->setMessageFunction(
+        [this](QWidget*, const QString& title, const QString& text) { services->information(this, title, text); });
+    connect(cropAction, SIGNAL(triggered()), this, SLOT(execCropTool()));
+    connect(cropPanel, SIGNAL(downTool(bool)), this, SLOT(downCropTool(bool)));
 
     for (const std::unique_ptr<ModeEntry>& m : modeTable)
         m->placeCropAction(cropAction);
@@ -212,6 +222,12 @@ PluginUI::PluginUI(QWidget* parent, ISettings* store, MainWindowServices* boxes)
     open->connect(btnFileLoad, this, SLOT(my_btnFileLoad_clicked()));
     save->connect(btnFileSave, this, SLOT(my_btnFileSave_clicked()));
     runCmd->connect(btnRun, this, SLOT(run()));
+    actionSet->printAction()->connect(btnPrint, this, SLOT(my_btnPrint_clicked()));
+    actionSet->showOptionsAction()->connect(btnOption, this, SLOT(showOption()));
+    connect(actionSet->showAboutAction(), SIGNAL(triggered(bool)), this, SLOT(OnShowAboutTriggered(bool)));
+    actionSet->batchProcessingAction()->connect(btnBatch, this, SLOT(showBatch()));
+    connect(btnLoadPresets, &QToolButton::clicked, this, &PluginUI::my_btnLoadPresets_clicked);
+    connect(btnSavePresets, &QToolButton::clicked, this, &PluginUI::my_btnSavePresets_clicked);
     actionSet->showHelpAction()->becomeDefaultFor(btnHelp);
     actionSet->showAboutAction()->becomeDefaultFor(btnInfo);
     actionSet->productWebPageAction()->becomeDefaultFor(btnLink);
@@ -303,6 +319,13 @@ PluginUI::~PluginUI()
 {
     tearingDown = true;
     qApp->removeEventFilter(this);
+    if (printFilter && printPanel && stackedParams->currentWidget() == printPanel)
+        printFilter->OnDisconnect();
+    if (stackedParams->currentWidget() == pageCrop)
+        downCropTool(false);
+    // Its job thread and panel go before the image window it was bound to.
+    delete printFilter;
+    printFilter = nullptr;
     presetThread->stop();
     if (loadThread->isRunning()) {
         fileProgress->cancel.store(true);
@@ -342,6 +365,19 @@ PluginUI::~PluginUI()
     delete splitPanel;
 }
 
+void PluginUI::placeFirstWindow()
+{
+    // The form's own size is only the smallest usable one; a first start
+    // without a stored geometry gets most of the screen, centred on it.
+    const QScreen* where = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!where)
+        return;
+    const QRect available = where->availableGeometry();
+    QSize size(available.width() * 4 / 5, available.height() * 4 / 5);
+    size = size.expandedTo(minimumSize()).boundedTo(maximumSize());
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, available));
+}
+
 void PluginUI::ClarifexGPUinit()
 {
     GPGPU::OpenCLlayout::Initiate();
@@ -372,10 +408,11 @@ QString PluginUI::openRefusal() const
 {
     if (isSaving)
         return QCoreApplication::translate("PluginUI", "A photo cannot be opened while the result is being saved.");
-    if (isCropping)
-        return QCoreApplication::translate("PluginUI", "A photo cannot be opened while cropping.");
+    // The print page holds both flags (the two pages exclude each other).
     if (isPrinting)
         return QCoreApplication::translate("PluginUI", "A photo cannot be opened while the print page is open.");
+    if (isCropping)
+        return QCoreApplication::translate("PluginUI", "A photo cannot be opened while cropping.");
     return QString();
 }
 

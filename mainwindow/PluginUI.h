@@ -34,8 +34,14 @@ class progressObject;
 
 class CropToolUI;
 
+#include "crop/CropOption.h"
+
 namespace Ombri {
 class ISettings;
+class PrintFilterCommon;
+namespace DataView {
+class AbstractTool;
+}
 namespace GUI {
 class NewsButton;
 class Notifications;
@@ -122,6 +128,11 @@ public:
     Ombri::GUI::NewsButton* notificationsButton() const { return newsButton; }
     Ombri::GUI::PopupDialog* notificationsPopup() const { return newsPopup; }
     const Ombri::Document::shared_ptr<Ombri::Document::MetaData>& metaData() const { return documentMetaData; }
+    // The print page's object and panel, made at the first print; null before.
+    Ombri::PrintFilterCommon* printCore() const { return printFilter; }
+    QWidget* printPage() const { return printPanel; }
+    // The crop or the print page is open.
+    bool pageBusy() const { return isCropping; }
 
 public slots:
     void setLang(const QString& language);
@@ -131,10 +142,19 @@ public slots:
     void zoomFitToView();
     void zoomScaleToOne();
     void zoomInit();
+    void showOption();
+    void execCropTool();
+    void downCropTool(bool accept);
+    void my_btnPrint_clicked();
+    // The batch command: settings dialog, run under the progress dialog, message.
+    void showBatch();
 
 private slots:
     void my_btnFileLoad_clicked();
     void my_btnFileSave_clicked();
+    // The top bar's preset import and export (PluginUIPresets.cpp).
+    void my_btnLoadPresets_clicked();
+    void my_btnSavePresets_clicked();
     void loadFinishEvent();
     void saveFinishEvent();
     void OnWorkSpaceBusyChanged();
@@ -145,6 +165,9 @@ private slots:
     void OnStopActionTriggered(bool);
     void OnPublishClicked(const QString& service);
     void onNotificationsPressed();
+    void OnShowAboutTriggered(bool);
+    void my_PrintDlg_called();
+    void my_PrintDlg_closed();
     void getReadyPreset(int mode, int presetId);
     void presetListHided();
     void presetHighlighted(QComboBox* comboBox, int index);
@@ -160,14 +183,21 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent* e) override;
     void dropEvent(QDropEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
 
 private:
     bool hasDocument() const;
     QString boxTitle() const;
     void refuse(const QString& reason);
     void afterZoom();
+    // The first window's size and place when no geometry is stored.
+    void placeFirstWindow();
     int displayHalvings() const;
     void setFileCommandsEnabled(bool enabled);
+    void setHintsPlacement(int placement);
+    // The current mode's result shown again in the master viewport.
+    void showModeResult();
+    void applyCrop(const Ombri::s_CropOption& option, const Ombri::s_CropOption& lastCropBefore);
 
     std::unique_ptr<Ombri::ISettings> ownSettings;
     Ombri::ISettings* settings;
@@ -205,8 +235,19 @@ private:
     Ombri::GUI::Notifications* notifications = nullptr;
     Ombri::GUI::NewsButton* newsButton = nullptr;
     Ombri::GUI::PopupDialog* newsPopup = nullptr;
+    Ombri::PrintFilterCommon* printFilter = nullptr;
+    QWidget* printPanel = nullptr;
+    // The image window's state while the crop or print page is open.
+    int savedSplitMode = 0;
+    int savedSplitTabbedIndex = 0;
+    Ombri::DataView::AbstractTool* savedTool = nullptr;
+    double savedZoom = 1.0;
+    Ombri::Detail::PointT<double> savedPivot{0, 0};
     bool busyBlocked = false;
     bool shownOnce = false;
+    // The image window's drawing is held from the installation of a loaded
+    // document until zoomInit.
+    bool firstFrameHeld = false;
     // Set first thing in the destructor: queued set-ups that the tear-down's
     // waits deliver find the window half gone.
     bool tearingDown = false;

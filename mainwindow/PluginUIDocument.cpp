@@ -431,6 +431,13 @@ void PluginUI::loadFinishEvent()
         documentMetaData = first ? first->metaData() : Document::shared_ptr<Document::MetaData>();
         Document::WorkSpaceFilter* remembered = workSpace->filter();
         SmartPtr<Document::WorkSpaceFilter> keep(remembered);
+        // The image window is next drawn at the zoom zoomInit gives the new
+        // photo: a frame before that (the old photo while its filter stops,
+        // the new one at the old zoom) is work thrown away on this thread.
+        if (mainView->updatesEnabled()) {
+            mainView->setUpdatesEnabled(false);
+            firstFrameHeld = true;
+        }
         workSpace->SetFilter(SmartPtr<Document::WorkSpaceFilter>());
         workSpace->SetDocuments(loadThread->snapshots, name, true);
         processPending();
@@ -758,6 +765,10 @@ void PluginUI::zoomInit()
         afterZoom();
     } else {
         zoomFitToView();
+    }
+    if (firstFrameHeld) {
+        firstFrameHeld = false;
+        mainView->setUpdatesEnabled(true);
     }
 }
 

@@ -1,8 +1,11 @@
 #include "mainwindow/WindowServices.h"
 
+#include <QDialog>
+#include <QFileDialog>
 #include <QMessageBox>
 
 #include "gui/StandardDialogs.h"
+#include "mainwindow/OptionsGpu.h"
 
 MainWindowServices::~MainWindowServices() = default;
 
@@ -30,4 +33,22 @@ void MainWindowServices::critical(QWidget* parent, const QString& title, const Q
 int MainWindowServices::askSaveChanges(QWidget* parent, const QString& documentName)
 {
     return Ombri::GUI::askSaveChanges(parent, documentName);
+}
+
+int MainWindowServices::runDialog(QDialog* dialog)
+{
+    return dialog->exec();
+}
+
+OptionsGpu& MainWindowServices::openCL()
+{
+    static OptionsGpu layer;
+    return layer;
+}
+
+QString MainWindowServices::presetFileName(QWidget* parent, bool saving, const QString& title, const QString& folder,
+                                           const QString& filter)
+{
+    return saving ? QFileDialog::getSaveFileName(parent, title, folder, filter)
+                  : QFileDialog::getOpenFileName(parent, title, folder, filter);
 }

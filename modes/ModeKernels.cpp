@@ -1,6 +1,7 @@
 #include "modes/ModeKernels.h"
 
 #include "modes/clarifex/ClarifexGPUFilter.h"
+#include "modes/postfilter/PostFilterUi.h"
 
 namespace Ombri {
 namespace Modes {
@@ -8,7 +9,7 @@ namespace Modes {
 void PrepareModeKernels()
 {
     GPGPU::ClarifexGPUFilter::PrepareKernels();
-    // The post-processing program:
+    GUI::PostFilter::PostFilterUi::PrepareKernels();
 }
 
 } // namespace Modes

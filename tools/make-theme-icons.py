@@ -9,9 +9,11 @@ Run from the repository root:
 Each name gets "-normal", "-normal-hovered", "-normal-clicked" and
 "-normal-disabled"; a name marked "toggle" also "-checked", "-checked-hovered",
 "-checked-clicked" and "-checked-disabled". It also writes the older style's slider and progress
-images under resources/OldStyle/skin/. The drawing is a rounded square
+images under resources/OldStyle/skin/ and the product button of the top bar
+under resources/png/Resources/. The drawing is a rounded square
 with a mark that differs per name, so that icons can be told apart, except for
-the style's standard icons ("std/"), which get pictograms; the state changes
+the style's standard icons ("std/") and the navigator's zoom buttons, which
+get pictograms; the state changes
 the colours. A name may not contain "svg": the pixmap loader treats a
 path by the first "svg" in it.
 """
@@ -51,9 +53,15 @@ def mark(name):
 
 
 # Pictograms of the style's standard icons (message boxes, file dialog,
-# navigation), drawn in the state's colours on a 24 x 24 grid. "%(f)s" is the
-# fill, "%(s)s" the stroke.
+# navigation) and of the navigator's zoom buttons, drawn in the state's
+# colours on a 24 x 24 grid. "%(f)s" is the fill, "%(s)s" the stroke.
 STD_PICTOGRAMS = {
+    "skin/palette-button-minus":
+        '<rect x="2" y="2" width="20" height="20" rx="4" fill="%(f)s" stroke="%(s)s" stroke-width="1.5"/>'
+        '<path d="M7 12 H17" stroke="#ffffff" stroke-width="2.6" stroke-linecap="round"/>',
+    "skin/palette-button-plus":
+        '<rect x="2" y="2" width="20" height="20" rx="4" fill="%(f)s" stroke="%(s)s" stroke-width="1.5"/>'
+        '<path d="M7 12 H17 M12 7 V17" stroke="#ffffff" stroke-width="2.6" stroke-linecap="round"/>',
     "std/MessageBoxInformation":
         '<circle cx="12" cy="12" r="10" fill="%(f)s" stroke="%(s)s" stroke-width="1.5"/>'
         '<rect x="10.8" y="10" width="2.4" height="8" fill="#ffffff"/><circle cx="12" cy="6.8" r="1.5" fill="#ffffff"/>',
@@ -159,8 +167,40 @@ def write_old_style():
             f.write(png(w, h, rgba))
 
 
+def png_drawn(width, height, pixel):
+    """An RGBA PNG whose pixel (x, y) is pixel(x, y)."""
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data
+                + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+    raw = b"".join(b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
+    return (b"\x89PNG\r\n\x1a\n"
+            + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(raw, 9))
+            + chunk(b"IEND", b""))
+
+
+def write_program_logo():
+    """The product button of the top bar (resources/png/Resources/), 50 x 50:
+    a blue disc with a white ring, hovered and clicked a shade lighter and
+    darker."""
+    folder = os.path.join("resources", "png", "Resources")
+    os.makedirs(folder, exist_ok=True)
+    for suffix, disc in (("-normal", (47, 104, 170)), ("-normal-hovered", (70, 128, 196)),
+                         ("-normal-clicked", (32, 80, 136))):
+        def pixel(x, y):
+            d = ((x - 24.5) ** 2 + (y - 24.5) ** 2) ** 0.5
+            if d > 23.5:
+                return (0, 0, 0, 0)
+            if 13.0 <= d <= 17.0:
+                return (255, 255, 255, 255)
+            return disc + (255,)
+        with open(os.path.join(folder, "click_me" + suffix + ".png"), "wb") as f:
+            f.write(png_drawn(50, 50, pixel))
+
+
 def main():
     write_old_style()
+    write_program_logo()
     for name, toggle in read_names():
         states = dict(NORMAL_STATES)
         if toggle:

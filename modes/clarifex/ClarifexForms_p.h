@@ -94,6 +94,11 @@ public:
         paramsBlock->setMinimumHeight(20);
         paramsLayout = new QVBoxLayout(paramsBlock);
         paramsLayout->setContentsMargins(0, 0, 0, 0);
+        // The explicit minimum height above would stand for the block's
+        // minimum in the layouts around it, which then squeezed the slider
+        // rows over each other instead of letting the panel scroll: the
+        // layout keeps the block's minimum at what its rows need.
+        paramsLayout->setSizeConstraint(QLayout::SetMinimumSize);
         verticalLayout->addWidget(paramsBlock);
 
         presetsBlock = new QFrame(form);

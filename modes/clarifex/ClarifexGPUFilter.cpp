@@ -9,9 +9,7 @@
 #include "GPGPU/OCLlayout.h"
 #include "datastorage/core/ProgressStage.h"
 #include "modes/clarifex/FastLocalLaplacian.h"
-
-// The resource set of the modes library (OmbriModes.qrc).
-int qInitResources_OmbriModes();
+#include "modes/fastclx/FastClxGPUFilter.h"
 
 namespace Ombri {
 namespace GPGPU {
@@ -31,15 +29,6 @@ const SizeT<int> kChunk(2048, 2048);
 [[noreturn]] void raiseStep(int line)
 {
     throw std::runtime_error("Clarifex/ClarifexGPUFilter, " + std::to_string(line));
-}
-
-void initResources()
-{
-    static const bool registered = [] {
-        qInitResources_OmbriModes();
-        return true;
-    }();
-    (void)registered;
 }
 
 template <class T>
@@ -226,14 +215,14 @@ bool ClarifexFitsDevice(int64_t width, int64_t height, uint64_t globalMemSize)
 
 ClarifexGPUFilter::ClarifexGPUFilter() : m_megatile(512, 512), m_layer(&OpenCLlayout::Inst())
 {
-    initResources();
+    InitModesQrc();
 }
 
 ClarifexGPUFilter::~ClarifexGPUFilter() = default;
 
 void ClarifexGPUFilter::PrepareKernels()
 {
-    initResources();
+    InitModesQrc();
     BlurGPUFilter::PrepareKernels();
     BoxGPUFilter::PrepareKernels();
     CompileTask task(kSource, "Clarifex");
@@ -242,6 +231,7 @@ void ClarifexGPUFilter::PrepareKernels()
         task.AddKernel(name, 0);
     task.AddKernel("ImageFLSyntheses", 7);
     // Smart Correction and Prepress kernels:
+    addRectModeKernels(task);
     task.Enqueue();
 }
 

@@ -5,10 +5,12 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "GPGPU/OCLlayout.h"
 #include "datastorage/colorbridge/PlaneTransfersCMM.h"
 #include "datastorage/core/ProgressStage.h"
 #include "datastorage/imaging/GaussBlur.h"
 #include "datastorage/processing/DataProcessing.h"
+#include "modes/fastclx/FastClxGPUFilter.h"
 #include "modes/fastclx/FastClx_FloatDataProcessing.h"
 
 namespace Ombri {
@@ -22,7 +24,19 @@ using DataStorage::PixelPlane;
 using DataStorage::ProgressData;
 
 namespace fastClxCoreDetail {
-std::atomic<FastClxGpuPath*> g_gpuPath{nullptr};
+// The OpenCL route: taken while the layer has the GPU on; one filter per call.
+class OpenCLRoute : public FastClxGpuPath {
+public:
+    bool useGPU() const override { return GPGPU::OpenCLlayout::Inst().get_useGPU(); }
+    bool process(const DataStorage::DataPyramid& source, PixelPlane& working, const RectT<int>& rect,
+                 const s_FastClxOpt& opt, ProgressData* progress) override
+    {
+        GPGPU::FastClxGPUFilter filter;
+        return filter.FastClx_process(source, working, rect, opt, progress);
+    }
+};
+OpenCLRoute g_openCLRoute;
+std::atomic<FastClxGpuPath*> g_gpuPath{&g_openCLRoute};
 
 bool cancelled(const ProgressData* p)
 {
@@ -63,26 +77,48 @@ RectT<int> grownInside(const RectT<int>& r, long long by, const SizeT<int>& size
     return RectT<int>(static_cast<int>(l), static_cast<int>(t), static_cast<int>(rr), static_cast<int>(b));
 }
 
+// The float planes of the bands: made once at the largest E of the pass and
+// used by every band over (0, 0, E's size), so that the bands do not allocate
+// (and fault in) four planes each. Every band writes all of E in `src` and
+// then reads only what it wrote: the blurs take E as their bounds, the
+// operation and the store read I.
+struct BandPlanes {
+    BandPlanes(const ChannelSet& channels, const SizeT<int>& largest)
+        : src(channels, DataStorage::ctFloat, largest),
+          fine(channels, DataStorage::ctFloat, largest),
+          wide(channels, DataStorage::ctFloat, largest)
+    {
+    }
+    PixelPlane src;
+    PixelPlane fine;  // the fine blur, then the band's result in place
+    PixelPlane wide;
+};
+
+// E: the band plus the wide blur's reach (m + 1) as far as the image goes.
+RectT<int> bandOuter(const RectT<int>& inner, int margin, const SizeT<int>& imageSize)
+{
+    return grownInside(inner, static_cast<long long>(margin) + 1, imageSize);
+}
+
 // One band: `inner` (inside the image) computed into `staged`.
 bool passBand(const DataStorage::PyramidLevel& level, bool floatSource, PixelPlane& staged, const ChannelSet& channels,
-              const RectT<int>& inner, const s_FastClxOpt& opt, int margin, ProgressData* progress)
+              const RectT<int>& inner, const s_FastClxOpt& opt, int margin, BandPlanes& planes,
+              ProgressData* progress)
 {
     DataStorage::ProgressStage stage(progress);
-    const SizeT<int> imageSize = level.size;
-    // E: the band plus the wide blur's reach (m + 1) as far as the image goes;
     // I: the band in E's coordinates, inside E.
-    const RectT<int> outer = grownInside(inner, static_cast<long long>(margin) + 1, imageSize);
+    const RectT<int> outer = bandOuter(inner, margin, level.size);
     const SizeT<int> es(outer.width(), outer.height());
     const RectT<int> I(inner.left - outer.left, inner.top - outer.top, inner.right - outer.left,
                        inner.bottom - outer.top);
     const RectT<int> bounds(es);
 
-    PixelPlane src(channels, DataStorage::ctFloat, es);
+    PixelPlane& src = planes.src;
     DataStorage::copy(src, level, channels, outer, PointT<int>(0, 0));
     if (floatSource) {
         const FiniteSamples finite;
         for (Channel c : channels) {
-            DataStorage::DataChannel* ch = src.channelReadWrite(c);
+            DataStorage::DataChannel* ch = src.channelReadWrite(bounds, c);
             if (!ch)
                 continue;
             DataStorage::DataProcessingResult res(*ch, regionOf(bounds));
@@ -90,32 +126,32 @@ bool passBand(const DataStorage::PyramidLevel& level, bool floatSource, PixelPla
         }
     }
 
-    PixelPlane fine(channels, DataStorage::ctFloat, es);
+    PixelPlane& fine = planes.fine;
     stage.nextStep(0.4);
     const float fineSigma[2] = {0.5f, 0.5f};
     DataStorage::ns_cltBlur::blurPlane(src, fine, fineSigma, I, channels, bounds, progress, true, true);
     if (cancelled(progress))
         return false;
 
-    PixelPlane wide(channels, DataStorage::ctFloat, es);
+    PixelPlane& wide = planes.wide;
     stage.nextStep(0.4);
     const float wideSigma[2] = {opt.radius, opt.radius};
     DataStorage::ns_cltBlur::blurPlane(src, wide, wideSigma, I, channels, bounds, progress, true, true);
     if (cancelled(progress))
         return false;
 
-    PixelPlane out(channels, DataStorage::ctFloat, es);
+    // The result replaces the fine blur sample by sample: each sample is read
+    // before it is written, and nothing reads the fine blur afterwards.
     const FastClx_FloatDataProcessing op(opt.amount, opt.shadows, opt.highlights);
     const double channelShare = 0.2 / std::max(1, channels.size());
     for (Channel c : channels) {
         stage.nextStep(channelShare);
-        DataStorage::DataChannel* o = out.channelReadWrite(c);
-        const DataStorage::DataChannel* f = fine.channelReadOnly(c);
+        DataStorage::DataChannel* o = fine.channelReadWrite(I, c);
         const DataStorage::DataChannel* w = wide.channelReadOnly(c);
         const DataStorage::DataChannel* s = src.channelReadOnly(c);
-        if (o && f && w && s) {
+        if (o && w && s) {
             DataStorage::DataProcessingResult res(*o, regionOf(I));
-            DataStorage::DataProcessing(op, res, DataStorage::DataProcessingArgument(*f),
+            DataStorage::DataProcessing(op, res, DataStorage::DataProcessingArgument(*o),
                                         DataStorage::DataProcessingArgument(*w),
                                         DataStorage::DataProcessingArgument(*s), progress);
         }
@@ -124,13 +160,15 @@ bool passBand(const DataStorage::PyramidLevel& level, bool floatSource, PixelPla
     }
     // Converted to the plane's sample type by the storage's copy (nearest,
     // ties to even, saturating).
-    DataStorage::copy(staged, out, channels, I, inner.topLeft());
+    DataStorage::copy(staged, fine, channels, I, inner.topLeft());
     return true;
 }
 } // namespace fastClxCoreDetail
 
 using fastClxCoreDetail::cancelled;
 using fastClxCoreDetail::g_gpuPath;
+using fastClxCoreDetail::BandPlanes;
+using fastClxCoreDetail::bandOuter;
 using fastClxCoreDetail::passBand;
 
 FastClxGpuPath::~FastClxGpuPath() = default;
@@ -178,11 +216,17 @@ bool FastClxCpuPass(const DataStorage::DataPyramid& source, PixelPlane& working,
     // Written band by band, installed only when every band is done.
     PixelPlane staged(working);
     const long long height = area.height();
+    // The largest E: a band of `rows` rows (or the whole area) grown on every
+    // side, cut to the image.
+    const long long tallest = std::min<long long>(height, rows) + 2 * (static_cast<long long>(margin) + 1);
+    const SizeT<int> largest(bandOuter(area, margin, level.size).width(),
+                             static_cast<int>(std::min<long long>(tallest, level.size.height)));
+    BandPlanes planes(channels, largest);
     for (long long y0 = area.top; y0 < area.bottom; y0 += rows) {
         const long long y1 = std::min<long long>(area.bottom, y0 + rows);
         stage.nextStep(static_cast<double>(y1 - y0) / static_cast<double>(height));
         const RectT<int> band(area.left, static_cast<int>(y0), area.right, static_cast<int>(y1));
-        if (!passBand(level, floatSource, staged, channels, band, opt, margin, progress))
+        if (!passBand(level, floatSource, staged, channels, band, opt, margin, planes, progress))
             return false;
         if (cancelled(progress))
             return false;

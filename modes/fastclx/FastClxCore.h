@@ -38,9 +38,10 @@ struct s_FastClxCache {
     s_FastClxOpt imageOptions = s_FastClxOpt::cleared();
 };
 
-// The OpenCL twin's place. Until it exists no path is installed and the core
-// always takes the processor route; tests install a fake to see that cpuOnly
-// keeps the core from asking.
+// The GPU route. The OpenCL twin (FastClxGPUFilter) is installed from the
+// start and answers useGPU while the layer has the GPU on; tests install a
+// fake to see that cpuOnly keeps the core from asking, and put the previous
+// route back.
 class FastClxGpuPath {
 public:
     virtual ~FastClxGpuPath();

@@ -23,6 +23,7 @@
 #include "modes/postfilter/CalcHistogram_Thr.h"
 #include "modes/postfilter/DrawHistogram.h"
 #include "modes/postfilter/MakeData_Thr.h"
+#include "modes/postfilter/PostGPUFilter.h"
 #include "modes/postfilter/PostFilterUiForm_p.h"
 
 namespace Ombri {
@@ -179,8 +180,9 @@ PostFilterUi::~PostFilterUi()
 
 void PostFilterUi::PrepareKernels()
 {
-    // The post-processing runs on the processor; its OpenCL program is not
-    // part of this build.
+    // The post-processing runs on the processor; its OpenCL program is
+    // compiled with the others.
+    GPGPU::PostGPUFilter::PrepareKernels();
 }
 
 // ---- the post filter ---------------------------------------------------

@@ -4,9 +4,11 @@
 #include <atomic>
 #include <cmath>
 
+#include "GPGPU/OCLlayout.h"
 #include "datastorage/colorbridge/PlaneTransfersCMM.h"
 #include "datastorage/core/ProgressStage.h"
 #include "datastorage/planes/ScaleData.h"
+#include "modes/shadow/ShadowGPUFilter.h"
 #include "modes/shadow/ShadowStat.h"
 #include "modes/shadow/ShadowTiles_p.h"
 
@@ -22,7 +24,19 @@ using DataStorage::PixelPlane;
 using DataStorage::ProgressData;
 
 namespace coreDetail {
-std::atomic<ShadowGpuPath*> gpuPath{nullptr};
+// The OpenCL route: taken while the layer has the GPU on; one filter per call.
+class OpenCLRoute : public ShadowGpuPath {
+public:
+    bool useGPU() const override { return GPGPU::OpenCLlayout::Inst().get_useGPU(); }
+    bool process(PixelPlane& plane, const DataChannel& avgLum, const RectT<int>& rect, const SL_Param* params,
+                 bool isCustom, float bottom, float top, ProgressData* progress) override
+    {
+        GPGPU::ShadowGPUFilter filter;
+        return filter.ShadowSL_process(plane, avgLum, rect, params, isCustom, true, bottom, top, progress);
+    }
+};
+OpenCLRoute openCLRoute;
+std::atomic<ShadowGpuPath*> gpuPath{&openCLRoute};
 
 // A radius that no record carries, set while avgLum is being recomputed.
 constexpr float kRadiusInFlux = -1.0f;

@@ -48,9 +48,10 @@ struct s_shadowCache {
     s_shadowOpt imageOptions = s_shadowOpt::cleared();
 };
 
-// The OpenCL twin's place. Until it exists no path is installed and the core
-// always takes the processor route; tests install a fake to see that cpuOnly
-// keeps the core from asking.
+// The GPU route. The OpenCL twin (ShadowGPUFilter) is installed from the
+// start and answers useGPU while the layer has the GPU on; tests install a
+// fake to see that cpuOnly keeps the core from asking, and put the previous
+// route back.
 class ShadowGpuPath {
 public:
     virtual ~ShadowGpuPath();

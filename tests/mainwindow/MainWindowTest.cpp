@@ -51,6 +51,7 @@
 #include "utils/AppVars.h"
 #include "utils/OmbriException.h"
 #include "dataview/ImageWindow.h"
+#include "gpu/GPUWidget.h"
 #include "datastorage/colorbridge/PixelPlane2QImage.h"
 #include "datastorage/planes/DataPyramid.h"
 #include "fileformat/registry/FileDialogInterface.h"
@@ -443,6 +444,28 @@ TEST_F(MainWindowTest, OpeningIsRefusedWhileSaving)
     window->setPageBusy(false, false);
 }
 
+// The image window is not drawn while a loaded photo is being installed; it
+// draws again, the new photo, once the zoom is set (a first open and a
+// second one over a shown photo).
+TEST_F(MainWindowTest, TheViewDrawsTheNewPhotoOnceItIsInstalled)
+{
+    const QString first = writePhoto("first.png", 320, 240);
+    const QString second = writePhoto("second.png", 160, 120);
+    ASSERT_NO_FATAL_FAILURE(open(first));
+    ASSERT_TRUE(waitFor([&] { return window->mainView->updatesEnabled(); }));
+    int frames = 0;
+    QObject::connect(window->mainView->GPUWidget(), &GPU::GPUWidget::PaintGPU, [&] { ++frames; });
+    dialogs.openPath = second;
+    services.answers = {int(QMessageBox::Discard)};
+    window->actions()->fileLoadAction()->trigger();
+    ASSERT_TRUE(waitFor([&] { return !window->loading(); }));
+    ASSERT_TRUE(waitFor([&] { return window->mainView->updatesEnabled(); })) << "the view stays frozen";
+    EXPECT_EQ(window->mainView->BaseImageSize().width, 160);
+    frames = 0;
+    window->mainView->update();
+    EXPECT_TRUE(waitFor([&] { return frames > 0; }, 10000)) << "no frame after the open";
+}
+
 TEST_F(MainWindowTest, FitNeverEnlargesASmallImage)
 {
     const QString input = writePhoto("small.png", 64, 48);
@@ -452,6 +475,59 @@ TEST_F(MainWindowTest, FitNeverEnlargesASmallImage)
     EXPECT_DOUBLE_EQ(window->mainView->ImageZoom(), 1.0);
 }
 
+// The Clarifex mode shows its preview, a power-of-two reduction of the photo:
+// entering or leaving it keeps the same part of the photo in view, the zoom
+// and the centre rescaled by 2 to the number of halvings; between the two
+// full-size modes the view stays as it is.
+TEST_F(MainWindowTest, ModeSwitchRescalesZoomAndCentreByThePreviewHalvings)
+{
+    // Large enough that the Clarifex mode opens it at half size (and that the
+    // view, zoomed in, shows a part away from the centre: a picture smaller
+    // than the view is centred whatever is asked).
+    const QString input = writePhoto("modes.png", 2560, 1920);
+    ASSERT_NO_FATAL_FAILURE(open(input));
+    ASSERT_EQ(window->mode(), int(pmClarifex));
+    const auto settle = [&](int shownWidth) {
+        return waitFor([&] {
+            return window->mainView->BaseImageSize().width == shownWidth && !window->workspace().BusyMode();
+        });
+    };
+    const auto switchTo = [&](int mode) {
+        const int index = window->modeCombo->findData(mode);
+        ASSERT_GE(index, 0);
+        window->modeCombo->setCurrentIndex(index);
+        emit window->modeCombo->activated(index);
+        ASSERT_EQ(window->mode(), mode);
+    };
+    ASSERT_TRUE(settle(1280)) << window->mainView->BaseImageSize().width;
+    ASSERT_TRUE(clarifex()->setParamValue(2, 2));  // a quarter of the photo's width
+    ASSERT_TRUE(settle(640)) << window->mainView->BaseImageSize().width;
+    window->mainView->SetImagePivotZoom(GPU::DPoint(250, 200), 4.0);
+    QTest::qWait(50);
+    ASSERT_DOUBLE_EQ(window->mainView->ImageZoom(), 4.0);
+    // The view snaps its centre to its own grid, a fraction of a pixel.
+    const GPU::DPoint centre = window->mainView->ImagePivot();
+    ASSERT_NEAR(centre.x, 250, 0.5);
+    ASSERT_NEAR(centre.y, 200, 0.5);
+
+    struct Step {
+        const char* name;
+        int mode;
+        int shownWidth;
+        double zoom, factor;
+    } steps[] = {{"Clarifex to Prepress: two halvings undone", pmPrepress, 2560, 1.0, 4},
+                 {"Prepress to Smart Correction: unchanged", pmSmartCorrection, 2560, 1.0, 4},
+                 // The mode starts again at its own first level, half size.
+                 {"back to Clarifex: one halving", pmClarifex, 1280, 2.0, 2}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        ASSERT_NO_FATAL_FAILURE(switchTo(s.mode));
+        ASSERT_TRUE(settle(s.shownWidth)) << window->mainView->BaseImageSize().width;
+        EXPECT_DOUBLE_EQ(window->mainView->ImageZoom(), s.zoom);
+        EXPECT_NEAR(window->mainView->ImagePivot().x, centre.x * s.factor, 0.5);
+        EXPECT_NEAR(window->mainView->ImagePivot().y, centre.y * s.factor, 0.5);
+    }
+}
 
 TEST_F(MainWindowTest, ThePostProcessingPanelServesTheModesOnItsTab)
 {

@@ -1,5 +1,6 @@
 // The preset-thumbnail thread: sizes, coalescing by (mode, number), a long run
-// of queue-and-collect, stops, and the Clarifex options of hostile positions.
+// of queue-and-collect, stops (just after a start, during the reduction), and
+// the Clarifex options of hostile positions.
 #include <QCoreApplication>
 #include <QTest>
 
@@ -8,6 +9,7 @@
 #include <atomic>
 #include <cmath>
 
+#include "datastorage/colorbridge/ImageBridges.h"
 #include "datastorage/core/ChannelSet.h"
 #include "datastorage/planes/DataPyramid.h"
 #include "datastorage/planes/PixelPlane.h"
@@ -176,6 +178,63 @@ TEST_F(PresetThreadTest, StopJustAfterAStartEndsTheWorker)
     EXPECT_EQ(thread.pendingCount(), 0);
     EXPECT_FALSE(thread.progress.cancel.load()) << "setMode clears the stop flag";
     mode->hold = false;
+}
+
+// A photo whose every channel varies, so that the reduction has work to do
+// (a constant channel is filled at once).
+DataStorage::PixelPlane gradientPlane(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB888);
+    for (int y = 0; y < h; ++y) {
+        uchar* row = image.scanLine(y);
+        for (int x = 0; x < w; ++x) {
+            row[3 * x] = uchar((x * 7 + y) & 0xff);
+            row[3 * x + 1] = uchar((y * 5 + x / 3) & 0xff);
+            row[3 * x + 2] = uchar((x ^ y) & 0xff);
+        }
+    }
+    DataStorage::PixelPlane plane;
+    EXPECT_TRUE(DataStorage::QImage2PixelPlane(plane, image, false, false));
+    return plane;
+}
+
+TEST_F(PresetThreadTest, StopDuringTheReductionLeavesNoHalfReducedPhoto)
+{
+    const DataStorage::PixelPlane photo = gradientPlane(4000, 3000);
+    const Detail::SizeT<int> size = presetThumbnailSize(4000, 3000);
+
+    // What an uninterrupted worker delivers.
+    QImage reference;
+    {
+        CalcPresetThread thread(nullptr, &table);
+        thread.initData(photo, size, 3);
+        thread.setPresets(3, {preset(1)});
+        ASSERT_TRUE(waitFor([&] { return thread.readyCount() == 1; }));
+        ASSERT_TRUE(thread.getPixmap(3, 1, reference));
+        ASSERT_EQ(reference.size(), QSize(450, 338));
+    }
+    const int rendersBefore = mode->renders.load();
+
+    CalcPresetThread thread(nullptr, &table);
+    thread.initData(photo, size, 3);
+    mode->hold = true;
+    thread.setPresets(3, {preset(1), preset(2)});
+    // The first steps of the reduction are counted: stop in the middle of it.
+    ASSERT_TRUE(waitFor([&] { return thread.progress.done.load() > 0 || mode->renders.load() > rendersBefore; }));
+    thread.stop();
+    EXPECT_TRUE(thread.isFinished());
+    ASSERT_EQ(thread.reducedSize(), Detail::SizeT<int>(0, 0)) << "the stop came after the reduction";
+    EXPECT_EQ(mode->renders.load(), rendersBefore) << "nothing rendered after the stop";
+    EXPECT_EQ(thread.readyCount(), 0);
+    mode->hold = false;
+
+    // The next start reduces the whole photo again.
+    thread.setMode(3);
+    thread.setPresets(3, {preset(1)});
+    ASSERT_TRUE(waitFor([&] { return thread.readyCount() == 1; }));
+    QImage image;
+    ASSERT_TRUE(thread.getPixmap(3, 1, image));
+    EXPECT_EQ(image, reference);
 }
 
 TEST(ClarifexThumbnailTest, HostilePositionsGiveFiniteClampedOptions)

@@ -15,16 +15,18 @@ namespace {
 
 using Ombri::GPGPU::OpenCLlayout;
 
-// The Clarifex program's kernels registered for lookup, and its three
-// variants either built or waiting in the compile queue.
+// The kernels of the Clarifex and PostFilter programs registered for lookup,
+// and the three variants of both either built or waiting in the compile queue.
 bool clarifexQueued(OpenCLlayout& layer)
 {
     for (const char* key : {"MakeIndices2", "BlurAndShrink2", "Sum2", "ImageFLSyntheses0", "ImageFLSyntheses1",
-                            "ImageFLSyntheses2"})
+                            "ImageFLSyntheses2", "ProcessPlain0", "FastClx2", "LBCG0", "SatRGB1", "SatLAB2"})
         if (!layer.kernelTable.count(key))
             return false;
-    for (int t = 0; t < 3; ++t) {
-        const std::string key = ":/Resources/Clarifex.cl" + std::to_string(t);
+    for (int i = 0; i < 6; ++i) {
+        const int t = i % 3;
+        const std::string key = std::string(i < 3 ? ":/Resources/Clarifex.cl" : ":/Resources/PostFilter.cl")
+            + std::to_string(t);
         const auto it = layer.programTable.find(key);
         if (it == layer.programTable.end())
             return false;

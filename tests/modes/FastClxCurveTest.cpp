@@ -221,6 +221,57 @@ uint32_t bitsOf(float v)
 }
 } // namespace
 
+// The vector step's clamps, half choice and piece choice at their edges:
+// dense runs of neighbouring floats around 0, 0.5, 1 and each half's split,
+// reached through the overlay with amount 0 (the source itself on the light
+// half) and with a white source (twice the high-pass), plus signed zeros and
+// the smallest subnormal. Both tiers give sample() bit for bit.
+TEST(FastClxOperation, Eval3AgreesOnEveryTierAtTheEdgesOfItsPieces)
+{
+    const float curves[][2] = {{0.035f, 0.028f}, {0.14f, -0.07f}, {-0.07f, 0.14f}, {0.1f, 0.05f}, {-0.05f, -0.07f}};
+    for (const auto& cv : curves) {
+        const FastClxCurves shape(1.0f, cv[0], cv[1]);
+        // Edges in tone coordinates: the dark split at d = 2x, the light one
+        // at d = 2(1 - x).
+        const float edges[] = {0.0f, 0.5f, 1.0f, shape.lowerF.split / 2.0f, 1.0f - shape.upperF.split / 2.0f};
+        std::vector<float> values = {-0.0f, 0.0f, 1.4e-45f, -1.4e-45f};
+        for (float e : edges) {
+            float up = e, down = e;
+            for (int i = 0; i < 300; ++i) {
+                values.push_back(up);
+                values.push_back(down);
+                up = std::nextafter(up, 2.0f);
+                down = std::nextafter(down, -1.0f);
+            }
+        }
+        for (int route = 0; route < 2; ++route) {
+            const float amount = route == 0 ? 0.0f : 1.0f;
+            const FastClx_FloatDataProcessing op(amount, cv[0], cv[1]);
+            const size_t n = (values.size() + 3) / 4 * 4;
+            std::vector<float> fine(n, 0.0f), wide(n, 0.0f), src(n, 1.0f);
+            for (size_t i = 0; i < values.size(); ++i) {
+                if (route == 0)
+                    src[i] = values[i];  // v = 1 - (1 - s)
+                else
+                    fine[i] = (values[i] - 1.0f) / 2.0f;  // v = 2 (fine + 0.5)
+            }
+            std::vector<float> vec(n, -7.0f), scalar(n, -7.0f);
+            const SizeT<int> size(static_cast<int>(n), 1);
+            op.eval3(vec.data(), fine.data(), wide.data(), src.data(), size, 0);
+            {
+                const DataStorage::Simd::ScopedTierLimit cap(DataStorage::Simd::isScalar);
+                op.eval3(scalar.data(), fine.data(), wide.data(), src.data(), size, 0);
+            }
+            for (size_t i = 0; i < n; ++i) {
+                const uint32_t want = bitsOf(op.sample(fine[i], wide[i], src[i]));
+                ASSERT_EQ(bitsOf(vec[i]), want) << "curves " << cv[0] << "," << cv[1] << " route " << route
+                                                << " fine " << fine[i] << " src " << src[i];
+                ASSERT_EQ(bitsOf(scalar[i]), want) << i;
+            }
+        }
+    }
+}
+
 // eval3 on whole and cut rows, on the vector tier and on the scalar loop:
 // sample() for every sample, bit for bit, edge values included; and within
 // 1e-6 of the formula in double where the inputs are finite.

@@ -1,0 +1,472 @@
+// The Prepress pass on the OpenCL device: the kernel against the processor's
+// per-sample operation, the whole pass against the processor pass, megatiles
+// without seams, and every failing step turned into a retry on the processor.
+#include <gtest/gtest.h>
+
+#include <QList>
+#include <QString>
+
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "GPGPU/GpuKernel.h"
+#include "GPGPU/GpuMemory.h"
+#include "GPGPU/OCLlayout.h"
+#include "modes/fastclx/FastClxCore.h"
+#include "modes/fastclx/FastClxGPUFilter.h"
+#include "modes/fastclx/FastClxPresets.h"
+#include "modes/fastclx/FastClx_FloatDataProcessing.h"
+#include "tests/modes/ModesTestSupport.h"
+#include "tests/modes/ShadowTestSupport.h"
+#include "tests/modes/gpu/RectModeGpuSupport.h"
+
+namespace {
+
+using namespace Ombri::GPGPU;
+using Ombri::Document::Filters::FastClx_FloatDataProcessing;
+using Ombri::Document::Filters::FastClxCore;
+using Ombri::Document::Filters::fastClxMargin;
+using Ombri::Document::Filters::FastClxOptFromPreset;
+using Ombri::Document::Filters::FillFastClxPresets;
+using Ombri::Document::Filters::s_FastClxCache;
+using Ombri::Document::Filters::s_FastClxOpt;
+using Ombri::DataStorage::Channel;
+using Ombri::DataStorage::ctFloat;
+using Ombri::DataStorage::ctUInt8;
+using Ombri::DataStorage::DataChannel;
+using Ombri::DataStorage::DataPyramid;
+using Ombri::DataStorage::PixelPlane;
+using Ombri::DataStorage::ProgressData;
+using ShadowTest::makePlane;
+using ShadowTest::samples;
+
+template <class T>
+bool setValue(gpuKernel& k, cl_uint& i, const T& v)
+{
+    return k.SetArgument(i++, sizeof(T), &v);
+}
+
+bool setImage(gpuKernel& k, cl_uint& i, const gpuIOMemory& m)
+{
+    const gpuIOMemory::Desc d = m.GetDesc(m.rect().topLeft());
+    const cl_mem b = m.buffer();
+    return setValue(k, i, b) && setValue(k, i, d.pos) && setValue(k, i, d.pitch);
+}
+
+// The kernel alone on given blurs: every sample against eval3.
+struct KernelCase {
+    const char* name;
+    float amount, shadows, highlights;
+};
+
+class FastClxKernel : public ::testing::TestWithParam<KernelCase> {};
+
+TEST_P(FastClxKernel, MatchesEval3OnTheSameBlurs)
+{
+    const KernelCase& c = GetParam();
+    MODES_GPU_REQUIRE(layer);
+    const int w = 64, h = 64, n = w * h;
+    std::mt19937 rng(17);
+    std::uniform_real_distribution<float> u(0.0f, 1.0f), d(-0.3f, 0.3f);
+    std::vector<float> src(n), fine(n), wide(n);
+    for (int i = 0; i < n; ++i) {
+        src[i] = u(rng);
+        wide[i] = u(rng);
+        fine[i] = std::min(1.0f, std::max(0.0f, wide[i] + d(rng)));
+    }
+    // Edges: 0, 1, mid-grey, a high-pass that leaves 0..1 either way.
+    const float edges[][3] = {{0, 0, 0}, {1, 1, 1}, {0.5f, 0.5f, 0.5f}, {1, 0, 0.9f}, {0, 1, 0.1f}, {0.75f, 0.2f, 0.5f}};
+    for (int i = 0; i < 6; ++i) {
+        src[i] = edges[i][2];
+        fine[i] = edges[i][0];
+        wide[i] = edges[i][1];
+    }
+    const FastClx_FloatDataProcessing op(c.amount, c.shadows, c.highlights);
+    std::vector<float> expect(n);
+    op.eval3(expect.data(), fine.data(), wide.data(), src.data(), SizeT<int>(w, h), 0);
+
+    const RectT<int> all(0, 0, w, h);
+    const DataChannel cs = ModesTest::floatChannel(w, h, src), cf = ModesTest::floatChannel(w, h, fine),
+                      cw = ModesTest::floatChannel(w, h, wide);
+    DataChannel co(SizeT<int>(w, h), ctFloat);
+    gpuIOMemory in, fi, wi, out;
+    for (gpuIOMemory* m : {&in, &fi, &wi, &out})
+        m->SetParams(layer->context, layer->queue, CL_MEM_READ_WRITE, 4, 16, 1);
+    ASSERT_TRUE(in.Create(all) && fi.Create(all) && wi.Create(all) && out.Create(all));
+    ASSERT_TRUE(in.Set(layer->queue, cs, all, PointT<int>(0, 0), 0));
+    ASSERT_TRUE(fi.Set(layer->queue, cf, all, PointT<int>(0, 0), 0));
+    ASSERT_TRUE(wi.Set(layer->queue, cw, all, PointT<int>(0, 0), 0));
+    float curve[kFastClxCurveFloats];
+    FastClxCurveBuffer(c.amount, c.shadows, c.highlights, curve);
+    gpuConstMemory cb;
+    ASSERT_TRUE(cb.Create(layer->context, layer->queue, sizeof(curve)));
+    ASSERT_TRUE(cb.Set(layer->queue, curve, sizeof(curve), 0));
+    gpuKernel k("FastClx", 2);
+    ASSERT_TRUE(k.valid);
+    k.range = all;
+    cl_uint i = 0;
+    const cl_mem curveBuffer = cb.buffer();
+    const cl_float amount = c.amount;
+    const cl_int identity = c.shadows == 0.0f && c.highlights == 0.0f ? 1 : 0;
+    ASSERT_TRUE(setImage(k, i, in) && setImage(k, i, fi) && setImage(k, i, wi) && setImage(k, i, out) &&
+                setValue(k, i, amount) && setValue(k, i, curveBuffer) && setValue(k, i, identity));
+    ASSERT_TRUE(k.NDRange(layer->queue, false, SizeT<int>(1, 1)));
+    ASSERT_TRUE(out.Get(layer->queue, co, all, PointT<int>(0, 0), 0));
+    const std::vector<float> got = ModesTest::floats(co);
+    double worst = 0;
+    for (int j = 0; j < n; ++j)
+        worst = std::max(worst, std::fabs(double(got[j]) - double(expect[j])));
+    EXPECT_LE(worst, 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FastClxKernel,
+                         ::testing::Values(KernelCase{"defaults", 0.75f, 0.035f, 0.028f},
+                                           KernelCase{"identity", 2.0f, 0.0f, 0.0f},
+                                           KernelCase{"shadowsOnly", 1.0f, 0.14f, 0.0f},
+                                           KernelCase{"opposite", 3.0f, -0.07f, 0.14f},
+                                           KernelCase{"bothDark", 0.5f, -0.07f, -0.05f}),
+                         [](const ::testing::TestParamInfo<KernelCase>& i) { return std::string(i.param.name); });
+
+// A photo-like picture: smooth light, a few objects with soft edges of a
+// pixel or two, fine texture of a few levels; per channel a little apart.
+std::vector<double> photoChannel(int w, int h, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> pos(0.0, 1.0);
+    std::normal_distribution<double> grain(0.0, 0.008);
+    struct Disc {
+        double x, y, r, level;
+    };
+    std::vector<Disc> discs;
+    for (int i = 0; i < 7; ++i)
+        discs.push_back(Disc{pos(rng) * w, pos(rng) * h, 20.0 + pos(rng) * 0.25 * std::min(w, h), pos(rng) * 0.5 - 0.25});
+    std::vector<double> v(static_cast<size_t>(w) * static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            double s = 0.45 + 0.2 * std::sin(x / 97.0 + seed) * std::cos(y / 71.0) + 0.1 * std::sin((x + y) / 13.0);
+            for (const Disc& d : discs) {
+                const double dist = std::hypot(x - d.x, y - d.y) - d.r;
+                s += d.level / (1.0 + std::exp(dist / 0.8));
+            }
+            s += grain(rng);
+            v[static_cast<size_t>(y) * w + x] = std::round(std::min(1.0, std::max(0.0, s)) * 255.0);
+        }
+    return v;
+}
+
+PixelPlane photoRgb(int w, int h)
+{
+    return makePlane({Channel::Red, Channel::Green, Channel::Blue}, ctUInt8, w, h,
+                     {photoChannel(w, h, 21u), photoChannel(w, h, 22u), photoChannel(w, h, 23u)});
+}
+
+// The modes' test pattern: hard-edged blocks and strong noise, harsher than a photo.
+PixelPlane patternRgb(int w, int h)
+{
+    std::vector<std::vector<double>> v;
+    for (unsigned k = 0; k < 3; ++k) {
+        const std::vector<float> f = ModesTest::photoLike(w, h, 21u + k);
+        std::vector<double> d(f.size());
+        for (size_t i = 0; i < f.size(); ++i)
+            d[i] = std::round(f[i] * 255.0);
+        v.push_back(d);
+    }
+    return makePlane({Channel::Red, Channel::Green, Channel::Blue}, ctUInt8, w, h, v);
+}
+
+double worstRgb(const PixelPlane& a, const PixelPlane& b)
+{
+    double d = 0;
+    for (Channel c : {Channel::Red, Channel::Green, Channel::Blue}) {
+        const std::vector<double> x = samples(a, c), y = samples(b, c);
+        for (size_t i = 0; i < x.size(); ++i)
+            d = std::max(d, std::fabs(x[i] - y[i]));
+    }
+    return d;
+}
+
+// The same inside a border of `border` pixels: away from the image's edges,
+// where the recursive blur's start and the processor's renormalised edge differ.
+double worstRgbInside(const PixelPlane& a, const PixelPlane& b, int border)
+{
+    double d = 0;
+    const int w = a.size.width, h = a.size.height;
+    for (Channel c : {Channel::Red, Channel::Green, Channel::Blue}) {
+        const std::vector<double> x = samples(a, c), y = samples(b, c);
+        for (int yy = border; yy < h - border; ++yy)
+            for (int xx = border; xx < w - border; ++xx) {
+                const size_t i = static_cast<size_t>(yy) * w + xx;
+                d = std::max(d, std::fabs(x[i] - y[i]));
+            }
+    }
+    return d;
+}
+
+std::vector<s_FastClxOpt> defaultAndBuiltIns()
+{
+    std::vector<s_FastClxOpt> out{s_FastClxOpt()};
+    QList<Ombri::BasePreset> presets;
+    int counter = 0;
+    FillFastClxPresets(presets, counter);
+    for (const Ombri::BasePreset& p : presets)
+        out.push_back(FastClxOptFromPreset(p));
+    return out;
+}
+
+// End to end on a photo-like image of several megatiles: within 2 levels at
+// the default and at the built-in presets away from the image's edges (at
+// the edges the two blurs' edge rules differ; printed).
+TEST(FastClxGpu, CoreAgreesWithTheProcessorAtTheDefaultAndThePresets)
+{
+    MODES_GPU_REQUIRE(layer);
+    const DataPyramid pyramid(photoRgb(1100, 700));
+    const RectT<int> rect(0, 0, 1100, 700);
+    const std::vector<s_FastClxOpt> records = defaultAndBuiltIns();
+    ASSERT_GE(records.size(), 4u);
+    for (const s_FastClxOpt& o : records) {
+        PixelPlane cpu, gpu;
+        s_FastClxCache c1, c2;
+        QString msg;
+        ASSERT_TRUE(FastClxCore(rect, pyramid, o, cpu, c1, nullptr, msg, true));
+        ASSERT_TRUE(FastClxCore(rect, pyramid, o, gpu, c2, nullptr, msg, false));
+        EXPECT_TRUE(layer->get_useGPU());
+        const int border = Ombri::Document::Filters::fastClxMargin(o.radius) + 1;
+        const double d = worstRgbInside(cpu, gpu, border);
+        std::printf("radius %.2f amount %.2f shadows %.3f highlights %.3f: worst %.0f levels inside, %.0f with the "
+                    "edges\n",
+                    o.radius, o.amount, o.shadows, o.highlights, d, worstRgb(cpu, gpu));
+        EXPECT_LE(d, 2.0) << o.radius << " " << o.amount;
+        EXPECT_GT(worstRgb(cpu, PixelPlane(pyramid.level(0))), 2.0);
+    }
+}
+
+// The slider's corners (radius 0.3 and 30, amount 0 and 3, the curve ends)
+// on the photo and on the harsher pattern, and the presets on the pattern:
+// the worst differences are printed (the blurs differ there by design).
+TEST(FastClxGpu, SliderCornersAndPatternReported)
+{
+    MODES_GPU_REQUIRE(layer);
+    const DataPyramid images[2] = {DataPyramid(photoRgb(300, 200)), DataPyramid(patternRgb(300, 200))};
+    const char* names[2] = {"photo", "pattern"};
+    const RectT<int> rect(0, 0, 300, 200);
+    for (int k = 0; k < 2; ++k) {
+        double worstAll = 0, worstInside = 0;
+        s_FastClxOpt at, atInside;
+        for (float radius : {0.3f, 30.0f})
+            for (float amount : {0.0f, 3.0f})
+                for (float s : {-0.07f, 0.14f})
+                    for (float hl : {-0.07f, 0.14f}) {
+                        const s_FastClxOpt o{radius, amount, s, hl};
+                        PixelPlane cpu, gpu;
+                        s_FastClxCache c1, c2;
+                        QString msg;
+                        ASSERT_TRUE(FastClxCore(rect, images[k], o, cpu, c1, nullptr, msg, true));
+                        ASSERT_TRUE(FastClxCore(rect, images[k], o, gpu, c2, nullptr, msg, false));
+                        const double d = worstRgb(cpu, gpu);
+                        if (d > worstAll) {
+                            worstAll = d;
+                            at = o;
+                        }
+                        const double in = worstRgbInside(cpu, gpu, fastClxMargin(radius) + 1);
+                        if (in > worstInside) {
+                            worstInside = in;
+                            atInside = o;
+                        }
+                    }
+        std::printf("%s: worst over the slider's corners %.0f levels (radius %.1f amount %.1f shadows %.2f "
+                    "highlights %.2f); away from the edges %.0f (radius %.1f amount %.1f shadows %.2f "
+                    "highlights %.2f)\n",
+                    names[k], worstAll, at.radius, at.amount, at.shadows, at.highlights, worstInside,
+                    atInside.radius, atInside.amount, atInside.shadows, atInside.highlights);
+        for (const s_FastClxOpt& o : defaultAndBuiltIns()) {
+            PixelPlane cpu, gpu;
+            s_FastClxCache c1, c2;
+            QString msg;
+            ASSERT_TRUE(FastClxCore(rect, images[k], o, cpu, c1, nullptr, msg, true));
+            ASSERT_TRUE(FastClxCore(rect, images[k], o, gpu, c2, nullptr, msg, false));
+            std::printf("%s: radius %.2f amount %.2f: %.0f levels\n", names[k], o.radius, o.amount, worstRgb(cpu, gpu));
+        }
+        // Beyond this the routes would compute different pictures, not blur
+        // apart (the pattern's pixel noise is the blurs' worst case: printed).
+        if (k == 0)
+            EXPECT_LE(worstInside, 32.0);
+    }
+}
+
+// A rectangle as one megatile and as many: the same pixels within 1 level,
+// with the fine blur's classic kernel and the wide blur's recursive one.
+TEST(FastClxGpu, NoSeamsBetweenMegatiles)
+{
+    MODES_GPU_REQUIRE(layer);
+    const DataPyramid pyramid(photoRgb(420, 300));
+    const RectT<int> rect(30, 20, 400, 280);
+    for (float radius : {3.6f, 30.0f}) {
+        const s_FastClxOpt o{radius, 1.5f, 0.035f, 0.028f};
+        PixelPlane one(pyramid.level(0)), many(pyramid.level(0));
+        FastClxGPUFilter whole, cut;
+        cut.megatile = SizeT<int>(96, 80);
+        ASSERT_TRUE(whole.FastClx_process(pyramid, one, rect, o, nullptr)) << whole.lastFailure();
+        ASSERT_TRUE(cut.FastClx_process(pyramid, many, rect, o, nullptr)) << cut.lastFailure();
+        EXPECT_LE(worstRgb(one, many), 1.0) << radius;
+        EXPECT_GT(worstRgb(one, PixelPlane(pyramid.level(0))), 1.0);
+    }
+}
+
+// Bands of rows as the processor pass: a band boundary inside the rectangle
+// changes nothing beyond the megatile tolerance.
+TEST(FastClxGpu, BandsOfRowsLikeTheProcessorPass)
+{
+    MODES_GPU_REQUIRE(layer);
+    // Bands of 64 rows: every band tall enough for the recursive blur, as the
+    // processor's 1024-row bands are on all but a rare last band.
+    const DataPyramid pyramid(photoRgb(200, 256));
+    const RectT<int> rect(0, 0, 200, 256);
+    const s_FastClxOpt o{8.0f, 1.0f, 0.05f, 0.02f};
+    PixelPlane one(pyramid.level(0)), bands(pyramid.level(0));
+    FastClxGPUFilter a, b;
+    ASSERT_TRUE(a.FastClx_process(pyramid, one, rect, o, nullptr));
+    ASSERT_TRUE(b.FastClx_process(pyramid, bands, rect, o, nullptr, 64));
+    EXPECT_LE(worstRgb(one, bands), 1.0);
+}
+
+TEST(FastClxGpu, MegatileLimitAndTables)
+{
+    const FastClxGPUFilter f;
+    EXPECT_EQ(f.megatile.width, 512);
+    EXPECT_EQ(f.megatile.height, 512);
+    int count = 0;
+    SizeT<int> tile;
+    PrepareMegatiles(count, tile, f.megatile, RectT<int>(0, 0, 513, 10));
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(tile.width, 257);
+    EXPECT_EQ(tile.height, 10);
+    PrepareMegatiles(count, tile, f.megatile, RectT<int>(0, 0, 1000, 600));
+    EXPECT_EQ(count, 4);
+    EXPECT_EQ(tile.width, 500);
+    EXPECT_EQ(tile.height, 300);
+}
+
+// Every failing step: false, cancel and the GPU-failure flag set, the GPU off,
+// one retry owed, the working plane as it was; the texts seen cover every
+// step of the pass. Then the core's rerun equals a processor-only run.
+TEST(FastClxGpu, EveryFailingStepOwesOneRetryAndLeavesThePlane)
+{
+    MODES_GPU_REQUIRE(layer);
+    const DataPyramid pyramid(photoRgb(300, 140));
+    const RectT<int> rect(10, 5, 290, 135);
+    const s_FastClxOpt o{7.0f, 1.0f, 0.035f, 0.028f};
+    const PixelPlane original(pyramid.level(0));
+    const auto run = [&](FastClxGPUFilter& f, PixelPlane& p, ProgressData* progress) {
+        // Several megatiles in each of three bands: a failure in a later band
+        // finds the earlier bands computed but not yet installed.
+        f.megatile = SizeT<int>(160, 80);
+        return f.FastClx_process(pyramid, p, rect, o, progress, 64);
+    };
+    int clean[5] = {};
+    {
+        RectModeGpu::Injector count(RectModeGpu::Entry::CreateBuffer, 0);
+        PixelPlane p(original);
+        FastClxGPUFilter f;
+        ASSERT_TRUE(run(f, p, nullptr));
+        for (RectModeGpu::Entry e : RectModeGpu::kEntries)
+            clean[static_cast<int>(e)] = count.calls(e);
+    }
+    std::set<std::string> texts;
+    for (RectModeGpu::Entry e : RectModeGpu::kEntries)
+        for (int k = 1; k <= clean[static_cast<int>(e)]; ++k) {
+            PixelPlane p(original);
+            ProgressData progress;
+            FastClxGPUFilter f;
+            bool ok = true;
+            {
+                RectModeGpu::Injector inject(e, k);
+                ok = run(f, p, &progress);
+            }
+            SCOPED_TRACE(f.lastFailure());
+            EXPECT_FALSE(ok);
+            EXPECT_TRUE(progress.cancel.load());
+            EXPECT_TRUE(progress.gpuFailed.load());
+            EXPECT_FALSE(layer->get_useGPU());
+            EXPECT_TRUE(layer->getRetry());
+            EXPECT_FALSE(layer->getRetry());
+            EXPECT_TRUE(layer->isReady());
+            EXPECT_EQ(worstRgb(p, original), 0.0);
+            texts.insert(f.lastFailure());
+            RectModeGpu::restore(layer);
+        }
+    for (const char* t : {"FastClx/FastClxGPUFilter, 222", "FastClx/FastClxGPUFilter, 223",
+                          "FastClx/FastClxGPUFilter, 241", "FastClx/FastClxGPUFilter, 246",
+                          "FastClx/FastClxGPUFilter, 252", "FastClx/FastClxGPUFilter, 258",
+                          "FastClx/FastClxGPUFilter, 264", "FastClx/FastClxGPUFilter, 269",
+                          "FastClx/FastClxGPUFilter, 270", "FastClx/FastClxGPUFilter, 276"})
+        EXPECT_EQ(texts.count(t), 1u) << t;
+
+    // Any other colour space: the same retry.
+    {
+        const DataPyramid cmyk(makePlane({Channel::Cyan, Channel::Magenta, Channel::Yellow, Channel::Black}, ctUInt8,
+                                         20, 20, {{10}, {20}, {30}, {40}}));
+        PixelPlane p(cmyk.level(0));
+        ProgressData progress;
+        FastClxGPUFilter f;
+        EXPECT_FALSE(f.FastClx_process(cmyk, p, RectT<int>(0, 0, 20, 20), o, &progress));
+        EXPECT_EQ(f.lastFailure(), "Unexpected Color Space");
+        EXPECT_TRUE(progress.gpuFailed.load());
+        EXPECT_TRUE(layer->getRetry());
+        RectModeGpu::restore(layer);
+    }
+
+    PixelPlane reference;
+    s_FastClxCache refCache;
+    QString msg;
+    ASSERT_TRUE(FastClxCore(rect, pyramid, o, reference, refCache, nullptr, msg, true));
+    PixelPlane out;
+    s_FastClxCache cache;
+    ProgressData progress;
+    {
+        RectModeGpu::Injector inject(RectModeGpu::Entry::ReadBuffer, 2);
+        EXPECT_FALSE(FastClxCore(rect, pyramid, o, out, cache, &progress, msg, false));
+    }
+    EXPECT_TRUE(progress.gpuFailed.load());
+    EXPECT_TRUE(layer->getRetry());
+    progress.reset();
+    ASSERT_TRUE(FastClxCore(rect, pyramid, o, out, cache, &progress, msg, false));
+    EXPECT_FALSE(layer->get_useGPU());
+    EXPECT_EQ(worstRgb(out, reference), 0.0);
+    RectModeGpu::restore(layer);
+}
+
+// A user cancel: false, no retry, the GPU on, the plane as it was.
+TEST(FastClxGpu, UserCancelIsNoFailure)
+{
+    MODES_GPU_REQUIRE(layer);
+    const DataPyramid pyramid(photoRgb(200, 100));
+    PixelPlane p(pyramid.level(0));
+    ModesTest::CancelAtStep progress(7);
+    FastClxGPUFilter f;
+    EXPECT_FALSE(f.FastClx_process(pyramid, p, RectT<int>(0, 0, 200, 100), s_FastClxOpt(), &progress));
+    EXPECT_FALSE(progress.gpuFailed.load());
+    EXPECT_TRUE(layer->get_useGPU());
+    EXPECT_FALSE(layer->getRetry());
+    EXPECT_EQ(worstRgb(p, PixelPlane(pyramid.level(0))), 0.0);
+}
+
+// The thumbnail route (cpuOnly) with the GPU on: no driver entry point is called.
+TEST(FastClxGpu, CpuOnlyCallsNoEntryPoint)
+{
+    MODES_GPU_REQUIRE(layer);
+    const DataPyramid pyramid(photoRgb(120, 80));
+    PixelPlane out;
+    s_FastClxCache cache;
+    QString msg;
+    RectModeGpu::Injector count(RectModeGpu::Entry::CreateBuffer, 0);
+    ASSERT_TRUE(FastClxCore(RectT<int>(0, 0, 120, 80), pyramid, s_FastClxOpt(), out, cache, nullptr, msg, true));
+    for (RectModeGpu::Entry e : RectModeGpu::kEntries)
+        EXPECT_EQ(count.calls(e), 0);
+    EXPECT_TRUE(layer->get_useGPU());
+}
+
+} // namespace
