@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include "GPGPU/OCLlayout.h"
+#include "modes/ModeKernels.h"
 #include "app/OmbriApplication.h"
 #include "crop/CropToolUI.h"
 #include "dataview/ImageWindow.h"
@@ -380,9 +381,16 @@ void PluginUI::placeFirstWindow()
 void PluginUI::ClarifexGPUinit()
 {
     GPGPU::OpenCLlayout::Initiate();
-    // The kernels of the modes are prepared once the modes run on OpenCL;
-    // until then the GPU start-up guard is left as the layer set it.
-    GPGPU::OpenCLlayout::Inst().setOptPath(QStringLiteral("Clarifex/Option/UseGPU"));
+    GPGPU::OpenCLlayout& layer = GPGPU::OpenCLlayout::Inst();
+    // The guard stays false while the programs build: a crash in the driver's
+    // compiler makes the next start skip the GPU.
+    if (GPGPU::OpenCLlayout::GetInitOK()) {
+        GPGPU::OpenCLlayout::SetInitOK(false);
+        Modes::PrepareModeKernels();
+        layer.BeginCompile(nullptr);
+        layer.LoadingFinished();
+    }
+    layer.setOptPath(QStringLiteral("Clarifex/Option/UseGPU"));
 }
 
 QString PluginUI::boxTitle() const

@@ -621,8 +621,12 @@ void RectPreviewFilter::SignalFromWorkThread(int tag, const void* data)
     if (!IsEnabledJobContext())
         SetEnableJobContext(true);
     updatePreviewAvailability();
-    if (GPGPU::OpenCLlayout::Inst().getRetry())
+    // Only a run of this filter that failed on the GPU is redone, taking one
+    // of the layer's owed retries.
+    if (progress().gpuFailed.exchange(false)) {
+        GPGPU::OpenCLlayout::Inst().getRetry();
         postRetry(k);
+    }
 }
 
 void RectPreviewFilter::postRetry(int kind)

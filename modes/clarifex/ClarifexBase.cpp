@@ -882,8 +882,14 @@ void ClarifexBase::SignalFromWorkThread(int code, const void* data)
         m_jobKind = 0;
     if (!IsEnabledJobContext())
         SetEnableJobContext(true);
-    if (GPGPU::OpenCLlayout::Inst().getRetry())
+    // Only a run of this filter that failed on the GPU is redone (on the
+    // processor now); it takes one of the layer's owed retries, so that a
+    // failure elsewhere (the batch, another mode) is neither redone here nor
+    // lost there.
+    if (progress().gpuFailed.exchange(false)) {
+        GPGPU::OpenCLlayout::Inst().getRetry();
         QTimer::singleShot(0, this, SLOT(OnCalcResult()));
+    }
 }
 
 void ClarifexBase::ShowRunWarning(const QString& text)

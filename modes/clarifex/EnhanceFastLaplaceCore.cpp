@@ -8,7 +8,9 @@
 #include <type_traits>
 #include <vector>
 
+#include "GPGPU/OCLlayout.h"
 #include "datastorage/core/ProgressStage.h"
+#include "modes/clarifex/ClarifexGPUFilter.h"
 #include "modes/clarifex/FastLocalLaplacian.h"
 #include "modes/clarifex/StripRun_p.h"
 #include "modes/clarifex/ClarifexSamples.h"
@@ -211,9 +213,60 @@ bool recombinationPass(const Space& sp, const std::vector<const DataChannel*>& s
     });
 }
 
+// The least and greatest sample of the filtered luminance (NaN left out),
+// starting from 1 and 0 as the processor filter gives them; for the GPU route.
+bool extremesPass(const DataChannel& flt, FilterExtremes& ex, ProgressData* progress, double width, int threads)
+{
+    std::mutex m;
+    const int across = flt.tileGrid().width;
+    return runStrips(progress, width, flt.tileGrid().height, threads, [&](int ty) {
+        FilterExtremes local;
+        for (int tx = 0; tx < across; ++tx) {
+            const int index = flt.tileIndex(tx, ty);
+            const Ombri::RectT<int> r = flt.tileRect(index);
+            DataChannel::TileReadOnly t(&flt, index);
+            const float* f = reinterpret_cast<const float*>(t.data);
+            for (int y = 0; y < r.bottom - r.top; ++y)
+                for (int x = 0; x < r.right - r.left; ++x) {
+                    const float v = f[y * 64 + x];
+                    if (v < local.min)
+                        local.min = v;
+                    if (v > local.max)
+                        local.max = v;
+                }
+        }
+        std::lock_guard<std::mutex> lock(m);
+        ex.min = std::min(ex.min, local.min);
+        ex.max = std::max(ex.max, local.max);
+    });
+}
+
+// The stretched filtered luminance as a channel of its own, which the GPU
+// recombination uploads.
+bool stretchPass(const DataChannel& flt, DataChannel& out, const Stretch& stretch, ProgressData* progress,
+                 double width, int threads)
+{
+    const int across = flt.tileGrid().width;
+    return runStrips(progress, width, flt.tileGrid().height, threads, [&](int ty) {
+        for (int tx = 0; tx < across; ++tx) {
+            const int index = flt.tileIndex(tx, ty);
+            const Ombri::RectT<int> r = flt.tileRect(index);
+            DataChannel::TileReadOnly t(&flt, index);
+            DataChannel::TileReadWrite o(&out, index, DataChannel::TileReadWrite::QuickProbe,
+                                         DataChannel::TileReadWrite::WholeTile);
+            const float* f = reinterpret_cast<const float*>(t.data);
+            float* d = reinterpret_cast<float*>(o.data);
+            for (int y = 0; y < r.bottom - r.top; ++y)
+                for (int x = 0; x < r.right - r.left; ++x)
+                    d[y * 64 + x] = stretch(f[y * 64 + x]);
+        }
+    });
+}
+
 template <class T>
 bool runCore(const DataStorage::DataPyramid& source, const s_clarifexFastLaplaceOpt& opt, const Space& sp,
-             DataStorage::PixelPlane& destination, ProgressData* progress, QString& message, int threads)
+             DataStorage::PixelPlane& destination, ProgressData* progress, QString& message, bool cpuOnly,
+             int threads)
 {
     ProgressStage stage(progress);
     const Ombri::SizeT<int> size = source.level(0).size;
@@ -242,10 +295,21 @@ bool runCore(const DataStorage::DataPyramid& source, const s_clarifexFastLaplace
     stage.nextStep(50.0 / 63);
     if (stage.cancelled())
         return false;
+    GPGPU::OpenCLlayout& layer = GPGPU::OpenCLlayout::Inst();
     DataChannel flt;
     FilterExtremes ex;
-    Fast_Local_Laplacian_Filter(lum, flt, opt.sigma_blur, opt.detail_fine, opt.detail_coarse, opt.num_discr, progress,
-                                threads, &ex);
+    const bool gpuFilter =
+        !cpuOnly && layer.get_useGPU() && GPGPU::ClarifexFitsDevice(size.width, size.height, layer.globalMemSize);
+    if (gpuFilter) {
+        flt = DataChannel(size, ctFloat);
+        GPGPU::ClarifexGPUFilter gpu;
+        if (!gpu.Fast_Local_Laplacian_Filter(lum, flt, opt.sigma_blur, opt.detail_fine, opt.detail_coarse,
+                                             opt.num_discr, progress))
+            return false;
+    } else {
+        Fast_Local_Laplacian_Filter(lum, flt, opt.sigma_blur, opt.detail_fine, opt.detail_coarse, opt.num_discr,
+                                    progress, threads, &ex);
+    }
     if (stage.cancelled() || !(flt.size() == size))
         return false;
 
@@ -257,9 +321,11 @@ bool runCore(const DataStorage::DataPyramid& source, const s_clarifexFastLaplace
     Stretch stretch;
     {
         ProgressStage sub(progress);
-        // The extremes come from the filter's last pass.
+        // The processor filter's last pass gives the extremes on its way.
         sub.nextStep(0.1);
         if (stage.cancelled())
+            return false;
+        if (gpuFilter && !extremesPass(flt, ex, progress, 0.1, threads))
             return false;
         // Equal extremes; or none at all (every sample NaN, as when every
         // luminance overflowed), which leaves them at their starting values.
@@ -276,6 +342,19 @@ bool runCore(const DataStorage::DataPyramid& source, const s_clarifexFastLaplace
         const ClipBins clips = ClarifexStretch::clipBins(hist.data(), pixels, opt.pr1, opt.pr2);
         stretch = Stretch::between(ex.min, ex.max, clips, opt.pr_down);
         sub.nextStep(0.6);
+    }
+
+    // The recombination on the GPU takes the stretched luminance as a channel
+    // and installs its results itself, only when it finished.
+    if (!cpuOnly && layer.get_useGPU()) {
+        DataChannel stretched(size, ctFloat);
+        if (!stretchPass(flt, stretched, stretch, progress, 0.0, threads))
+            return false;
+        stage.nextStep(10.0 / 63);
+        if (stage.cancelled())
+            return false;
+        GPGPU::ClarifexGPUFilter gpu;
+        return gpu.ImageFLSyntheses(source, destination, &lum, &stretched, opt.s, opt.pr_down, progress);
     }
 
     // Recombination into copies that share the destination's tiles; they
@@ -297,7 +376,6 @@ bool EnhanceFastLaplaceCore(const DataStorage::DataPyramid& source, const s_clar
                             DataStorage::PixelPlane& destination, ProgressData* progress, QString& message,
                             bool cpuOnly, bool altLuminance, int threads)
 {
-    (void)cpuOnly;
     (void)altLuminance;
     if (source.levelCount() == 0)
         return false;
@@ -307,9 +385,9 @@ bool EnhanceFastLaplaceCore(const DataStorage::DataPyramid& source, const s_clar
     const s_clarifexFastLaplaceOpt opt = options.sanitised();
     const Space sp = spaceOf(base.channelSet(DataStorage::cfColor | DataStorage::cfAuxiliary).colorSpace());
     switch (base.channelType(Channel::None)) {
-    case ctUInt8: return runCore<uint8_t>(source, opt, sp, destination, progress, message, threads);
-    case ctUInt16: return runCore<uint16_t>(source, opt, sp, destination, progress, message, threads);
-    case ctFloat: return runCore<float>(source, opt, sp, destination, progress, message, threads);
+    case ctUInt8: return runCore<uint8_t>(source, opt, sp, destination, progress, message, cpuOnly, threads);
+    case ctUInt16: return runCore<uint16_t>(source, opt, sp, destination, progress, message, cpuOnly, threads);
+    case ctFloat: return runCore<float>(source, opt, sp, destination, progress, message, cpuOnly, threads);
     default: return false;
     }
 }

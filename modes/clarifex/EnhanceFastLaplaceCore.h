@@ -29,13 +29,18 @@ extern const char* const kMonotoneMessage;
 // destination as it was. `progress` may be null. `message` receives
 // "Monotone color image" when the filtered luminance is constant and a
 // progress object is given and not cancelled; otherwise it is left alone.
-// The OpenCL route does not exist yet, so `cpuOnly` changes nothing;
-// `altLuminance` selects a variant that is switched off (every caller passes
-// false). `threads` as for Fast_Local_Laplacian_Filter.
+// With the layer's GPU processing on and `cpuOnly` false, the filter runs on
+// the GPU when its working set (26 bytes per pixel) fits 90 % of the device's
+// memory, and the recombination runs there in any case; a failed GPU step
+// answers false with the progress object's gpuFailed flag raised and one
+// retry owed by the layer (the caller reruns on the CPU). `altLuminance`
+// selects a variant that is switched off (every caller passes false).
+// `threads` as for Fast_Local_Laplacian_Filter.
 //
 // True when the destination was written; false when cancelled, for an empty
 // pyramid, a sample type other than 8-bit, 16-bit or float, a destination
-// without the colour channels of that size and type, or a monotone result.
+// without the colour channels of that size and type, a monotone result, or a
+// failed GPU step.
 bool EnhanceFastLaplaceCore(const DataStorage::DataPyramid& source, const s_clarifexFastLaplaceOpt& options,
                             DataStorage::PixelPlane& destination, DataStorage::ProgressData* progress,
                             QString& message, bool cpuOnly, bool altLuminance, int threads = 0);

@@ -118,6 +118,7 @@ void MakeData_Thr::startRun()
     }
     m_run.fetch_add(1);
     m_progress.cancel.store(false);
+    m_progress.gpuFailed.store(false);
     start(QThread::LowPriority);
 }
 

@@ -79,6 +79,8 @@ public:
     void stopRun();
     void setCancel();
     bool isCancelled() const { return m_progress.cancel.load(); }
+    // Whether the last run failed on the GPU; clears the mark.
+    bool takeGpuFailure() { return m_progress.gpuFailed.exchange(false); }
     // Running, or finished blocks not yet written.
     bool busy() const;
     bool deliveryPending() const;

@@ -411,11 +411,15 @@ void PostFilterUi::updateMakedData(QRect rc, int run)
 
 void PostFilterUi::OnProcessEnd(int run)
 {
-    if (run != m_worker->currentRun() || m_worker->isCancelled())
+    if (run != m_worker->currentRun())
         return;
-    GPGPU::OpenCLlayout& cl = GPGPU::OpenCLlayout::Inst();
-    if (cl.get_useGPU() && cl.getRetry())
+    // Only a run of this worker that failed on the GPU is redone, taking one
+    // of the layer's owed retries; the failure raised the cancel flag too, so
+    // it is asked first.
+    if (m_worker->takeGpuFailure()) {
+        GPGPU::OpenCLlayout::Inst().getRetry();
         QTimer::singleShot(0, this, SLOT(my_retryRequsted()));
+    }
 }
 
 void PostFilterUi::my_retryRequsted()

@@ -192,6 +192,81 @@ TEST_F(ClarifexFilterTest, AGpuFailureIsRepeatedOnceOnTheProcessor)
     EXPECT_EQ(f->warnings, 0);
 }
 
+// Two filters on two images, each on its job thread: the first fails on the
+// GPU and stands still before it returns while the second's job ends, or is
+// cancelled by the user. The layer then owes one retry; it belongs to the
+// first: the second neither repeats a good job nor turns its cancel into a
+// rerun, and the first repeats once.
+TEST_F(ClarifexFilterTest, OnlyTheFilterWhoseRunFailedRepeatsIt)
+{
+    for (bool otherCancelled : {false, true}) {
+        SCOPED_TRACE(otherCancelled ? "the other job is cancelled" : "the other job ends");
+        while (GPGPU::OpenCLlayout::Inst().getRetry()) {
+        }
+        makeWorkSpace(300, 200);
+        std::unique_ptr<WorkSpace> wsA = std::move(ws);
+        makeWorkSpace(200, 100);
+        std::unique_ptr<WorkSpace> wsB = std::move(ws);
+        SmartPtr<FakeClarifex> a = makeFilter(), b = makeFilter();
+        // Whatever fails below, the filters leave their workspaces first.
+        struct Unbind {
+            FakeClarifex* a;
+            WorkSpace* wsA;
+            WorkSpace* wsB;
+            ~Unbind()
+            {
+                a->failLatch.release();
+                wsA->SetFilter(SmartPtr<WorkSpaceFilter>());
+                wsB->SetFilter(SmartPtr<WorkSpaceFilter>());
+            }
+        } unbind{a.get(), wsA.get(), wsB.get()};
+        a->mode.store(FakeClarifex::GpuFailureOnce);
+        a->failLatch.close();
+        wsA->SetFilter(SmartPtr<WorkSpaceFilter>(a.get()));
+        ASSERT_TRUE(waitFor([&] { return a->failLatch.waiters() == 1; }));
+        b->mode.store(otherCancelled ? FakeClarifex::CancelledByUser : FakeClarifex::Real);
+        wsB->SetFilter(SmartPtr<WorkSpaceFilter>(b.get()));
+        ASSERT_TRUE(waitFor([&] { return b->runs.load() == 1 && b->jobKind() == 0 && !b->jobBusy(); }));
+        QTest::qWait(50);
+        EXPECT_EQ(b->runs.load(), 1);
+        a->failLatch.release();
+        ASSERT_TRUE(waitFor([&] { return a->runs.load() == 2 && a->jobKind() == 0 && !a->jobBusy(); }));
+        QTest::qWait(50);
+        EXPECT_EQ(a->runs.load(), 2);
+        EXPECT_EQ(b->runs.load(), 1);
+        EXPECT_TRUE(a->getParamValue(epResultCalculated).toBool());
+        EXPECT_EQ(b->getParamValue(epResultCalculated).toBool(), !otherCancelled);
+        // The one owed retry was taken by the filter that failed.
+        EXPECT_FALSE(GPGPU::OpenCLlayout::Inst().getRetry());
+    }
+}
+
+// A failure of another thread's run (the batch, with a progress object of its
+// own) while this filter's job ends is not redone here, and its retry stays
+// owed to that thread.
+TEST_F(ClarifexFilterTest, AFailureElsewhereIsNotRedoneHere)
+{
+    while (GPGPU::OpenCLlayout::Inst().getRetry()) {
+    }
+    makeWorkSpace(300, 200);
+    SmartPtr<FakeClarifex> f = makeFilter();
+    f->latch.close();
+    bind(f, false);
+    ASSERT_TRUE(waitFor([&] { return f->latch.waiters() == 1; }));
+    std::thread other([] {
+        DataStorage::ProgressData own;
+        own.gpuFailed.store(true);
+        own.cancel.store(true);
+        GPGPU::OpenCLlayout::Inst().setRetry();
+    });
+    other.join();
+    f->latch.release();
+    ASSERT_TRUE(waitFor([&] { return f->runs.load() >= 1 && f->jobKind() == 0 && !f->jobBusy(); }));
+    QTest::qWait(50);
+    EXPECT_EQ(f->runs.load(), 1);
+    EXPECT_TRUE(GPGPU::OpenCLlayout::Inst().getRetry());
+}
+
 TEST_F(ClarifexFilterTest, TheWarningBoxOpensAfterTheReportAndAChangeMadeMeanwhileRuns)
 {
     makeWorkSpace(300, 200);

@@ -68,9 +68,12 @@ public:
     explicit FakeClarifex(ISettings* store = nullptr) : store(store) {}
     ~FakeClarifex() override { StopFilterJobs(); }
 
-    enum Mode { Real, GpuFailureOnce, Monotone };
+    // CancelledByUser: the job is cancelled as by the stop button.
+    enum Mode { Real, GpuFailureOnce, Monotone, CancelledByUser };
     std::atomic<int> mode{Real};
     Latch latch;
+    // Where a failing run stands after it failed and before it returns.
+    Latch failLatch;
     std::atomic<int> runs{0};
     std::atomic<int> runsAtLevel[4] = {};
     std::atomic<int> tilesAfterCancel{0};
@@ -95,7 +98,18 @@ protected:
             return false;
         if (mode.load() == GpuFailureOnce) {
             mode.store(Real);
+            // As the GPU twin fails: the flag of the caller's progress object,
+            // the layer's retry, the cancel flag.
             GPGPU::OpenCLlayout::Inst().setRetry();
+            if (progress) {
+                progress->gpuFailed.store(true);
+                progress->cancel.store(true);
+            }
+            failLatch.pass(nullptr);
+            return false;
+        }
+        if (mode.load() == CancelledByUser) {
+            mode.store(Real);
             if (progress)
                 progress->cancel.store(true);
             return false;

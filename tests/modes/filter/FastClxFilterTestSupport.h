@@ -49,9 +49,13 @@ public:
                  DataStorage::ProgressData* progress) override
     {
         mode.store(Decline);
+        // As a GPU twin fails: the flag of the caller's progress object, the
+        // layer's retry, the cancel flag.
         GPGPU::OpenCLlayout::Inst().setRetry();
-        if (progress)
+        if (progress) {
+            progress->gpuFailed.store(true);
             progress->cancel.store(true);
+        }
         return false;
     }
 };

@@ -244,6 +244,44 @@ TEST_F(ShadowWindowTest, AGpuFailureRepostsTheSameKindOfJob)
     }
 }
 
+// Another thread's run (the batch, with a progress object of its own) fails
+// on the GPU while this filter's job runs: the job ends once, and the retry
+// stays owed to that thread; a cancelled job stays cancelled.
+TEST_F(ShadowWindowTest, AFailureElsewhereIsNotRedoneHere)
+{
+    for (bool cancelled : {false, true}) {
+        SCOPED_TRACE(cancelled ? "the job is cancelled" : "the job ends");
+        makeImage(300, 200);
+        bindWindow(400, 300);
+        SmartPtr<FakeShadow> f = makeFilter();
+        bind(f);
+        ASSERT_TRUE(f->setParamValue(Shadow::epOptions, optionsOf(kAll20)));
+        while (GPGPU::OpenCLlayout::Inst().getRetry()) {
+        }
+        f->started.clear();
+        gpu.latch.close();
+        f->OnCalcResult();
+        ASSERT_TRUE(waitFor([&] { return gpu.latch.waiters() >= 1; }));
+        std::thread other([] {
+            DataStorage::ProgressData own;
+            own.gpuFailed.store(true);
+            own.cancel.store(true);
+            GPGPU::OpenCLlayout::Inst().setRetry();
+        });
+        other.join();
+        if (cancelled)
+            f->progress().cancel.store(true); // as the stop button does
+        gpu.latch.release();
+        ASSERT_TRUE(idle(f));
+        EXPECT_EQ(f->started, (std::vector<int>{RectPreviewFilter::jkResult}));
+        EXPECT_EQ(f->resultCalculated(), !cancelled);
+        EXPECT_TRUE(GPGPU::OpenCLlayout::Inst().getRetry());
+        ws->SetFilter(SmartPtr<WorkSpaceFilter>());
+        ws.reset();
+        window.reset();
+    }
+}
+
 TEST_F(ShadowWindowTest, ARetryQueuedWhenTheModeIsLeftRunsNothingOnTheNextImage)
 {
     makeImage(1000, 600);

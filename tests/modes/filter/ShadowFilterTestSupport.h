@@ -51,9 +51,13 @@ public:
                  bool, float, float, DataStorage::ProgressData* progress) override
     {
         mode.store(Decline);
+        // As a GPU twin fails: the flag of the caller's progress object, the
+        // layer's retry, the cancel flag.
         GPGPU::OpenCLlayout::Inst().setRetry();
-        if (progress)
+        if (progress) {
+            progress->gpuFailed.store(true);
             progress->cancel.store(true);
+        }
         return false;
     }
 };
