@@ -1,6 +1,7 @@
 #include "mainwindow/OptionsGpu.h"
 
 #include "GPGPU/OCLlayout.h"
+#include "modes/ModeKernels.h"
 
 using Ombri::GPGPU::OpenCLlayout;
 
@@ -25,7 +26,7 @@ void OptionsGpu::start()
     OpenCLlayout::Initiate();
     OpenCLlayout::SetInitOK(false);
     OpenCLlayout& layer = OpenCLlayout::Inst();
-    prepareModeKernels();
+    Ombri::Modes::PrepareModeKernels();
     layer.BeginCompile(nullptr);
     layer.LoadingFinished();
 }
@@ -34,5 +35,3 @@ void OptionsGpu::setUseGPU(bool on)
 {
     OpenCLlayout::Inst().set_useGPU(on);
 }
-
-void prepareModeKernels() {}

@@ -17,8 +17,3 @@ public:
     virtual void start();
     virtual void setUseGPU(bool on);
 };
-
-// Where the modes queue their OpenCL programs after OpenCL came up from the
-// preferences, before the compilation starts. Nothing is queued yet: the
-// modes' OpenCL programs come with their GPU paths.
-void prepareModeKernels();

@@ -9,6 +9,7 @@
 
 #include "GPGPU/CompileTask.h"
 #include "GPGPU/OCLlayout.h"
+#include "mainwindow/OptionsGpu.h"
 #include "mainwindow/PluginUI.h"
 
 namespace {
@@ -56,5 +57,20 @@ TEST(StartupKernels, TheGuardDecidesWhetherTheModesProgramsAreQueued)
     EXPECT_TRUE(clarifexQueued(layer));
     // The build ended (or there was nothing to build on): the guard is back.
     EXPECT_TRUE(OpenCLlayout::GetInitOK());
+    OpenCLlayout::SetInitOK(false);
+}
+
+// The preferences' GPU start queues the same programs (the start-up may have
+// skipped them: its guard was down after a crash, or there was no device).
+TEST(StartupKernels, ThePreferencesGpuStartQueuesTheModesPrograms)
+{
+    OpenCLlayout& layer = OpenCLlayout::Inst();
+    if (layer.context)
+        GTEST_SKIP() << "an OpenCL context exists: its compile thread owns the tables";
+    layer.kernelTable.clear();
+    layer.programTable.clear();
+    ASSERT_FALSE(clarifexQueued(layer));
+    OptionsGpu().start();
+    EXPECT_TRUE(clarifexQueued(layer));
     OpenCLlayout::SetInitOK(false);
 }
