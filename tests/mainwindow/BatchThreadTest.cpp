@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <atomic>
 #include <functional>
 #include <mutex>
@@ -266,6 +268,45 @@ TEST(BatchThreadTest, AnUnreadableFileCostsOnlyItsOwnResult)
     // one shows the same number.
     EXPECT_EQ(batch.statusLines.filter(QStringLiteral("Processing")).join(QLatin1Char('|')).toStdString(),
               "Processing 1 of 5|Processing 2 of 5|Processing 2 of 5|Processing 3 of 5|Processing 4 of 5");
+}
+
+// Files of no bytes cannot be weighed by their size: each one is then one
+// equal step of the bar (a share of 0 / 0 made every step NaN).
+TEST(BatchThreadTest, EmptyFilesAreEqualSteps)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    ASSERT_TRUE(make(root, QStringLiteral("t/")));
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}) {
+        QDir().mkpath(root + QStringLiteral("/s"));
+        QFile f(root + QStringLiteral("/s/") + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    FakeBatch batch;
+    std::vector<double> widths;  // the step set for the previous file, seen as the next one starts
+    QObject::connect(
+        &batch, &BatchThread::setLabelText, &batch,
+        [&](int num, const QString&) {
+            if (num != 1)
+                return;
+            std::lock_guard<std::recursive_mutex> lock(batch.progress.mutex);
+            widths.push_back(batch.progress.width);
+        },
+        Qt::DirectConnection);
+    batch.sourceDir = root + QStringLiteral("/s");
+    batch.targetDir = root + QStringLiteral("/t");
+    batch.targetName = QStringLiteral("[N]");
+    batch.saveMode = 5;
+    runToEnd(batch);
+    // The scan's line, a line per file, the closing line: the steps of files
+    // one to three are seen at the lines of files two to four.
+    ASSERT_GE(widths.size(), 5u);
+    for (size_t i = 2; i < 5; ++i) {
+        EXPECT_TRUE(std::isfinite(widths[i])) << i;
+        EXPECT_GT(widths[i], 0.0) << i;
+        EXPECT_DOUBLE_EQ(widths[i], widths[2]) << i;
+    }
+    EXPECT_EQ(batch.errorMessage.split(QLatin1Char('\n')).size(), 4) << batch.errorMessage.toStdString();
 }
 
 TEST(BatchThreadTest, ACoreFailureAndASaveFailureLeaveEveryOtherResult)
