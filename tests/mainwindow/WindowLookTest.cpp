@@ -62,6 +62,13 @@ protected:
     std::unique_ptr<PluginUI> window;
 };
 
+QList<QToolButton*> topBarButtons(const PluginUI& w)
+{
+    return {w.btnLink,        w.btnFileLoad, w.btnFileSave, w.btnPrint, w.btnShare, w.btnLoadPresets,
+            w.btnSavePresets, w.btnBatch,    w.btnRun,      w.btnOK,    w.btnHelp,  w.btnInfo,
+            w.btnOption};
+}
+
 bool oneColour(const QImage& image)
 {
     for (int y = 0; y < image.height(); ++y)
@@ -180,12 +187,7 @@ TEST_F(WindowLookTest, PanelRowsKeepTheirHeightAndDoNotOverlapInTheSmallestWindo
 TEST_F(WindowLookTest, TopBarButtonsDrawTheirIcons)
 {
     makeWindow();
-    QList<QToolButton*> buttons{window->btnLink,   window->btnFileLoad,    window->btnFileSave,
-                                window->btnPrint,  window->btnShare,       window->btnLoadPresets,
-                                window->btnSavePresets, window->btnBatch,  window->btnRun,
-                                window->btnOK,     window->btnHelp,        window->btnInfo,
-                                window->btnOption};
-    for (QToolButton* b : buttons) {
+    for (QToolButton* b : topBarButtons(*window)) {
         SCOPED_TRACE(b->objectName().toStdString());
         EXPECT_EQ(b->toolButtonStyle(), Qt::ToolButtonIconOnly);
         const QIcon icon = b->icon();
@@ -202,6 +204,27 @@ TEST_F(WindowLookTest, TopBarButtonsDrawTheirIcons)
     const QImage crop = window->cropCommand()->icon().pixmap(QSize(24, 24)).toImage();
     ASSERT_FALSE(crop.isNull());
     EXPECT_FALSE(oneColour(crop));
+}
+
+// A user tells the top bar's commands apart by their icons alone: no two
+// buttons may draw the same picture at the size they show it, in either the
+// normal or the disabled look (Save and Print start disabled).
+TEST_F(WindowLookTest, TopBarButtonsDrawDifferentIcons)
+{
+    makeWindow();
+    const QList<QToolButton*> buttons = topBarButtons(*window);
+    for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled}) {
+        std::vector<QImage> images;
+        for (QToolButton* b : buttons) {
+            ASSERT_FALSE(b->iconSize().isEmpty()) << b->objectName().toStdString();
+            images.push_back(b->icon().pixmap(b->iconSize(), mode).toImage().convertToFormat(QImage::Format_ARGB32));
+        }
+        for (int i = 0; i < buttons.size(); ++i)
+            for (int j = i + 1; j < buttons.size(); ++j)
+                EXPECT_TRUE(images[i] != images[j])
+                    << buttons[i]->objectName().toStdString() << " and " << buttons[j]->objectName().toStdString()
+                    << " draw the same icon, mode " << int(mode);
+    }
 }
 
 } // namespace
