@@ -246,8 +246,10 @@ private:
     bool busyBlocked = false;
     bool shownOnce = false;
     // The image window's drawing is held from the installation of a loaded
-    // document until zoomInit.
+    // document until zoomInit; the navigator's too, and it draws after the
+    // image window's first frame.
     bool firstFrameHeld = false;
+    bool navigatorHeld = false;
     // Set first thing in the destructor: queued set-ups that the tear-down's
     // waits deliver find the window half gone.
     bool tearingDown = false;

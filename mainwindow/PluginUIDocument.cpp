@@ -438,6 +438,13 @@ void PluginUI::loadFinishEvent()
             mainView->setUpdatesEnabled(false);
             firstFrameHeld = true;
         }
+        // The navigator's frames meanwhile (the old photo while its filter
+        // stops, the new one before the mode is set up) are thrown away too,
+        // and each costs as much as the image window's.
+        if (mainNavigator->updatesEnabled()) {
+            mainNavigator->setUpdatesEnabled(false);
+            navigatorHeld = true;
+        }
         workSpace->SetFilter(SmartPtr<Document::WorkSpaceFilter>());
         workSpace->SetDocuments(loadThread->snapshots, name, true);
         processPending();
@@ -769,6 +776,12 @@ void PluginUI::zoomInit()
     if (firstFrameHeld) {
         firstFrameHeld = false;
         mainView->setUpdatesEnabled(true);
+    }
+    // Released after the image window: its update is queued first, so the
+    // new photo is drawn there before the navigator draws it.
+    if (navigatorHeld) {
+        navigatorHeld = false;
+        mainNavigator->setUpdatesEnabled(true);
     }
 }
 

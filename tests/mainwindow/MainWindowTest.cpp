@@ -475,6 +475,34 @@ TEST_F(MainWindowTest, TheViewDrawsTheNewPhotoOnceItIsInstalled)
     EXPECT_TRUE(waitFor([&] { return frames > 0; }, 10000)) << "no frame after the open";
 }
 
+// The navigator draws nothing while the image window is held for a photo
+// being installed (its frames then are of the old photo, or of the new one
+// before the mode is set up), and it draws again afterwards.
+TEST_F(MainWindowTest, TheNavigatorWaitsForTheImageWindowsFirstFrame)
+{
+    const QString first = writePhoto("first.png", 320, 240);
+    const QString second = writePhoto("second.png", 160, 120);
+    ASSERT_NO_FATAL_FAILURE(open(first));
+    ASSERT_TRUE(waitFor([&] { return window->mainView->updatesEnabled(); }));
+    int heldFrames = 0, frames = 0;
+    QObject counterScope;
+    QObject::connect(window->mainNavigator->GPUWidget(), &GPU::GPUWidget::PaintGPU, &counterScope, [&] {
+        ++frames;
+        if (!window->mainView->updatesEnabled())
+            ++heldFrames;
+    });
+    dialogs.openPath = second;
+    services.answers = {int(QMessageBox::Discard)};
+    window->actions()->fileLoadAction()->trigger();
+    ASSERT_TRUE(waitFor([&] { return !window->loading(); }));
+    ASSERT_TRUE(waitFor([&] { return window->mainView->updatesEnabled(); }));
+    EXPECT_TRUE(window->mainNavigator->updatesEnabled()) << "the navigator stays frozen";
+    EXPECT_EQ(heldFrames, 0);
+    frames = 0;
+    window->mainNavigator->GPUWidget()->update();
+    EXPECT_TRUE(waitFor([&] { return frames > 0; }, 10000)) << "no navigator frame after the open";
+}
+
 TEST_F(MainWindowTest, FitNeverEnlargesASmallImage)
 {
     const QString input = writePhoto("small.png", 64, 48);
