@@ -263,7 +263,18 @@ void DropboxPublisher::OnUploadPressed()
 
 QByteArray DropboxPublisher::Chunk() const
 {
-    return m_imageData.mid(m_offset, kChunkSize);
+    // A view into the image, not a copy of 50 MiB: TrackChunk keeps the
+    // image's bytes alive for as long as the request may read them.
+    const int length = int(std::min<qint64>(kChunkSize, qint64(m_imageData.size()) - m_offset));
+    return QByteArray::fromRawData(m_imageData.constData() + m_offset, std::max(length, 0));
+}
+
+void DropboxPublisher::TrackChunk(QNetworkReply* reply) const
+{
+    // The reply holds a reference to the image: a new encoding or the end of
+    // the dialog leaves the bytes the chunk points at in place until the
+    // reply goes.
+    reply->setProperty("ombriChunkSource", QVariant(m_imageData));
 }
 
 void DropboxPublisher::UploadStart(const QString& folder)
@@ -291,6 +302,7 @@ void DropboxPublisher::UploadStart(const QString& folder)
                {"Content-Length", QByteArray::number(chunk.size())}},
               chunk))
         return;
+    TrackChunk(m_reply);
     TrackUpload(m_reply);
     SetState(StartingUpload);
 }
@@ -316,6 +328,7 @@ void DropboxPublisher::UploadAppend()
                {"Content-Length", QByteArray::number(chunk.size())}},
               chunk))
         return;
+    TrackChunk(m_reply);
     connect(m_reply, &QNetworkReply::uploadProgress, this, &DropboxPublisher::OnUploadProgress);
     SetState(AppendingUpload);
 }

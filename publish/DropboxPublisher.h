@@ -85,6 +85,7 @@ private:
     void AddEntries(const JsonItem& reply);
     void NextUploadStep();
     QByteArray Chunk() const;
+    void TrackChunk(QNetworkReply* reply) const;
 
     QString m_lastError;
     QString m_accessToken;

@@ -15,6 +15,9 @@ namespace Ombri {
 namespace Publish {
 
 using QueryItems = QList<QPair<QString, QString>>;
+// Parameters as bytes, values already percent-encoded (or unreserved): a
+// value of megabytes, a form post's image data, is signed without a copy.
+using EncodedItems = QList<QPair<QByteArray, QByteArray>>;
 
 // The OAuth 1.0a credentials of one publisher.
 struct OAuth {
@@ -49,6 +52,8 @@ enum eOAuthHeaderFlags { OAuthWithToken = 1, OAuthWithCallback = 2, OAuthWithVer
 // (unreserved kept, every other byte as %XX, upper case), from a table: the
 // data of a form post is encoded twice on its way into the signature.
 QByteArray PercentEncode(const QByteArray& bytes);
+// The same encoding of the bytes appended to `out`, written in place.
+void AppendPercentEncoded(QByteArray* out, const QByteArray& bytes);
 
 // RFC 2104 HMAC-SHA1 of the message under the key, Base64 (28 characters).
 QByteArray hmacSha1(QByteArray key, QByteArray message);
@@ -68,6 +73,14 @@ QString GetOAuthSignature(QueryItems& params, const QString& url, const QString&
 // OAuthWithVerifier add the token, callback and verifier, each percent-encoded.
 QByteArray GetOAuthHeader(const QueryItems& params, const QString& url, const QString& method, const OAuth& oauth,
                           int flags, const OAuthNonceSource& source = OAuthNonceSource::system());
+
+// GetOAuthHeader over parameters given as bytes, values already
+// percent-encoded; sorted by name, then value, byte by byte (the order of the
+// text form for ASCII). The signature base string is hashed as it is made,
+// never held whole.
+QByteArray GetOAuthHeaderEncoded(const EncodedItems& params, const QString& url, const QString& method,
+                                 const OAuth& oauth, int flags,
+                                 const OAuthNonceSource& source = OAuthNonceSource::system());
 
 // The url (parsed tolerantly) with its query replaced by the items.
 QUrl MakeQueryUrl(const QString& url, const QueryItems& items);

@@ -50,12 +50,21 @@ QString TumblrPublisher::BlogHost(const QString& url)
     return hostName.exactMatch(host) ? host : QString();
 }
 
-QByteArray TumblrPublisher::PostBody(const QString& caption, const QByteArray& image, QByteArray* data)
+QByteArray TumblrPublisher::PostBody(const QString& caption, const QByteArray& image, int* dataOffset)
 {
-    const QByteArray encoded = PercentEncode(image);
-    if (data)
-        *data = encoded;
-    return "type=photo&caption=" + QUrl::toPercentEncoding(caption) + "&data=" + encoded;
+    // The image is encoded straight into the body: megabytes, copied no more.
+    QByteArray body = "type=photo&caption=" + QUrl::toPercentEncoding(caption) + "&data=";
+    if (dataOffset)
+        *dataOffset = body.size();
+    AppendPercentEncoded(&body, image);
+    return body;
+}
+
+EncodedItems TumblrPublisher::PostParameters(const QString& caption, const QByteArray& body, int dataOffset)
+{
+    return {{"type", "photo"},
+            {"caption", QUrl::toPercentEncoding(caption)},
+            {"data", QByteArray::fromRawData(body.constData() + dataOffset, body.size() - dataOffset)}};
 }
 
 void TumblrPublisher::OnShowBegins()
@@ -64,12 +73,12 @@ void TumblrPublisher::OnShowBegins()
     OnLoginPressed();
 }
 
-bool TumblrPublisher::Send(const QByteArray& verb, const QString& address, const QueryItems& params, int flags,
+bool TumblrPublisher::Send(const QByteArray& verb, const QString& address, const EncodedItems& params, int flags,
                            const QByteArray& body)
 {
     QNetworkRequest request{QUrl(address)};
     request.setRawHeader("Authorization",
-                         GetOAuthHeader(params, address, QString::fromLatin1(verb), m_oauth, flags));
+                         GetOAuthHeaderEncoded(params, address, QString::fromLatin1(verb), m_oauth, flags));
     if (verb == "POST")
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/x-www-form-urlencoded"));
     return SendOrFail(verb, request, body);
@@ -221,17 +230,14 @@ void TumblrPublisher::OnUploadPressed()
     PutSettingValue(m_serviceName, QStringLiteral("last_blog"), blog);
     m_lastBlog = blog;
     const QString address = m_apiUrl + QStringLiteral("/v2/blog/") + blog + QStringLiteral("/post");
-    const QByteArray caption = QUrl::toPercentEncoding(ui->textEdit->toPlainText());
-    QByteArray data;
-    const QByteArray body = PostBody(ui->textEdit->toPlainText(), m_imageData, &data);
-    if (data.size() > kMaxDataLength) {
+    const QString caption = ui->textEdit->toPlainText();
+    int dataOffset = 0;
+    const QByteArray body = PostBody(caption, m_imageData, &dataOffset);
+    if (body.size() - dataOffset > kMaxDataLength) {
         Fail(QStringLiteral("url-encoded image data is too big"));
         return;
     }
-    const QueryItems params = {{QStringLiteral("type"), QStringLiteral("photo")},
-                               {QStringLiteral("caption"), QString::fromLatin1(caption)},
-                               {QStringLiteral("data"), QString::fromLatin1(data)}};
-    if (!Send("POST", address, params, OAuthWithToken, body))
+    if (!Send("POST", address, PostParameters(caption, body, dataOffset), OAuthWithToken, body))
         return;
     TrackUpload(m_reply);
     SetState(Posting);

@@ -44,8 +44,12 @@ public:
 
     // The host name of a blog url from a reply, or empty when it is none.
     static QString BlogHost(const QString& url);
-    // The form body of a photo post; `data` gets the encoded image.
-    static QByteArray PostBody(const QString& caption, const QByteArray& image, QByteArray* data = nullptr);
+    // The form body of a photo post; the encoded image is its last field,
+    // from `*dataOffset` to the end.
+    static QByteArray PostBody(const QString& caption, const QByteArray& image, int* dataOffset = nullptr);
+    // The parameters a photo post signs: type, the encoded caption and the
+    // encoded image, the last a view into `body` (valid while it lives).
+    static EncodedItems PostParameters(const QString& caption, const QByteArray& body, int dataOffset);
 
 public slots:
     void OnShowBegins() override;
@@ -63,7 +67,7 @@ private:
     void GetRequestToken();
     void GetUser();
     void Fail(const QString& text) override;
-    bool Send(const QByteArray& verb, const QString& address, const QueryItems& params, int flags,
+    bool Send(const QByteArray& verb, const QString& address, const EncodedItems& params, int flags,
               const QByteArray& body = QByteArray());
 
     QString m_lastError;

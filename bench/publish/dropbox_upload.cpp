@@ -154,6 +154,7 @@ void BM_PlainPost(benchmark::State& state)
         state.SkipWithError("the stand-in could not start (openssl, tools/make-test-ca.sh)");
         return;
     }
+    const int connectionsBefore = s.server->connections;
     for (auto _ : state) {
         QNetworkRequest request(s.server->url(QStringLiteral("/plain")));
         request.setRawHeader("Authorization", QByteArray("Bearer ") + kToken);
@@ -166,6 +167,9 @@ void BM_PlainPost(benchmark::State& state)
         s.server->requests.clear();
         state.ResumeTiming();
     }
+    // New TLS connections per POST (a kept connection makes this near 0).
+    state.counters["connections"] = benchmark::Counter(double(s.server->connections - connectionsBefore),
+                                                       benchmark::Counter::kAvgIterations);
     state.SetBytesProcessed(state.iterations() * qint64(kImageBytes));
 }
 
@@ -179,6 +183,7 @@ void BM_DropboxUpload(benchmark::State& state)
     const DataStorage::DataPyramid pyramid(DataStorage::PixelPlane(
         DataStorage::ChannelSet::standardChannels(DataStorage::ColorSpace::RGB, false), DataStorage::ctUInt8,
         SizeT<int>(64, 48)));
+    int connections = 0;
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<BenchDropbox> d(new BenchDropbox);
@@ -189,6 +194,7 @@ void BM_DropboxUpload(benchmark::State& state)
             break;
         }
         d->m_imageData = s.image;
+        const int connectionsBefore = s.server->connections;
         state.ResumeTiming();
         d->OnUploadPressed();
         if (!waitFor([&] { return d->state() == DropboxPublisher::Published; }, 120000)) {
@@ -196,12 +202,15 @@ void BM_DropboxUpload(benchmark::State& state)
             break;
         }
         state.PauseTiming();
+        connections += s.server->connections - connectionsBefore;
         if (s.server->count("POST", QStringLiteral("/2/files/upload_session/append_v2")) != 2)
             state.SkipWithError("not the two appends of 50 MiB chunks");
         d.reset();
         s.server->requests.clear();
         state.ResumeTiming();
     }
+    // New TLS connections per upload of five requests.
+    state.counters["connections"] = benchmark::Counter(double(connections), benchmark::Counter::kAvgIterations);
     state.SetBytesProcessed(state.iterations() * qint64(kImageBytes));
 }
 

@@ -50,13 +50,10 @@ OAuth credentials()
 // What the publisher does on Upload between the encoded image and the request.
 QByteArray signedPost(const QByteArray& bytes, const OAuth& oauth, QByteArray* header)
 {
-    const QByteArray caption = QUrl::toPercentEncoding(kCaption);
-    QByteArray data;
-    QByteArray body = TumblrPublisher::PostBody(kCaption, bytes, &data);
-    const QueryItems params = {{QStringLiteral("type"), QStringLiteral("photo")},
-                               {QStringLiteral("caption"), QString::fromLatin1(caption)},
-                               {QStringLiteral("data"), QString::fromLatin1(data)}};
-    *header = GetOAuthHeader(params, kAddress, QStringLiteral("POST"), oauth, OAuthWithToken);
+    int dataOffset = 0;
+    QByteArray body = TumblrPublisher::PostBody(kCaption, bytes, &dataOffset);
+    *header = GetOAuthHeaderEncoded(TumblrPublisher::PostParameters(kCaption, body, dataOffset), kAddress,
+                                    QStringLiteral("POST"), oauth, OAuthWithToken);
     return body;
 }
 
@@ -100,9 +97,9 @@ void BM_TumblrSignedPost(benchmark::State& state)
         benchmark::DoNotOptimize(body.data());
         benchmark::DoNotOptimize(header.data());
     }
-    QByteArray data;
-    TumblrPublisher::PostBody(kCaption, bytes, &data);
-    state.counters["data_bytes"] = data.size();
+    int dataOffset = 0;
+    const QByteArray body = TumblrPublisher::PostBody(kCaption, bytes, &dataOffset);
+    state.counters["data_bytes"] = body.size() - dataOffset;
     state.SetBytesProcessed(state.iterations() * qint64(bytes.size()));
 }
 

@@ -451,6 +451,33 @@ TEST_F(DropboxPublisherTest, ChunksPutBackTogetherByOffset)
     }
 }
 
+// The chunk in flight is a view into the image: a new image given to the
+// dialog while the request is under way (its old bytes freed but for the
+// reply's hold) changes nothing that arrives. The requests of an upload share
+// one kept connection.
+TEST_F(DropboxPublisherTest, AnUploadKeepsItsConnectionAndItsBytes)
+{
+    constexpr int kSize = 5000000;
+    auto d = open(true, DropboxPublisher::ChoosingFolder);
+    ASSERT_TRUE(d->WaitSaving());
+    d->m_imageData = stampedBlocks(kSize);
+    server.requests.clear();
+    const int connections = server.connections;
+    d->form().btnUpload->click();
+    ASSERT_EQ(d->state(), DropboxPublisher::StartingUpload);
+    d->m_imageData = QByteArray(kSize, 'x');
+    spinUntil([&] { return d->state() == DropboxPublisher::Published || d->state() == DropboxPublisher::SignInPrompt; },
+              60000);
+    ASSERT_EQ(d->state(), DropboxPublisher::Published) << d->lastError().toStdString();
+    const auto start = requestsTo(QStringLiteral("/2/files/upload_session/start"));
+    ASSERT_EQ(start.size(), 1u);
+    EXPECT_EQ(start[0]->body.size(), kSize);
+    EXPECT_TRUE(matchesStampedBlocks(start[0]->body, 0, kSize)) << "the bytes of the image the upload began with";
+    EXPECT_EQ(requestsTo(QStringLiteral("/2/files/upload_session/finish")).size(), 1u);
+    EXPECT_EQ(requestsTo(QStringLiteral("/2/sharing/create_shared_link_with_settings")).size(), 1u);
+    EXPECT_LE(server.connections - connections, 1) << "start, finish and link on a kept connection";
+}
+
 TEST_F(DropboxPublisherTest, UploadNamesReachTheCommitUnchanged)
 {
     struct Row {

@@ -53,6 +53,18 @@ TEST(OAuthSigning, PercentEncodeIsQtsEncodingOfBytes)
         EXPECT_EQ(PercentEncode(bytes), bytes.toPercentEncoding()) << bytes.left(16).toHex().constData();
 }
 
+TEST(OAuthSigning, AppendPercentEncodedKeepsWhatIsThere)
+{
+    QByteArray every;
+    for (int c = 255; c >= 0; --c)
+        every += char(c);
+    for (const QByteArray& bytes : {QByteArray(), every, QByteArray("~"), QByteArray("\xff")}) {
+        QByteArray out = "type=photo&data=";
+        AppendPercentEncoded(&out, bytes);
+        EXPECT_EQ(out, "type=photo&data=" + bytes.toPercentEncoding()) << bytes.toHex().constData();
+    }
+}
+
 TEST(OAuthSigning, HmacSha1OfRfc2202)
 {
     struct Case { const char* name; QByteArray key, data; const char* digest; } cases[] = {
@@ -200,6 +212,46 @@ TEST(OAuthSigning, HeaderOrderQuotingAndFlags)
     const QString nonce = system.mid(at, system.indexOf(QLatin1Char('"'), at) - at);
     EXPECT_EQ(nonce.size(), 42);
     EXPECT_TRUE(QRegExp(QStringLiteral("%7B[0-9a-f-]{36}%7D")).exactMatch(nonce)) << nonce.toStdString();
+}
+
+// The byte form of the header: values of every byte (the data of a photo
+// post, longer than the pieces the base string is hashed in, given as a view
+// into other bytes) signed as RFC 5849 3.4 computes it here, and the same
+// header as the text form gives for the same parameters.
+TEST(OAuthSigning, EncodedHeaderSignsWhatTheTextFormSigns)
+{
+    const FixedSource source;
+    OAuth oauth;
+    oauth.consumerKey = QStringLiteral("ck+1");
+    oauth.consumerSecret = QStringLiteral("c s/");
+    oauth.token = QStringLiteral("t+k/=");
+    oauth.tokenSecret = QStringLiteral("s+/=");
+    const QString url = QStringLiteral("https://api.example/v2/blog/jane.example/post");
+    std::mt19937 rng(11);
+    QByteArray image(100000, Qt::Uninitialized);
+    for (char& c : image)
+        c = char(rng());
+    for (int c = 0; c < 256; ++c)
+        image[c] = char(c);
+    const QByteArray holder = "data=" + image.toPercentEncoding();
+    const QByteArray data = QByteArray::fromRawData(holder.constData() + 5, holder.size() - 5);
+    const QByteArray caption = QUrl::toPercentEncoding(QStringLiteral("A & B \u00e9 100%"));
+    const EncodedItems params = {{"type", "photo"}, {"caption", caption}, {"data", data}};
+
+    const QByteArray header = GetOAuthHeaderEncoded(params, url, "POST", oauth, OAuthWithToken, source);
+    const QueryItems text = {{"type", "photo"}, {"caption", QString::fromLatin1(caption)},
+                             {"data", QString::fromLatin1(data)}};
+    EXPECT_EQ(header, GetOAuthHeader(text, url, "POST", oauth, OAuthWithToken, source));
+
+    const QByteArray parameters = "caption=" + caption + "&data=" + data +
+                                  "&oauth_consumer_key=ck+1&oauth_nonce=" +
+                                  QUrl::toPercentEncoding(source.nonce()) +
+                                  "&oauth_signature_method=HMAC-SHA1&oauth_timestamp=1318622958"
+                                  "&oauth_token=t%2Bk%2F%3D&oauth_version=1.0&type=photo";
+    const QByteArray base = "POST&" + QUrl::toPercentEncoding(url) + '&' + parameters.toPercentEncoding();
+    const QByteArray signature = hmacReference("c%20s%2F&s%2B%2F%3D", base);
+    EXPECT_TRUE(header.endsWith(", oauth_signature=\"" + signature.toPercentEncoding() + '"')) << header.constData();
+    EXPECT_TRUE(header.startsWith("OAuth oauth_consumer_key=\"ck+1\", oauth_nonce=\"")) << header.constData();
 }
 
 TEST(OAuthSigning, SignatureCases)

@@ -119,6 +119,8 @@ private:
         if (m_data.size() < m_length)
             return;
         m_done = true;
+        // Bytes past the body belong to the next request on the connection.
+        m_rest = m_data.mid(int(m_length));
         m_data.truncate(int(m_length));
         m_request.body = m_data;
         m_server->requests.push_back(m_request);
@@ -135,16 +137,36 @@ private:
         QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + " Scripted\r\n";
         for (const auto& h : reply.headers)
             out += h.first + ": " + h.second + "\r\n";
-        out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
+        // HTTP/1.1 keeps the connection, as the services do, unless the
+        // client asked to close it: an upload of several requests pays for
+        // one TLS handshake.
+        const bool close = m_request.header("connection").toLower() == "close";
+        out += "Content-Length: " + QByteArray::number(reply.body.size()) +
+               (close ? "\r\nConnection: close\r\n\r\n" : "\r\nConnection: keep-alive\r\n\r\n");
         out += reply.body;
         m_socket->write(out);
-        m_socket->disconnectFromHost();
+        if (close) {
+            m_socket->disconnectFromHost();
+            return;
+        }
+        m_data = m_rest;
+        m_rest.clear();
+        m_headerEnd = -1;
+        m_length = 0;
+        m_request = StandInRequest();
+        m_done = false;
+        // What arrived while the answer waited raised no new readyRead.
+        if (m_server->bytesPerTick <= 0 && m_socket->bytesAvailable() > 0)
+            readSome();
+        else if (!m_data.isEmpty())
+            parse();
     }
 
     ServiceStandIn* m_server;
     QSslSocket* m_socket;
     QTimer m_tick;
     QByteArray m_data;
+    QByteArray m_rest;
     int m_headerEnd = -1;
     qint64 m_length = 0;
     bool m_done = false;

@@ -5,7 +5,9 @@
 // test time). It routes method and path to scripted replies (status, headers,
 // body, delay, a closed connection, a redirect), records every request that
 // arrived whole (method, path, query, headers, body), and can read request
-// bodies slowly so that a test can act during an upload. A plain listener
+// bodies slowly so that a test can act during an upload. Connections are kept
+// between requests (HTTP/1.1 keep-alive) unless the client sends
+// "Connection: close"; `connections` counts those opened. A plain listener
 // counts the connections that reach it (the callback port, another host).
 
 #include <QByteArray>

@@ -193,15 +193,32 @@ TEST_F(TumblrPublisherTest, EncodedDataLimit)
             EXPECT_EQ(d->state(), TumblrPublisher::Published)
                 << d->lastError().toStdString() << " " << service.checks.back().why.toStdString() << " "
                 << server.requests.back().path.toStdString();
-            QByteArray data;
-            TumblrPublisher::PostBody(QString(), d->m_imageData, &data);
-            EXPECT_EQ(data.size(), 10485759);
+            int dataOffset = 0;
+            const QByteArray body = TumblrPublisher::PostBody(QString(), d->m_imageData, &dataOffset);
+            EXPECT_EQ(body.size() - dataOffset, 10485759);
             EXPECT_TRUE(service.checks.back().ok);
         } else {
             EXPECT_EQ(d->lastError(), QStringLiteral("url-encoded image data is too big"));
             EXPECT_EQ(int(server.requests.size()), before);
         }
     }
+}
+
+// The body is the form the stand-in decodes; the signed data is its tail.
+TEST(TumblrPostBody, DataIsTheEncodedImageAtTheEnd)
+{
+    QByteArray image;
+    for (int c = 0; c < 256; ++c)
+        image += char(c);
+    const QString caption = QStringLiteral("fog & \u00e9");
+    int dataOffset = -1;
+    const QByteArray body = TumblrPublisher::PostBody(caption, image, &dataOffset);
+    EXPECT_EQ(body, "type=photo&caption=" + QUrl::toPercentEncoding(caption) + "&data=" + image.toPercentEncoding());
+    EXPECT_EQ(body.mid(dataOffset), image.toPercentEncoding());
+    const Publish::EncodedItems params = TumblrPublisher::PostParameters(caption, body, dataOffset);
+    const Publish::EncodedItems want = {
+        {"type", "photo"}, {"caption", QUrl::toPercentEncoding(caption)}, {"data", image.toPercentEncoding()}};
+    EXPECT_EQ(params, want);
 }
 
 TEST_F(TumblrPublisherTest, MadeByName)
