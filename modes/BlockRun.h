@@ -58,6 +58,8 @@ namespace Document {
 namespace Filters {
 
 constexpr int kRunBlockSize = 196;
+// The preview copies up to this many bytes on the job thread alone.
+constexpr long long kCopyAloneBytes = 4LL << 20;
 
 // What the run layer works on: the owner's members, which the GUI thread
 // leaves alone while a job runs.
@@ -305,7 +307,13 @@ public:
         const int perChannel = tilesX * tilesY;
         if (pairs.empty() || perChannel <= 0)
             return;
-        Modes::WorkerPool::instance().run(int(pairs.size()) * perChannel, 0, [&](int i) {
+        // A copy of a few megabytes stays on the calling thread: waking the
+        // pool's workers and waiting for the last of them costs more than it.
+        long long bytes = 0;
+        for (const auto& p : pairs)
+            bytes += static_cast<long long>(size.width) * size.height * p.second->elementSize();
+        const int threads = bytes <= kCopyAloneBytes ? 1 : 0;
+        Modes::WorkerPool::instance().run(int(pairs.size()) * perChannel, threads, [&](int i) {
             DataChannel& dst = *pairs[size_t(i / perChannel)].first;
             const DataChannel& src = *pairs[size_t(i / perChannel)].second;
             const size_t es = size_t(src.elementSize());

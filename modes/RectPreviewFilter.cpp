@@ -356,8 +356,7 @@ void RectPreviewFilter::updatePreviewSize(bool centre, bool recalc)
 
 void RectPreviewFilter::request(int kind)
 {
-    if (JobInProcessing())
-        CancelEval();
+    cancelUnfinishedJob();
     m_jobKind = kind;
     ++m_requestSerial;
     BeforeRequestFill();
@@ -365,6 +364,17 @@ void RectPreviewFilter::request(int kind)
     // takes this request, and only this one, once it is enabled.
     FillJobData(nullptr);
     SetEnableJobContext(true);
+}
+
+void RectPreviewFilter::cancelUnfinishedJob()
+{
+    // A job that reported its end is over, though its worker may not be back
+    // in its wait yet; stopping it would wait for that in polling steps of
+    // 10 ms. With the latest request's job ended, nothing is pending either.
+    if (m_endedSerial == m_requestSerial)
+        return;
+    if (JobInProcessing())
+        CancelEval();
 }
 
 void RectPreviewFilter::recalcPreview()
@@ -390,8 +400,7 @@ void RectPreviewFilter::initPreviewState()
     DataView::ImageWindow* window = ImageWindow();
     if (!connected() || !window)
         return;
-    if (JobInProcessing())
-        CancelEval();
+    cancelUnfinishedJob();
     window->SetSplitTabbedIndex(DataView::SlaveIndex, true);
     m_previewRect = m_previewTool.EffectRect();
     if (m_previewRect.isEmpty())
@@ -433,16 +442,14 @@ void RectPreviewFilter::OnViewAreaChanged()
                        edge(v.right, image.width, true), edge(v.bottom, image.height, true));
     if (r.isEmpty())
         return;
-    if (JobInProcessing())
-        CancelEval();
+    cancelUnfinishedJob();
     m_viewRect = r;
     request(jkVisibleArea);
 }
 
 void RectPreviewFilter::OnFilterValueChanged()
 {
-    if (JobInProcessing())
-        CancelEval();
+    cancelUnfinishedJob();
     ReadPanel();
     my_optionValueChanged();
     afterValueChange();
@@ -467,16 +474,14 @@ void RectPreviewFilter::presetChosen(int row)
 {
     // The running job's record is the old one: it stops before the preset
     // changes the current record.
-    if (JobInProcessing())
-        CancelEval();
+    cancelUnfinishedJob();
     comboPresetsChanged(row);
     afterValueChange();
 }
 
 void RectPreviewFilter::OnCalcResult()
 {
-    if (JobInProcessing())
-        CancelEval();
+    cancelUnfinishedJob();
     ReadPanel();
     if (!connected())
         return;
@@ -553,6 +558,8 @@ void RectPreviewFilter::SignalFromWorkThread(int tag, const void* data)
         return;
     // The kind of the job that reports, from its own copy.
     const int k = data ? *static_cast<const int*>(data) : 0;
+    if (tag != -1)
+        m_endedSerial = m_runSerial;
     DataView::ImageWindow* window = ImageWindow();
     Document::WorkSpace* ws = rwWorkSpace();
     const int busyMode = k == jkResult ? bmFilterJobBlocking : bmFilterJob;
@@ -723,8 +730,7 @@ void RectPreviewFilter::OnExitCanceled()
 {
     if (m_panel)
         m_panel->setEnabled(false);
-    if (JobInProcessing())
-        CancelEval();
+    cancelUnfinishedJob();
     if (m_isolationGroup != 0) {
         const int id = m_isolationGroup;
         m_isolationGroup = 0;

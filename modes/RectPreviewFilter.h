@@ -205,6 +205,8 @@ protected:
     // Cancels a running job; then the request of `kind` is filled and the
     // context enabled.
     void request(int kind);
+    // Stops the job of an earlier request unless it already reported its end.
+    void cancelUnfinishedJob();
     // The mode's part of OnFilterValueChanged after the panel was read.
     void afterValueChange();
 
@@ -253,8 +255,10 @@ private:
     unsigned m_runSerial = 0;
     RectT<int> m_runPreviewRect;
     RectT<int> m_runViewRect;
-    // GUI thread: the serial of the latest request.
+    // GUI thread: the serial of the latest request, and of the last job whose
+    // end report was handled.
     unsigned m_requestSerial = 0;
+    unsigned m_endedSerial = ~0u;
 };
 
 // The record handling of a rectangle mode over the block run of `Traits`.

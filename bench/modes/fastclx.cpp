@@ -1,8 +1,9 @@
 // The Prepress core on a generated 6000 x 4000 photo-like 8-bit RGB image, on
 // one thread: the full result at radius 0.3, 3.6 and 30; the two blurs of the
 // pass over the whole image alone (float planes of the image, sigma 0.5 and
-// 3.6); a 300 x 300 preview with a valid cache beside the full result of a
-// 324 x 324 image (the preview's E at radius 3.6). Aims: radius 30 within 1.3
+// 3.6); a 300 x 300 preview with a valid cache (in the run layer's kept work
+// plane, and through a shallow copy of a full result) beside the full result
+// of a 324 x 324 image (the preview's E at radius 3.6). Aims: radius 30 within 1.3
 // times radius 3.6; the full result at most 1.5 times the two blurs; the
 // preview at most 1.1 times the small image; peak memory of a full result at
 // most 24 bytes per pixel above the source and result planes (the counter
@@ -139,7 +140,25 @@ void BM_TwoBlursAlone(benchmark::State& state)
     }
 }
 
+// The preview as the run layer makes it: in its own work plane of the
+// source's format and size, kept between runs over the same rectangle.
 void BM_Preview300(benchmark::State& state)
+{
+    const DataPyramid& src = big();
+    PixelPlane work(src.level(0).pixelFormat(cfColor | cfAuxiliary), src.level(0).size);
+    s_FastClxCache cache;
+    QString err;
+    const RectT<int> r(kW / 2 - 150, kH / 2 - 150, kW / 2 + 150, kH / 2 + 150);
+    FastClxCore(r, src, record(3.6f, 0), work, cache, nullptr, err, true);
+    int i = 1;
+    for (auto _ : state)
+        if (!FastClxCore(r, src, record(3.6f, i++), work, cache, nullptr, err, true))
+            state.SkipWithError("core failed");
+}
+
+// The same rectangle through a shallow copy of a full result, written and
+// dropped each time (the run layer's blocks write into the shared result).
+void BM_Preview300Shallow(benchmark::State& state)
 {
     const DataPyramid& src = big();
     PixelPlane out(src);
@@ -149,7 +168,7 @@ void BM_Preview300(benchmark::State& state)
     FastClxCore(r, src, record(3.6f, 0), out, cache, nullptr, err, true);
     int i = 1;
     for (auto _ : state) {
-        PixelPlane work(out);  // the run layer's shallow copy
+        PixelPlane work(out);
         if (!FastClxCore(r, src, record(3.6f, i++), work, cache, nullptr, err, true))
             state.SkipWithError("core failed");
     }
@@ -172,6 +191,7 @@ void BM_Small324(benchmark::State& state)
 BENCHMARK(BM_FullResult)->Arg(3)->Arg(36)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TwoBlursAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Preview300)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_Preview300Shallow)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_Small324)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 BENCHMARK_MAIN();

@@ -100,9 +100,10 @@ RectT<int> bandOuter(const RectT<int>& inner, int margin, const SizeT<int>& imag
     return grownInside(inner, static_cast<long long>(margin) + 1, imageSize);
 }
 
-// One band: `inner` (inside the image) computed into `staged`.
-bool passBand(const DataStorage::PyramidLevel& level, bool floatSource, PixelPlane& staged, const ChannelSet& channels,
-              const RectT<int>& inner, const s_FastClxOpt& opt, int margin, BandPlanes& planes,
+// One band: `inner` (inside the image) computed into `staged`, whose (0, 0)
+// is the image's `stagedOrigin`.
+bool passBand(const DataStorage::PyramidLevel& level, bool floatSource, PixelPlane& staged,
+              const PointT<int>& stagedOrigin, const ChannelSet& channels, const RectT<int>& inner, const s_FastClxOpt& opt, int margin, BandPlanes& planes,
               ProgressData* progress)
 {
     DataStorage::ProgressStage stage(progress);
@@ -160,8 +161,41 @@ bool passBand(const DataStorage::PyramidLevel& level, bool floatSource, PixelPla
     }
     // Converted to the plane's sample type by the storage's copy (nearest,
     // ties to even, saturating).
-    DataStorage::copy(staged, fine, channels, I, inner.topLeft());
+    DataStorage::copy(staged, fine, channels, I,
+                      PointT<int>(inner.left - stagedOrigin.x, inner.top - stagedOrigin.y));
     return true;
+}
+// A rectangle over a small part of the plane is staged in a plane of its own
+// over the rectangle's tiles and copied in when every band is done. A shallow
+// copy of the whole plane would copy its tile tables on the first write and
+// release them again, work in proportion to the plane rather than to the
+// rectangle. A large rectangle shares the plane's tiles instead, so that no
+// second plane of its size is held.
+bool stageApart(const PixelPlane& working, const RectT<int>& area)
+{
+    const long long tilesX = (static_cast<long long>(area.right) + 63) / 64 - area.left / 64;
+    const long long tilesY = (static_cast<long long>(area.bottom) + 63) / 64 - area.top / 64;
+    const long long planeTiles = static_cast<long long>(working.tileGrid.width) * working.tileGrid.height;
+    return 4 * tilesX * tilesY <= planeTiles;
+}
+
+// The staging plane of `area`: the working plane's sample types for `channels`,
+// from `origin` (the area's top-left corner down to whole tiles) on.
+PixelPlane apartStaging(const PixelPlane& working, const ChannelSet& channels, const RectT<int>& area,
+                        const PointT<int>& origin)
+{
+    PixelPlane staged;
+    const SizeT<int> size(area.right - origin.x, area.bottom - origin.y);
+    for (Channel c : channels) {
+        const DataStorage::ChannelType type = working.channelType(c);
+        if (type == 0)
+            continue;
+        if (staged.channelCount == 0)
+            staged = PixelPlane(ChannelSet{c}, type, size);
+        else
+            staged.addChannel(c, type);
+    }
+    return staged;
 }
 } // namespace fastClxCoreDetail
 
@@ -170,6 +204,8 @@ using fastClxCoreDetail::g_gpuPath;
 using fastClxCoreDetail::BandPlanes;
 using fastClxCoreDetail::bandOuter;
 using fastClxCoreDetail::passBand;
+using fastClxCoreDetail::stageApart;
+using fastClxCoreDetail::apartStaging;
 
 FastClxGpuPath::~FastClxGpuPath() = default;
 
@@ -214,7 +250,9 @@ bool FastClxCpuPass(const DataStorage::DataPyramid& source, PixelPlane& working,
         floatSource = floatSource || level.channelType(c) == DataStorage::ctFloat;
 
     // Written band by band, installed only when every band is done.
-    PixelPlane staged(working);
+    const bool apart = stageApart(working, area);
+    const PointT<int> origin = apart ? PointT<int>(area.left & ~63, area.top & ~63) : PointT<int>(0, 0);
+    PixelPlane staged = apart ? apartStaging(working, channels, area, origin) : PixelPlane(working);
     const long long height = area.height();
     // The largest E: a band of `rows` rows (or the whole area) grown on every
     // side, cut to the image.
@@ -226,12 +264,18 @@ bool FastClxCpuPass(const DataStorage::DataPyramid& source, PixelPlane& working,
         const long long y1 = std::min<long long>(area.bottom, y0 + rows);
         stage.nextStep(static_cast<double>(y1 - y0) / static_cast<double>(height));
         const RectT<int> band(area.left, static_cast<int>(y0), area.right, static_cast<int>(y1));
-        if (!passBand(level, floatSource, staged, channels, band, opt, margin, planes, progress))
+        if (!passBand(level, floatSource, staged, origin, channels, band, opt, margin, planes, progress))
             return false;
         if (cancelled(progress))
             return false;
     }
-    working = staged;
+    if (apart)
+        DataStorage::copy(working, staged, staged.channelSet(DataStorage::cfAll),
+                          RectT<int>(area.left - origin.x, area.top - origin.y, area.right - origin.x,
+                                     area.bottom - origin.y),
+                          area.topLeft());
+    else
+        working = staged;
     return true;
 }
 

@@ -27,6 +27,9 @@ struct FastClxRunTraits {
     {
         return FastClxCore(rect, source, opt, plane, cache, progress, errorText, false);
     }
+    // Both routes read the source and write only the rectangle (CMYK: the
+    // cache's Lab plane, then the rectangle of the result).
+    static constexpr bool kCoreKeepsToItsRect = true;
     static bool same(const Record& a, const Record& b) { return sameFastClxOptions(a, b); }
     static Record cleared() { return s_FastClxOpt::cleared(); }
 };

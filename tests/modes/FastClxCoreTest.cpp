@@ -13,6 +13,7 @@
 
 #include "datastorage/imaging/GaussBlur.h"
 #include "datastorage/planes/DataPalette.h"
+#include "datastorage/planes/PlaneTransfers.h"
 #include "modes/fastclx/FastClxCore.h"
 #include "modes/fastclx/HalfCurve.h"
 #include "tests/modes/ModesTestSupport.h"
@@ -275,6 +276,96 @@ TEST(FastClxCore, BlocksAndBandsMatchTheWholePass)
                 bw = std::max(bw, std::fabs(banded[i] - whole[i]));
             EXPECT_LE(bw, c.tolerance) << "bands of " << bandRows << ", radius " << c.radius << " type " << c.type;
         }
+    }
+}
+
+// A small rectangle of a large image is computed apart from the image's
+// tiles and copied in: its samples are those of the same rectangle on an
+// image that is exactly its E (same E, same sums, bit for bit), and every tile
+// of the result that the rectangle does not meet is the tile it held before.
+TEST(FastClxCore, SmallRectangleOfALargeImageAsOnItsOwnE)
+{
+    const int w = 640, h = 448;
+    const s_FastClxOpt o = rec(3.6f, 3, 0.05f, 0.03f);
+    const int reach = fastClxMargin(o.radius) + 1;
+    for (ChannelType type : {ctUInt8, ctFloat}) {
+        const PixelPlane img = rgbaImage(w, h, type);
+        const DataPyramid src(img);
+        // Inside, not on tile lines; at the right and bottom edge; at the
+        // top-left corner.
+        for (const RectT<int>& r : {RectT<int>(301, 203, 421, 313), RectT<int>(w - 120, h - 101, w, h),
+                                    RectT<int>(0, 0, 97, 70)}) {
+            CoreRun big;
+            big.out = img;
+            std::vector<SmartPtr<DataStorage::TileDescriptor>> before;
+            const DataStorage::DataChannel* red0 = big.out.channelReadOnly(Channel::Red);
+            for (int i = 0; i < red0->tileCount(); ++i)
+                before.push_back(red0->tileAt(i));
+            ASSERT_TRUE(FastClxCore(r, src, o, big.out, big.cache, nullptr, big.err, true));
+
+            const RectT<int> e(std::max(0, r.left - reach), std::max(0, r.top - reach), std::min(w, r.right + reach),
+                               std::min(h, r.bottom + reach));
+            PixelPlane crop(img.channelSet(DataStorage::cfAll), type, e.size());
+            DataStorage::copy(crop, img, img.channelSet(DataStorage::cfAll), e, PointT<int>(0, 0));
+            const DataPyramid cropSrc(crop);
+            const RectT<int> rc(r.left - e.left, r.top - e.top, r.right - e.left, r.bottom - e.top);
+            CoreRun own = runCore(cropSrc, rc, o);
+            ASSERT_TRUE(own.ok);
+
+            for (Channel c : {Channel::Red, Channel::Green, Channel::Blue, Channel::Alpha}) {
+                const std::vector<double> a = samples(big.out, c), b = samples(own.out, c), s0 = samples(img, c);
+                size_t changed = 0;
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x) {
+                        const double v = a[size_t(y) * w + x];
+                        if (inside(r, x, y)) {
+                            const double ref = b[size_t(y - e.top) * e.width() + (x - e.left)];
+                            ASSERT_EQ(v, ref) << type << " " << int(c) << " at " << x << "," << y;
+                            changed += v != s0[size_t(y) * w + x];
+                        } else {
+                            ASSERT_EQ(v, s0[size_t(y) * w + x]) << type << " " << int(c) << " at " << x << "," << y;
+                        }
+                    }
+                if (c != Channel::Alpha)
+                    EXPECT_GT(changed, size_t(r.width()) * r.height() / 4) << type << " " << int(c);
+            }
+            const DataStorage::DataChannel* red = big.out.channelReadOnly(Channel::Red);
+            for (int i = 0; i < red->tileCount(); ++i)
+                if (red->tileRect(i).intersected(r).isEmpty())
+                    EXPECT_EQ(red->tileAt(i), before[size_t(i)]) << "tile " << i;
+        }
+    }
+}
+
+// A cancel in a small rectangle of a large image leaves the result's channel
+// objects and tiles as they were.
+TEST(FastClxCore, CancelInASmallRectangleLeavesTheResultAsItWas)
+{
+    const int w = 512, h = 384;
+    const PixelPlane img = rgbaImage(w, h, ctUInt8);
+    const DataPyramid src(img);
+    const s_FastClxOpt o = rec(3, 2, 0.05f, 0.02f);
+    ChannelSet rgb;
+    for (Channel c : {Channel::Red, Channel::Green, Channel::Blue})
+        rgb.addChannel(c);
+    const RectT<int> r(130, 150, 230, 230);
+    ModesTest::CancelAtStep counter(0);
+    {
+        PixelPlane working = img;
+        ASSERT_TRUE(FastClxCpuPass(src, working, rgb, r, o, &counter, 48));
+    }
+    const long total = counter.steps();
+    ASSERT_GT(total, 10);
+    for (long at = 1; at <= total; ++at) {
+        PixelPlane working = img;
+        const DataStorage::DataChannel* before[3] = {working.channelReadOnly(Channel::Red),
+                                                     working.channelReadOnly(Channel::Green),
+                                                     working.channelReadOnly(Channel::Blue)};
+        ModesTest::CancelAtStep p(at);
+        EXPECT_FALSE(FastClxCpuPass(src, working, rgb, r, o, &p, 48)) << at;
+        EXPECT_EQ(working.channelReadOnly(Channel::Red), before[0]) << at;
+        EXPECT_EQ(working.channelReadOnly(Channel::Green), before[1]) << at;
+        EXPECT_EQ(working.channelReadOnly(Channel::Blue), before[2]) << at;
     }
 }
 
