@@ -129,15 +129,8 @@ bool WorkJobContext::pollWhileRunning(bool untilJobEnds, bool excludeUserInput)
     // The events processed here may delete the owner, and the worker with it: the
     // guard is tested before anything of this object is read again.
     QPointer<WorkThread> guard(m_worker.get());
-    auto waiting = [&] { return guard && guard->isRunning() && (!untilJobEnds || JobInProcessing()); };
-    while (waiting()) {
-        // Up to 10 ms between two event passes, as a plain sleep had it, but
-        // the end is looked for every millisecond: a job or a thread that ends
-        // at once (an idle worker told to stop) costs no whole interval. The
-        // pass after the end still runs, for what the last report queued. No
-        // event runs between these looks, so the guard cannot go stale there.
-        for (int i = 0; i < 10 && waiting(); ++i)
-            QThread::msleep(1);
+    while (guard && guard->isRunning() && (!untilJobEnds || JobInProcessing())) {
+        QThread::msleep(10);
         QCoreApplication::processEvents(flags);
     }
     return !guard.isNull();
