@@ -44,11 +44,7 @@ using Ombri::DataStorage::ProgressData;
 using ShadowTest::makePlane;
 using ShadowTest::samples;
 
-template <class T>
-bool setValue(gpuKernel& k, cl_uint& i, const T& v)
-{
-    return k.SetArgument(i++, sizeof(T), &v);
-}
+using RectModeGpu::setValue;
 
 bool setImage(gpuKernel& k, cl_uint& i, const gpuIOMemory& m)
 {

@@ -72,11 +72,7 @@ double full(int type)
     return type == ctUInt8 ? 255.0 : (type == ctUInt16 ? 65535.0 : 1.0);
 }
 
-template <class T>
-bool setValue(gpuKernel& k, cl_uint& i, const T& v)
-{
-    return k.SetArgument(i++, sizeof(T), &v);
-}
+using RectModeGpu::setValue;
 
 class PostFilterGpuPass : public ::testing::TestWithParam<PassCase> {};
 

@@ -10,12 +10,20 @@
 #include <thread>
 
 #include "GPGPU/CompileTask.h"
+#include "GPGPU/GpuKernel.h"
 #include "GPGPU/OCLlayout.h"
 #include "modes/fastclx/FastClxGPUFilter.h"
 #include "modes/postfilter/PostGPUFilter.h"
 #include "tests/GPGPU/GpgpuTestSupport.h"
 
 namespace RectModeGpu {
+
+// Sets the next argument of a kernel to a plain value and moves the index on.
+template <class T>
+bool setValue(Ombri::GPGPU::gpuKernel& k, cl_uint& i, const T& v)
+{
+    return k.SetArgument(i++, sizeof(T), &v);
+}
 
 inline bool built(Ombri::GPGPU::OpenCLlayout* layer, const char* source, const char* kernel, int types)
 {
