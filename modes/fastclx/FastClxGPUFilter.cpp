@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
 #include "GPGPU/BlurGPUFilter.h"
 #include "GPGPU/CompileTask.h"
@@ -52,6 +53,48 @@ RectT<int> grownInside(const RectT<int>& r, long long by, const SizeT<int>& size
     const long long rr = std::min<long long>(size.width, static_cast<long long>(r.right) + by);
     const long long b = std::min<long long>(size.height, static_cast<long long>(r.bottom) + by);
     return RectT<int>(static_cast<int>(l), static_cast<int>(t), static_cast<int>(rr), static_cast<int>(b));
+}
+
+// Fills the `pad` border of `channel` (left, top, right, bottom) with copies
+// of the nearest sample inside it. The processor's blur takes samples beyond
+// the image as the nearest edge sample; the OpenCL blurs have edge rules of
+// their own (the recursive one starts each line from its first sample), so at
+// the image's edges they are handed that extension explicitly, as wide as
+// their reach.
+void replicateBorder(DataChannel& channel, const SizeT<int>& size, int padL, int padT, int padR, int padB)
+{
+    const int w = size.width, h = size.height;
+    const int innerR = w - padR, innerB = h - padB;
+    if (innerR <= padL || innerB <= padT)
+        return;
+    std::vector<float> column(static_cast<size_t>(innerB - padT)), block;
+    const auto sides = [&](int from, int x0, int x1) {
+        if (x1 <= x0)
+            return;
+        DataStorage::getData(channel, RectT<int>(from, padT, from + 1, innerB), column.data(), sizeof(float));
+        const int n = x1 - x0;
+        block.resize(static_cast<size_t>(n) * column.size());
+        for (size_t y = 0; y < column.size(); ++y)
+            std::fill_n(block.begin() + static_cast<std::ptrdiff_t>(y * n), n, column[y]);
+        DataStorage::setData(channel, RectT<int>(x0, padT, x1, innerB), block.data(),
+                             static_cast<unsigned int>(n * sizeof(float)));
+    };
+    sides(padL, 0, padL);
+    sides(innerR - 1, innerR, w);
+    std::vector<float> row(static_cast<size_t>(w));
+    const auto ends = [&](int from, int y0, int y1) {
+        if (y1 <= y0)
+            return;
+        DataStorage::getData(channel, RectT<int>(0, from, w, from + 1), row.data(),
+                             static_cast<unsigned int>(w * sizeof(float)));
+        block.resize(static_cast<size_t>(y1 - y0) * row.size());
+        for (int y = 0; y < y1 - y0; ++y)
+            std::copy(row.begin(), row.end(), block.begin() + static_cast<std::ptrdiff_t>(y) * w);
+        DataStorage::setData(channel, RectT<int>(0, y0, w, y1), block.data(),
+                             static_cast<unsigned int>(w * sizeof(float)));
+    };
+    ends(padT, 0, padT);
+    ends(innerB - 1, innerB, h);
 }
 
 // Float samples as the processor pass reads them: NaN 0, +inf 1, -inf 0; the
@@ -184,15 +227,22 @@ bool FastClxGPUFilter::FastClx_process(const DataStorage::DataPyramid& source, P
             const RectT<int> band(area.left, static_cast<int>(y0), area.right, static_cast<int>(y1));
             // E: the band plus the wide blur's reach; I: the band inside E.
             const RectT<int> E = fastClxGpuDetail::grownInside(band, static_cast<long long>(margin) + 1, level.size);
-            const SizeT<int> es(E.width(), E.height());
-            const RectT<int> I(band.left - E.left, band.top - E.top, band.right - E.left, band.bottom - E.top);
-            const RectT<int> bounds(es);
+            // Where E meets the image's edge, the source gets a border of the
+            // edge samples as wide as a megatile's reach.
+            const int padL = E.left == 0 ? reach : 0, padT = E.top == 0 ? reach : 0;
+            const int padR = E.right == level.size.width ? reach : 0;
+            const int padB = E.bottom == level.size.height ? reach : 0;
+            const SizeT<int> es(E.width() + padL + padR, E.height() + padT + padB);
+            const RectT<int> I(band.left - E.left + padL, band.top - E.top + padT, band.right - E.left + padL,
+                               band.bottom - E.top + padT);
             PixelPlane src(channels, DataStorage::ctFloat, es);
-            DataStorage::copy(src, level, channels, E, PointT<int>(0, 0));
-            if (floatSource)
-                for (Channel c : channels)
-                    if (DataChannel* ch = src.channelReadWrite(c))
+            DataStorage::copy(src, level, channels, E, PointT<int>(padL, padT));
+            for (Channel c : channels)
+                if (DataChannel* ch = src.channelReadWrite(c)) {
+                    if (floatSource)
                         fastClxGpuDetail::makeFinite(*ch);
+                    fastClxGpuDetail::replicateBorder(*ch, es, padL, padT, padR, padB);
+                }
             PixelPlane res(channels, DataStorage::ctFloat, es);
 
             int count = 0;

@@ -202,6 +202,25 @@ double worstRgbInside(const PixelPlane& a, const PixelPlane& b, int border)
     return d;
 }
 
+// The mean difference over the band of `border` pixels along the image's edges.
+double meanRgbNearEdges(const PixelPlane& a, const PixelPlane& b, int border)
+{
+    double sum = 0;
+    long long n = 0;
+    const int w = a.size.width, h = a.size.height;
+    for (Channel c : {Channel::Red, Channel::Green, Channel::Blue}) {
+        const std::vector<double> x = samples(a, c), y = samples(b, c);
+        for (int yy = 0; yy < h; ++yy)
+            for (int xx = 0; xx < w; ++xx)
+                if (xx < border || yy < border || xx >= w - border || yy >= h - border) {
+                    const size_t i = static_cast<size_t>(yy) * w + xx;
+                    sum += std::fabs(x[i] - y[i]);
+                    ++n;
+                }
+    }
+    return n ? sum / static_cast<double>(n) : 0.0;
+}
+
 std::vector<s_FastClxOpt> defaultAndBuiltIns()
 {
     std::vector<s_FastClxOpt> out{s_FastClxOpt()};
@@ -214,8 +233,10 @@ std::vector<s_FastClxOpt> defaultAndBuiltIns()
 }
 
 // End to end on a photo-like image of several megatiles: within 2 levels at
-// the default and at the built-in presets away from the image's edges (at
-// the edges the two blurs' edge rules differ; printed).
+// the default and at the built-in presets away from the image's edges. Along
+// the edges both routes extend the image by its edge samples; the blurs'
+// shapes still differ there (a soft object cut by the edge shows it most), so
+// the worst there is printed and the band's mean difference bounded.
 TEST(FastClxGpu, CoreAgreesWithTheProcessorAtTheDefaultAndThePresets)
 {
     MODES_GPU_REQUIRE(layer);
@@ -232,10 +253,12 @@ TEST(FastClxGpu, CoreAgreesWithTheProcessorAtTheDefaultAndThePresets)
         EXPECT_TRUE(layer->get_useGPU());
         const int border = Ombri::Document::Filters::fastClxMargin(o.radius) + 1;
         const double d = worstRgbInside(cpu, gpu, border);
+        const double nearEdges = meanRgbNearEdges(cpu, gpu, border);
         std::printf("radius %.2f amount %.2f shadows %.3f highlights %.3f: worst %.0f levels inside, %.0f with the "
-                    "edges\n",
-                    o.radius, o.amount, o.shadows, o.highlights, d, worstRgb(cpu, gpu));
+                    "edges; mean along the edges %.3f\n",
+                    o.radius, o.amount, o.shadows, o.highlights, d, worstRgb(cpu, gpu), nearEdges);
         EXPECT_LE(d, 2.0) << o.radius << " " << o.amount;
+        EXPECT_LE(nearEdges, 0.3) << o.radius << " " << o.amount;
         EXPECT_GT(worstRgb(cpu, PixelPlane(pyramid.level(0))), 2.0);
     }
 }
