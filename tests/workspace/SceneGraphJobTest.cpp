@@ -34,8 +34,9 @@ public:
     };
     std::vector<Report> reports;
     std::function<void(const Report&)> inReport;
-    // When set, the next job waits at the gate until a disable releases it.
-    bool holdNextJob = false;
+    // When set, the next job waits at the gate until a disable releases it. Set
+    // before the job is handed over (the worker reads it on its own thread).
+    std::atomic<bool> holdNextJob{false};
     QSemaphore started, gate;
 
     void SignalFromWorkThread(int pass, const void* dirty) override
@@ -51,7 +52,10 @@ public:
     void SetEnableJobContext(bool enable) override
     {
         // The release runs inside the disable's wait, after the stop word is set.
-        if (!enable && held)
+        // Only a job already at the gate is released: a validation's own disable
+        // before it hands the job over (a worker still returning from an earlier
+        // stop) must not let that job pass unheld.
+        if (!enable && held && holding.load())
             QTimer::singleShot(0, [this] { gate.release(); });
         if (!enable && standing.load()) {
             ++disablesWhileStanding;
@@ -60,6 +64,7 @@ public:
         cSceneGraph::SetEnableJobContext(enable);
     }
     bool held = false;
+    std::atomic<bool> holding{false};
 
     // When set, the worker stands still after its next job has returned (its
     // reports handled), outside the worker's lock, until releaseStanding or a
@@ -78,10 +83,11 @@ public:
 protected:
     void EvalJob() override
     {
-        if (holdNextJob) {
-            holdNextJob = false;
+        if (holdNextJob.exchange(false)) {
+            holding.store(true);
             started.release();
             gate.acquire();
+            holding.store(false);
         }
         cSceneGraph::EvalJob();
         if (holdAfterJob.exchange(false)) {
@@ -112,8 +118,10 @@ shared_ptr<DocumentData> picture()
 }
 
 // Built, validated once synchronously (so that the display matches the
-// composite), then the whole picture marked changed.
-void prepare(WatchedSceneGraph& sg, FakeView& view, const shared_ptr<DocumentData>& d)
+// composite), then the whole picture marked changed. With `holdFirstJob` the
+// job of that change waits at the gate: the flag is set before the change hands
+// the job over, since a worker that took it first would run it unheld.
+void prepare(WatchedSceneGraph& sg, FakeView& view, const shared_ptr<DocumentData>& d, bool holdFirstJob = false)
 {
     sg.SetImageViewport(&view);
     sg.BuildTree(d, 0, d->activeLayers(), Ombri::Document::sgbmRebuild);
@@ -124,6 +132,8 @@ void prepare(WatchedSceneGraph& sg, FakeView& view, const shared_ptr<DocumentDat
     sg.reports.clear();
     Region all;
     all.add(RectT<int>(0, 0, W, H));
+    if (holdFirstJob)
+        sg.holdNextJob.store(true);
     sg.InvalidateLayer(1, rgba(), all);
 }
 
@@ -241,8 +251,7 @@ TEST_F(SceneGraphJobs, SyncValidateDuringJobCancelsIt)
     FakeView view;
     view.rect = RectT<double>(0, 0, W, H);
     view.zoom = 0.5;
-    prepare(sg, view, d);
-    sg.holdNextJob = true;
+    prepare(sg, view, d, true);
     sg.held = true;
     ASSERT_TRUE(waitUntil([&] { return sg.started.available() > 0; }));
     sg.Validate(Ombri::Document::sgvmSync);
@@ -251,7 +260,7 @@ TEST_F(SceneGraphJobs, SyncValidateDuringJobCancelsIt)
     EXPECT_EQ(sg.displayPyramid().baseLevelIndex(), 0);
     EXPECT_TRUE(sg.composite().levels[0].dirty.channels.isEmpty());
     for (const auto& r : sg.reports)
-        EXPECT_EQ(r.level, 0) << "the cancelled level-1 job reported nothing";
+        EXPECT_EQ(r.level, 0) << "the cancelled level-1 job reported nothing: " << describe(sg.reports);
 }
 
 TEST_F(SceneGraphJobs, DeletedJobDocumentGivesValidatedNull)
@@ -261,8 +270,7 @@ TEST_F(SceneGraphJobs, DeletedJobDocumentGivesValidatedNull)
     view.rect = RectT<double>(0, 0, W, H);
     {
         shared_ptr<DocumentData> d = picture();
-        prepare(sg, view, d);
-        sg.holdNextJob = true;
+        prepare(sg, view, d, true);
         ASSERT_TRUE(waitUntil([&] { return sg.started.available() > 0; }));
     }
     // The state is gone now; its layers live on in the nodes' planes only.
