@@ -8,10 +8,11 @@
 // "open" from the call to the first step (recognition, tags, codec), "read"
 // (raw samples, tables, opcode list 1), "linearise" (linearisation, opcode
 // list 2, the white measured from the image, the colour set-up), "balance",
-// "demosaic" (and opcode list 3), "unbalance", "green" (green fix, rotation),
-// "transform" (camera colour to linear ProPhoto with the maps), "tone",
-// "to_srgb", "encode" (the sRGB encoding, then the metadata up to the end
-// of the load's stage) and "close" from there to the return.
+// "demosaic" (with opcode list 3 and the pixel-aspect scaling), "unbalance",
+// "green" (green fix, rotation), "transform" (camera colour to linear
+// ProPhoto with the maps), "tone", "to_srgb", "encode" (the sRGB encoding,
+// then the metadata up to the end of the load's stage) and "close" from
+// there to the return.
 
 #include <benchmark/benchmark.h>
 
