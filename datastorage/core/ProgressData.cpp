@@ -16,6 +16,8 @@ ProgressData::ProgressData(bool plainMode) : plainMode(plainMode) {}
 
 ProgressData::~ProgressData() = default;
 
+ProgressData::StepObserver::~StepObserver() = default;
+
 void ProgressData::step()
 {
     done.fetch_add(1);

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <vector>
 
 namespace Ombri {
@@ -49,6 +50,16 @@ public:
         double scale;
     };
 
+    // Told, under `mutex`, when a sub-step starts and when a stage ends, with the
+    // number of stages open at that moment: a benchmark times each part of an
+    // operation through it. What the progress shows does not change.
+    class StepObserver {
+    public:
+        virtual ~StepObserver();
+        virtual void stepStarted(std::size_t depth, double width) = 0;
+        virtual void stageEnded(std::size_t depth) = 0;
+    };
+
     // Plain mode switches stages and sub-steps off: value is simply done / total.
     explicit ProgressData(bool plainMode = false);
     ~ProgressData() override;
@@ -71,6 +82,8 @@ public:
         // An unmatched call has no stage to close; leave the state as it is.
         if (stages.empty())
             return;
+        if (observer)
+            observer->stageEnded(stages.size());
         const Stage s = stages.back();
         stages.pop_back();
         done.store(0);
@@ -94,6 +107,8 @@ public:
         width = w;
         if (offset + w > 1.0)
             width = 1.0 - offset;
+        if (observer)
+            observer->stepStarted(stages.size(), width);
     }
 
     void setTotal(int n)
@@ -103,7 +118,8 @@ public:
         done.store(0);
     }
 
-    // Back to the defaults between jobs; plain mode is kept, the stage storage too.
+    // Back to the defaults between jobs; plain mode and the observer are kept, the
+    // stage storage too.
     void reset()
     {
         std::lock_guard<std::recursive_mutex> lock(mutex);
@@ -135,6 +151,7 @@ public:
     std::vector<Stage> stages;  // enclosing stages, innermost last
     int displayMin = 0;
     int displayRange = 100;
+    StepObserver* observer = nullptr;  // not owned; set before the operation starts
 
     const bool plainMode;
 

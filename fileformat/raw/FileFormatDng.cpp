@@ -211,6 +211,9 @@ bool FileFormatDng::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& 
             }
             CameraSensor::Rotate(plane, record.orientation);
             dngFillOpaque(plane);
+            // The colour transform reports no progress of its own: a step of no
+            // share marks where it starts and leaves the shown value as it is.
+            stage.next(0.0);
             record.Transform(plane);
             // Grey and four-colour planes come out of Transform as new RGB planes.
             if (!IsUniformOpaque(plane.channelReadOnly(DataStorage::Channel::Alpha), false))

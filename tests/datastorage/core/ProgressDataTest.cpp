@@ -642,3 +642,54 @@ TEST(ProgressData, CancelFromAnotherThreadStopsWorker)
     EXPECT_TRUE(p.stages.empty());
     EXPECT_TRUE(p.cancel.load());
 }
+
+// An observer hears of each sub-step (depth, share after the cut) and each
+// stage end (depth before closing), and the progress runs as without it.
+TEST(ProgressData, ObserverSeesStepsAndStageEndsAndChangesNothing)
+{
+    struct Log : ProgressData::StepObserver {
+        void stepStarted(std::size_t depth, double width) override { events.push_back({int(depth), width}); }
+        void stageEnded(std::size_t depth) override { events.push_back({-int(depth), 0.0}); }
+        std::vector<std::pair<int, double>> events;
+    };
+    auto run = [](ProgressData& p, std::vector<double>& values) {
+        p.beginStage();
+        p.nextStep(0.7);
+        {
+            ProgressStage inner(&p);
+            inner.nextStep(0.5);
+            inner.setTotal(2);
+            inner.step();
+            values.push_back(p.value);
+        }
+        p.nextStep(0.6);  // cut to 0.3
+        p.setTotal(1);
+        p.step();
+        values.push_back(p.value);
+        p.endStage();
+        p.endStage();  // unmatched: nothing to close, nothing told
+    };
+    ProgressData plain, watched;
+    Log log;
+    watched.observer = &log;
+    std::vector<double> a, b;
+    run(plain, a);
+    run(watched, b);
+    EXPECT_EQ(a, b);
+    EXPECT_TRUE(Snapshot(plain) == Snapshot(watched));
+    const std::vector<std::pair<int, double>> expected = {{1, 0.7}, {2, 0.5}, {-2, 0.0}, {1, 0.3}, {-1, 0.0}};
+    ASSERT_EQ(log.events.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(log.events[i].first, expected[i].first) << i;
+        EXPECT_NEAR(log.events[i].second, expected[i].second, kTol) << i;
+    }
+    // Reset keeps the observer; plain mode tells it nothing.
+    watched.reset();
+    EXPECT_EQ(watched.observer, &log);
+    ProgressData flat(true);
+    Log quiet;
+    flat.observer = &quiet;
+    std::vector<double> c;
+    run(flat, c);
+    EXPECT_TRUE(quiet.events.empty());
+}

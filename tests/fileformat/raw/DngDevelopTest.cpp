@@ -12,6 +12,8 @@
 #include <functional>
 #include <limits>
 
+#include "datastorage/colorbridge/ManagerCMM.h"
+#include "datastorage/core/ProgressData.h"
 #include "datastorage/planes/PlaneTransfers.h"
 #include "fileformat/FileFormatError.h"
 #include "fileformat/raw/DngFileStruct.h"
@@ -686,6 +688,15 @@ TEST(DngRawData, LinearisedCroppedWithOpcodes)
     for (const char* key : {"ToneCurve", "ColorMatrix1", "ColorMatrix2", "Temperature1", "Temperature2",
                             "ColorTempAuto", "TintAuto", "CameraToPCS", "MosaicType"})
         EXPECT_TRUE(raw->IsExistValue(key)) << key;
+    // The rest of the development keys of a Bayer file.
+    for (const char* key : {"Type", "Orientation", "BitsPerSample", "WhiteBalance0", "WhiteBalance1", "WhiteBalance2",
+                            "ExposureTime", "ColorTempAsShot", "TintAsShot", "ISO", "FocalLength", "ApertureValue",
+                            "FNumber", "Make", "Model", "DefaultScaleH", "DefaultScaleV", "CFAPattern",
+                            "CFARepeatPatternDIM", "CameraToPCS_Size"})
+        EXPECT_TRUE(raw->IsExistValue(key)) << key;
+    EXPECT_FALSE(raw->IsExistValue("WhiteBalance3"));
+    EXPECT_EQ(raw->GetValue("MosaicType").toInt(), 5);
+    EXPECT_EQ(raw->GetValue("Type").toString(), QString("Ombri::Document::Filters::PostProcessing"));
     bool nonZero = false;
     for (const QVariant& v : raw->GetValue("ToneCurve").toList())
         nonZero = nonZero || v.toDouble() != 0.0;
@@ -843,4 +854,244 @@ TEST(DngThumbnails, RawPreviewHasTheListedSizeAndThePicturesProportions)
         // Within one pixel of the picture's proportions.
         EXPECT_NEAR(double(image.width()), double(image.height()) * plane.size.width / plane.size.height, 1.0);
     }
+}
+
+// ---- progress steps, linear-raw opcodes, stored temperatures
+
+namespace {
+
+// The shares of the steps the load's own stage takes, in order.
+struct StepShares : ProgressData::StepObserver {
+    void stepStarted(std::size_t depth, double width) override
+    {
+        if (depth == 1)
+            widths.push_back(width);
+    }
+    void stageEnded(std::size_t depth) override
+    {
+        if (depth == 1)
+            ++ended;
+    }
+    std::vector<double> widths;
+    int ended = 0;
+};
+
+DngRecipe linearRawRecipe()
+{
+    DngRecipe s;
+    s.width = 32;
+    s.height = 16;
+    s.photometric = 34892;
+    s.spp = 3;
+    s.cfa.clear();
+    s.cfaRows = s.cfaCols = 0;
+    s.colorMatrix1 = kColour;
+    s.ifd0Reals[50728] = {0.6, 1.0, 0.8};
+    for (uint32_t i = 0; i < s.width * s.height; ++i)
+        for (uint32_t l : {12000u, 20000u, 16000u})
+            s.samples.push_back(l);
+    return s;
+}
+
+} // namespace
+
+TEST(DngEntry, ProgressStepsOfEachLayout)
+{
+    struct Case {
+        const char* name;
+        std::function<void(DngRecipe&)> make;
+        std::vector<double> widths;
+    };
+    // Every colour layout fills its stage; a grey file has no white-balance steps.
+    const Case cases[] = {
+        {"bayer", [](DngRecipe&) {}, {0.44, 0.02, 0.02, 0.45, 0.02, 0.02, 0.0, 0.01, 0.01, 0.01}},
+        {"four colour",
+         [](DngRecipe& s) {
+             s.cfa = QByteArray("\0\1\2\3", 4);
+             s.colorMatrix1 = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0.5, 0.5, 0};
+             s.rawTags[50710] = IfdTag{kByte, {}, QByteArray("\1\3\4\5", 4)};
+         },
+         {0.44, 0.02, 0.02, 0.45, 0.02, 0.02, 0.0, 0.01, 0.01, 0.01}},
+        {"staggered",
+         [](DngRecipe& s) {
+             s.cfaLayout = 2;
+             s.cfa = QByteArray("\1\0\1\2\2\1\0\1", 8);
+             s.cfaRows = 2;
+             s.cfaCols = 4;
+         },
+         {0.44, 0.02, 0.02, 0.23, 0.22, 0.02, 0.02, 0.0, 0.01, 0.01, 0.01}},
+        {"linear raw", [](DngRecipe& s) { s = linearRawRecipe(); },
+         {0.89, 0.02, 0.02, 0.02, 0.02, 0.0, 0.01, 0.01, 0.01}},
+        {"monochrome",
+         [](DngRecipe& s) {
+             s.photometric = 34892;
+             s.cfa.clear();
+             s.cfaRows = s.cfaCols = 0;
+             s.colorMatrix1.clear();
+         },
+         {0.89, 0.02, 0.0, 0.01, 0.01, 0.01}},
+    };
+    FileFormatDng dng;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DngRecipe s;
+        s.width = 32;
+        s.height = 16;
+        c.make(s);
+        DevFile f(MakeDng(s));
+        ProgressData progress;
+        StepShares shares;
+        progress.observer = &shares;
+        PixelPlane plane;
+        FileFormatBase::ProfilePtr profile;
+        shared_ptr<MetaData> md;
+        ASSERT_TRUE(dng.LoadPlane(&f.buffer, plane, profile, md, nullptr, &progress)) << dng.LastError().toStdString();
+        ASSERT_EQ(shares.widths.size(), c.widths.size());
+        double sum = 0.0, expected = 0.0;
+        for (size_t i = 0; i < c.widths.size(); ++i) {
+            EXPECT_NEAR(shares.widths[i], c.widths[i], 1e-12) << i;
+            sum += shares.widths[i];
+            expected += c.widths[i];
+        }
+        EXPECT_NEAR(sum, expected, 1e-12);
+        EXPECT_EQ(shares.ended, 1);
+        EXPECT_TRUE(progress.stages.empty());
+    }
+}
+
+TEST(DngEntry, LinearRawFullLoadAndPreviewAgreeWithOpcodeList3)
+{
+    // Opcode list 3 halves the red plane of a flat linear-raw file without a
+    // preview of its own: the full load and the preview from the raw data
+    // show the same picture, and both differ from the file without the list.
+    PolynomialOp halfRed;
+    halfRed.coefficients = {0.0, 0.5};
+    DngRecipe with = linearRawRecipe();
+    with.rawInIfd0 = true;
+    with.rawBlocks[51022] = OpcodeListBytes({AnyOp{true, halfRed, {}}});
+    DngRecipe without = linearRawRecipe();
+    without.rawInIfd0 = true;
+    FileFormatDng dng;
+    auto full = [&](const DngRecipe& s) {
+        DevFile f(MakeDng(s));
+        PixelPlane plane;
+        FileFormatBase::ProfilePtr profile;
+        shared_ptr<MetaData> md;
+        EXPECT_TRUE(dng.LoadPlane(&f.buffer, plane, profile, md, nullptr, nullptr)) << dng.LastError().toStdString();
+        const size_t centre = size_t(plane.size.height / 2) * size_t(plane.size.width) + size_t(plane.size.width / 2);
+        std::vector<int> rgb;
+        for (int k = 0; k < 3; ++k)
+            rgb.push_back((int(RawCheck::channelOf(plane, k).at(centre)) + 128) / 257);
+        return rgb;
+    };
+    auto preview = [&](const DngRecipe& s) {
+        DevFile f(MakeDng(s));
+        QImage image;
+        EXPECT_TRUE(dng.LoadThumbnail(&f.buffer, image, 4096, nullptr)) << dng.LastError().toStdString();
+        const QColor c = image.pixelColor(image.width() / 2, image.height() / 2);
+        return std::vector<int>{c.red(), c.green(), c.blue()};
+    };
+    const std::vector<int> fullWith = full(with), fullWithout = full(without);
+    const std::vector<int> previewWith = preview(with), previewWithout = preview(without);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(fullWith[size_t(k)], previewWith[size_t(k)], 2) << k;
+        EXPECT_NEAR(fullWithout[size_t(k)], previewWithout[size_t(k)], 2) << k;
+    }
+    EXPECT_GT(fullWithout[0] - fullWith[0], 20);
+}
+
+TEST(DngRawData, AsShotTemperatureStoredUnsigned)
+{
+    // CIE 1960 u, v of the 25-mired (40,000 K) point of Robertson's table,
+    // halfway between its 20- and 30-mired entries.
+    const double u = (0.18133 + 0.18208) / 2, v = (0.26846 + 0.27119) / 2;
+    const double d = 2 * u - 8 * v + 4;
+    struct Case {
+        const char* name;
+        std::pair<double, double> xy;
+        int lowest, highest;
+    };
+    const Case cases[] = {{"40,000 K", {3 * u / d, 2 * v / d}, 38000, 42000},
+                          {"beyond every line", {0.24, 0.23}, 65535, 65535},
+                          {"2,856 K", {0.44757, 0.40745}, 2800, 2900}};
+    FileFormatDng dng;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DngRecipe s;
+        s.ifd0Tags[50729] = IfdTag{kRational, {uint32_t(std::lround(c.xy.first * 1e6)), 1000000u,
+                                               uint32_t(std::lround(c.xy.second * 1e6)), 1000000u}, {}};
+        DevFile f(MakeDng(s));
+        PixelPlane plane;
+        FileFormatBase::ProfilePtr profile;
+        shared_ptr<MetaData> md(new MetaData);
+        ASSERT_TRUE(dng.LoadRawData(&f.buffer, plane, profile, md, nullptr)) << dng.LastError().toStdString();
+        const MetaDataSection::ptr_t& raw = md->GetSection("/TMP/FILTER_Raw");
+        ASSERT_FALSE(raw.isNull());
+        const int t = raw->GetValue("ColorTempAsShot").toInt();
+        EXPECT_GE(t, c.lowest);
+        EXPECT_LE(t, c.highest);
+    }
+}
+
+TEST(DngThumbnails, RawPreviewMeasuresTheWhiteOnItsOwnPlane)
+{
+    // A half-size preview of a flat Bayer file without an as-shot white: every
+    // pixel of the reduced plane counts once per channel, no more.
+    DngRecipe s;
+    s.width = 40;
+    s.height = 24;
+    s.rawInIfd0 = true;
+    s.samples = flatMosaic(s.width, s.height, s.cfa, {12000, 20000, 16000});
+    DevFile f(MakeDng(s));
+    DngFileStruct record(&f.buffer);
+    PContainerNode root;
+    ASSERT_TRUE(record.ReadMetaData(root));
+    ASSERT_TRUE(record.UseAutoWhiteBalance);
+    PixelPlane plane;
+    ASSERT_TRUE(record.LoadThumbnail(root, plane, 4096, nullptr));
+    ASSERT_EQ(plane.size, SizeT<int>(20, 12));
+    ASSERT_EQ(record.histograms.size(), 3u);
+    for (size_t ch = 0; ch < 3; ++ch) {
+        uint64_t total = 0;
+        for (unsigned v : record.histograms[ch])
+            total += v;
+        EXPECT_EQ(total, 240u) << ch;
+    }
+    ASSERT_EQ(record.autoNeutral.size(), 3u);
+    EXPECT_NEAR(record.autoNeutral[0], 0.6, 1e-3);
+    EXPECT_NEAR(record.autoNeutral[2], 0.8, 1e-3);
+}
+
+TEST(DngEntry, StdContentsAndTheRegisteredProfile)
+{
+    DngRecipe s;
+    s.rawTags[282] = IfdTag{kRational, {600, 2}, {}};
+    s.rawTags[283] = IfdTag{kRational, {240, 1}, {}};
+    s.rawTags[296] = IfdTag{kShort, {3}, {}};
+    s.ifd0Tags[315] = IfdTag{kAscii, {}, QByteArray("  Ann Author ", 14)};
+    s.ifd0Tags[33432] = IfdTag{kAscii, {}, QByteArray("(c) Ann", 8)};
+    DevFile f(MakeDng(s));
+    FileFormatDng dng;
+    shared_ptr<MetaData> meta(new MetaData);
+    ASSERT_TRUE(dng.LoadMetaInfo(&f.buffer, meta));
+    PixelPlane plane;
+    FileFormatBase::ProfilePtr profile;
+    shared_ptr<MetaData> loaded(new MetaData);
+    ASSERT_TRUE(dng.LoadPlane(&f.buffer, plane, profile, loaded, nullptr, nullptr));
+    for (const shared_ptr<MetaData>& md : {meta, loaded}) {
+        const MetaDataSection::ptr_t& st = md->GetSection("/STD");
+        ASSERT_FALSE(st.isNull());
+        EXPECT_DOUBLE_EQ(st->GetValue("XResolution").toDouble(), 300.0);
+        EXPECT_DOUBLE_EQ(st->GetValue("YResolution").toDouble(), 240.0);
+        EXPECT_EQ(st->GetValue("ResolutionUnit").toInt(), 3);
+        EXPECT_EQ(st->GetValue("Make").toString(), QString("Maker"));
+        EXPECT_EQ(st->GetValue("Model").toString(), QString("DngTestCam"));
+        EXPECT_EQ(st->GetValue("Author").toString(), QString("Ann Author"));
+        EXPECT_EQ(st->GetValue("Copyright").toString(), QString("(c) Ann"));
+        EXPECT_EQ(SizeT<int>(st->GetValue("Width").toInt(), st->GetValue("Height").toInt()), SizeT<int>(16, 8));
+    }
+    // Without a profile of the caller's the load gives the registry's sRGB object.
+    cManagerCMM_Profile* registry = ManagerCMM_Profile();
+    ASSERT_NE(registry, nullptr);
+    EXPECT_EQ(profile.get(), registry->Get(QStringLiteral("*sRGB")).get());
 }
