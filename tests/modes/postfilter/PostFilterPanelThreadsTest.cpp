@@ -551,11 +551,30 @@ std::string firstDifference(const std::vector<uint8_t>& got, const std::vector<u
     return {};
 }
 
+// Calls a stop path; false when it stayed stuck waiting for a worker that
+// nothing released, which a watchdog then wakes (once: the path may destroy
+// the worker as soon as it ends).
+bool stopsUnaided(const MakeData_Thr& worker, const std::function<void()>& stop)
+{
+    Gate returned;
+    std::atomic<bool> stuck{false};
+    std::thread watchdog([&] {
+        // A stop takes microseconds; this bound is met only by a fault.
+        if (returned.wait(std::chrono::seconds(5)))
+            return;
+        stuck.store(true);
+        Access::wakeWorker(worker);
+    });
+    stop();
+    returned.open();
+    watchdog.join();
+    return !stuck.load();
+}
+
 // Every stop path, called while the worker waits for its finished blocks to
 // be taken (the GUI thread processes no event, so they stay queued): the
 // stop releases it without an event loop, and the queued delivery writes
-// nothing afterwards. A stop that stayed stuck is released by a watchdog and
-// reported.
+// nothing afterwards.
 TEST(PostFilterThreadStages, StopPathsReleaseTheWorkerWaitingForItsDelivery)
 {
     struct Case {
@@ -588,19 +607,8 @@ TEST(PostFilterThreadStages, StopPathsReleaseTheWorkerWaitingForItsDelivery)
         ASSERT_TRUE(awaiting.wait()) << "the worker never waited for its delivery";
         ASSERT_TRUE(panel->worker().deliveryPending());
 
-        Gate returned;
-        std::atomic<bool> stuck{false};
-        std::thread watchdog([&] {
-            if (returned.wait())
-                return;
-            stuck.store(true);
-            // Once: the stop path then destroys the worker as soon as it ends.
-            Access::wakeWorker(*worker);
-        });
-        c.stop(panel);
-        returned.open();
-        watchdog.join();
-        EXPECT_FALSE(stuck.load()) << "the stop path waited for a worker that nothing released";
+        EXPECT_TRUE(stopsUnaided(*worker, [&] { c.stop(panel); }))
+            << "the stop path waited for a worker that nothing released";
 
         for (int i = 0; i < 20; ++i)
             QCoreApplication::processEvents();
@@ -693,7 +701,7 @@ TEST(PostFilterThreadStages, SavesWaitRestartsWorkLeftPendingByAStop)
     ASSERT_TRUE(panel.worker().hasPending());
 
     panel.WaitProcessEnd(false);
-    EXPECT_FALSE(panel.worker().hasPending());
+    EXPECT_FALSE(panel.worker().hasPending()) << "the save's wait returned with work pending";
     EXPECT_FALSE(panel.InProcessing());
     const std::string diff = firstDifference(pixels(pyr), direct(plane, panel.levels(), panel.adjust()), 256);
     EXPECT_TRUE(diff.empty()) << "the save's wait left the change out: " << diff;
@@ -749,7 +757,7 @@ TEST(PostFilterThreadStages, StoppedRunGivesBackWhatItHadTaken)
         panel.SourceChanged(RectT<int>(30, 20, 230, 170));
         // No event processed: the blocks of the second kind stay queued.
         ASSERT_TRUE(reached.wait());
-        panel.WaitProcessEnd(true);
+        ASSERT_TRUE(stopsUnaided(panel.worker(), [&] { panel.WaitProcessEnd(true); }));
         EXPECT_TRUE(panel.worker().hasPending())
             << "the rectangle the stopped run had taken is neither pending nor in the pyramid";
 
@@ -761,7 +769,7 @@ TEST(PostFilterThreadStages, StoppedRunGivesBackWhatItHadTaken)
             panel.SourceChanged(RectT<int>(0, 180, 16, 192));
             EXPECT_TRUE(eventually([&] { return !panel.InProcessing(); }));
         }
-        EXPECT_FALSE(panel.worker().hasPending());
+        EXPECT_FALSE(panel.worker().hasPending()) << "the given-back rectangle was not processed";
         const std::string diff = firstDifference(pixels(pyr), direct(plane, panel.levels(), panel.adjust()), 256);
         EXPECT_TRUE(diff.empty()) << diff;
     }
