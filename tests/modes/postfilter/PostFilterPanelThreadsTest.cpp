@@ -714,8 +714,8 @@ TEST(PostFilterThreadStages, StoppedRunGivesBackWhatItHadTaken)
 {
     struct Case {
         const char* name;
-        bool holdWhenTaken;   // else: its blocks queued, not delivered
-        bool nextBySave;      // else: by the next reported change
+        bool holdWhenTaken; // else: its blocks queued, not delivered
+        bool nextBySave;    // else: by the next reported change
     };
     const Case cases[] = {
         {"taken, then a save", true, true},
@@ -782,7 +782,8 @@ TEST(PostFilterThreadStages, HistogramReportHandledWhileTheThreadReturns)
 {
     PixelPlane plane = rgbPlane(200, 150, 4);
     DataPyramid pyr(kRgb, ctUInt8, SizeT<int>(200, 150), SmartPtr<CMM::cProfile>());
-    Gate resume;
+    Gate resume, shown;
+    bool resultShown = false;
     PostFilterUi panel;
     Access::setHook(panel.histogramThread(), [&](HistogramStage s) {
         if (s == HistogramStage::Reported)
@@ -790,8 +791,6 @@ TEST(PostFilterThreadStages, HistogramReportHandledWhileTheThreadReturns)
         else if (s == HistogramStage::AwaitingReturn)
             resume.open();
     });
-    Gate shown;
-    bool resultShown = false;
     QObject::connect(&panel, &PostFilterUi::histogramShown, [&] {
         resultShown = !panel.statistics().empty();
         shown.open();
