@@ -32,14 +32,22 @@ void CalcHistogram_Thr::stopRun()
     wait();
 }
 
+void CalcHistogram_Thr::awaitReturn()
+{
+    reachStage(Stage::AwaitingReturn);
+    wait();
+}
+
 void CalcHistogram_Thr::run()
 {
     const int run = m_run.load();
     if (isCancelled())
         return;
     m_data.Validate(m_source, &m_progress);
-    if (!isCancelled())
+    if (!isCancelled()) {
         emit runFinished(run);
+        reachStage(Stage::Reported);
+    }
 }
 
 } // namespace PostFilter

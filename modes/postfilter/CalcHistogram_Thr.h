@@ -6,6 +6,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 
 #include "datastorage/core/ChannelSet.h"
 #include "datastorage/core/ProgressData.h"
@@ -19,6 +20,14 @@ namespace PostFilter {
 class CalcHistogram_Thr : public QThread {
     Q_OBJECT
 public:
+    // Points where a test may hold or release a thread.
+    enum class Stage {
+        // The thread, its result reported, before it returns.
+        Reported,
+        // GUI thread, about to wait for the thread to return.
+        AwaitingReturn,
+    };
+
     CalcHistogram_Thr();
     ~CalcHistogram_Thr() override;
 
@@ -27,6 +36,9 @@ public:
     void startRun(const DataStorage::PixelPlane& snapshot, const DataStorage::ChannelSet& channels);
     // The cancel flag, then the wait for the end.
     void stopRun();
+    // Waits for a thread that has reported its result to return (it blocks on
+    // nothing then), so that its data may be read.
+    void awaitReturn();
     void setCancel() { m_progress.cancel.store(true); }
     bool isCancelled() const { return m_progress.cancel.load(); }
     int currentRun() const { return m_run.load(); }
@@ -41,10 +53,20 @@ protected:
     void run() override;
 
 private:
+    void reachStage(Stage stage) const
+    {
+        if (m_stageHook)
+            m_stageHook(stage);
+    }
+
     DataStorage::PixelPlane m_source;
     DataStorage::HistogramData m_data;
     DataStorage::ProgressData m_progress;
     std::atomic<int> m_run{0};
+    // Empty but in tests, which set it (through a friend of their own) while
+    // the thread stands still, to force an interleaving at a stage.
+    friend struct PostFilterThreadsTestAccess;
+    std::function<void(Stage)> m_stageHook;
 };
 
 } // namespace PostFilter

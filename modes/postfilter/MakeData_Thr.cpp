@@ -103,6 +103,7 @@ bool MakeData_Thr::deliveryPending() const
 void MakeData_Thr::setCancel()
 {
     m_progress.cancel.store(true);
+    reachStage(Stage::Cancelling);
     std::unique_lock<std::mutex> lock(m_mutex);
     m_delivered.notify_all();
 }
@@ -110,11 +111,13 @@ void MakeData_Thr::setCancel()
 void MakeData_Thr::startRun()
 {
     // A thread that cleared "running" may still be returning.
+    reachStage(Stage::AwaitingReturn);
     wait();
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         m_running = true;
         m_queue.clear();
+        m_owed.clear();
     }
     m_run.fetch_add(1);
     m_progress.cancel.store(false);
@@ -125,6 +128,7 @@ void MakeData_Thr::startRun()
 void MakeData_Thr::stopRun()
 {
     m_progress.cancel.store(true);
+    reachStage(Stage::Cancelling);
     {
         // Dropped as cancelled; the worker, waiting for room or for its queue
         // to be taken, wakes on the cancel flag.
@@ -136,6 +140,16 @@ void MakeData_Thr::stopRun()
     std::unique_lock<std::mutex> lock(m_mutex);
     m_running = false;
     m_queue.clear();
+    // What the stopped run had taken and not written is pending again: a
+    // save right after the stop must still hold it.
+    putBackOwed();
+}
+
+void MakeData_Thr::putBackOwed()
+{
+    for (const RectT<int>& r : m_owed)
+        pendingRegion.add(r);
+    m_owed.clear();
 }
 
 bool MakeData_Thr::deliver(const QRect&, int run, DataStorage::DataPyramid& pyramid)
@@ -146,6 +160,9 @@ bool MakeData_Thr::deliver(const QRect&, int run, DataStorage::DataPyramid& pyra
         if (isCancelled() || run != m_run.load())
             return false;
         blocks.swap(m_queue);
+        for (const Block& b : blocks)
+            if (b.run == run)
+                m_owed.subtract(b.rect);
         m_delivered.notify_all();
     }
     bool wrote = false;
@@ -185,17 +202,26 @@ bool MakeData_Thr::takeRect(RectT<int>& rect, DataStorage::PixelPlane& source, R
     std::unique_lock<std::mutex> lock(m_mutex);
     // A run ends only once its blocks are in the pyramid; a rectangle added
     // meanwhile is taken by this run.
-    while (!isCancelled() && pendingRegion.isEmpty() && !m_queue.empty())
+    while (!isCancelled() && pendingRegion.isEmpty() && !m_queue.empty()) {
+        reachStage(Stage::AwaitingDelivery);
         m_delivered.wait(lock);
+    }
     if (isCancelled() || pendingRegion.isEmpty()) {
         // Cleared together with the emptiness test: a rectangle added after
         // this finds the worker stopped and starts it again.
         m_running = false;
+        if (isCancelled())
+            putBackOwed();
+        else
+            // The queue is empty: every block taken is in the pyramid (what
+            // is left lay outside the plane).
+            m_owed.clear();
         m_activity.notify_all();
         return false;
     }
     rect = pendingRegion[0];
     pendingRegion.subtract(rect);
+    m_owed.add(rect);
     source = m_snapshot;
     bounds = m_bounds;
     return true;
@@ -216,11 +242,18 @@ void MakeData_Thr::handOver(Block&& block)
     m_activity.notify_all();
 }
 
-void MakeData_Thr::leave()
+void MakeData_Thr::leave(bool putBack)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     m_running = false;
     m_queue.clear();
+    // A cancelled run gives its rectangles back; one that cannot process its
+    // source drops them (a retry would fail again, and a save's wait would
+    // restart it for ever).
+    if (putBack)
+        putBackOwed();
+    else
+        m_owed.clear();
     m_activity.notify_all();
 }
 
@@ -334,7 +367,7 @@ void MakeData_Thr::run()
 {
     const int run = m_run.load();
     if (isCancelled()) {
-        leave();
+        leave(true);
         return;
     }
     bool warnedCmyk = false;
@@ -343,6 +376,7 @@ void MakeData_Thr::run()
     RectT<int> rect;
     std::vector<RectT<int>> pieces;
     while (takeRect(rect, source, bounds)) {
+        reachStage(Stage::RectTaken);
         const DataStorage::PixelFormat format = source.pixelFormat(DataStorage::cfColor);
         const DataStorage::ChannelType type = source.colorChannelType();
         const ColorSpace space = source.channelSet(DataStorage::cfColor).colorSpace();
@@ -356,7 +390,7 @@ void MakeData_Thr::run()
         }
         if (format.count == 0 || (type != DataStorage::ctUInt8 && type != DataStorage::ctUInt16 &&
                                   type != DataStorage::ctFloat)) {
-            leave();
+            leave(false);
             return;
         }
         const RectT<int> limit(std::max(0, bounds.left), std::max(0, bounds.top),
@@ -391,14 +425,15 @@ void MakeData_Thr::run()
             });
         } catch (const std::exception& e) {
             qWarning("Post-processing: %s", e.what());
-            leave();
+            leave(false);
             return;
         }
         if (isCancelled()) {
-            leave();
+            leave(true);
             return;
         }
     }
+    reachStage(Stage::LeftLoop);
     // "running" is already clear: the GUI thread may start the next run,
     // which first waits for these last instructions.
     if (!isCancelled())

@@ -21,12 +21,16 @@
 //   signals without needing the event loop.
 // - The value table, the conversions and the context are changed by the GUI
 //   thread only while the worker is stopped.
+// - A rectangle a run has taken stays owed until its blocks are written; a
+//   stopped run puts what it still owes back into the pending region, so the
+//   next start (or a save's wait) processes it.
 
 #include <QRect>
 #include <QThread>
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -48,6 +52,20 @@ class MakeData_Thr : public QThread {
     Q_OBJECT
 public:
     static constexpr int kTileSide = 1024;
+
+    // Points of the protocol where a test may hold or release a thread.
+    enum class Stage {
+        // Worker, under the mutex, about to wait for its queue to be taken.
+        AwaitingDelivery,
+        // Worker, a rectangle taken from the pending region.
+        RectTaken,
+        // Worker, out of its loop ("running" clear), before it returns.
+        LeftLoop,
+        // GUI thread, the cancel flag just raised.
+        Cancelling,
+        // GUI thread, about to wait for the last run's thread to return.
+        AwaitingReturn,
+    };
 
     MakeData_Thr();
     ~MakeData_Thr() override;
@@ -117,9 +135,18 @@ private:
     };
 
     bool takeRect(RectT<int>& rect, DataStorage::PixelPlane& source, RectT<int>& bounds);
+    // Under the mutex: what the run owes back into the pending region.
+    void putBackOwed();
     // Queues a finished block of the current run (any thread of the job).
     void handOver(Block&& block);
-    void leave();
+    // Out of the run: "running" cleared, the queue dropped, what the run
+    // owes put back or dropped.
+    void leave(bool putBack);
+    void reachStage(Stage stage) const
+    {
+        if (m_stageHook)
+            m_stageHook(stage);
+    }
     // One block of the source through the tables, into a plane of its own.
     Block processBlock(const DataStorage::PixelPlane& source, const RectT<int>& rect,
                        const DataStorage::PixelFormat& format) const;
@@ -134,6 +161,13 @@ private:
     bool m_running = false;
     // Finished blocks not yet written, oldest first.
     std::vector<Block> m_queue;
+    // Taken by the current run and not yet written into the pyramid.
+    Detail::tRegion<int> m_owed;
+
+    // Empty but in tests, which set it (through a friend of their own) while
+    // the threads stand still, to force an interleaving at a stage.
+    friend struct PostFilterThreadsTestAccess;
+    std::function<void(Stage)> m_stageHook;
 
     std::atomic<int> m_run{0};
     s_valueTable m_table;

@@ -435,7 +435,7 @@ void PostFilterUi::histogramFinished(int run)
         return;
     // The report mostly arrives while the thread is still returning; it
     // blocks on nothing then.
-    m_histogram->wait();
+    m_histogram->awaitReturn();
     m_histogramAwaited = false;
     m_histogramReady = true;
     updateHistogram();

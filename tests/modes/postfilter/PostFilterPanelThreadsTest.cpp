@@ -18,6 +18,9 @@
 #include "gui/SkinnedSlider.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <random>
 #include <vector>
 
@@ -30,6 +33,33 @@
 #include "modes/postfilter/PostFilterTiles.h"
 #include "modes/postfilter/PostFilterUi.h"
 #include "modes/postfilter/ValueTable.h"
+
+// The threads' stage hooks, set while the threads stand still.
+namespace Ombri {
+namespace GUI {
+namespace PostFilter {
+
+struct PostFilterThreadsTestAccess {
+    static void setHook(const MakeData_Thr& worker, std::function<void(MakeData_Thr::Stage)> hook)
+    {
+        const_cast<MakeData_Thr&>(worker).m_stageHook = std::move(hook);
+    }
+    static void setHook(const CalcHistogram_Thr& thread, std::function<void(CalcHistogram_Thr::Stage)> hook)
+    {
+        const_cast<CalcHistogram_Thr&>(thread).m_stageHook = std::move(hook);
+    }
+    // Wakes a worker that waits for its queue to be taken, whatever the stop
+    // paths did: a test that finds a stop path stuck gets it going again.
+    static void wakeWorker(const MakeData_Thr& worker)
+    {
+        std::unique_lock<std::mutex> lock(worker.m_mutex);
+        const_cast<MakeData_Thr&>(worker).m_delivered.notify_all();
+    }
+};
+
+} // namespace PostFilter
+} // namespace GUI
+} // namespace Ombri
 
 namespace ModesTest {
 namespace {
@@ -442,6 +472,343 @@ TEST(PostFilterPanelThreads, DestroyedAfterRunsOfBothThreads)
     panel.reset();
     EXPECT_TRUE(w.isNull());
     EXPECT_TRUE(h.isNull());
+}
+
+// ---- interleavings forced at the threads' stages ----------------------------
+
+using WorkerStage = MakeData_Thr::Stage;
+using HistogramStage = CalcHistogram_Thr::Stage;
+using Access = PostFilterThreadsTestAccess;
+
+// Far longer than any step here takes; reached only when a fault keeps a
+// thread waiting for something that never comes.
+constexpr std::chrono::seconds kBound(10);
+
+// Opens once; any thread waits for it, never longer than kBound.
+class Gate {
+public:
+    void open()
+    {
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_open = true;
+        }
+        m_cv.notify_all();
+    }
+    bool isOpen()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_open;
+    }
+    bool wait(std::chrono::milliseconds bound = kBound)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_cv.wait_for(lock, bound, [&] { return m_open; });
+    }
+    // On the GUI thread, whose events the threads may be waiting for.
+    bool waitProcessingEvents()
+    {
+        const auto end = std::chrono::steady_clock::now() + kBound;
+        while (std::chrono::steady_clock::now() < end) {
+            if (wait(std::chrono::milliseconds(1)))
+                return true;
+            QCoreApplication::processEvents();
+        }
+        return isOpen();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    bool m_open = false;
+};
+
+// Processes events until the condition holds; false when it never did.
+bool eventually(const std::function<bool()>& f)
+{
+    const auto end = std::chrono::steady_clock::now() + kBound;
+    while (!f()) {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        QCoreApplication::processEvents();
+        QThread::usleep(200);
+    }
+    return true;
+}
+
+// The first pixel where the pyramid and the expected pixels differ.
+std::string firstDifference(const std::vector<uint8_t>& got, const std::vector<uint8_t>& want, int width)
+{
+    if (got.size() != want.size())
+        return "sizes differ";
+    for (size_t i = 0; i < got.size(); ++i)
+        if (got[i] != want[i]) {
+            const size_t px = i / 3;
+            return "first difference at (" + std::to_string(px % size_t(width)) + ", " +
+                   std::to_string(px / size_t(width)) + ") channel " + std::to_string(i % 3) + ": " +
+                   std::to_string(got[i]) + " instead of " + std::to_string(want[i]);
+        }
+    return {};
+}
+
+// Calls a stop path; false when it stayed stuck waiting for a worker that
+// nothing released, which a watchdog then wakes (once: the path may destroy
+// the worker as soon as it ends).
+bool stopsUnaided(const MakeData_Thr& worker, const std::function<void()>& stop)
+{
+    Gate returned;
+    std::atomic<bool> stuck{false};
+    std::thread watchdog([&] {
+        // A stop takes microseconds; this bound is met only by a fault.
+        if (returned.wait(std::chrono::seconds(5)))
+            return;
+        stuck.store(true);
+        Access::wakeWorker(worker);
+    });
+    stop();
+    returned.open();
+    watchdog.join();
+    return !stuck.load();
+}
+
+// Every stop path, called while the worker waits for its finished blocks to
+// be taken (the GUI thread processes no event, so they stay queued): the
+// stop releases it without an event loop, and the queued delivery writes
+// nothing afterwards.
+TEST(PostFilterThreadStages, StopPathsReleaseTheWorkerWaitingForItsDelivery)
+{
+    struct Case {
+        const char* name;
+        std::function<void(std::unique_ptr<PostFilterUi>&)> stop;
+        bool reprocesses;
+    };
+    const Case cases[] = {
+        {"WaitProcessEnd(true)", [](std::unique_ptr<PostFilterUi>& p) { p->WaitProcessEnd(true); }, false},
+        {"DisconnectData", [](std::unique_ptr<PostFilterUi>& p) { p->DisconnectData(); }, false},
+        {"SourceChanged(whole)", [](std::unique_ptr<PostFilterUi>& p) { p->SourceChanged(RectT<int>(0, 0, 300, 200)); },
+         true},
+        {"optionChanged", [](std::unique_ptr<PostFilterUi>& p) { p->optionChanged(); }, true},
+        {"destructor", [](std::unique_ptr<PostFilterUi>& p) { p.reset(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Gate awaiting;
+        PixelPlane plane = rgbPlane(300, 200, 2);
+        DataPyramid pyr(kRgb, ctUInt8, SizeT<int>(300, 200), SmartPtr<CMM::cProfile>());
+        const std::vector<uint8_t> blank = pixels(pyr);
+        auto panel = std::make_unique<PostFilterUi>();
+        const MakeData_Thr* worker = &panel->worker();
+        Access::setHook(*worker, [&](WorkerStage s) {
+            if (s == WorkerStage::AwaitingDelivery)
+                awaiting.open();
+        });
+        panel->ConnectData(plane, pyr);
+        setBrightness(*panel, 0.5);
+        ASSERT_TRUE(awaiting.wait()) << "the worker never waited for its delivery";
+        ASSERT_TRUE(panel->worker().deliveryPending());
+
+        EXPECT_TRUE(stopsUnaided(*worker, [&] { c.stop(panel); }))
+            << "the stop path waited for a worker that nothing released";
+
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+        if (!c.reprocesses) {
+            const std::string diff = firstDifference(pixels(pyr), blank, 300);
+            EXPECT_TRUE(diff.empty()) << "a block of the stopped run was written: " << diff;
+        } else {
+            panel->WaitProcessEnd(false);
+            const std::string diff =
+                firstDifference(pixels(pyr), direct(plane, panel->levels(), panel->adjust()), 300);
+            EXPECT_TRUE(diff.empty()) << diff;
+        }
+    }
+}
+
+// A rectangle reported just after the worker found the pending region empty
+// and left its loop, while its thread has not yet returned: the report finds
+// the worker stopped, waits for the thread to return and starts it again, so
+// the rectangle reaches the pyramid without a save's wait.
+TEST(PostFilterThreadStages, RectangleReportedWhileTheWorkerLeavesIsProcessed)
+{
+    PixelPlane plane = rgbPlane(256, 192, 5);
+    DataPyramid pyr(kRgb, ctUInt8, SizeT<int>(256, 192), SmartPtr<CMM::cProfile>());
+    Gate left, resume;
+    std::atomic<bool> armed{false};
+    PostFilterUi panel;
+    Access::setHook(panel.worker(), [&](WorkerStage s) {
+        if (s == WorkerStage::LeftLoop && armed.exchange(false)) {
+            left.open();
+            resume.wait();
+        } else if (s == WorkerStage::AwaitingReturn && left.isOpen()) {
+            // The GUI thread waits for the held thread: let it return.
+            resume.open();
+        }
+    });
+    panel.ConnectData(plane, pyr);
+    setBrightness(panel, 0.3);
+    panel.WaitProcessEnd(false);
+
+    uint8_t v = 11;
+    plane.channelReadWrite(Channel::Red)->fillRect(RectT<int>(0, 0, 256, 64), &v);
+    armed.store(true);
+    panel.SourceChanged(RectT<int>(0, 0, 256, 64));
+    ASSERT_TRUE(left.waitProcessingEvents()) << "the worker never left its loop";
+
+    v = 222;
+    plane.channelReadWrite(Channel::Blue)->fillRect(RectT<int>(60, 100, 100, 140), &v);
+    panel.SourceChanged(RectT<int>(60, 100, 100, 140));
+    // The report may have started nothing: the held thread returns now.
+    resume.open();
+
+    EXPECT_TRUE(eventually([&] { return !panel.InProcessing(); }))
+        << "the worker stays busy: the start was lost on a thread still returning";
+    EXPECT_FALSE(panel.worker().hasPending()) << "the rectangle reported as the worker left was never processed";
+    const std::string diff = firstDifference(pixels(pyr), direct(plane, panel.levels(), panel.adjust()), 256);
+    EXPECT_TRUE(diff.empty()) << diff;
+}
+
+// A save's wait after a stop that left work pending (a rectangle reported
+// while the stopped run was busy) restarts the worker and returns only when
+// the pyramid holds it.
+TEST(PostFilterThreadStages, SavesWaitRestartsWorkLeftPendingByAStop)
+{
+    PixelPlane plane = rgbPlane(256, 192, 7);
+    DataPyramid pyr(kRgb, ctUInt8, SizeT<int>(256, 192), SmartPtr<CMM::cProfile>());
+    Gate taken, cancelled;
+    std::atomic<bool> armed{false};
+    PostFilterUi panel;
+    Access::setHook(panel.worker(), [&](WorkerStage s) {
+        if (s == WorkerStage::RectTaken && armed.exchange(false)) {
+            taken.open();
+            cancelled.wait();
+        } else if (s == WorkerStage::Cancelling && taken.isOpen()) {
+            cancelled.open();
+        }
+    });
+    panel.ConnectData(plane, pyr);
+    setBrightness(panel, -0.3);
+    panel.WaitProcessEnd(false);
+
+    // A report of an unchanged area keeps the worker busy...
+    armed.store(true);
+    panel.SourceChanged(RectT<int>(0, 0, 64, 64));
+    ASSERT_TRUE(taken.wait());
+    // ...while a real change is merged into its pending region.
+    uint8_t v = 3;
+    plane.channelReadWrite(Channel::Green)->fillRect(RectT<int>(100, 50, 200, 150), &v);
+    panel.SourceChanged(RectT<int>(100, 50, 200, 150));
+    panel.WaitProcessEnd(true);
+    ASSERT_TRUE(panel.worker().hasPending());
+
+    panel.WaitProcessEnd(false);
+    EXPECT_FALSE(panel.worker().hasPending()) << "the save's wait returned with work pending";
+    EXPECT_FALSE(panel.InProcessing());
+    const std::string diff = firstDifference(pixels(pyr), direct(plane, panel.levels(), panel.adjust()), 256);
+    EXPECT_TRUE(diff.empty()) << "the save's wait left the change out: " << diff;
+}
+
+// A run stopped after it took a rectangle (before processing it, or with its
+// blocks processed and not yet delivered) gives the rectangle back: the next
+// start, from a save's wait or from the next change, processes it.
+TEST(PostFilterThreadStages, StoppedRunGivesBackWhatItHadTaken)
+{
+    struct Case {
+        const char* name;
+        bool holdWhenTaken; // else: its blocks queued, not delivered
+        bool nextBySave;    // else: by the next reported change
+    };
+    const Case cases[] = {
+        {"taken, then a save", true, true},
+        {"taken, then a change", true, false},
+        {"processed, then a save", false, true},
+        {"processed, then a change", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PixelPlane plane = rgbPlane(256, 192, 8);
+        DataPyramid pyr(kRgb, ctUInt8, SizeT<int>(256, 192), SmartPtr<CMM::cProfile>());
+        Gate reached, cancelled;
+        std::atomic<bool> armed{false};
+        PostFilterUi panel;
+        Access::setHook(panel.worker(), [&](WorkerStage s) {
+            if (s == WorkerStage::Cancelling) {
+                if (reached.isOpen())
+                    cancelled.open();
+                return;
+            }
+            if (!armed.load())
+                return;
+            if (c.holdWhenTaken && s == WorkerStage::RectTaken) {
+                armed.store(false);
+                reached.open();
+                cancelled.wait();
+            } else if (!c.holdWhenTaken && s == WorkerStage::AwaitingDelivery) {
+                armed.store(false);
+                reached.open();
+            }
+        });
+        panel.ConnectData(plane, pyr);
+        setBrightness(panel, 0.25);
+        panel.WaitProcessEnd(false);
+
+        uint8_t v = 250;
+        plane.channelReadWrite(Channel::Red)->fillRect(RectT<int>(30, 20, 230, 170), &v);
+        armed.store(true);
+        panel.SourceChanged(RectT<int>(30, 20, 230, 170));
+        // No event processed: the blocks of the second kind stay queued.
+        ASSERT_TRUE(reached.wait());
+        ASSERT_TRUE(stopsUnaided(panel.worker(), [&] { panel.WaitProcessEnd(true); }));
+        EXPECT_TRUE(panel.worker().hasPending())
+            << "the rectangle the stopped run had taken is neither pending nor in the pyramid";
+
+        if (c.nextBySave) {
+            panel.WaitProcessEnd(false);
+        } else {
+            v = 1;
+            plane.channelReadWrite(Channel::Blue)->fillRect(RectT<int>(0, 180, 16, 192), &v);
+            panel.SourceChanged(RectT<int>(0, 180, 16, 192));
+            EXPECT_TRUE(eventually([&] { return !panel.InProcessing(); }));
+        }
+        EXPECT_FALSE(panel.worker().hasPending()) << "the given-back rectangle was not processed";
+        const std::string diff = firstDifference(pixels(pyr), direct(plane, panel.levels(), panel.adjust()), 256);
+        EXPECT_TRUE(diff.empty()) << diff;
+    }
+}
+
+// The histogram's report handled while its thread still returns (held there):
+// the panel waits for the thread and shows the result, rather than finding
+// the thread running and dropping it.
+TEST(PostFilterThreadStages, HistogramReportHandledWhileTheThreadReturns)
+{
+    PixelPlane plane = rgbPlane(200, 150, 4);
+    DataPyramid pyr(kRgb, ctUInt8, SizeT<int>(200, 150), SmartPtr<CMM::cProfile>());
+    Gate resume, shown;
+    bool resultShown = false;
+    PostFilterUi panel;
+    Access::setHook(panel.histogramThread(), [&](HistogramStage s) {
+        if (s == HistogramStage::Reported)
+            resume.wait();
+        else if (s == HistogramStage::AwaitingReturn)
+            resume.open();
+    });
+    QObject::connect(&panel, &PostFilterUi::histogramShown, [&] {
+        resultShown = !panel.statistics().empty();
+        shown.open();
+        resume.open();
+    });
+    // The connection counts the histogram.
+    panel.ConnectData(plane, pyr);
+    ASSERT_TRUE(shown.waitProcessingEvents());
+    EXPECT_TRUE(resultShown) << "the result reported by a thread still returning was dropped";
+    panel.WaitProcessEnd(false);
+    long long total = -1;
+    for (const auto& st : panel.statistics())
+        if (st.id == Channel::Red) {
+            total = 0;
+            for (int b : st.bins)
+                total += b;
+        }
+    EXPECT_EQ(total, 200 * 150);
 }
 
 } // namespace
