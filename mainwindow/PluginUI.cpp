@@ -497,8 +497,20 @@ void PluginUI::OnStyleChanged()
     progressBar->setPalette(base);
 }
 
+QEvent::Type PluginUI::queuePresetsEvent()
+{
+    static const QEvent::Type type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
+
 bool PluginUI::event(QEvent* e)
 {
+    if (e->type() == queuePresetsEvent()) {
+        if (!tearingDown && hasDocument())
+            if (ModeEntry* m = currentModeEntry())
+                presetThread->setPresets(m->number(), m->presetList());
+        return true;
+    }
     switch (e->type()) {
     case QEvent::FileOpen: {
         const QString file = static_cast<QFileOpenEvent*>(e)->file();

@@ -6,6 +6,7 @@
 // before an unsaved result is lost. Everything here runs on the GUI thread;
 // the threads report back through queued finished() / presetReady signals.
 
+#include <QEvent>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
@@ -250,6 +251,9 @@ private:
     // image window's first frame.
     bool firstFrameHeld = false;
     bool navigatorHeld = false;
+    // The current mode's presets wait for the first frame of a loaded document.
+    bool presetsHeld = false;
+    static QEvent::Type queuePresetsEvent();
     // Set first thing in the destructor: queued set-ups that the tear-down's
     // waits deliver find the window half gone.
     bool tearingDown = false;

@@ -468,7 +468,10 @@ void PluginUI::loadFinishEvent()
         setFileCommandsEnabled(message.isEmpty());
         makeWindowTitle();
         cropPanel->cropAspectInit(workSpace->document()->size(), 0);
-        initPresetPreviewData(true);
+        // The presets' previews are queued after the first frame (zoomInit):
+        // their thread would take a core from the installation and the frame.
+        initPresetPreviewData(false);
+        presetsHeld = true;
         QTimer::singleShot(0, this, SLOT(zoomInit()));
     } else if (!cancelled) {
         message = loadThread->errorText;
@@ -782,6 +785,12 @@ void PluginUI::zoomInit()
     if (navigatorHeld) {
         navigatorHeld = false;
         mainNavigator->setUpdatesEnabled(true);
+    }
+    // Posted at the priority of the windows' update requests, after them: the
+    // previews start once the new photo has been drawn.
+    if (presetsHeld) {
+        presetsHeld = false;
+        QCoreApplication::postEvent(this, new QEvent(queuePresetsEvent()), Qt::LowEventPriority);
     }
 }
 

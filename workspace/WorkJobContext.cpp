@@ -129,8 +129,23 @@ bool WorkJobContext::pollWhileRunning(bool untilJobEnds, bool excludeUserInput)
     // The events processed here may delete the owner, and the worker with it: the
     // guard is tested before anything of this object is read again.
     QPointer<WorkThread> guard(m_worker.get());
-    while (guard && guard->isRunning() && (!untilJobEnds || JobInProcessing())) {
-        QThread::msleep(10);
+    auto waiting = [&] { return guard && guard->isRunning() && (!untilJobEnds || JobInProcessing()); };
+    while (waiting()) {
+        // Up to 10 ms between two event passes, as a plain sleep had it, but
+        // the end is looked for every millisecond: a job or a thread that ends
+        // at once (an idle worker told to stop) costs no whole interval. The
+        // pass after the end still runs, for what the last report queued. No
+        // event runs between these looks, so the guard cannot go stale there.
+        for (int i = 0; i < 10 && waiting(); ++i)
+            QThread::msleep(1);
+        // Posted events are sent here, not left to the event dispatcher alone. A
+        // wait called from a posted event (a queued call that replaces a job)
+        // runs inside the dispatcher's pass over the posted events, and the glib
+        // dispatcher runs that pass again only after a new wake-up: a report the
+        // worker queued before the pass began, behind the caller, had its wake-up
+        // taken by that pass and would never be delivered, with the worker
+        // blocked in it and this loop waiting for the worker.
+        QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(flags);
     }
     return !guard.isNull();

@@ -1,8 +1,9 @@
 #pragma once
 // The owner side of a job mechanism: one worker thread per owner, no queue (a new
 // request replaces the one the worker has not taken yet), blocking reports to the
-// owner's slot on the GUI thread, and waits that poll every 10 ms while they keep
-// processing events, so that a worker blocked in a report can be released.
+// owner's slot on the GUI thread, and waits that look for the end every
+// millisecond and process events (posted ones sent outright) every 10 ms, so
+// that a worker blocked in a report can be released.
 //
 // An owner derives from QObject and from this class, implements DoFillJobData,
 // PrepareJobData and EvalJob, and calls StopJobContext in its own destructor:

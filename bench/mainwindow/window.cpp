@@ -13,9 +13,11 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <memory>
 
@@ -114,19 +116,31 @@ void BM_Open_WindowToFirstFrame(benchmark::State& state)
         QCoreApplication::processEvents();
     bool framed = false;
     bool armed = false;
+    QElapsedTimer t;
+    qint64 frameNs = 0;
+    // The GUI thread waits in an event loop, as the program's does: a loop
+    // that polls would take a core from the decode while it runs.
+    QEventLoop loop;
     QObject::connect(window.mainView->GPUWidget(), &GPU::GPUWidget::PaintGPU, [&] {
-        if (armed && !window.loading())
+        if (armed && !framed && !window.loading()) {
+            frameNs = t.nsecsElapsed();
             framed = true;
+            loop.quit();
+        }
     });
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, &loop, &QEventLoop::quit);
     for (auto _ : state) {
-        QElapsedTimer t;
         framed = false;
         armed = true;
         t.start();
+        giveUp.start(120000);
         window.loadImage(path);
-        while (!framed && t.elapsed() < 120000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        state.SetIterationTime(double(t.nsecsElapsed()) * 1e-9);
+        if (!framed)
+            loop.exec();
+        giveUp.stop();
+        state.SetIterationTime(double(framed ? frameNs : t.nsecsElapsed()) * 1e-9);
         armed = false;
         if (!framed)
             state.SkipWithError("no frame");

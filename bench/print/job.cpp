@@ -14,10 +14,12 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <fstream>
 #include <memory>
@@ -151,11 +153,22 @@ struct Scene {
         core->UpdatePosterPages(false, true);
         return !poster || (p.posterHorizontal == 3 && p.posterVertical == 3);
     }
+    // The GUI thread waits in an event loop, as the program's does: a loop
+    // that polls would take a core from the worker and the tile conversion.
     void print()
     {
+        QEventLoop loop;
+        QObject::connect(core.get(), &PrintFilterCore::EndPrinting, &loop, &QEventLoop::quit);
+        // A failed job ends without that signal.
+        QTimer check;
+        QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+            if (!core->PrintJobActive())
+                loop.quit();
+        });
+        check.start(20);
         core->OnPrintClicked();
-        while (core->PrintJobActive())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        if (core->PrintJobActive())
+            loop.exec();
         QCoreApplication::processEvents();
     }
 

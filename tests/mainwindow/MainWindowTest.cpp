@@ -15,11 +15,13 @@
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -42,6 +44,7 @@
 #include "gui/RollupBar.h"
 #include "gui/RollupBox.h"
 #include "gui/ToolPalette.h"
+#include "mainwindow/CalcPresetThread.h"
 #include "mainwindow/FileLoadThread.h"
 #include "mainwindow/ProgramMain.h"
 #include "mainwindow/ProgressObject.h"
@@ -473,6 +476,33 @@ TEST_F(MainWindowTest, TheViewDrawsTheNewPhotoOnceItIsInstalled)
     frames = 0;
     window->mainView->update();
     EXPECT_TRUE(waitFor([&] { return frames > 0; }, 10000)) << "no frame after the open";
+}
+
+// The presets' previews of an opened photo are computed once its first frame
+// is drawn: started with the installation, their thread would take a core
+// from it and from that frame.
+TEST_F(MainWindowTest, ThePresetPreviewsStartAfterTheOpenedPhotosFirstFrame)
+{
+    const QString first = writePhoto("first.png", 320, 240);
+    const QString second = writePhoto("second.png", 160, 120);
+    ASSERT_NO_FATAL_FAILURE(open(first));
+    CalcPresetThread* presets = window->presetThumbnails();
+    ASSERT_TRUE(waitFor([&] { return window->mainView->updatesEnabled() && !presets->isRunning(); }));
+    std::atomic<int> frames{0}, framesAtStart{-1};
+    QObject counterScope;
+    QObject::connect(window->mainView->GPUWidget(), &GPU::GPUWidget::PaintGPU, &counterScope, [&] { ++frames; });
+    // Emitted on the previews' own thread as it starts.
+    QObject::connect(presets, &QThread::started, &counterScope, [&] {
+        int unset = -1;
+        framesAtStart.compare_exchange_strong(unset, frames.load());
+    }, Qt::DirectConnection);
+    QSignalSpy ready(presets, SIGNAL(presetReady(int, int)));
+    dialogs.openPath = second;
+    services.answers = {int(QMessageBox::Discard)};
+    window->actions()->fileLoadAction()->trigger();
+    ASSERT_TRUE(waitFor([&] { return !window->loading(); }));
+    ASSERT_TRUE(waitFor([&] { return ready.count() > 0; })) << "no preview after the open";
+    EXPECT_GT(framesAtStart.load(), 0) << "the previews started before the new photo was drawn";
 }
 
 // The navigator draws nothing while the image window is held for a photo

@@ -4,8 +4,10 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QMetaType>
 #include <QSemaphore>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -14,15 +16,23 @@
 #include <mutex>
 #include <thread>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include "tests/workspace/HangWatchdog.h"
 #include "tests/workspace/JobTestOwner.h"
 
 using OmbriTest::HangWatchdog;
 using OmbriTest::JobTestOwner;
 
+// Qt's count of the events posted to this thread and not yet delivered.
+Q_CORE_EXPORT uint qGlobalPostedEventsCount();
+
 namespace {
 
 constexpr int kDeadlineMs = 20000;
+// Where a test ends a hang itself: far beyond what the job takes.
+constexpr int kRescueMs = 2000;
 
 // Processes events until pred holds; false when it still fails at the deadline
 // (the deadline only turns a broken mechanism into a failure instead of a hang).
@@ -41,6 +51,18 @@ bool pumpUntil(Pred pred)
 bool acquire(QSemaphore& s)
 {
     return s.tryAcquire(1, kDeadlineMs);
+}
+
+// The scheduler's state letter of a thread of this process: 'S' while it
+// sleeps in a wait.
+char threadState(long tid)
+{
+    QFile f(QStringLiteral("/proc/self/task/%1/stat").arg(tid));
+    if (!f.open(QIODevice::ReadOnly))
+        return '?';
+    const QByteArray s = f.readAll();
+    const int close = s.lastIndexOf(')');
+    return close >= 0 && close + 2 < s.size() ? s.at(close + 2) : '?';
 }
 
 } // namespace
@@ -473,4 +495,62 @@ TEST(JobContextTest, DestroyingAnOwnerWhoseWorkerIsBlockedInAReportEnds)
     ASSERT_TRUE(acquire(reporting));
     owner.reset();
     EXPECT_EQ(reports, 1);
+}
+
+// A job replaced from a queued call: the call waits for the running job inside
+// the event loop's pass over the posted events, and the worker's report was
+// queued behind the call before that pass began. The report must still reach
+// the owner from inside the wait. The worker posts both itself, in that order,
+// and the test starts the pass only once the worker sleeps in its report, so the
+// dispatcher's wake-up for the report is taken by the pass that runs the call.
+// A timer ends a hang by delivering the report by hand, and the test fails.
+TEST(JobContextTest, AWaitInAQueuedCallDeliversTheReportQueuedBehindIt)
+{
+    enum Wait { WaitEnd, Disable, Stop };
+    for (Wait wait : {WaitEnd, Disable, Stop}) {
+        SCOPED_TRACE(int(wait));
+        JobTestOwner owner;
+        std::atomic<long> workerTid{0};
+        bool waitReturned = false, rescued = false;
+        owner.onEval = [&](int) {
+            workerTid = long(::syscall(SYS_gettid));
+            QMetaObject::invokeMethod(
+                &owner,
+                [&] {
+                    if (wait == WaitEnd)
+                        owner.WaitEndProcessing(true);
+                    else if (wait == Disable)
+                        owner.SetEnableJobContext(false);
+                    else
+                        owner.StopJobContext();
+                    waitReturned = true;
+                },
+                Qt::QueuedConnection);
+        };
+        owner.init(true);
+        const uint before = qGlobalPostedEventsCount();
+        const int data = 31;
+        owner.FillJobData(&data);
+        // No event is processed until the call and the report are both queued
+        // and the worker sleeps in the report.
+        QDeadlineTimer deadline(kDeadlineMs);
+        while (!(qGlobalPostedEventsCount() >= before + 2 && workerTid.load() != 0 &&
+                 threadState(workerTid.load()) == 'S')) {
+            ASSERT_FALSE(deadline.hasExpired());
+            std::this_thread::yield();
+        }
+        HangWatchdog watchdog("a wait inside a queued call", kDeadlineMs);
+        QTimer rescue;
+        rescue.setSingleShot(true);
+        QObject::connect(&rescue, &QTimer::timeout, [&] {
+            rescued = true;
+            QCoreApplication::sendPostedEvents();
+        });
+        rescue.start(kRescueMs);
+        ASSERT_TRUE(pumpUntil([&] { return waitReturned; }));
+        EXPECT_FALSE(rescued) << "the report behind the call came only by hand";
+        EXPECT_EQ(owner.reports(), std::vector<int>{31});
+        EXPECT_FALSE(owner.JobInProcessing());
+        EXPECT_EQ(owner.thread()->isRunning(), wait != Stop);
+    }
 }
