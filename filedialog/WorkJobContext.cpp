@@ -130,6 +130,13 @@ bool WorkJobContext::pollWhile(const std::function<bool()>& busy)
     QPointer<WorkThread> guard(m_worker.get());
     while (guard && guard->isRunning() && busy()) {
         QThread::msleep(10);
+        // Posted events are sent here, not left to the event dispatcher alone: a
+        // wait called from a posted event runs inside the dispatcher's pass over
+        // the posted events, which the glib dispatcher repeats only after a new
+        // wake-up. A report the worker queued behind the caller before that pass
+        // began would never be delivered, with the worker blocked in it and
+        // this loop waiting for the worker.
+        QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     return !guard.isNull();

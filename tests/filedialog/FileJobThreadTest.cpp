@@ -5,7 +5,9 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QSemaphore>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -13,11 +15,17 @@
 #include <memory>
 #include <thread>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include "tests/filedialog/JobOwner.h"
 #include "tests/workspace/HangWatchdog.h"
 
 using FileDialogTest::JobOwner;
 using OmbriTest::HangWatchdog;
+
+// Qt's count of the events posted to this thread and not yet delivered.
+Q_CORE_EXPORT uint qGlobalPostedEventsCount();
 
 namespace {
 
@@ -240,3 +248,71 @@ TEST(FileJobThread, WaitAndStopFromInsideAReportReturn)
 }
 
 } // namespace
+
+namespace {
+
+// The scheduler's state letter of a thread of this process: 'S' while it
+// sleeps in a wait.
+char threadStateOf(long tid)
+{
+    QFile f(QStringLiteral("/proc/self/task/%1/stat").arg(tid));
+    if (!f.open(QIODevice::ReadOnly))
+        return '?';
+    const QByteArray s = f.readAll();
+    const int close = s.lastIndexOf(')');
+    return close >= 0 && close + 2 < s.size() ? s.at(close + 2) : '?';
+}
+
+} // namespace
+
+// A wait called from a queued call, with the worker's report queued behind
+// that call before the event pass began: the report must still reach the
+// owner from inside the wait. The worker posts both itself, in that order, and
+// the pass starts only once the worker sleeps in its report, so the
+// dispatcher's wake-up for the report is taken by the pass that runs the call.
+// A timer ends a hang by delivering the report by hand, and the test fails.
+TEST(FileJobThread, AWaitInAQueuedCallDeliversTheReportQueuedBehindIt)
+{
+    enum Wait { WaitEnd, Disable, Stop };
+    for (Wait wait : {WaitEnd, Disable, Stop}) {
+        SCOPED_TRACE(int(wait));
+        JobOwner owner;
+        std::atomic<long> workerTid{0};
+        bool waitReturned = false, rescued = false;
+        owner.onEval = [&](int) {
+            workerTid = long(::syscall(SYS_gettid));
+            QMetaObject::invokeMethod(
+                &owner,
+                [&] {
+                    if (wait == WaitEnd)
+                        owner.WaitEndProcessing();
+                    else if (wait == Disable)
+                        owner.SetEnableJobContext(false);
+                    else
+                        owner.StopJobContext();
+                    waitReturned = true;
+                },
+                Qt::QueuedConnection);
+        };
+        owner.init(true);
+        const uint before = qGlobalPostedEventsCount();
+        owner.fill(31);
+        QDeadlineTimer deadline(kDeadlineMs);
+        while (!(qGlobalPostedEventsCount() >= before + 2 && workerTid.load() != 0 &&
+                 threadStateOf(workerTid.load()) == 'S')) {
+            ASSERT_FALSE(deadline.hasExpired());
+            std::this_thread::yield();
+        }
+        HangWatchdog watchdog("a wait inside a queued call", kDeadlineMs);
+        QTimer rescue;
+        rescue.setSingleShot(true);
+        QObject::connect(&rescue, &QTimer::timeout, [&] {
+            rescued = true;
+            QCoreApplication::sendPostedEvents();
+        });
+        rescue.start(2000);
+        ASSERT_TRUE(pumpUntil([&] { return waitReturned; }));
+        EXPECT_FALSE(rescued) << "the report behind the call came only by hand";
+        EXPECT_EQ(owner.reports(), std::vector<int>{31});
+    }
+}
