@@ -179,16 +179,19 @@ int64_t OlympusHuffmanCodec::DecodeRow(uint16_t* samples, int count)
 {
     if (count <= 0 || count != m_width)
         return 0;
-    // Two passes, each with few enough values to keep in registers: the
-    // differences (which need only the bits and the carries) go to `samples`
-    // first, then the predictions are added to them.
+    uint16_t* line = m_lines[m_row & 1].data();
+    ++m_row;
+    // While the bytes at hand cover the worst case, each pair of samples is
+    // decoded and predicted at once, so that the bit reading (one long chain
+    // of dependent steps) and the predictions overlap. Near the end of the
+    // data, the differences are decoded with the end checks into `samples`
+    // first and predicted after.
     MsbBitReader bits(m_bits);
-    int done = 0;
+    int done = 0;       // differences decoded
+    int predicted = 0;  // of them, samples made whole
+    int64_t w0 = 0, w1 = 0;  // the samples two to the left, once there are
     {
         Carry even, odd;
-        // Pairs on bytes at hand as long as the source has enough of them for
-        // the worst case (31 bits a sample); then, near the end of the data,
-        // sample by sample with the end checks.
         while (!bits.Missing() && count - done >= 2) {
             const size_t left = static_cast<size_t>(count - done);
             // A new block only when few bytes are left, so that what is read
@@ -199,17 +202,32 @@ int64_t OlympusHuffmanCodec::DecodeRow(uint16_t* samples, int count)
                 have = m_source.Request(want);
             // Each refill reads 8 bytes from at most (31 n + 64) / 8 bytes on.
             const size_t reach = have > 24 ? (have - 24) * 8 / 31 : 0;
-            const int pairs = static_cast<int>(std::min(reach, left) / 2);
+            int pairs = static_cast<int>(std::min(reach, left) / 2);
             if (pairs == 0)
                 break;
             DirectMsbBits direct = bits.Direct();
-            uint16_t* out = samples + done;
-            for (int p = 0; p < pairs; ++p, out += 2) {
-                out[0] = static_cast<uint16_t>(decodeDirect(direct, even));
-                out[1] = static_cast<uint16_t>(decodeDirect(direct, odd));
+            int i = done;
+            if (i == 0) {
+                // The first two samples predict from the row two above alone.
+                w0 = static_cast<uint16_t>(line[0] + decodeDirect(direct, even));
+                w1 = static_cast<uint16_t>(line[1] + decodeDirect(direct, odd));
+                samples[0] = static_cast<uint16_t>(w0);
+                samples[1] = static_cast<uint16_t>(w1);
+                i = 2;
+                --pairs;
+            }
+            for (const int end = i + 2 * pairs; i < end; i += 2) {
+                const int64_t s0 = static_cast<uint16_t>(predict(w0, line[i], line[i - 2]) + decodeDirect(direct, even));
+                line[i - 2] = static_cast<uint16_t>(w0);
+                samples[i] = static_cast<uint16_t>(s0);
+                w0 = s0;
+                const int64_t s1 = static_cast<uint16_t>(predict(w1, line[i + 1], line[i - 1]) + decodeDirect(direct, odd));
+                line[i - 1] = static_cast<uint16_t>(w1);
+                samples[i + 1] = static_cast<uint16_t>(s1);
+                w1 = s1;
             }
             bits.EndDirect(direct);
-            done += 2 * pairs;
+            done = predicted = i;
         }
         int value = 0;
         for (; done + 1 < count; done += 2) {
@@ -227,15 +245,15 @@ int64_t OlympusHuffmanCodec::DecodeRow(uint16_t* samples, int count)
     }
 decoded:
     m_bits.Assign(bits);
-    ++m_row;
     m_bits.Settle();
 
-    uint16_t* line = m_lines[(m_row - 1) & 1].data();
-    // The first two samples predict from the row two above alone.
-    int i = 0;
-    for (; i < done && i < 2; ++i)
-        samples[i] = static_cast<uint16_t>(line[i] + samples[i]);
-    int64_t w0 = done > 0 ? samples[0] : 0, w1 = done > 1 ? samples[1] : 0;
+    int i = predicted;
+    if (i == 0) {
+        for (; i < done && i < 2; ++i)
+            samples[i] = static_cast<uint16_t>(line[i] + samples[i]);
+        w0 = done > 0 ? samples[0] : 0;
+        w1 = done > 1 ? samples[1] : 0;
+    }
     for (; i + 1 < done; i += 2) {
         const int64_t s0 = static_cast<uint16_t>(predict(w0, line[i], line[i - 2]) + samples[i]);
         line[i - 2] = static_cast<uint16_t>(w0);
