@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "fileformat/FileFormatError.h"
 #include "fileformat/rawcodecs/MsbBitReader_p.h"
@@ -75,8 +76,8 @@ constexpr OlympusTables kOlympusTables = makeOlympusTables();
 // 32 bits.
 struct Carry {
     int64_t c1 = 0;
-    int64_t nbits = 4;  // for c0 = 0, c2 = 0
-    int64_t c2x = 0;    // c2 * 256
+    int64_t step = 4;  // nbits | c2 * 256; nbits is 4 for c0 = 0, c2 = 0
+    int64_t nbits() const { return step & 0xFF; }
 };
 
 // The carries after a difference of magnitude c0 read from `window` (whose
@@ -88,21 +89,17 @@ struct Carry {
     const int64_t diff = (c0 ^ sign) + c.c1;
     c.c1 = (diff * 3 + c.c1) >> 5;
     // c0 is never negative, and below 256 nearly always: one table step.
-    if (__builtin_expect(c0 < 256, 1)) {
-        const int64_t step = kOlympusTables.step[c.c2x + c0];
-        c.nbits = step & 0xFF;
-        c.c2x = step & 0xFF00;
-    } else {
-        c.nbits = lowBitCount(kOlympusTables.length, c0, 0);
-        c.c2x = 0;
-    }
+    if (__builtin_expect(c0 < 256, 1))
+        c.step = kOlympusTables.step[(c.step & 0xFF00) + c0];
+    else
+        c.step = lowBitCount(kOlympusTables.length, c0, 0);
     return static_cast<int>(diff * 4 + static_cast<int64_t>((window >> 61) & 3));
 }
 
 // The difference of one sample (with its low two bits); false past the end of the data.
 [[gnu::always_inline]] inline bool decodeDifference(MsbBitReader& bits, Carry& c, int& value)
 {
-    const int nbits = static_cast<int>(c.nbits);
+    const int nbits = static_cast<int>(c.nbits());
     bits.Fill(32);  // 3 + 12 + 16 bits at most
     const uint64_t window = bits.Window();
     const int high = kOlympusTables.unary[(window >> 49) & 0xFFF];
@@ -125,7 +122,7 @@ struct Carry {
 // sample (at most 31 bits each, and 56 or more held).
 [[gnu::always_inline]] inline int decodeDirect(DirectMsbBits& bits, Carry& c)
 {
-    const int64_t nbits = c.nbits;
+    const int64_t nbits = c.nbits();
     const uint64_t window = bits.acc;
     const int64_t high = kOlympusTables.unary[(window >> 49) & 0xFFF];
     int64_t c0, used;
@@ -216,13 +213,12 @@ int64_t OlympusHuffmanCodec::DecodeRow(uint16_t* samples, int count)
                 i = 2;
                 --pairs;
             }
+            // The line keeps the row two above until the row is done (see below).
             for (const int end = i + 2 * pairs; i < end; i += 2) {
                 const int64_t s0 = static_cast<uint16_t>(predict(w0, line[i], line[i - 2]) + decodeDirect(direct, even));
-                line[i - 2] = static_cast<uint16_t>(w0);
                 samples[i] = static_cast<uint16_t>(s0);
                 w0 = s0;
                 const int64_t s1 = static_cast<uint16_t>(predict(w1, line[i + 1], line[i - 1]) + decodeDirect(direct, odd));
-                line[i - 1] = static_cast<uint16_t>(w1);
                 samples[i + 1] = static_cast<uint16_t>(s1);
                 w1 = s1;
             }
@@ -256,23 +252,19 @@ decoded:
     }
     for (; i + 1 < done; i += 2) {
         const int64_t s0 = static_cast<uint16_t>(predict(w0, line[i], line[i - 2]) + samples[i]);
-        line[i - 2] = static_cast<uint16_t>(w0);
         samples[i] = static_cast<uint16_t>(s0);
         w0 = s0;
         const int64_t s1 = static_cast<uint16_t>(predict(w1, line[i + 1], line[i - 1]) + samples[i + 1]);
-        line[i - 1] = static_cast<uint16_t>(w1);
         samples[i + 1] = static_cast<uint16_t>(s1);
         w1 = s1;
     }
-    if (i < done) {
+    if (i < done)
         samples[i] = static_cast<uint16_t>(predict(w0, line[i], line[i - 2]) + samples[i]);
-        line[i - 2] = static_cast<uint16_t>(w0);
-        ++i;
-    }
-    if (done == count) {
-        for (int j = std::max(count - 2, 0); j < count; ++j)
-            line[j] = samples[j];
-    }
+    // The row becomes the line for the row two below: whole when the row is,
+    // else up to two samples before where it ended (a short row ends the
+    // image, but the next rows decode the same whatever is asked).
+    const int keep = done == count ? count : std::max(done - 2, 0);
+    std::memcpy(line, samples, static_cast<size_t>(keep) * sizeof(uint16_t));
     return done;
 }
 
