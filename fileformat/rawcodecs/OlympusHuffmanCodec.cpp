@@ -163,7 +163,7 @@ struct Carry {
     const int64_t dw = a < 0 ? -a : a, dn = b < 0 ? -b : b;
     const int64_t outside = OLYMPUS_EVEN(dn < dw) ? w : n;
     const int64_t sum = w + n;
-    const int64_t inside = OLYMPUS_EVEN(((32 - dw) | (32 - dn)) < 0) ? sum - nw : sum >> 1;  // dw or dn above 32
+    const int64_t inside = OLYMPUS_EVEN((dw > dn ? dw : dn) > 32) ? sum - nw : sum >> 1;
     // nw strictly between w and n: a and b both positive or both negative.
     return static_cast<int>(OLYMPUS_EVEN(a * b > 0) ? inside : outside);
 }
