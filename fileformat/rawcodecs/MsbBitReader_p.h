@@ -30,8 +30,55 @@ inline uint64_t BigEndian64(uint64_t stored)
 #endif
 }
 
+// Bits straight from bytes in memory, for a loop that has made sure beforehand
+// that every byte it can reach is at hand (see MsbBitReader::Direct): no end
+// checks, and a refill without branches after every use. Between refills it
+// holds 56 to 64 bits; the bits below them are those of the next byte, which
+// the next refill ORs in again at the same place.
+struct DirectMsbBits {
+    uint64_t acc;          // the next bit at bit 63
+    int count;             // bits held
+    const unsigned char* next;  // the byte after the held ones; 8 bytes from it are readable
+
+    // Held again: 56 or more bits. `count` is at most 63 here.
+    [[gnu::always_inline]] void Refill()
+    {
+        uint64_t x;
+        std::memcpy(&x, next, 8);
+        acc |= BigEndian64(x) >> count;
+        next += (63 - count) >> 3;
+        count |= 56;
+    }
+    [[gnu::always_inline]] void Skip(int n)
+    {
+        acc <<= n;
+        count -= n;
+    }
+};
+
 class MsbBitReader {
 public:
+    // Starts a DirectMsbBits run on the bytes the source has at hand (every
+    // byte it may read, 8 past its last refill, must be among them), holding
+    // at least 56 bits. Only while no bit is missing, that is while the source
+    // still has bytes.
+    DirectMsbBits Direct() const
+    {
+        DirectMsbBits d{m_acc, m_count, m_source.Data()};
+        if (d.count < 56)
+            d.Refill();
+        return d;
+    }
+    // Ends the run: the held bits and the bytes used are this reader's again.
+    void EndDirect(const DirectMsbBits& d)
+    {
+        m_source.Consume(static_cast<size_t>(d.next - m_source.Data()));
+        m_count = d.count;
+        m_acc = d.count ? d.acc & (~uint64_t(0) << (64 - d.count)) : 0;
+    }
+    // Missing bits are zero bits past the end of the data (see Overrun).
+    bool Missing() const { return m_missing != 0; }
+
     explicit MsbBitReader(ByteSource& source) : m_source(source) {}
 
     // Makes at least n (at most 56) bits available.

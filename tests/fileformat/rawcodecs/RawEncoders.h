@@ -376,8 +376,10 @@ inline Bytes EncodeSonyHuffman(const Rows& columns, const Code& code, std::vecto
     return w.Data();
 }
 
-// Olympus: mirrors the decoder's carry records and prediction.
-inline Bytes EncodeOlympus(const Rows& rows, std::vector<int64_t>* ends = nullptr)
+// Olympus: mirrors the decoder's carry records and prediction. `bitEnds`, when
+// given, receives the bit position after each sample, rows one after the other.
+inline Bytes EncodeOlympus(const Rows& rows, std::vector<int64_t>* ends = nullptr,
+                           std::vector<size_t>* bitEnds = nullptr)
 {
     MsbBitWriter w;
     const size_t width = rows.empty() ? 0 : rows[0].size();
@@ -421,6 +423,8 @@ inline Bytes EncodeOlympus(const Rows& rows, std::vector<int64_t>* ends = nullpt
                 w.Put(unsigned(high << 1), 16 - nbits);
             }
             w.Put(unsigned(c0) & ((1u << nbits) - 1), nbits);
+            if (bitEnds)
+                bitEnds->push_back(w.Bits());
             c[0] = c0;
             const int d2 = (c0 ^ sign) + c[1];
             c[1] = (d2 * 3 + c[1]) >> 5;
