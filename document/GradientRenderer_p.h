@@ -1,9 +1,10 @@
 #pragma once
 // The renderer behind DrawGradient, one instance per mask and plane sample type.
 
+#include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
-#include <cstdlib>
 #include <vector>
 
 #include "datastorage/core/ProgressStage.h"
@@ -13,6 +14,21 @@
 namespace Ombri {
 namespace DataStorage {
 
+// v in single precision rounded to the nearest integer, ties to even, within
+// 0 .. top (NaN gives 0), as every float-to-integer store of the engine. Inside
+// the range, adding and taking away 2^23 rounds in the current (nearest-even)
+// mode without a library call.
+inline int roundedSample(double v, float top)
+{
+    const float f = static_cast<float>(v);
+    if (!(f > 0.0f))
+        return 0;
+    if (f >= top)
+        return static_cast<int>(top);
+    const float shifted = f + 8388608.0f;
+    return static_cast<int>(shifted - 8388608.0f);
+}
+
 template <class P>
 struct GradientSample;
 template <>
@@ -21,27 +37,13 @@ struct GradientSample<unsigned char> {
     static unsigned char fromOpacity(int o) { return static_cast<unsigned char>(std::trunc(o * 0.01 * 255)); }
     // Nearest, ties to even, saturating (NaN gives 0), as every float-to-integer
     // store of the engine.
-    static unsigned char store(double v)
-    {
-        const float f = static_cast<float>(v);
-        if (!(f == f))
-            return 0;
-        const float r = std::nearbyint(f);
-        return r >= 255.0f ? 255 : (r <= 0.0f ? 0 : static_cast<unsigned char>(r));
-    }
+    static unsigned char store(double v) { return static_cast<unsigned char>(roundedSample(v, 255.0f)); }
 };
 template <>
 struct GradientSample<unsigned short> {
     static constexpr bool kInteger = true;
     static unsigned short fromOpacity(int o) { return static_cast<unsigned short>(std::trunc(o * 0.01 * 65535)); }
-    static unsigned short store(double v)
-    {
-        const float f = static_cast<float>(v);
-        if (!(f == f))
-            return 0;
-        const float r = std::nearbyint(f);
-        return r >= 65535.0f ? 65535 : (r <= 0.0f ? 0 : static_cast<unsigned short>(r));
-    }
+    static unsigned short store(double v) { return static_cast<unsigned short>(roundedSample(v, 65535.0f)); }
 };
 template <>
 struct GradientSample<float> {
@@ -63,6 +65,14 @@ struct GradientSample<double> {
         return !(f == f) ? 0.0 : (f < 0 ? 0.0 : (f > 1 ? 1.0 : f));
     }
 };
+
+// A new seed for every drawing, so that dithered drawings differ from call to
+// call; safe from any thread.
+inline uint64_t nextDitherSeed()
+{
+    static std::atomic<uint64_t> counter{0x2545f4914f6cdd1dULL};
+    return counter.fetch_add(0x9e3779b97f4a7c15ULL, std::memory_order_relaxed);
+}
 
 template <class M>
 bool maskNonZero(M v)
@@ -101,13 +111,20 @@ public:
         m_writers.reserve(static_cast<size_t>(m_n));
         for (int k = 0; k < m_n; ++k)
             m_writers.emplace_back(plane->channelReadWrite(format.entries[k].channel));
+        m_rows.assign(static_cast<size_t>(m_n), nullptr);
+        m_seed = nextDitherSeed();
         const double ax = m_scale * (placement.endX - placement.startX);
         const double ay = m_scale * (placement.endY - placement.startY);
         m_len = std::sqrt(ax * ax + ay * ay);
         m_ux = ax / (m_len * m_len);
         m_uy = ay / (m_len * m_len);
         m_theta0 = std::atan2(m_uy, m_ux);
+        m_degenerate = !(m_len > 0) || !std::isfinite(m_ux) || !std::isfinite(m_uy);
         m_colourEnds[1] = m_opacityEnds[1] = static_cast<int>(m_stops.size()) - 1;
+        buildTable();
+        // The eleven dither values -0.4, -0.32, ..., 0.4, in single precision.
+        for (int r = 0; r < 11; ++r)
+            m_ditherSteps[r] = static_cast<float>(r - 5) / 5.0f * 0.4f;
     }
 
     void Draw(const std::vector<RectT<int>>& rects, ProgressData* progress)
@@ -170,17 +187,136 @@ public:
             }
             mode = 2;
         }
-        for (auto& w : m_writers)
-            w.prepare(PointT<int>(tx, ty));
+        for (size_t k = 0; k < m_writers.size(); ++k) {
+            m_writers[k].prepare(PointT<int>(tx, ty));
+            m_rows[k] = reinterpret_cast<P*>(m_writers[k].data);
+        }
         return mode;
     }
 
+    // The samples of every channel for one pixel of the current tile.
     void EvalSample(int pos)
     {
-        const double dx = (m_originX + (pos & 63)) - static_cast<double>(m_scale) * m_placement.startX;
-        const double dy = (m_originY + (pos >> 6)) - static_cast<double>(m_scale) * m_placement.startY;
+        const int x = m_originX + (pos & 63), y = m_originY + (pos >> 6);
+        const double b = parameter(x, y);
+        if (!(b > 0) && !(b != b)) {
+            storeStop(pos, 0);
+        } else if (b >= 1) {
+            storeStop(pos, static_cast<int>(m_stops.size()) - 1);
+        } else if (b != b) {
+            for (int k = 0; k < m_n; ++k)
+                m_rows[static_cast<size_t>(k)][pos] = GradientSample<P>::store(b);
+        } else {
+            const bool dither = GradientSample<P>::kInteger && m_placement.dither;
+            uint64_t bits = dither ? ditherBits(x, y, 0) : 0;
+            // Locals: the sample stores may alias the members.
+            P* const* rows = m_rows.data();
+            const float* steps = m_ditherSteps;
+            auto put = [&](int k, double v) {
+                if (dither) {
+                    // Four draws from each 64-bit hash, 16 bits apiece.
+                    if (k > 0 && (k & 3) == 0)
+                        bits = ditherBits(x, y, k >> 2);
+                    v += steps[((bits >> (16 * (k & 3))) & 0xffff) * 11 >> 16];
+                }
+                rows[k][pos] = GradientSample<P>::store(v);
+            };
+            const int n = m_n;
+            if (m_useTable) {
+                const double t = b * kTableCells;
+                const int cell = static_cast<int>(t);
+                if (cell < kTableCells && !m_tableExact[static_cast<size_t>(cell)]) {
+                    const float f = static_cast<float>(t - cell);
+                    const float* lo = &m_table[static_cast<size_t>(cell * n)];
+                    const float* hi = lo + n;
+                    for (int k = 0; k < n; ++k)
+                        put(k, lo[k] + (hi[k] - lo[k]) * f);
+                    return;
+                }
+            }
+            findSegment(b);
+            const double wColour = weight(b, m_colourEnds);
+            const double wOpacity = m_alpha >= 0 ? weight(b, m_opacityEnds) : wColour;
+            for (int k = 0; k < n; ++k)
+                put(k, interpolated(k, wColour, wOpacity));
+        }
+    }
+
+private:
+    // Cells of the table of an 8-bit drawing, over b in 0 .. 1.
+    static constexpr int kTableCells = 4096;
+    // A stop segment narrower than this many cells is evaluated exactly.
+    static constexpr int kTableMinSpan = 64;
+
+    double interpolated(int k, double wColour, double wOpacity) const
+    {
+        const bool isAlpha = k == m_alpha;
+        const int* ends = isAlpha ? m_opacityEnds : m_colourEnds;
+        const double w = isAlpha ? wOpacity : wColour;
+        return (1 - w) * m_values[static_cast<size_t>(ends[0] * m_n + k)] +
+               w * m_values[static_cast<size_t>(ends[1] * m_n + k)];
+    }
+
+    // For 8-bit planes: the interpolated samples at the cell edges, so that
+    // a pixel's samples are read off the table between two edges. Inside one
+    // stop segment the samples are a cubic of b; over a cell of a segment at
+    // least kTableMinSpan cells wide the straight line between the edges stays
+    // within 0.05 of it (255 * 6 / 64^2 / 8), well inside the dither's
+    // amplitude. Cells that hold or touch a stop, lie outside the stops'
+    // range, or belong to a narrower segment are marked to be evaluated
+    // exactly.
+    void buildTable()
+    {
+        if (sizeof(P) != 1 || m_n <= 0)
+            return;
+        const int count = static_cast<int>(m_stops.size());
+        const double first = m_stops.front().location, last = m_stops.back().location;
+        m_tableExact.assign(static_cast<size_t>(kTableCells), 0);
+        m_table.assign(static_cast<size_t>((kTableCells + 1) * m_n), 0.0f);
+        for (const GradientPoint& s : m_stops) {
+            const double at = std::floor(static_cast<double>(s.location) * kTableCells);
+            for (double c = at - 1; c <= at + 1; ++c)
+                if (c >= 0 && c < kTableCells)
+                    m_tableExact[static_cast<size_t>(c)] = 1;
+        }
+        for (int cell = 0; cell < kTableCells; ++cell) {
+            const double lo = static_cast<double>(cell) / kTableCells, hi = static_cast<double>(cell + 1) / kTableCells;
+            unsigned char& exact = m_tableExact[static_cast<size_t>(cell)];
+            if (exact || lo < first || hi > last) {
+                exact = 1;
+                continue;
+            }
+            findSegment(0.5 * (lo + hi));
+            auto span = [this](const int* ends) {
+                return static_cast<double>(m_stops[static_cast<size_t>(ends[1])].location -
+                                           m_stops[static_cast<size_t>(ends[0])].location);
+            };
+            if (std::min(span(m_colourEnds), span(m_opacityEnds)) * kTableCells < kTableMinSpan) {
+                exact = 1;
+                continue;
+            }
+            for (int edge = 0; edge < 2; ++edge) {
+                const double b = edge == 0 ? lo : hi;
+                const double wColour = weight(b, m_colourEnds);
+                const double wOpacity = weight(b, m_opacityEnds);
+                float* out = &m_table[static_cast<size_t>((cell + edge) * m_n)];
+                for (int k = 0; k < m_n; ++k)
+                    out[k] = static_cast<float>(interpolated(k, wColour, wOpacity));
+            }
+        }
+        // The exact evaluation starts as if no sample had been drawn.
+        m_segment = -1;
+        m_colourEnds[0] = m_opacityEnds[0] = 0;
+        m_colourEnds[1] = m_opacityEnds[1] = count - 1;
+        m_useTable = true;
+    }
+
+    double parameter(int x, int y) const
+    {
+        const double dx = x - static_cast<double>(m_scale) * m_placement.startX;
+        const double dy = y - static_cast<double>(m_scale) * m_placement.startY;
         double b;
-        if (!(m_len > 0) || !std::isfinite(m_ux) || !std::isfinite(m_uy)) {
+        if (m_degenerate) {
             // Nothing to run along: the gradient's end everywhere.
             b = 1;
         } else {
@@ -207,35 +343,39 @@ public:
                 break;
             }
         }
-        if (m_placement.reverse)
-            b = 1 - b;
-        const int count = static_cast<int>(m_stops.size());
-        const bool inside = b > 0 && b < 1;
-        if (inside)
-            findSegment(b);
-        for (int k = 0; k < m_n; ++k) {
-            double v;
-            if (!(b > 0) && !(b != b)) {
-                v = m_values[static_cast<size_t>(k)];
-            } else if (b >= 1) {
-                v = m_values[static_cast<size_t>((count - 1) * m_n + k)];
-            } else if (b != b) {
-                v = b;
-            } else {
-                const int* ends = k == m_alpha ? m_opacityEnds : m_colourEnds;
-                const float span = m_stops[static_cast<size_t>(ends[1])].location - m_stops[static_cast<size_t>(ends[0])].location;
-                const double h = span != 0.0f ? (b - m_stops[static_cast<size_t>(ends[0])].location) / span : 0.0;
-                const float m = static_cast<float>(h);
-                const double w = (1 - m_g) * h + static_cast<double>(m_g * m * m * (3.0f - 2.0f * m));
-                v = (1 - w) * m_values[static_cast<size_t>(ends[0] * m_n + k)] + w * m_values[static_cast<size_t>(ends[1] * m_n + k)];
-                if (GradientSample<P>::kInteger && m_placement.dither)
-                    v += static_cast<float>((std::rand() % 11) - 5) / 5.0f * 0.4f;
-            }
-            reinterpret_cast<P*>(m_writers[static_cast<size_t>(k)].data)[pos] = GradientSample<P>::store(v);
-        }
+        return m_placement.reverse ? 1 - b : b;
     }
 
-private:
+    // The weight of the right end at b: the location span in single precision,
+    // the smooth-step term in single precision, the rest in double precision.
+    double weight(double b, const int* ends) const
+    {
+        const float left = m_stops[static_cast<size_t>(ends[0])].location;
+        const float span = m_stops[static_cast<size_t>(ends[1])].location - left;
+        const double h = span != 0.0f ? (b - left) / span : 0.0;
+        const float m = static_cast<float>(h);
+        return (1 - m_g) * h + static_cast<double>(m_g * m * m * (3.0f - 2.0f * m));
+    }
+
+    void storeStop(int pos, int stop)
+    {
+        const double* v = &m_values[static_cast<size_t>(stop * m_n)];
+        for (int k = 0; k < m_n; ++k)
+            m_rows[static_cast<size_t>(k)][pos] = GradientSample<P>::store(v[k]);
+    }
+
+    // A hash of the pixel, a group of four channels and the call's seed: the
+    // dither's draws, independent from pixel to pixel and from call to call,
+    // without the shared state of the C library's generator.
+    uint64_t ditherBits(int x, int y, int group) const
+    {
+        uint64_t z = m_seed ^ (static_cast<uint64_t>(static_cast<uint32_t>(y)) << 32 | static_cast<uint32_t>(x));
+        z += static_cast<uint64_t>(group) * 0x9e3779b97f4a7c15ULL;
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+        return z ^ (z >> 31);
+    }
+
     void findSegment(double b)
     {
         const int count = static_cast<int>(m_stops.size());
@@ -280,6 +420,13 @@ private:
     const DataChannel* m_mask;
     RODataChannelPositionHolder m_maskCursor;
     std::vector<RWDataChannelPositionHolder> m_writers;
+    // The current tile of every writer.
+    std::vector<P*> m_rows;
+    uint64_t m_seed = 0;
+    std::vector<float> m_table;
+    std::vector<unsigned char> m_tableExact;
+    bool m_useTable = false;
+    float m_ditherSteps[11] = {};
     std::vector<GradientPoint> m_stops;
     GradientOverlayPoints m_placement;
     std::vector<double> m_values;
@@ -293,6 +440,7 @@ private:
     int m_opacityEnds[2] = {0, 0};
     bool m_someColourOff = false, m_someOpacityOff = false;
     double m_len = 0, m_ux = 0, m_uy = 0, m_theta0 = 0;
+    bool m_degenerate = true;
 };
 
 } // namespace DataStorage
