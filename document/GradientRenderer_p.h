@@ -14,19 +14,40 @@
 namespace Ombri {
 namespace DataStorage {
 
-// v in single precision rounded to the nearest integer, ties to even, within
+// f rounded to the nearest integer, ties to even, within
 // 0 .. top (NaN gives 0), as every float-to-integer store of the engine. Inside
 // the range, adding and taking away 2^23 rounds in the current (nearest-even)
 // mode without a library call.
-inline int roundedSample(double v, float top)
+inline int roundedSample(float f, float top)
 {
-    const float f = static_cast<float>(v);
-    if (!(f > 0.0f))
-        return 0;
-    if (f >= top)
-        return static_cast<int>(top);
-    const float shifted = f + 8388608.0f;
-    return static_cast<int>(shifted - 8388608.0f);
+    // Without branches, so that loops of stores become vector code.
+    f = f > 0.0f ? f : 0.0f;
+    f = f < top ? f : top;
+    return static_cast<int>((f + 8388608.0f) - 8388608.0f);
+}
+
+// roundedSample over a run, in loops the compiler vectorises: the limits are
+// applied to the bit patterns as integers (negative values and NaN give 0,
+// values above `top` and +inf give top), then the rounding, then the
+// conversions. `f` is overwritten.
+template <class P>
+void storeIntegerRun(float* f, int count, float top, P* out)
+{
+    int32_t topBits;
+    std::memcpy(&topBits, &top, sizeof topBits);
+    int32_t bits[64];
+    std::memcpy(bits, f, sizeof(float) * static_cast<size_t>(count));
+    for (int p = 0; p < count; ++p) {
+        int32_t i = bits[p];
+        i = i < 0 ? 0 : i;
+        i = i > 0x7f800000 ? 0 : i;
+        bits[p] = i > topBits ? topBits : i;
+    }
+    std::memcpy(f, bits, sizeof(float) * static_cast<size_t>(count));
+    for (int p = 0; p < count; ++p)
+        f[p] = (f[p] + 8388608.0f) - 8388608.0f;
+    for (int p = 0; p < count; ++p)
+        out[p] = static_cast<P>(static_cast<int>(f[p]));
 }
 
 template <class P>
@@ -37,32 +58,44 @@ struct GradientSample<unsigned char> {
     static unsigned char fromOpacity(int o) { return static_cast<unsigned char>(std::trunc(o * 0.01 * 255)); }
     // Nearest, ties to even, saturating (NaN gives 0), as every float-to-integer
     // store of the engine.
-    static unsigned char store(double v) { return static_cast<unsigned char>(roundedSample(v, 255.0f)); }
+    static unsigned char store(double v) { return fromFloat(static_cast<float>(v)); }
+    static unsigned char fromFloat(float f) { return static_cast<unsigned char>(roundedSample(f, 255.0f)); }
+    static void storeRun(float* f, int count, unsigned char* out) { storeIntegerRun(f, count, 255.0f, out); }
 };
 template <>
 struct GradientSample<unsigned short> {
     static constexpr bool kInteger = true;
     static unsigned short fromOpacity(int o) { return static_cast<unsigned short>(std::trunc(o * 0.01 * 65535)); }
-    static unsigned short store(double v) { return static_cast<unsigned short>(roundedSample(v, 65535.0f)); }
+    static unsigned short store(double v) { return fromFloat(static_cast<float>(v)); }
+    static unsigned short fromFloat(float f) { return static_cast<unsigned short>(roundedSample(f, 65535.0f)); }
+    static void storeRun(float* f, int count, unsigned short* out) { storeIntegerRun(f, count, 65535.0f, out); }
 };
 template <>
 struct GradientSample<float> {
     static constexpr bool kInteger = false;
     static float fromOpacity(int o) { return static_cast<float>(o * 0.01); }
-    static float store(double v)
+    static float store(double v) { return fromFloat(static_cast<float>(v)); }
+    static float fromFloat(float f) { return !(f == f) ? 0.0f : (f < 0 ? 0.0f : (f > 1 ? 1.0f : f)); }
+    static void storeRun(const float* f, int count, float* out)
     {
-        const float f = static_cast<float>(v);
-        return !(f == f) ? 0.0f : (f < 0 ? 0.0f : (f > 1 ? 1.0f : f));
+        for (int p = 0; p < count; ++p)
+            out[p] = fromFloat(f[p]);
     }
 };
 template <>
 struct GradientSample<double> {
     static constexpr bool kInteger = false;
     static double fromOpacity(int o) { return o * 0.01; }
-    static double store(double v)
+    static double store(double v) { return fromFloat(static_cast<float>(v)); }
+    static double fromFloat(float s)
     {
-        const double f = static_cast<double>(static_cast<float>(v));
+        const double f = static_cast<double>(s);
         return !(f == f) ? 0.0 : (f < 0 ? 0.0 : (f > 1 ? 1.0 : f));
+    }
+    static void storeRun(const float* f, int count, double* out)
+    {
+        for (int p = 0; p < count; ++p)
+            out[p] = fromFloat(f[p]);
     }
 };
 
@@ -121,10 +154,15 @@ public:
         m_theta0 = std::atan2(m_uy, m_ux);
         m_degenerate = !(m_len > 0) || !std::isfinite(m_ux) || !std::isfinite(m_uy);
         m_colourEnds[1] = m_opacityEnds[1] = static_cast<int>(m_stops.size()) - 1;
-        buildTable();
-        // The eleven dither values -0.4, -0.32, ..., 0.4, in single precision.
+        // The eleven dither values -0.4, -0.32, ..., 0.4, in single precision,
+        // and the call's noise: kNoise + 64 of them, drawn evenly.
         for (int r = 0; r < 11; ++r)
             m_ditherSteps[r] = static_cast<float>(r - 5) / 5.0f * 0.4f;
+        if (GradientSample<P>::kInteger && m_placement.dither) {
+            m_noise.resize(static_cast<size_t>(kNoise + 64));
+            for (size_t i = 0; i < m_noise.size(); ++i)
+                m_noise[i] = m_ditherSteps[(ditherBits(static_cast<int>(i), -1, 0) & 0xffff) * 11 >> 16];
+        }
     }
 
     void Draw(const std::vector<RectT<int>>& rects, ProgressData* progress)
@@ -154,13 +192,17 @@ public:
                     const int x0 = std::max(64 * tx, r.left), x1 = std::min(64 * tx + 64, r.right);
                     const int y0 = std::max(64 * ty, r.top), y1 = std::min(64 * ty + 64, r.bottom);
                     const M* maskData = mode == 2 ? reinterpret_cast<const M*>(m_maskCursor.data) : nullptr;
-                    for (int y = y0; y < y1; ++y)
+                    for (int y = y0; y < y1; ++y) {
+                        if (!maskData) {
+                            DrawRow(y, x0, x1);
+                            continue;
+                        }
                         for (int x = x0; x < x1; ++x) {
                             const int pos = (y - m_originY) * 64 + (x - m_originX);
-                            if (maskData && !maskNonZero(maskData[pos]))
-                                continue;
-                            EvalSample(pos);
+                            if (maskNonZero(maskData[pos]))
+                                EvalSample(pos);
                         }
+                    }
                 }
                 if (stage.cancelled())
                     return false;
@@ -194,6 +236,63 @@ public:
         return mode;
     }
 
+    // One unmasked row of the current tile, columns x0 to x1, with what
+    // EvalSample gives for each pixel: the parameters first, then for every run
+    // of pixels inside one stop segment the weights of both ends and the
+    // channels one after the other, in loops without branches that the
+    // compiler turns into vector code. Pixels outside 0 < b < 1 (or not a
+    // number) go to EvalSample.
+    void DrawRow(int y, int x0, int x1)
+    {
+        double b[64], wColour[64], wOpacity[64];
+        const int count = x1 - x0;
+        const int rowStart = (y - m_originY) * 64 - m_originX + x0;
+        rowParameters(y, x0, count, b);
+        const int last = static_cast<int>(m_stops.size()) - 1;
+        const bool dither = GradientSample<P>::kInteger && m_placement.dither;
+        int i = 0;
+        while (i < count) {
+            if (!(b[i] > 0 && b[i] < 1)) {
+                EvalSample(rowStart + i);
+                ++i;
+                continue;
+            }
+            findSegment(b[i]);
+            // The run: parameters for which the segment search finds this segment.
+            const double lo = m_segment > 0 ? static_cast<double>(m_stops[static_cast<size_t>(m_segment)].location) : 0.0;
+            const double hi = m_segment + 1 < last ? static_cast<double>(m_stops[static_cast<size_t>(m_segment + 1)].location) : 1.0;
+            int j = i + 1;
+            while (j < count && b[j] > 0 && b[j] < 1 && (m_segment == 0 || b[j] > lo) &&
+                   (m_segment + 1 >= last || b[j] <= hi))
+                ++j;
+            runWeights(b + i, j - i, m_colourEnds, wColour + i);
+            if (m_alpha >= 0)
+                runWeights(b + i, j - i, m_opacityEnds, wOpacity + i);
+            for (int k = 0; k < m_n; ++k) {
+                const bool isAlpha = k == m_alpha;
+                const int* ends = isAlpha ? m_opacityEnds : m_colourEnds;
+                const double* w = isAlpha ? wOpacity + i : wColour + i;
+                const double vl = m_values[static_cast<size_t>(ends[0] * m_n + k)];
+                const double vr = m_values[static_cast<size_t>(ends[1] * m_n + k)];
+                P* out = m_rows[static_cast<size_t>(k)] + rowStart + i;
+                const int runLength = j - i;
+                // The values in single precision first, then the stores:
+                // two simple loops vectorise where one would not.
+                float f[64];
+                if (dither) {
+                    const float* noise = m_noise.data() + noiseStart(x0 + i, y, k);
+                    for (int p = 0; p < runLength; ++p)
+                        f[p] = static_cast<float>((1 - w[p]) * vl + w[p] * vr + noise[p]);
+                } else {
+                    for (int p = 0; p < runLength; ++p)
+                        f[p] = static_cast<float>((1 - w[p]) * vl + w[p] * vr);
+                }
+                GradientSample<P>::storeRun(f, runLength, out);
+            }
+            i = j;
+        }
+    }
+
     // The samples of every channel for one pixel of the current tile.
     void EvalSample(int pos)
     {
@@ -222,18 +321,6 @@ public:
                 rows[k][pos] = GradientSample<P>::store(v);
             };
             const int n = m_n;
-            if (m_useTable) {
-                const double t = b * kTableCells;
-                const int cell = static_cast<int>(t);
-                if (cell < kTableCells && !m_tableExact[static_cast<size_t>(cell)]) {
-                    const float f = static_cast<float>(t - cell);
-                    const float* lo = &m_table[static_cast<size_t>(cell * n)];
-                    const float* hi = lo + n;
-                    for (int k = 0; k < n; ++k)
-                        put(k, lo[k] + (hi[k] - lo[k]) * f);
-                    return;
-                }
-            }
             findSegment(b);
             const double wColour = weight(b, m_colourEnds);
             const double wOpacity = m_alpha >= 0 ? weight(b, m_opacityEnds) : wColour;
@@ -243,11 +330,6 @@ public:
     }
 
 private:
-    // Cells of the table of an 8-bit drawing, over b in 0 .. 1.
-    static constexpr int kTableCells = 4096;
-    // A stop segment narrower than this many cells is evaluated exactly.
-    static constexpr int kTableMinSpan = 64;
-
     double interpolated(int k, double wColour, double wOpacity) const
     {
         const bool isAlpha = k == m_alpha;
@@ -257,58 +339,74 @@ private:
                w * m_values[static_cast<size_t>(ends[1] * m_n + k)];
     }
 
-    // For 8-bit planes: the interpolated samples at the cell edges, so that
-    // a pixel's samples are read off the table between two edges. Inside one
-    // stop segment the samples are a cubic of b; over a cell of a segment at
-    // least kTableMinSpan cells wide the straight line between the edges stays
-    // within 0.05 of it (255 * 6 / 64^2 / 8), well inside the dither's
-    // amplitude. Cells that hold or touch a stop, lie outside the stops'
-    // range, or belong to a narrower segment are marked to be evaluated
-    // exactly.
-    void buildTable()
+    // Length of the call's noise; a row of a tile reads 64 values from a start
+    // drawn for the row, the tile column and the channel.
+    static constexpr int kNoise = 4096;
+
+    int noiseStart(int x, int y, int k) const
     {
-        if (sizeof(P) != 1 || m_n <= 0)
+        return static_cast<int>(ditherBits(x >> 6, y, k + 1) & (kNoise - 1)) + (x & 63);
+    }
+
+    // The parameters of `count` pixels of row y from column x0: parameter()
+    // for each, with the shape chosen once for the row.
+    void rowParameters(int y, int x0, int count, double* b) const
+    {
+        if (m_degenerate || m_placement.type < 0 || m_placement.type > 4) {
+            for (int i = 0; i < count; ++i)
+                b[i] = parameter(x0 + i, y);
             return;
-        const int count = static_cast<int>(m_stops.size());
-        const double first = m_stops.front().location, last = m_stops.back().location;
-        m_tableExact.assign(static_cast<size_t>(kTableCells), 0);
-        m_table.assign(static_cast<size_t>((kTableCells + 1) * m_n), 0.0f);
-        for (const GradientPoint& s : m_stops) {
-            const double at = std::floor(static_cast<double>(s.location) * kTableCells);
-            for (double c = at - 1; c <= at + 1; ++c)
-                if (c >= 0 && c < kTableCells)
-                    m_tableExact[static_cast<size_t>(c)] = 1;
         }
-        for (int cell = 0; cell < kTableCells; ++cell) {
-            const double lo = static_cast<double>(cell) / kTableCells, hi = static_cast<double>(cell + 1) / kTableCells;
-            unsigned char& exact = m_tableExact[static_cast<size_t>(cell)];
-            if (exact || lo < first || hi > last) {
-                exact = 1;
-                continue;
+        const double dy = y - static_cast<double>(m_scale) * m_placement.startY;
+        const double sx = static_cast<double>(m_scale) * m_placement.startX;
+        const double ux = m_ux, uy = m_uy;
+        switch (m_placement.type) {
+        case 0:
+            for (int i = 0; i < count; ++i)
+                b[i] = ((x0 + i) - sx) * ux + dy * uy;
+            break;
+        case 1:
+            for (int i = 0; i < count; ++i) {
+                const double dx = (x0 + i) - sx;
+                b[i] = std::sqrt(dx * dx + dy * dy) / m_len;
             }
-            findSegment(0.5 * (lo + hi));
-            auto span = [this](const int* ends) {
-                return static_cast<double>(m_stops[static_cast<size_t>(ends[1])].location -
-                                           m_stops[static_cast<size_t>(ends[0])].location);
-            };
-            if (std::min(span(m_colourEnds), span(m_opacityEnds)) * kTableCells < kTableMinSpan) {
-                exact = 1;
-                continue;
+            break;
+        case 3:
+            for (int i = 0; i < count; ++i)
+                b[i] = std::fabs(((x0 + i) - sx) * ux + dy * uy);
+            break;
+        case 4:
+            for (int i = 0; i < count; ++i) {
+                const double dx = (x0 + i) - sx;
+                b[i] = std::fabs(dx * ux + dy * uy) + std::fabs(dx * uy - dy * ux);
             }
-            for (int edge = 0; edge < 2; ++edge) {
-                const double b = edge == 0 ? lo : hi;
-                const double wColour = weight(b, m_colourEnds);
-                const double wOpacity = weight(b, m_opacityEnds);
-                float* out = &m_table[static_cast<size_t>((cell + edge) * m_n)];
-                for (int k = 0; k < m_n; ++k)
-                    out[k] = static_cast<float>(interpolated(k, wColour, wOpacity));
-            }
+            break;
+        default:
+            for (int i = 0; i < count; ++i)
+                b[i] = parameter(x0 + i, y);
+            return;
         }
-        // The exact evaluation starts as if no sample had been drawn.
-        m_segment = -1;
-        m_colourEnds[0] = m_opacityEnds[0] = 0;
-        m_colourEnds[1] = m_opacityEnds[1] = count - 1;
-        m_useTable = true;
+        if (m_placement.reverse)
+            for (int i = 0; i < count; ++i)
+                b[i] = 1 - b[i];
+    }
+
+    // weight() for a run of parameters.
+    void runWeights(const double* b, int count, const int* ends, double* w) const
+    {
+        const float left = m_stops[static_cast<size_t>(ends[0])].location;
+        const float span = m_stops[static_cast<size_t>(ends[1])].location - left;
+        const float g = m_g, g1 = 1 - m_g;
+        if (span == 0.0f) {
+            for (int i = 0; i < count; ++i)
+                w[i] = 0.0;
+            return;
+        }
+        for (int i = 0; i < count; ++i) {
+            const double h = (b[i] - left) / span;
+            const float m = static_cast<float>(h);
+            w[i] = g1 * h + static_cast<double>(g * m * m * (3.0f - 2.0f * m));
+        }
     }
 
     double parameter(int x, int y) const
@@ -423,9 +521,7 @@ private:
     // The current tile of every writer.
     std::vector<P*> m_rows;
     uint64_t m_seed = 0;
-    std::vector<float> m_table;
-    std::vector<unsigned char> m_tableExact;
-    bool m_useTable = false;
+    std::vector<float> m_noise;
     float m_ditherSteps[11] = {};
     std::vector<GradientPoint> m_stops;
     GradientOverlayPoints m_placement;

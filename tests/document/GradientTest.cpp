@@ -522,15 +522,11 @@ void compareWithDirect(int type, bool dither, double tolerance, double maxDiffer
 
 } // namespace
 
-// The 8-bit drawing reads interpolated samples off a table: within the
-// rounding of one step of the direct evaluation, and rarely off it at all.
-TEST(DrawGradient, EightBitMatchesTheDirectEvaluation)
+// Rows drawn in runs of one stop segment give every sample exactly as the
+// direct evaluation does.
+TEST(DrawGradient, SamplesMatchTheDirectEvaluationExactly)
 {
-    compareWithDirect<unsigned char>(-1, false, 1, 0.02);
-}
-
-TEST(DrawGradient, WiderSamplesMatchTheDirectEvaluationExactly)
-{
+    compareWithDirect<unsigned char>(-1, false, 0, 0);
     compareWithDirect<unsigned short>(-2, false, 0, 0);
     compareWithDirect<float>(-3, false, 0, 0);
     compareWithDirect<double>(-4, false, 0, 0);
