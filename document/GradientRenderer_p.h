@@ -240,8 +240,9 @@ public:
     // EvalSample gives for each pixel: the parameters first, then for every run
     // of pixels inside one stop segment the weights of both ends and the
     // channels one after the other, in loops without branches that the
-    // compiler turns into vector code. Pixels outside 0 < b < 1 (or not a
-    // number) go to EvalSample.
+    // compiler turns into vector code. Runs before the start or past the end
+    // take the first or last stop's values; a parameter that is not a number
+    // goes to EvalSample.
     void DrawRow(int y, int x0, int x1)
     {
         double b[64], wColour[64], wOpacity[64];
@@ -253,8 +254,25 @@ public:
         int i = 0;
         while (i < count) {
             if (!(b[i] > 0 && b[i] < 1)) {
-                EvalSample(rowStart + i);
-                ++i;
+                // Before the start or past the end: a run of the first or the
+                // last stop's values.
+                const bool before = b[i] <= 0, after = b[i] >= 1;
+                if (!before && !after) {
+                    EvalSample(rowStart + i);  // not a number
+                    ++i;
+                    continue;
+                }
+                int j = i + 1;
+                while (j < count && (before ? b[j] <= 0 : b[j] >= 1))
+                    ++j;
+                const double* v = &m_values[static_cast<size_t>((before ? 0 : last) * m_n)];
+                for (int k = 0; k < m_n; ++k) {
+                    const P value = GradientSample<P>::store(v[k]);
+                    P* out = m_rows[static_cast<size_t>(k)] + rowStart;
+                    for (int p = i; p < j; ++p)
+                        out[p] = value;
+                }
+                i = j;
                 continue;
             }
             findSegment(b[i]);
