@@ -31,21 +31,20 @@ inline int roundedSample(float f, float top)
 // values above `top` and +inf give top), then the rounding, then the
 // conversions. `f` is overwritten.
 template <class P>
-void storeIntegerRun(float* f, int count, float top, P* out)
+inline void storeIntegerRun(float* f, int count, float top, P* out)
 {
     int32_t topBits;
     std::memcpy(&topBits, &top, sizeof topBits);
-    int32_t bits[64];
-    std::memcpy(bits, f, sizeof(float) * static_cast<size_t>(count));
     for (int p = 0; p < count; ++p) {
-        int32_t i = bits[p];
+        int32_t i;
+        std::memcpy(&i, &f[p], sizeof i);
         i = i < 0 ? 0 : i;
         i = i > 0x7f800000 ? 0 : i;
-        bits[p] = i > topBits ? topBits : i;
+        i = i > topBits ? topBits : i;
+        float v;
+        std::memcpy(&v, &i, sizeof v);
+        f[p] = (v + 8388608.0f) - 8388608.0f;
     }
-    std::memcpy(f, bits, sizeof(float) * static_cast<size_t>(count));
-    for (int p = 0; p < count; ++p)
-        f[p] = (f[p] + 8388608.0f) - 8388608.0f;
     for (int p = 0; p < count; ++p)
         out[p] = static_cast<P>(static_cast<int>(f[p]));
 }
