@@ -144,6 +144,7 @@ public:
         for (int k = 0; k < m_n; ++k)
             m_writers.emplace_back(plane->channelReadWrite(format.entries[k].channel));
         m_rows.assign(static_cast<size_t>(m_n), nullptr);
+        m_size = plane->size;
         m_seed = nextDitherSeed();
         const double ax = m_scale * (placement.endX - placement.startX);
         const double ay = m_scale * (placement.endY - placement.startY);
@@ -186,10 +187,14 @@ public:
         stage.setTotal((tx1 - tx0) * (ty1 - ty0));
         for (int ty = ty0; ty < ty1; ++ty) {
             for (int tx = tx0; tx < tx1; ++tx) {
+                const int x0 = std::max(64 * tx, r.left), x1 = std::min(64 * tx + 64, r.right);
+                const int y0 = std::max(64 * ty, r.top), y1 = std::min(64 * ty + 64, r.bottom);
+                // Without a mask every sample of a tile that the rectangle
+                // covers is written: its old samples need not be copied.
+                m_wholeTile = !m_mask && x0 == 64 * tx && y0 == 64 * ty &&
+                              x1 == std::min(64 * tx + 64, m_size.width) && y1 == std::min(64 * ty + 64, m_size.height);
                 const int mode = PrepareTile(tx, ty, progress);
                 if (mode != 0) {
-                    const int x0 = std::max(64 * tx, r.left), x1 = std::min(64 * tx + 64, r.right);
-                    const int y0 = std::max(64 * ty, r.top), y1 = std::min(64 * ty + 64, r.bottom);
                     const M* maskData = mode == 2 ? reinterpret_cast<const M*>(m_maskCursor.data) : nullptr;
                     for (int y = y0; y < y1; ++y) {
                         if (!maskData) {
@@ -228,9 +233,12 @@ public:
             }
             mode = 2;
         }
+        const DataChannel::TileReadWrite::Coverage coverage =
+            m_wholeTile ? DataChannel::TileReadWrite::WholeTile : DataChannel::TileReadWrite::Partial;
         for (size_t k = 0; k < m_writers.size(); ++k) {
-            m_writers[k].prepare(PointT<int>(tx, ty));
-            m_rows[k] = reinterpret_cast<P*>(m_writers[k].data);
+            RWDataChannelPositionHolder& w = m_writers[k];
+            w.switchTo(w.channel ? w.channel->tileIndex(tx, ty) : -1, coverage);
+            m_rows[k] = reinterpret_cast<P*>(w.data);
         }
         return mode;
     }
@@ -538,6 +546,8 @@ private:
     // The current tile of every writer.
     std::vector<P*> m_rows;
     uint64_t m_seed = 0;
+    SizeT<int> m_size;
+    bool m_wholeTile = false;
     std::vector<float> m_noise;
     float m_ditherSteps[11] = {};
     std::vector<GradientPoint> m_stops;
