@@ -572,3 +572,32 @@ TEST(DrawGradient, DitherIsEvenAndDiffersFromDrawingToDrawing)
     EXPECT_NEAR(double(up) / double(up + down), 0.5, 0.02);
     EXPECT_GT(double(betweenDrawings) / double(samples), 0.2) << "every drawing draws anew";
 }
+
+// Tiles that the region covers are written whole without their old samples;
+// tiles it covers in part keep the rest; a plane sharing the channels keeps
+// everything.
+TEST(DrawGradient, WholeAndPartTilesOverASharedPlane)
+{
+    PixelPlane original(kRGBA, -1, SizeT<int>(150, 100));
+    const unsigned char grey = 77;
+    for (Channel c : kRGBA)
+        original.channelReadWrite(c)->fillRect(RectT<int>(original.size), &grey);
+    PixelPlane shared(original);
+    GradientData g;
+    g.smoothness = 0;
+    Detail::tRegion<int> region;
+    region = RectT<int>(0, 0, 128, 64);   // two whole tiles
+    region.add(RectT<int>(10, 70, 140, 90));  // parts of three tiles, the last one at the edge
+    DrawGradient(&shared, g, linear(0, 0, 149, 0), region, nullptr, 0, nullptr);
+    const std::vector<double> expected = directDrawing<unsigned char>(shared, g, linear(0, 0, 149, 0));
+    const std::vector<double> got = readBack<unsigned char>(shared), before = readBack<unsigned char>(original);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 150; ++x) {
+            const bool inside = (x < 128 && y < 64) || (x >= 10 && x < 140 && y >= 70 && y < 90);
+            for (int k = 0; k < 4; ++k) {
+                const size_t i = (size_t(y) * 150 + size_t(x)) * 4 + size_t(k);
+                ASSERT_EQ(got[i], inside ? expected[i] : 77.0) << x << "," << y << " sample " << k;
+                ASSERT_EQ(before[i], 77.0) << x << "," << y << " sample " << k;
+            }
+        }
+}
