@@ -291,12 +291,14 @@ public:
                    (m_segment + 1 >= last || b[j] <= hi))
                 ++j;
             runWeights(b + i, j - i, m_colourEnds, wColour + i);
-            if (m_alpha >= 0)
+            // Alpha has weights of its own only when its ends differ.
+            const bool sameEnds = m_opacityEnds[0] == m_colourEnds[0] && m_opacityEnds[1] == m_colourEnds[1];
+            if (m_alpha >= 0 && !sameEnds)
                 runWeights(b + i, j - i, m_opacityEnds, wOpacity + i);
             for (int k = 0; k < m_n; ++k) {
                 const bool isAlpha = k == m_alpha;
                 const int* ends = isAlpha ? m_opacityEnds : m_colourEnds;
-                const double* w = isAlpha ? wOpacity + i : wColour + i;
+                const double* w = isAlpha && !sameEnds ? wOpacity + i : wColour + i;
                 const double vl = m_values[static_cast<size_t>(ends[0] * m_n + k)];
                 const double vr = m_values[static_cast<size_t>(ends[1] * m_n + k)];
                 P* out = m_rows[static_cast<size_t>(k)] + rowStart + i;
