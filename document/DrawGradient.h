@@ -16,7 +16,10 @@ namespace DataStorage {
 // types) limits the drawing to its non-zero samples. Channels are written with
 // their content kept, so a masked, partial or cancelled drawing leaves the rest
 // of a shared channel as it was. A zero-length gradient draws the last stop (the
-// first when reversed). Unsupported sample types draw nothing.
+// first when reversed). Unsupported sample types draw nothing. The dither of
+// integer samples (one of eleven offsets from -0.4 to 0.4 per sample) comes
+// from a hash seeded anew for every call: safe from any thread, and no two
+// calls dither alike.
 void DrawGradient(PixelPlane* plane, const GradientData& gradient, const GradientOverlayPoints& placement,
                   const Detail::tRegion<int>& region, const DataChannel* mask, int level, ProgressData* progress);
 

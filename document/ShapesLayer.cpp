@@ -118,6 +118,23 @@ void fillAlphaZero(PixelPlane& plane, const Region& region)
     DataStorage::fill(plane, region, nullptr, PixelFormat(list, DataStorage::ctUInt8));
 }
 
+// An integer alpha channel that holds the full value everywhere (the gradient
+// of opaque stops): multiplying by it changes nothing.
+bool fullyOpaque(const DataChannel& alpha)
+{
+    unsigned char value[8] = {};  // room for any sample type
+    if (!alpha.isMonotone(value))
+        return false;
+    if (alpha.type() == DataStorage::ctUInt8)
+        return value[0] == 255;
+    if (alpha.type() == DataStorage::ctUInt16) {
+        unsigned short v = 0;
+        std::memcpy(&v, value, sizeof v);
+        return v == 65535;
+    }
+    return false;
+}
+
 PixelFormat alphaOfQrgba()
 {
     return PixelFormat::qrgbaFormat().skipped(ChannelSet{Channel::Blue, Channel::Green, Channel::Red});
@@ -512,7 +529,7 @@ void ShapesLayer::sDataHolder::UpdateRasterPlane(const Region& region, const Siz
                 DataStorage::DataProcessing(*op, result, DataStorage::DataProcessingArgument(*gc, at),
                                             DataStorage::DataProcessingArgument(*alpha));
             }
-            if (gA) {
+            if (gA && !fullyOpaque(*gA)) {
                 DataChannel* a = plane.channelReadWrite(Channel::Alpha);
                 SmartPtr<DataStorage::BaseDataProcessing> op =
                     DataStorage::GetDataProcessing_mul(a->type(), a->type(), gA->type());

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include "document/DrawGradient.h"
 #include "document/ShapesLayer.h"
 
 using namespace Ombri;
@@ -93,6 +94,28 @@ void QPainterFillOfTheArea(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()) * W * H);
 }
 
+// The gradient plane of the redrawn case alone: the layer's default gradient,
+// linear at 30 degrees over the area, on an 8-bit RGBA plane (range: dither).
+void DrawGradientOfTheArea(benchmark::State& state)
+{
+    DataStorage::PixelPlane plane(DataStorage::ChannelSet::standardChannels(DataStorage::ColorSpace::RGB, true),
+                                  DataStorage::ctUInt8, SizeT<int>(W, H));
+    DataStorage::GradientData gradient;
+    DataStorage::GradientOverlayPolar polar;
+    polar.angle = 30;
+    polar.dither = state.range(0) != 0;
+    DataStorage::GradientOverlayPoints points;
+    DataStorage::ConvertGradientOverlay(points, polar, RectT<int>(0, 0, W, H));
+    Ombri::Detail::tRegion<int> all;
+    all = RectT<int>(0, 0, W, H);
+    for (auto _ : state) {
+        DataStorage::DrawGradient(&plane, gradient, points, all, nullptr, 0, nullptr);
+        benchmark::DoNotOptimize(plane.size);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * W * H);
+}
+
+BENCHMARK(DrawGradientOfTheArea)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(QPainterFillOfTheArea)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(ShapesLayerGradientAndStroke)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -3,7 +3,10 @@
 #include <QColor>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <type_traits>
+#include <vector>
 
 #include "datastorage/core/ProgressData.h"
 #include "document/DrawGradient.h"
@@ -339,4 +342,262 @@ TEST(DrawGradient, IntegerStoresRoundTiesToEven)
     EXPECT_EQ(px(p, Channel::Red, 253, 0), 126);  // 126.5
     EXPECT_EQ(px(p, Channel::Red, 255, 0), 128);  // 127.5
     EXPECT_EQ(px(p, Channel::Red, 254, 0), 127);
+}
+
+// ---- the drawing against a direct evaluation of every sample
+
+namespace {
+
+// Every sample evaluated on its own, straight from the definitions: the
+// parameter of the pixel, the stops around it, the interpolation and the store
+// of the sample type (without dither). Reads the whole plane back as doubles.
+template <class P>
+std::vector<double> directDrawing(const PixelPlane& plane, const GradientData& g, const GradientOverlayPoints& pl)
+{
+    const PixelFormat format = plane.pixelFormat(cfAll);
+    const int n = format.count, alpha = format.indexOf(Channel::Alpha);
+    const int count = int(g.points.size());
+    std::vector<double> V;
+    std::vector<unsigned char> pixel(size_t(format.pixelSize));
+    for (const GradientPoint& s : g.points) {
+        std::fill(pixel.begin(), pixel.end(), 0);
+        s.color.ConvertTo(format, plane.profile, pixel.data());
+        for (int k = 0; k < n; ++k) {
+            P v;
+            std::memcpy(&v, pixel.data() + format.offsets[k], sizeof(P));
+            if (k == alpha)
+                v = std::is_integral<P>::value ? P(std::trunc(s.opacity * 0.01 * double(std::numeric_limits<P>::max())))
+                                               : P(s.opacity * 0.01);
+            V.push_back(double(v));
+        }
+    }
+    const double ax = pl.endX - pl.startX, ay = pl.endY - pl.startY;
+    const double len = std::sqrt(ax * ax + ay * ay), ux = ax / (len * len), uy = ay / (len * len);
+    const double theta0 = std::atan2(uy, ux);
+    const float gs = float(g.smoothness) * 0.01f;
+    auto ends = [&](double b, bool colour, int& L, int& R) {
+        int i = 0;
+        for (int j = 0; j <= count - 2; ++j)
+            if (double(g.points[size_t(j)].location) < b)
+                i = j;
+        auto on = [&](int j) { return colour ? g.points[size_t(j)].colorEnabled : g.points[size_t(j)].opacityEnabled; };
+        L = 0;
+        for (int j = i; j >= 1; --j)
+            if (on(j)) {
+                L = j;
+                break;
+            }
+        R = count - 1;
+        for (int j = i + 1; j <= count - 2; ++j)
+            if (on(j)) {
+                R = j;
+                break;
+            }
+    };
+    auto store = [](double v) {
+        const float f = float(v);
+        if (std::is_integral<P>::value) {
+            if (!(f == f))
+                return 0.0;
+            const double top = double(std::numeric_limits<P>::max());
+            const double r = std::nearbyint(f);
+            return r >= top ? top : (r <= 0 ? 0.0 : r);
+        }
+        return !(f == f) ? 0.0 : (f < 0 ? 0.0 : (f > 1 ? 1.0 : double(f)));
+    };
+    std::vector<double> out;
+    for (int y = 0; y < plane.size.height; ++y)
+        for (int x = 0; x < plane.size.width; ++x) {
+            const double dx = x - pl.startX, dy = y - pl.startY;
+            double b = 0;
+            switch (pl.type) {
+            case 0: b = dx * ux + dy * uy; break;
+            case 1: b = std::sqrt(dx * dx + dy * dy) / len; break;
+            case 2: b = (std::atan2(dy, dx) - theta0) / (2 * M_PI); b += b < 0 ? 1 : 0; break;
+            case 3: b = std::fabs(dx * ux + dy * uy); break;
+            case 4: b = std::fabs(dx * ux + dy * uy) + std::fabs(dx * uy - dy * ux); break;
+            }
+            if (pl.reverse)
+                b = 1 - b;
+            for (int k = 0; k < n; ++k) {
+                double v;
+                if (b <= 0) {
+                    v = V[size_t(k)];
+                } else if (b >= 1) {
+                    v = V[size_t((count - 1) * n + k)];
+                } else {
+                    int L, R;
+                    ends(b, k != alpha, L, R);
+                    const float span = g.points[size_t(R)].location - g.points[size_t(L)].location;
+                    const double h = span != 0.0f ? (b - g.points[size_t(L)].location) / span : 0.0;
+                    const float m = float(h);
+                    const double w = (1 - gs) * h + double(gs * m * m * (3.0f - 2.0f * m));
+                    v = (1 - w) * V[size_t(L * n + k)] + w * V[size_t(R * n + k)];
+                }
+                out.push_back(store(v));
+            }
+        }
+    return out;
+}
+
+template <class P>
+std::vector<double> readBack(const PixelPlane& plane)
+{
+    const PixelFormat format = plane.pixelFormat(cfAll);
+    std::vector<std::vector<P>> rows;
+    for (int k = 0; k < format.count; ++k) {
+        std::vector<P> c(size_t(plane.size.width) * size_t(plane.size.height));
+        getData(*plane.channelReadOnly(format.entries[k].channel), RectT<int>(plane.size), c.data(),
+                unsigned(plane.size.width * int(sizeof(P))));
+        rows.push_back(std::move(c));
+    }
+    std::vector<double> out;
+    for (size_t i = 0; i < rows[0].size(); ++i)
+        for (int k = 0; k < format.count; ++k)
+            out.push_back(double(rows[size_t(k)][i]));
+    return out;
+}
+
+struct GradientCase {
+    const char* name;
+    int type;
+    int smoothness;
+    std::vector<GradientPoint> stops;  // empty: black to white
+    bool reverse;
+    double sx, sy, ex, ey;
+};
+
+std::vector<GradientCase> gradientCases()
+{
+    const GradientPoint black = stop(0, Qt::black, 100), white = stop(1, Qt::white, 100);
+    return {
+        {"linear, default", 0, 100, {}, false, 3, 5, 290, 60},
+        {"linear, smoothness 0", 0, 0, {}, false, 0, 0, 299, 0},
+        {"linear, half smooth, steep", 0, 50, {}, false, 140, 0, 160, 30},
+        {"reflected", 3, 100, {}, false, 150, 40, 250, 10},
+        {"radial, reversed", 1, 70, {}, true, 100, 40, 220, 90},
+        {"angle", 2, 100, {}, false, 120, 40, 200, 40},
+        {"diamond", 4, 30, {}, false, 150, 40, 200, 60},
+        {"stops inside, derived colour and opacity", 0, 100,
+         {stop(0.2f, Qt::red, 100), stop(0.45f, Qt::green, 40, false, true), stop(0.6f, Qt::blue, 100, true, false),
+          stop(0.85f, Qt::yellow, 10)},
+         false, 0, 0, 299, 80},
+        {"a narrow segment and two stops at one place", 0, 100,
+         {black, stop(0.5f, Qt::red, 100), stop(0.505f, Qt::blue, 60), stop(0.7f, Qt::green, 100),
+          stop(0.7f, Qt::magenta, 20), white},
+         false, 0, 0, 290, 37},
+    };
+}
+
+GradientData makeGradient(const GradientCase& c)
+{
+    GradientData g;
+    g.smoothness = c.smoothness;
+    if (!c.stops.empty())
+        g.points = c.stops;
+    return g;
+}
+
+template <class P>
+void compareWithDirect(int type, bool dither, double tolerance, double maxDifferingShare)
+{
+    for (const GradientCase& c : gradientCases()) {
+        PixelPlane plane(kRGBA, type, SizeT<int>(300, 90));
+        const GradientData g = makeGradient(c);
+        GradientOverlayPoints pl = linear(c.sx, c.sy, c.ex, c.ey, c.type);
+        pl.reverse = c.reverse;
+        pl.dither = dither;
+        DrawGradient(&plane, g, pl, whole(plane), nullptr, 0, nullptr);
+        const std::vector<double> got = readBack<P>(plane), expected = directDrawing<P>(plane, g, pl);
+        ASSERT_EQ(got.size(), expected.size()) << c.name;
+        size_t differing = 0;
+        for (size_t i = 0; i < got.size(); ++i) {
+            ASSERT_LE(std::fabs(got[i] - expected[i]), tolerance)
+                << c.name << ": sample " << i % 4 << " of pixel " << i / 4 % 300 << "," << i / 1200;
+            differing += got[i] != expected[i];
+        }
+        EXPECT_LE(double(differing), maxDifferingShare * double(got.size())) << c.name;
+    }
+}
+
+} // namespace
+
+// Rows drawn in runs of one stop segment give every sample exactly as the
+// direct evaluation does.
+TEST(DrawGradient, SamplesMatchTheDirectEvaluationExactly)
+{
+    compareWithDirect<unsigned char>(-1, false, 0, 0);
+    compareWithDirect<unsigned short>(-2, false, 0, 0);
+    compareWithDirect<float>(-3, false, 0, 0);
+    compareWithDirect<double>(-4, false, 0, 0);
+}
+
+TEST(DrawGradient, DitheredDrawingsStayWithinOneOfTheDirectEvaluation)
+{
+    compareWithDirect<unsigned char>(-1, true, 1, 1);
+    compareWithDirect<unsigned short>(-2, true, 1, 1);
+    // Float samples are not dithered.
+    compareWithDirect<float>(-3, true, 0, 0);
+}
+
+// The dither draws the eleven offsets -0.4 ... 0.4 evenly and anew for every
+// sample and every drawing: over a 16-bit ramp whose values fall evenly
+// between integers, a sample moves with the probability of |offset| (2.4 / 11)
+// and as often up as down.
+TEST(DrawGradient, DitherIsEvenAndDiffersFromDrawingToDrawing)
+{
+    const int w = 1000, h = 100;
+    PixelPlane plain(kRGBA, -2, SizeT<int>(w, h)), first(kRGBA, -2, SizeT<int>(w, h)),
+        second(kRGBA, -2, SizeT<int>(w, h));
+    GradientData g;
+    g.smoothness = 0;
+    GradientOverlayPoints pl = linear(0, 0, 999.37, 0);
+    DrawGradient(&plain, g, pl, whole(plain), nullptr, 0, nullptr);
+    pl.dither = true;
+    DrawGradient(&first, g, pl, whole(first), nullptr, 0, nullptr);
+    DrawGradient(&second, g, pl, whole(second), nullptr, 0, nullptr);
+    const std::vector<double> p = readBack<unsigned short>(plain), a = readBack<unsigned short>(first),
+                              b = readBack<unsigned short>(second);
+    size_t up = 0, down = 0, samples = 0, betweenDrawings = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        if (i % 4 == 3)
+            continue;  // alpha is constant
+        ++samples;
+        up += a[i] > p[i];
+        down += a[i] < p[i];
+        betweenDrawings += a[i] != b[i];
+    }
+    const double moved = double(up + down) / double(samples);
+    EXPECT_NEAR(moved, 2.4 / 11, 0.01);
+    EXPECT_NEAR(double(up) / double(up + down), 0.5, 0.02);
+    EXPECT_GT(double(betweenDrawings) / double(samples), 0.2) << "every drawing draws anew";
+}
+
+// Tiles that the region covers are written whole without their old samples;
+// tiles it covers in part keep the rest; a plane sharing the channels keeps
+// everything.
+TEST(DrawGradient, WholeAndPartTilesOverASharedPlane)
+{
+    PixelPlane original(kRGBA, -1, SizeT<int>(150, 100));
+    const unsigned char grey = 77;
+    for (Channel c : kRGBA)
+        original.channelReadWrite(c)->fillRect(RectT<int>(original.size), &grey);
+    PixelPlane shared(original);
+    GradientData g;
+    g.smoothness = 0;
+    Detail::tRegion<int> region;
+    region = RectT<int>(0, 0, 128, 64);   // two whole tiles
+    region.add(RectT<int>(10, 70, 140, 90));  // parts of three tiles, the last one at the edge
+    DrawGradient(&shared, g, linear(0, 0, 149, 0), region, nullptr, 0, nullptr);
+    const std::vector<double> expected = directDrawing<unsigned char>(shared, g, linear(0, 0, 149, 0));
+    const std::vector<double> got = readBack<unsigned char>(shared), before = readBack<unsigned char>(original);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 150; ++x) {
+            const bool inside = (x < 128 && y < 64) || (x >= 10 && x < 140 && y >= 70 && y < 90);
+            for (int k = 0; k < 4; ++k) {
+                const size_t i = (size_t(y) * 150 + size_t(x)) * 4 + size_t(k);
+                ASSERT_EQ(got[i], inside ? expected[i] : 77.0) << x << "," << y << " sample " << k;
+                ASSERT_EQ(before[i], 77.0) << x << "," << y << " sample " << k;
+            }
+        }
 }

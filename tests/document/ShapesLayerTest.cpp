@@ -281,3 +281,31 @@ TEST(ShapesLayerTest, StrokePlaneOfALargerLayerDoesNotLeak)
     EXPECT_LE(box.right, 1010) << "another layer's stroke showed beside the shape";
     EXPECT_LE(box.bottom, 1010);
 }
+
+// The gradient's opacity reaches the layer's alpha: stops of opacity 100 leave
+// the painted coverage as it is, partly transparent stops scale it.
+TEST(ShapesLayerTest, GradientOpacityScalesThePaintedAlpha)
+{
+    struct Case {
+        int firstOpacity, lastOpacity;
+        int alphaLeft, alphaRight;  // at x = 2 and x = 97 of a 100-wide rectangle
+        int tolerance;
+    };
+    const Case cases[] = {{100, 100, 255, 255, 0}, {50, 50, 127, 127, 1}, {100, 0, 250, 5, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.firstOpacity) + " to " + std::to_string(c.lastOpacity));
+        Scriptable::BufferMgr pool;
+        auto h = holderWith({rect(0, 0, 100, 40)});
+        auto& p = h.data()->properties;
+        p.fillMode = ShapesLayer::fmGradient;
+        p.gradientParams.dither = false;
+        p.gradient.smoothness = 0;
+        p.gradient.points.front().opacity = c.firstOpacity;
+        p.gradient.points.back().opacity = c.lastOpacity;
+        h.data()->UpdateRasterPlane(Region(), kDoc, PointT<int>(), pool, nullptr);
+        const PixelPlane& plane = h.constData()->plane;
+        EXPECT_NEAR(at(plane, Channel::Alpha, 2, 20), c.alphaLeft, c.tolerance);
+        EXPECT_NEAR(at(plane, Channel::Alpha, 97, 20), c.alphaRight, c.tolerance);
+        EXPECT_EQ(at(plane, Channel::Alpha, 50, 60), 0) << "outside the shape";
+    }
+}

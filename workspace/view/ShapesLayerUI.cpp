@@ -18,10 +18,14 @@
 #include <cmath>
 
 #include "app/OmbriApplication.h"
+#include "gui/ColorPalette.h"
 #include "gui/ColorWidget.h"
+#include "gui/GradientEdit.h"
 #include "gui/OmbriParam.h"
+#include "gui/RecentColors.h"
 #include "style/StyleConstants.h"
 #include "style/StyleIcons.h"
+#include "utils/Settings.h"
 #include "workspace/WorkSpace.h"
 
 namespace Ombri {
@@ -78,6 +82,22 @@ QToolButton* modeButton(QWidget* parent, const char* iconName)
 ColorExchange throughQColor(const ColorExchange& c)
 {
     return ColorExchange(c.GetQColor(CMM::cProfile::ptr_t()));
+}
+
+// The stops and smoothness as the panel compares them: locations within 1e-6,
+// every other field exactly.
+bool sameGradient(const DataStorage::GradientData& a, const DataStorage::GradientData& b)
+{
+    if (a.smoothness != b.smoothness || a.points.size() != b.points.size())
+        return false;
+    for (size_t i = 0; i < a.points.size(); ++i) {
+        const DataStorage::GradientPoint& p = a.points[i];
+        const DataStorage::GradientPoint& q = b.points[i];
+        if (std::fabs(double(p.location) - double(q.location)) > 1e-6 || p.colorEnabled != q.colorEnabled ||
+            p.opacityEnabled != q.opacityEnabled || p.opacity != q.opacity || !p.color.IsEqual(q.color, false))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -167,19 +187,28 @@ void ShapesLayerUI::SetupUI()
     }
     modes->addStretch();
     fg->addLayout(modes, 0, 0, 1, 4);
+    m_fillPalette = new GUI::ColorPalette(fill);
+    fg->addWidget(m_fillPalette, 1, 0, 1, 4);
     m_fillSwatch = new GUI::ColorWidget(fill);
     m_fillSwatch->setMinimumSize(40, 26);
-    fg->addWidget(m_fillSwatch, 1, 0);
+    m_fillRecent = new GUI::RecentColors(fill);
+    auto* fillColours = new QHBoxLayout;
+    fillColours->addWidget(m_fillSwatch);
+    fillColours->addWidget(m_fillRecent, 1);
+    fg->addLayout(fillColours, 2, 0, 1, 4);
+    m_gradientEdit = new GUI::GradientEdit(fill);
+    m_gradientEdit->setMinimumHeight(24);
+    fg->addWidget(m_gradientEdit, 3, 0, 1, 4);
     m_reverse = new QToolButton(fill);
     m_reverse->setCheckable(true);
     m_reverse->setIcon(shapesIcon("DocumentFilters/Gradient/reverse_gradient"));
-    fg->addWidget(m_reverse, 1, 1);
+    fg->addWidget(m_reverse, 4, 0);
     m_menuButtons[0] = new QToolButton(fill);
-    fg->addWidget(m_menuButtons[0], 1, 2);
+    fg->addWidget(m_menuButtons[0], 4, 1);
     m_dither = new QCheckBox(fill);
     m_align = new QCheckBox(fill);
-    fg->addWidget(m_dither, 2, 0, 1, 2);
-    fg->addWidget(m_align, 2, 2, 1, 2);
+    fg->addWidget(m_dither, 5, 0, 1, 2);
+    fg->addWidget(m_align, 5, 2, 1, 2);
     m_scaleLabel = new QLabel(fill);
     m_scale = new QSpinBox(fill);
     m_scale->setSuffix(QStringLiteral("%"));
@@ -187,16 +216,16 @@ void ShapesLayerUI::SetupUI()
     m_rotate = new QDoubleSpinBox(fill);
     m_rotate->setDecimals(2);
     m_rotate->setSuffix(QStringLiteral(" º"));
-    fg->addWidget(m_scaleLabel, 3, 0);
-    fg->addWidget(m_scale, 3, 1);
-    fg->addWidget(m_rotateLabel, 3, 2);
-    fg->addWidget(m_rotate, 3, 3);
+    fg->addWidget(m_scaleLabel, 6, 0);
+    fg->addWidget(m_scale, 6, 1);
+    fg->addWidget(m_rotateLabel, 6, 2);
+    fg->addWidget(m_rotate, 6, 3);
     m_opacity = new OmbriParam(fill);
     m_smooth = new OmbriParam(fill);
-    fg->addWidget(m_opacity, 4, 0, 1, 4);
-    fg->addWidget(m_smooth, 5, 0, 1, 4);
+    fg->addWidget(m_opacity, 7, 0, 1, 4);
+    fg->addWidget(m_smooth, 8, 0, 1, 4);
     m_fillDefaults = new QPushButton(fill);
-    fg->addWidget(m_fillDefaults, 6, 3);
+    fg->addWidget(m_fillDefaults, 9, 3);
     m_tabs->addTab(fill, QString());
 
     // Stroke Color
@@ -210,21 +239,38 @@ void ShapesLayerUI::SetupUI()
     }
     smodes->addStretch();
     sg->addLayout(smodes, 0, 0, 1, 4);
+    m_strokePalette = new GUI::ColorPalette(stroke);
+    sg->addWidget(m_strokePalette, 1, 0, 1, 4);
     m_strokeSwatch = new GUI::ColorWidget(stroke);
     m_strokeSwatch->setMinimumSize(40, 26);
-    sg->addWidget(m_strokeSwatch, 1, 0);
+    m_strokeRecent = new GUI::RecentColors(stroke);
+    auto* strokeColours = new QHBoxLayout;
+    strokeColours->addWidget(m_strokeSwatch);
+    strokeColours->addWidget(m_strokeRecent, 1);
+    sg->addLayout(strokeColours, 2, 0, 1, 4);
     for (int i = 1; i < 4; ++i) {
         m_menuButtons[i] = new QToolButton(stroke);
-        sg->addWidget(m_menuButtons[i], 1, i);
+        sg->addWidget(m_menuButtons[i], 3, i - 1);
     }
     m_width = new OmbriParam(stroke);
-    sg->addWidget(m_width, 2, 0, 1, 4);
+    sg->addWidget(m_width, 4, 0, 1, 4);
     m_strokeDefaults = new QPushButton(stroke);
-    sg->addWidget(m_strokeDefaults, 3, 3);
+    sg->addWidget(m_strokeDefaults, 5, 3);
     m_tabs->addTab(stroke, QString());
 
+    for (GUI::ColorPalette* palette : {m_fillPalette, m_strokePalette}) {
+        connect(palette, &GUI::ColorPalette::colorSelected, this, &ShapesLayerUI::OnSCColorSelected);
+        connect(palette, &GUI::ColorPalette::colorFinished, this, &ShapesLayerUI::OnSCColorFinished);
+    }
     for (GUI::ColorWidget* swatch : {m_fillSwatch, m_strokeSwatch})
         connect(swatch, &GUI::ColorWidget::colorSelected, this, &ShapesLayerUI::OnSCColorFinished);
+    for (GUI::RecentColors* recent : {m_fillRecent, m_strokeRecent}) {
+        connect(recent, &GUI::RecentColors::ColorSelected, this, &ShapesLayerUI::OnRColorFinished);
+        if (ISettings* settings = recentColorsSettings())
+            recent->Load(*settings);
+    }
+    m_recentColors = false;
+    connect(m_gradientEdit, &GUI::GradientEdit::dataChanged, this, &ShapesLayerUI::OnGrEditChanged);
     connect(m_fillDefaults, &QPushButton::clicked, this, &ShapesLayerUI::OnBgrDefaults);
     connect(m_strokeDefaults, &QPushButton::clicked, this, &ShapesLayerUI::OnPenDefaults);
     m_menus[0] = makeMenu(0, m_menuButtons[0], SLOT(OnGrTypeChanged()));
@@ -286,8 +332,8 @@ void ShapesLayerUI::ParamsToUI()
     if (!m_tabs)
         return;
     const QList<QWidget*> controls = {m_fillButtons[0], m_fillButtons[1], m_fillButtons[2], m_strokeButtons[0],
-                                      m_strokeButtons[1], m_fillSwatch, m_strokeSwatch, m_reverse, m_dither,
-                                      m_align, m_scale, m_rotate, m_opacity, m_smooth, m_width};
+                                      m_strokeButtons[1], m_fillSwatch, m_strokeSwatch, m_gradientEdit, m_reverse,
+                                      m_dither, m_align, m_scale, m_rotate, m_opacity, m_smooth, m_width};
     std::vector<std::unique_ptr<QSignalBlocker>> blockers;
     for (QWidget* w : controls)
         blockers.push_back(std::make_unique<QSignalBlocker>(w));
@@ -297,6 +343,7 @@ void ShapesLayerUI::ParamsToUI()
         m_strokeButtons[i]->setChecked(m_props.strokeMode == i);
     m_fillSwatch->setColor(m_props.fillColor);
     m_strokeSwatch->setColor(m_props.strokeColor);
+    m_gradientEdit->SetData(m_props.gradient);
     showMenuIcons();
     m_reverse->setChecked(m_props.gradientParams.reverse);
     m_dither->setChecked(m_props.gradientParams.dither);
@@ -316,14 +363,15 @@ void ShapesLayerUI::EnabledByFillMode()
         return;
     const bool solid = m_props.fillMode == ShapesLayer::fmSolid;
     const bool gradient = m_props.fillMode == ShapesLayer::fmGradient;
-    m_fillSwatch->setEnabled(solid);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_reverse, m_menuButtons[0], m_dither, m_align, m_scaleLabel,
-                                                      m_scale, m_rotateLabel, m_rotate, m_smooth})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_fillPalette, m_fillSwatch, m_fillRecent})
+        w->setEnabled(solid);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_gradientEdit, m_reverse, m_menuButtons[0], m_dither, m_align,
+                                                      m_scaleLabel, m_scale, m_rotateLabel, m_rotate, m_smooth})
         w->setEnabled(gradient);
     m_opacity->setEnabled(solid || gradient);
     const bool stroke = m_props.strokeMode != 0;
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{m_strokeSwatch, m_width, m_menuButtons[1], m_menuButtons[2], m_menuButtons[3]})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_strokePalette, m_strokeSwatch, m_strokeRecent, m_width,
+                                                      m_menuButtons[1], m_menuButtons[2], m_menuButtons[3]})
         w->setEnabled(stroke);
 }
 
@@ -370,6 +418,7 @@ void ShapesLayerUI::OnSCColorFinished(ColorExchange color)
     if (m_tabs) {
         QSignalBlocker block(fillTab ? m_fillSwatch : m_strokeSwatch);
         (fillTab ? m_fillSwatch : m_strokeSwatch)->setColor(color);
+        (fillTab ? m_fillRecent : m_strokeRecent)->PushColor(color);
     }
     if (target.IsEqual(value, false))
         return;
@@ -381,6 +430,18 @@ void ShapesLayerUI::OnRColorFinished(ColorExchange color)
 {
     m_recentColors = true;
     OnSCColorFinished(color);
+}
+
+void ShapesLayerUI::OnGrEditChanged()
+{
+    if (!m_gradientEdit)
+        return;
+    const DataStorage::GradientData& edited = m_gradientEdit->data();
+    if (sameGradient(edited, m_props.gradient))
+        return;
+    m_props.gradient.points = edited.points;
+    m_props.gradient.smoothness = edited.smoothness;
+    changed();
 }
 
 int ShapesLayerUI::menuValue(int which, int position) const
@@ -476,6 +537,14 @@ void ShapesLayerUI::OnGrSmoothChanged(int value)
     if (m_props.gradient.smoothness == value)
         return;
     m_props.gradient.smoothness = value;
+    // The editor holds the smoothness too: its next edit must not bring the
+    // old value back.
+    if (m_gradientEdit) {
+        DataStorage::GradientData shown = m_gradientEdit->data();
+        shown.smoothness = value;
+        QSignalBlocker block(m_gradientEdit);
+        m_gradientEdit->SetData(shown);
+    }
     changed();
 }
 
@@ -523,11 +592,29 @@ void ShapesLayerUI::OnPenDefaults()
     changed();
 }
 
-void ShapesLayerUI::OnTabChanged(int)
+void ShapesLayerUI::OnTabChanged(int index)
 {
-    // The recent-colours strips do not exist yet; the flag only records use.
-    m_recentColors = false;
+    // A colour taken from one strip reaches the other through the settings.
+    if (m_recentColors && m_fillRecent) {
+        m_recentColors = false;
+        if (ISettings* settings = recentColorsSettings()) {
+            GUI::RecentColors* from = index == 1 ? m_fillRecent : m_strokeRecent;
+            GUI::RecentColors* to = index == 1 ? m_strokeRecent : m_fillRecent;
+            from->Save(*settings);
+            to->Load(*settings);
+        }
+    }
     EnabledByFillMode();
+}
+
+ISettings* ShapesLayerUI::recentColorsSettings()
+{
+    if (m_settings)
+        return m_settings;
+    if (!m_appSettings)
+        if (auto* app = qobject_cast<OmbriApplication*>(QCoreApplication::instance()))
+            m_appSettings = std::make_unique<TSettings<QSettings>>(&app->settings());
+    return m_appSettings.get();
 }
 
 void ShapesLayerUI::OnLayerInvalidate()
@@ -561,7 +648,11 @@ void ShapesLayerUI::accept(bool ok)
 {
     if (!m_ws)
         return;
-    m_recentColors = false;
+    if (m_recentColors && m_tabs) {
+        m_recentColors = false;
+        if (ISettings* settings = recentColorsSettings())
+            (m_tabs->currentIndex() == 1 ? m_strokeRecent : m_fillRecent)->Save(*settings);
+    }
     const bool same = !m_layer->dataHolder() || m_props.IsEqual(m_layer->dataHolder().constData()->properties);
     if (!ok || same)
         m_ws->Rollback();

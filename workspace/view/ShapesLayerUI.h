@@ -7,14 +7,17 @@
 // pool, and accept(true) commits the transaction as one undo step
 // ("Shapes Layer Property") when the properties really changed.
 //
-// The widget kit has no colour palette, recent-colours strip or gradient
-// editor yet: the tabs hold a colour swatch each, and the colour slots take
-// the colours those controls would report.
+// Each tab has a colour palette, a swatch and a recent-colours strip; both
+// strips load from the settings when the panel opens and are saved again only
+// after a colour was taken from one of them. The settings are the application
+// object's unless a host or test gives others before start().
 //
 // Made by ShapesLayer::MakePropertyUI; the live program has no host for it.
 // GUI thread only.
 
 #include <QWidget>
+
+#include <memory>
 
 #include "datastorage/colorbridge/ColorExchange.h"
 #include "document/ShapesLayer.h"
@@ -30,8 +33,12 @@ class QToolButton;
 class OmbriParam;
 
 namespace Ombri {
+class ISettings;
 namespace GUI {
+class ColorPalette;
 class ColorWidget;
+class GradientEdit;
+class RecentColors;
 }
 namespace Document {
 
@@ -58,6 +65,18 @@ public:
     QCheckBox* ditherBox() const { return m_dither; }
     QCheckBox* alignBox() const { return m_align; }
     QMenu* menu(int which) const { return m_menus[which]; }  // 0 type, 1 style, 2 cap, 3 join
+    // Tab 0 fill, 1 stroke.
+    GUI::ColorPalette* palette(int tab) const { return tab == 0 ? m_fillPalette : m_strokePalette; }
+    GUI::ColorWidget* swatch(int tab) const { return tab == 0 ? m_fillSwatch : m_strokeSwatch; }
+    GUI::RecentColors* recentColors(int tab) const { return tab == 0 ? m_fillRecent : m_strokeRecent; }
+    GUI::GradientEdit* gradientEdit() const { return m_gradientEdit; }
+    QToolButton* reverseButton() const { return m_reverse; }
+    QToolButton* menuButton(int which) const { return m_menuButtons[which]; }
+    bool recentColorsUsed() const { return m_recentColors; }
+
+    // Where the recent colours are kept (not owned; must outlive the panel);
+    // without it, the application object's settings.
+    void setRecentColorsSettings(ISettings* settings) { m_settings = settings; }
 
 signals:
     void DefferedUpdate();
@@ -71,6 +90,7 @@ public slots:
     void OnSCColorSelected(Ombri::DataStorage::ColorExchange color);
     void OnSCColorFinished(Ombri::DataStorage::ColorExchange color);
     void OnRColorFinished(Ombri::DataStorage::ColorExchange color);
+    void OnGrEditChanged();
     void OnGrTypeChanged();
     void OnGrReverseChanged(bool on);
     void OnBgrDitherChanged(bool on);
@@ -95,6 +115,7 @@ private:
     void showMenuIcons();
     int menuValue(int which, int position) const;
     void changed();
+    ISettings* recentColorsSettings();
 
     const ShapesLayer* m_layer;
     WorkSpace* m_ws = nullptr;
@@ -103,12 +124,19 @@ private:
     ShapesLayer::sShapeProperties m_props;
     Scriptable::BufferMgr m_pool;
     bool m_recentColors = false;
+    ISettings* m_settings = nullptr;
+    std::unique_ptr<ISettings> m_appSettings;
 
     QTabWidget* m_tabs = nullptr;
     QToolButton* m_fillButtons[3] = {};
     QToolButton* m_strokeButtons[2] = {};
+    GUI::ColorPalette* m_fillPalette = nullptr;
+    GUI::ColorPalette* m_strokePalette = nullptr;
     GUI::ColorWidget* m_fillSwatch = nullptr;
     GUI::ColorWidget* m_strokeSwatch = nullptr;
+    GUI::RecentColors* m_fillRecent = nullptr;
+    GUI::RecentColors* m_strokeRecent = nullptr;
+    GUI::GradientEdit* m_gradientEdit = nullptr;
     QToolButton* m_reverse = nullptr;
     QToolButton* m_menuButtons[4] = {};
     QMenu* m_menus[4] = {};

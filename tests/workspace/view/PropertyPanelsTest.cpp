@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -13,8 +14,12 @@
 
 #include "document/LayerGroup.h"
 #include "document/ShapesLayer.h"
+#include "gui/ColorPalette.h"
+#include "gui/ColorWidget.h"
+#include "gui/GradientEdit.h"
 #include "gui/LineGradient.h"
 #include "gui/OmbriParam.h"
+#include "gui/RecentColors.h"
 #include "tests/workspace/view/WorkSpaceViewTestSupport.h"
 #include "workspace/view/CombinerUI.h"
 #include "workspace/view/ShapesLayerUI.h"
@@ -359,4 +364,157 @@ TEST_F(ShapesPanelTest, WiderMiterStrokeMovesTheLayerByTheMargin)
     EXPECT_EQ(panel.workingCopy().strokeWidth, 1);
     panel.accept(false);
     EXPECT_EQ(shapes()->offset(), PointT<int>(20, 20));
+}
+
+namespace {
+
+void press(QWidget& w, QEvent::Type type, QPoint at)
+{
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+    QMouseEvent e(type, at, w.mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
+                  Qt::NoModifier);
+    QApplication::sendEvent(&w, &e);
+}
+
+int sampleAt(const ShapesLayer* layer, Channel c, int x, int y)
+{
+    unsigned char v = 0;
+    DataStorage::getData(*layer->RasterPlane().channelReadOnly(c), RectT<int>(x, y, x + 1, y + 1), &v, 1);
+    return v;
+}
+
+QColor shown(const DataStorage::ColorExchange& c) { return c.GetQColor(CMM::cProfile::ptr_t()); }
+
+} // namespace
+
+TEST_F(ShapesPanelTest, PaletteChoiceChangesTheFillColourAsOneStepOnFinish)
+{
+    makeShapesWorkSpace();
+    const size_t before = steps();
+    ShapesLayerUI panel(shapes());
+    panel.setRecentColorsSettings(settings.get());
+    panel.start(ws.get());
+    GUI::ColorPalette* palette = panel.palette(0);
+    palette->resize(360, 101);
+    // While choosing only the swatch follows.
+    press(*palette, QEvent::MouseButtonPress, QPoint(0, 50));
+    EXPECT_EQ(shown(panel.workingCopy().fillColor), QColor(Qt::black));
+    EXPECT_EQ(sampleAt(shapes(), Channel::Red, 50, 25), 0);
+    press(*palette, QEvent::MouseMove, QPoint(240, 50));
+    press(*palette, QEvent::MouseButtonRelease, QPoint(120, 50));
+    EXPECT_EQ(shown(panel.workingCopy().fillColor), QColor(0, 255, 0));
+    EXPECT_EQ(sampleAt(shapes(), Channel::Green, 50, 25), 255) << "rendered at once";
+    EXPECT_EQ(sampleAt(shapes(), Channel::Red, 50, 25), 0);
+    ASSERT_FALSE(panel.recentColors(0)->colors().empty());
+    EXPECT_EQ(shown(panel.recentColors(0)->colors().front()), QColor(0, 255, 0));
+    EXPECT_TRUE(panel.recentColors(1)->colors().empty()) << "only the tab's own strip";
+    EXPECT_FALSE(panel.recentColorsUsed());
+    panel.accept(true);
+    EXPECT_EQ(steps(), before + 1);
+    EXPECT_EQ(ws->undoTree().State().actionName, "Shapes Layer Property");
+    EXPECT_EQ(shown(shapes()->dataHolder().constData()->properties.fillColor), QColor(0, 255, 0));
+}
+
+TEST_F(ShapesPanelTest, GradientEditChangesTheLayersGradient)
+{
+    makeShapesWorkSpace();
+    const size_t before = steps();
+    ShapesLayerUI panel(shapes());
+    panel.start(ws.get());
+    panel.fillModeButton(2)->click();
+    GUI::GradientEdit* edit = panel.gradientEdit();
+    ASSERT_GE(edit->minimumHeight(), 24);
+    EXPECT_EQ(edit->data().points.size(), 2u) << "shows the layer's gradient";
+    edit->resize(109, 24);
+    press(*edit, QEvent::MouseButtonPress, QPoint(54, 5));  // a stop at 0.5
+    press(*edit, QEvent::MouseMove, QPoint(29, 5));         // moved to 0.25
+    press(*edit, QEvent::MouseButtonRelease, QPoint(29, 5));
+    const auto& stops = shapes()->dataHolder().constData()->properties.gradient.points;
+    ASSERT_EQ(stops.size(), 3u) << "the writable layer took the edit";
+    EXPECT_FLOAT_EQ(stops[1].location, 0.25f);
+    EXPECT_EQ(panel.workingCopy().gradient.points.size(), 3u);
+    // A smoothness from the slider survives the editor's next edit.
+    panel.OnGrSmoothChanged(40);
+    press(*edit, QEvent::MouseButtonPress, QPoint(29, 20));
+    press(*edit, QEvent::MouseMove, QPoint(84, 20));
+    press(*edit, QEvent::MouseButtonRelease, QPoint(84, 20));
+    EXPECT_FLOAT_EQ(panel.workingCopy().gradient.points[1].location, 0.8f);
+    EXPECT_EQ(panel.workingCopy().gradient.smoothness, 40);
+    EXPECT_EQ(shapes()->dataHolder().constData()->properties.gradient.smoothness, 40);
+    panel.accept(true);
+    EXPECT_EQ(steps(), before + 1);
+}
+
+TEST_F(ShapesPanelTest, ControlsEnabledByFillAndStrokeMode)
+{
+    makeShapesWorkSpace();
+    ShapesLayerUI panel(shapes());
+    panel.start(ws.get());
+    struct Case {
+        int fill, stroke;
+        bool solidControls, gradientControls, opacity, strokeControls;
+    };
+    const Case cases[] = {
+        {0, 0, false, false, false, false}, {1, 0, true, false, true, false}, {2, 0, false, true, true, false},
+        {0, 1, false, false, false, true},  {1, 1, true, false, true, true},  {2, 1, false, true, true, true},
+    };
+    for (const Case& c : cases) {
+        panel.tabs()->setCurrentIndex(0);
+        panel.fillModeButton(c.fill)->click();
+        panel.tabs()->setCurrentIndex(1);
+        panel.strokeModeButton(c.stroke)->click();
+        const std::string at = std::to_string(c.fill) + "/" + std::to_string(c.stroke);
+        for (QWidget* w : std::initializer_list<QWidget*>{panel.palette(0), panel.swatch(0), panel.recentColors(0)})
+            EXPECT_EQ(w->isEnabled(), c.solidControls) << at << " " << w->metaObject()->className();
+        for (QWidget* w : std::initializer_list<QWidget*>{panel.gradientEdit(), panel.reverseButton(),
+                                                          panel.menuButton(0), panel.ditherBox(), panel.alignBox(),
+                                                          panel.scaleBox(), panel.rotateBox(), panel.smoothControl()})
+            EXPECT_EQ(w->isEnabled(), c.gradientControls) << at << " " << w->metaObject()->className();
+        EXPECT_EQ(panel.opacityControl()->isEnabled(), c.opacity) << at;
+        for (QWidget* w : std::initializer_list<QWidget*>{panel.palette(1), panel.swatch(1), panel.recentColors(1),
+                                                          panel.widthControl(), panel.menuButton(1),
+                                                          panel.menuButton(2), panel.menuButton(3)})
+            EXPECT_EQ(w->isEnabled(), c.strokeControls) << at << " " << w->metaObject()->className();
+    }
+    panel.accept(false);
+}
+
+TEST_F(ShapesPanelTest, RecentColoursSurviveANewPanel)
+{
+    makeShapesWorkSpace();
+    {
+        ShapesLayerUI panel(shapes());
+        panel.setRecentColorsSettings(settings.get());
+        panel.start(ws.get());
+        panel.OnSCColorFinished(DataStorage::ColorExchange(QColor(200, 10, 10)));
+        panel.OnSCColorFinished(DataStorage::ColorExchange(QColor(10, 10, 200)));
+        // A colour taken from the strip: the strips are to be saved.
+        GUI::RecentColors* strip = panel.recentColors(0);
+        strip->resize(200, 16);
+        press(*strip, QEvent::MouseButtonPress, QPoint(20, 5));  // cell 1: the red one
+        EXPECT_TRUE(panel.recentColorsUsed());
+        EXPECT_EQ(shown(panel.workingCopy().fillColor), QColor(200, 10, 10));
+        EXPECT_EQ(shown(strip->colors().front()), QColor(200, 10, 10)) << "pushed to the front";
+        // Moving to the stroke tab hands the fill strip over through the settings.
+        panel.tabs()->setCurrentIndex(1);
+        EXPECT_FALSE(panel.recentColorsUsed());
+        ASSERT_EQ(panel.recentColors(1)->colors().size(), 2u);
+        EXPECT_EQ(shown(panel.recentColors(1)->colors()[0]), QColor(200, 10, 10));
+        panel.strokeModeButton(1)->click();
+        panel.recentColors(1)->resize(200, 16);
+        press(*panel.recentColors(1), QEvent::MouseButtonPress, QPoint(20, 5));  // the blue one
+        EXPECT_EQ(shown(panel.workingCopy().strokeColor), QColor(10, 10, 200));
+        panel.accept(true);
+    }
+    ShapesLayerUI again(shapes());
+    again.setRecentColorsSettings(settings.get());
+    again.start(ws.get());
+    for (int tab : {0, 1}) {
+        const auto& colours = again.recentColors(tab)->colors();
+        ASSERT_EQ(colours.size(), 2u) << tab;
+        EXPECT_EQ(shown(colours[0]), QColor(10, 10, 200)) << tab;
+        EXPECT_EQ(shown(colours[1]), QColor(200, 10, 10)) << tab;
+    }
+    EXPECT_FALSE(again.recentColorsUsed());
+    again.accept(false);
 }
