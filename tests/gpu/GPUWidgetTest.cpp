@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QThread>
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QResizeEvent>
@@ -354,8 +357,13 @@ TEST_F(LlvmpipeTest, InvalidateLeadsToAFrame)
     int frames = 0;
     QObject::connect(widget.get(), &GPUWidget::TestPaintGPU, [&](bool, int*, int*) { ++frames; });
     widget->Invalidate();
-    for (int i = 0; i < 50 && frames == 0; ++i)
+    // Bounded by time: a pass with nothing to do returns at once.
+    QElapsedTimer waited;
+    waited.start();
+    while (frames == 0 && waited.elapsed() < 10000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(1);
+    }
     EXPECT_GE(frames, 1);
 }
 

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QElapsedTimer>
+#include <QThread>
 #include <QFile>
 #include <QImage>
 #include <QPrinter>
@@ -805,8 +806,15 @@ INSTANTIATE_TEST_SUITE_P(
                              Qt::QueuedConnection);
                      };
                      t.core->OnPrintClicked();
-                     for (int i = 0; i < 6000 && t.rec().enabledAtFill.size() < 2; ++i)
+                     // Bounded by time, not by passes: a pass with nothing to do
+                     // returns at once, and on a loaded machine the first job's
+                     // first sheet can take longer than thousands of them.
+                     QElapsedTimer waited;
+                     waited.start();
+                     while (t.rec().enabledAtFill.size() < 2 && waited.elapsed() < 60000) {
                          QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+                         QThread::msleep(1);
+                     }
                      EXPECT_EQ(t.rec().enabledAtFill.size(), 2u);
                      EXPECT_EQ(*duringFirst, 1) << "the second request came while the first job ran";
                  },
