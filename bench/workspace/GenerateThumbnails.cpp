@@ -173,7 +173,8 @@ void LayerThumbnailsFromPlanes(benchmark::State& state)
 }
 
 BENCHMARK(LayerThumbnailsFromPlanes)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(LayerThumbnailsFromCaches)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+// A fixed count: each run first composes an edit of all three layers, untimed.
+BENCHMARK(LayerThumbnailsFromCaches)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(60);
 
 } // namespace
 
