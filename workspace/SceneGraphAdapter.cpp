@@ -4,6 +4,7 @@
 
 #include "datastorage/planes/PixelPlane.h"
 #include "document/DocumentData.h"
+#include "workspace/ThumbnailThread.h"
 
 namespace Ombri {
 namespace Document {
@@ -195,16 +196,37 @@ std::vector<SGThumbnailRequest>* SceneGraphAdapter::ThumbnailRequests()
 
 namespace {
 
-// From the coarsest level towards level 1 the first one with nothing left to
+// The level a thumbnail is best made from: the coarsest whose longer side still
+// reaches the thumbnail's size, so that the thumbnail is never enlarged and the
+// renderer reads as few samples as it can.
+template <class Levels>
+size_t thumbnailLevel(const Levels& levels)
+{
+    size_t wanted = 0;
+    for (size_t k = 1; k < levels.size(); ++k) {
+        const SizeT<int>& s = levels[k].plane.size;
+        if (std::max(s.width, s.height) < Detail::ThumbnailThread::kThumbnailSize)
+            break;
+        wanted = k;
+    }
+    return wanted;
+}
+
+// From that level towards level 1 the first one with nothing left to
 // recompute, else level 0.
 template <class Levels>
-size_t cleanLevel(const Levels& levels)
+size_t cleanLevel(const Levels& levels, size_t from)
 {
-    for (size_t k = levels.size(); k-- > 1;)
+    for (size_t k = from + 1; k-- > 1;)
         if (levels[k].dirty.channels.isEmpty())
             return k;
     return 0;
 }
+
+// A clean level at most this many steps finer than the wanted one is reduced to
+// it: a quarter of the samples at each step, cheaper than picking the thumbnail
+// from the finer level, and the compositor keeps the reduced levels.
+constexpr size_t kReducedSteps = 2;
 
 } // namespace
 
@@ -231,9 +253,12 @@ eThumbnailSource SceneGraphAdapter::CachedThumbnailSource(eThumbnailType type, u
         return tsPlane;
     }
     if (id == 0) {
-        if (type != ttLayer || sg.composite().levels.empty())
+        // The composite's levels are composed, never reduced: the clean one
+        // nearest to the thumbnail's size.
+        const auto& levels = sg.composite().levels;
+        if (type != ttLayer || levels.empty())
             return tsNone;
-        plane = sg.composite().levels[cleanLevel(sg.composite().levels)].plane;
+        plane = levels[cleanLevel(levels, thumbnailLevel(levels))].plane;
         return tsPlane;
     }
     const Detail::cBaseNodeSG* node = sg.LayerNode(id);
@@ -242,7 +267,11 @@ eThumbnailSource SceneGraphAdapter::CachedThumbnailSource(eThumbnailType type, u
     const DataStorage::PyramidScaledPP& cache = type == ttMask ? node->maskCache() : node->sourceCache();
     if (cache.levels.empty())
         return tsNone;
-    const DataStorage::PyramidLevelScaledPP& level = cache.levels[cleanLevel(cache.levels)];
+    const size_t wanted = thumbnailLevel(cache.levels);
+    size_t k = cleanLevel(cache.levels, wanted);
+    if (wanted - k <= kReducedSteps)
+        k = wanted;
+    const DataStorage::PyramidLevelScaledPP& level = cache.levels[k];
     plane = level.ValidateData(RectT<int>(level.plane.size), level.plane.channelSet());
     return tsPlane;
 }

@@ -30,6 +30,33 @@ using SceneGeometry::kMinTop;
 
 namespace {
 
+// DataStorage::copy of a dirty record, except that a channel changed over the
+// whole of a plane of the same size at no offset takes the source's channel,
+// its tiles shared: a copy would write the partial tiles of the right and
+// bottom edges sample by sample and scan each of them for a single value again.
+void copyDirty(PixelPlane& dst, const ChannelsDirty& dirty, const PixelPlane& src, const PointT<int>& offset)
+{
+    if (offset != PointT<int>(0, 0) || dst.size != src.size || dst.size.width <= 0 || dst.size.height <= 0) {
+        DataStorage::copy(dst, dirty, src, offset);
+        return;
+    }
+    const RectT<int> whole(dst.size);
+    ChannelsDirty rest;
+    for (Channel c : dirty.channels) {
+        const DataChannel* from = src.channelReadOnly(c);
+        Region inside = dirty[c];
+        inside.intersect(whole);
+        if (from && dst.hasChannel(c) && dst.channelType(c) == from->type() && inside.count() == 1 &&
+            inside[0] == whole) {
+            dst.addChannel(c, *from);
+            continue;
+        }
+        rest.AddRegion(ChannelSet{c}, dirty[c]);
+    }
+    if (!rest.channels.isEmpty())
+        DataStorage::copy(dst, rest, src, offset);
+}
+
 Region movedRegion(Region r, const PointT<int>& d)
 {
     if (d.x != 0 || d.y != 0)
@@ -350,7 +377,7 @@ void cBaseNodeSG::SyncSourceData(const PixelPlane& plane, ChannelsDirty& out)
         copyPart.channels &= keep;
         if (copyPart.channels.filter(DataStorage::cfColor).isEmpty())
             copyPart.colorRegion.clear();
-        DataStorage::copy(src0, copyPart, plane, layer->offset());
+        copyDirty(src0, copyPart, plane, layer->offset());
         // Where the record reaches beyond the plane (what a move left behind, or
         // the grid alignment), the cache still holds old pixels: clear them,
         // colours too, as in a cache built afresh; the coarser levels' reductions
@@ -581,7 +608,7 @@ void cBaseRasterLayerSG::Compose(PyramidLevelPP& T, const ChannelsDirty& D, bool
         }
         if (cancel.load(std::memory_order_acquire))
             return;
-        DataStorage::copy(O.plane, W, S, PointT<int>());
+        copyDirty(O.plane, W, S, PointT<int>());
         if (hasAlpha && m_combiner && m_combiner->mode() == LayerCombiner::Dissolve && !R.isEmpty()) {
             DataChannel* a = O.plane.channelReadWrite(Channel::Alpha);
             SmartPtr<DataStorage::BaseDataProcessing> op =

@@ -487,6 +487,7 @@ void WorkSpace::SetDocuments(const snapshots_t& list, const QString& name, bool 
         m_undoTree.swap(fresh);
         m_pendingChanges = 0;
         m_deferredView = 0;
+        m_thumbnailsHeld = false;
         m_lastActiveGroupId = 0;
     }
     m_documentName = name;
@@ -658,8 +659,27 @@ void WorkSpace::SG_Validated(const DocumentData* forDoc)
         else if (m_deferredView & dvSelectionPyramid)
             ConnectSelectionPyramid();
     }
-    if ((m_deferredView & dvThumbnailsPending) && !InTransaction())
+    if ((m_deferredView & dvThumbnailsPending) && !InTransaction()) {
+        // The window's first frame of a new document comes first: the thumbnail
+        // renderer would take its share of the processor from that frame.
+        if (m_view && m_view->HoldsForFirstFrame()) {
+            m_thumbnailsHeld = true;
+            m_thumbnailsHeldFor = const_cast<DocumentData*>(forDoc);
+            return;
+        }
         GenerateThumbnails(forDoc);
+    }
+}
+
+void WorkSpace::FirstFrameShown()
+{
+    if (!m_thumbnailsHeld)
+        return;
+    m_thumbnailsHeld = false;
+    // A change since the validation leaves them to the next one, as does an
+    // open transaction (its Commit makes them).
+    if ((m_deferredView & dvThumbnailsPending) && !InTransaction() && m_sceneGraph && m_sceneGraph->IsValid())
+        GenerateThumbnails(m_thumbnailsHeldFor.data());
 }
 
 void WorkSpace::SignalFromThumbnailThread(int tag, const void* userData)

@@ -10,6 +10,7 @@
 // calls below that need it do nothing while none is installed.
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -172,6 +173,10 @@ public:
     // Turns the compositor's thumbnail requests into jobs of the thumbnail
     // renderer; forDoc is the document state just validated or committed.
     void GenerateThumbnails(const DocumentData* forDoc);
+    // The image window painted its first frame of the document, or the view side
+    // stopped waiting for it: the thumbnails SG_Validated held back are made now.
+    void FirstFrameShown();
+    bool thumbnailsHeld() const { return m_thumbnailsHeld; }
 
 signals:
     void WorkSpaceBusyChanged();
@@ -220,6 +225,10 @@ private:
     bool m_switching = false;
     int m_pendingChanges = 0;
     int m_deferredView = 0;
+    // SG_Validated left the thumbnails to the first frame (HoldsForFirstFrame),
+    // for this validated state.
+    bool m_thumbnailsHeld = false;
+    QPointer<DocumentData> m_thumbnailsHeldFor;
     // The view side's state (the views themselves are the view side's).
     DataStorage::ChannelSet m_visibleChannels;
     int m_selectionDrawEffect = 8;

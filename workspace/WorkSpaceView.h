@@ -49,6 +49,11 @@ public:
     // Tells the tool and the filter what changed (the flushed change bits).
     virtual void NotifyChanges(int changes) = 0;
 
+    // Whether the image window is still to paint its first frame of the document
+    // just set or bound: the workspace then holds back what that frame does not
+    // need (the thumbnails) until the view side calls WorkSpace::FirstFrameShown.
+    virtual bool HoldsForFirstFrame() { return false; }
+
     // The image window's signals.
     virtual void ImageWindowEffectSchemeChanged(int effect) = 0;
     virtual void ImageWindowSetBaseImage() = 0;

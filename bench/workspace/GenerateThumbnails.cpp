@@ -4,6 +4,11 @@
 // other state), each timed to the last ThumbnailReady, without the worker's
 // 100 ms pause between queued jobs. Aim: cached at most a
 // tenth of the planes' time.
+//
+// Every cached run starts from the state after an edit of all layers composed
+// for a view at 12.5 %, as while the user works at that zoom: the levels coarser
+// than the composed one are still dirty, and what the thumbnails clean of them is
+// timed in each run, not only in the first.
 
 #include <benchmark/benchmark.h>
 
@@ -91,22 +96,26 @@ struct Setup {
         while (!validated)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         drain();
-        // An edit of every layer composed for the fitted view: the coarse levels
-        // are the clean ones, as while the user works at that zoom.
+        recompose();
+    }
+
+    // An edit of every layer composed for the fitted view: the coarse levels
+    // are the clean ones, as while the user works at that zoom.
+    void recompose()
+    {
         Ombri::Detail::tRegion<int> all;
         all = RectT<int>(0, 0, W, H);
         for (unsigned id : ids)
             ws->InvalidateLayer(id, kRGBA, all, false);
-        validated = false;
+        bool validated = false;
+        QObject receiver;
+        QObject::connect(&adapter->sceneGraph(), &Ombri::Document::Detail::cSceneGraph::Validated, &receiver,
+                         [&](const DocumentData*) { validated = true; });
         adapter->Validate(0);
         while (!validated)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         drain();
-        PixelPlane plane;
-        adapter->CachedThumbnailSource(ttLayer, ids[0], plane);
-        cachedSize = plane.size;
     }
-    SizeT<int> cachedSize;
     ~Setup()
     {
         adapter->StopJobContext();
@@ -145,9 +154,15 @@ Setup& setup()
 void LayerThumbnailsFromCaches(benchmark::State& state)
 {
     Setup& s = setup();
-    for (auto _ : state)
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.recompose();
+        state.ResumeTiming();
         s.run(true);
-    state.SetLabel(QStringLiteral("cache %1 x %2").arg(s.cachedSize.width).arg(s.cachedSize.height).toStdString());
+    }
+    PixelPlane plane;
+    s.adapter->CachedThumbnailSource(ttLayer, s.ids[0], plane);
+    state.SetLabel(QStringLiteral("cache %1 x %2").arg(plane.size.width).arg(plane.size.height).toStdString());
 }
 
 void LayerThumbnailsFromPlanes(benchmark::State& state)
@@ -158,7 +173,8 @@ void LayerThumbnailsFromPlanes(benchmark::State& state)
 }
 
 BENCHMARK(LayerThumbnailsFromPlanes)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(LayerThumbnailsFromCaches)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+// A fixed count: each run first composes an edit of all three layers, untimed.
+BENCHMARK(LayerThumbnailsFromCaches)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(60);
 
 } // namespace
 

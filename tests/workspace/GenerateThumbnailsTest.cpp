@@ -7,6 +7,9 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <array>
+
 #include "SceneGraphTestSupport.h"
 #include "utils/Settings.h"
 #include "workspace/SceneGraphAdapter.h"
@@ -179,6 +182,71 @@ TEST(GenerateThumbnails, ACommitDuringACompositionDefersItsCachedRequests)
     EXPECT_FALSE(image.isNull());
     f.adapter->StopJobContext();
     f.adapter->SetImageViewport(nullptr);
+}
+
+// The layer's cache level a thumbnail is made from: the coarsest one still as
+// large as the thumbnail, reduced from a clean level close to it, which the
+// compositor then keeps; from a clean level far finer, that level itself, so that
+// the GUI thread never reduces a whole image.
+TEST(GenerateThumbnails, TheCachedSourceIsTheCoarseLevelThatFitsTheThumbnail)
+{
+    // Levels 2100 x 1400, 1050 x 700, 525 x 350, 263 x 175, 132 x 88, ...
+    struct Case {
+        double zoom;  // 0: composed at full size only (Validate(1))
+        SizeT<int> source;
+        bool coarseClean;
+    };
+    const Case cases[] = {
+        {0.5, SizeT<int>(263, 175), true},
+        {0.25, SizeT<int>(263, 175), true},
+        {0.0, SizeT<int>(2100, 1400), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zoom);
+        ThumbFixture f(2100, 1400);
+        FakeView view;
+        view.rect = RectT<double>(0, 0, 2100, 1400);
+        view.zoom = c.zoom;
+        if (c.zoom > 0)
+            f.adapter->SetImageViewport(&view);
+        int validated = 0;
+        QObject receiver;
+        QObject::connect(&f.adapter->sceneGraph(), &Ombri::Document::Detail::cSceneGraph::Validated, &receiver,
+                         [&](const DocumentData*) { ++validated; });
+        // The whole layer painted one colour: a level left stale still shows the
+        // pattern.
+        f.ws->BeginTransaction(QStringLiteral("Paint"), QString(), 0);
+        Ombri::Document::shared_ptr<Ombri::Document::Layer>& layer =
+            f.ws->rwGetLayer(f.ws->rwDocument(), f.layerId, 1);
+        PixelPlane& p = *static_cast<RasterLayer*>(layer.get())->rwPlane().data();
+        const uint8_t v[4] = {10, 20, 30, 255};
+        fill(p, RectT<int>(0, 0, 2100, 1400), v, PixelFormat(p.channelSet(), ctUInt8));
+        Region all;
+        all.add(RectT<int>(0, 0, 2100, 1400));
+        f.ws->InvalidateLayer(f.layerId, p.channelSet(), all, true);
+        f.ws->Commit();
+        if (c.zoom > 0) {
+            for (int i = 0; i < 1000 && (validated == 0 || f.adapter->JobHandedOverOrRunning()); ++i)
+                waitMs(10);
+            ASSERT_GE(validated, 1);
+        } else {
+            f.adapter->Validate(1);
+        }
+        const DataStorage::PyramidScaledPP& cache = f.adapter->sceneGraph().LayerNode(f.layerId)->sourceCache();
+        ASSERT_GE(cache.levels.size(), 4u);
+        PixelPlane source;
+        ASSERT_EQ(f.adapter->CachedThumbnailSource(ttLayer, f.layerId, source), Ombri::Document::tsPlane);
+        EXPECT_EQ(source.size, c.source);
+        EXPECT_EQ(cache.levels[3].dirty.channels.isEmpty(), c.coarseClean);
+        const RectT<int> inside(0, 0, std::min(source.size.width, 300), std::min(source.size.height, 200));
+        for (int k = 0; k < 3; ++k) {
+            const std::vector<int> got = samples(source, std::array<Channel, 3>{Channel::Red, Channel::Green,
+                                                                                Channel::Blue}[size_t(k)], inside);
+            EXPECT_EQ(std::count(got.begin(), got.end(), int(v[k])), std::ptrdiff_t(got.size())) << "channel " << k;
+        }
+        f.adapter->StopJobContext();
+        f.adapter->SetImageViewport(nullptr);
+    }
 }
 
 } // namespace

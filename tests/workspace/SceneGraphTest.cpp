@@ -187,6 +187,34 @@ TEST(SceneGraphNodes, LayerChangesGiveTheExpectedDirtyAreas)
     }
 }
 
+// A layer changed over the whole of a plane of the document's size hands its
+// channels to the source cache with every tile shared, the partial tiles of the
+// right and bottom edges too, rather than copying them sample by sample.
+TEST(SceneGraphNodes, AWholeLayerSharesItsTilesWithTheSourceCache)
+{
+    const int w = 200, h = 100;  // neither a multiple of the 64-pixel tile
+    shared_ptr<DocumentData> d = makeDocument(w, h, rgba());
+    const unsigned id = addRaster(d, makePlane(rgba(), ctUInt8, w, h, [](int k, int x, int y) {
+                                      return k == 3 ? 255 : (x * 3 + y + k * 60) % 256;
+                                  }));
+    cSceneGraph sg;
+    sg.BuildTree(d, 0, d->activeLayers(), Ombri::Document::sgbmRebuild);
+    sg.Validate(Ombri::Document::sgvmSync);
+    ASSERT_EQ(sg.state(), 4);
+    const PixelPlane& layerPlane = d->GetLayer(id)->RasterPlane();
+    const PixelPlane& cached = sg.LayerNode(id)->sourceCache().levels[0].plane;
+    for (Channel c : rgba()) {
+        const DataChannel* a = cached.channelReadOnly(c);
+        const DataChannel* b = layerPlane.channelReadOnly(c);
+        ASSERT_TRUE(a && b);
+        Region differing;
+        a->fastAddDifferences(*b, differing);
+        EXPECT_TRUE(differing.isEmpty()) << "channel " << int(c) << ": " << differing.bounds().left << ","
+                                         << differing.bounds().top;
+    }
+    EXPECT_EQ(differences(composedLevel(sg, 0), referenceComposite(*d), rgba()), 0);
+}
+
 TEST(SceneGraphNodes, FreshNodeAndEmptyInvalidate)
 {
     shared_ptr<DocumentData> d = makeDocument(W, H, rgba());

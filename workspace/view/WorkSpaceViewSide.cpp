@@ -2,6 +2,7 @@
 #include "workspace/view/PropertyPanels.h"
 
 #include <QSignalBlocker>
+#include <QWindow>
 
 #include <cmath>
 
@@ -9,6 +10,7 @@
 #include "document/LayerGroup.h"
 #include "document/MetaDataSection.h"
 #include "gpu/FastViewport.h"
+#include "gpu/GPUWidget.h"
 #include "workspace/WorkSpace.h"
 #include "workspace/WorkSpaceSceneGraph.h"
 #include "workspace/view/LayersBounds.h"
@@ -36,7 +38,13 @@ private:
 
 } // namespace
 
-WorkSpaceViewSide::WorkSpaceViewSide() { RegisterPropertyPanels(); }
+WorkSpaceViewSide::WorkSpaceViewSide()
+{
+    RegisterPropertyPanels();
+    m_frameWait.setSingleShot(true);
+    m_frameWait.setInterval(kFirstFrameWaitMs);
+    connect(&m_frameWait, &QTimer::timeout, this, &WorkSpaceViewSide::FirstFramePainted);
+}
 
 WorkSpaceViewSide::~WorkSpaceViewSide()
 {
@@ -54,6 +62,9 @@ void WorkSpaceViewSide::Detach()
 {
     if (!m_ws)
         return;
+    // The workspace is going: nothing held back for a frame is made now.
+    m_awaitFrame = false;
+    m_frameWait.stop();
     SetFilter(SmartPtr<WorkSpaceFilter>());
     SetTool(SmartPtr<WorkSpaceTool>());
     SetNavigator(nullptr);
@@ -90,6 +101,8 @@ void WorkSpaceViewSide::unbindWindow()
     disconnect(old, nullptr, this, nullptr);
     if (master)
         disconnect(master, nullptr, this, nullptr);
+    if (GPU::GPUWidget* gpu = old->GPUWidget())
+        disconnect(gpu, nullptr, this, nullptr);
     m_ws->m_extraDrawMode = 4;
     WorkSpaceSceneGraph* sg = m_ws->sceneGraph();
     if (master) {
@@ -111,9 +124,20 @@ void WorkSpaceViewSide::SetImageWindow(DataView::ImageWindow* window)
     if (!m_ws || window == m_window)
         return;
     unbindWindow();
+    if (m_awaitFrame) {
+        // That window will not paint this document: what waited for it goes now.
+        m_awaitFrame = false;
+        m_frameWait.stop();
+        m_ws->FirstFrameShown();
+    }
     if (!window)
         return;
     m_window = window;
+    // Queued: what waited for the frame starts once the paint is over.
+    if (GPU::GPUWidget* gpu = window->GPUWidget())
+        connect(gpu, &GPU::GPUWidget::PaintGPU, this, &WorkSpaceViewSide::FirstFramePainted, Qt::QueuedConnection);
+    if (m_ws->document())
+        m_awaitFrame = true;
     connect(window, SIGNAL(EffectSchemeChanged(int)), this, SLOT(ImageWindowEffectSchemeChanged(int)));
     connect(window, SIGNAL(SetBaseImage()), this, SLOT(ImageWindowSetBaseImage()));
     connect(window, SIGNAL(ImageZoomed(double)), this, SLOT(ImageWindowZoomed(double)));
@@ -476,10 +500,38 @@ void WorkSpaceViewSide::SetFilter(const SmartPtr<WorkSpaceFilter>& filter)
         (new FilterReleaseHolder(std::move(old)))->deleteLater();
 }
 
+bool WorkSpaceViewSide::HoldsForFirstFrame()
+{
+    if (!m_awaitFrame)
+        return false;
+    // Only a window that can paint is waited for.
+    GPU::GPUWidget* gpu = m_window ? m_window->GPUWidget() : nullptr;
+    QWindow* handle = gpu ? gpu->windowHandle() : nullptr;
+    if (!gpu || !gpu->IsValidGPU() || !handle || !handle->isExposed() || !gpu->updatesEnabled()) {
+        m_awaitFrame = false;
+        return false;
+    }
+    if (!m_frameWait.isActive())
+        m_frameWait.start();
+    return true;
+}
+
+void WorkSpaceViewSide::FirstFramePainted()
+{
+    // A frame before the validation still showed the earlier image.
+    if (!m_awaitFrame || !m_ws || !m_ws->thumbnailsHeld())
+        return;
+    m_awaitFrame = false;
+    m_frameWait.stop();
+    m_ws->FirstFrameShown();
+}
+
 void WorkSpaceViewSide::NotifyChanges(int changes)
 {
     if (!m_ws)
         return;
+    if ((changes & wscDocumentReplaced) && m_window && m_ws->document())
+        m_awaitFrame = true;
     if (WorkSpaceTool* tool = m_ws->m_tool) {
         const int mask = tool->ImageWindow() ? (tool->NarrowNotifications() ? 0x4086D4 : 0x4087F4) : 0x8000;
         if (changes & mask)

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 
 #include <memory>
 
@@ -45,6 +46,12 @@ public:
     void ConnectSelectionPyramid() override;
     void ConnectExtraDrawPyramid() override;
     void NotifyChanges(int changes) override;
+    bool HoldsForFirstFrame() override;
+    // Whether a frame of the document just set or bound is still awaited.
+    bool AwaitsFirstFrame() const { return m_awaitFrame; }
+    // How long held work waits for that frame at most (a window that never
+    // paints must not keep the thumbnails back).
+    static constexpr int kFirstFrameWaitMs = 500;
 
     GuideToolWS* GuideTool() { return m_guideTool.get(); }
     // Shown in the navigator when it holds data (levels).
@@ -62,6 +69,10 @@ public slots:
     void ImageWindowMoved(const Ombri::GPU::DPoint& pivot);
     void ImageWindowSized(const Ombri::GPU::ISize& size);
 
+private slots:
+    // The window painted (queued after the paint), or the wait ran out.
+    void FirstFramePainted();
+
 private:
     void unbindWindow();
     void restoreSchemes(GPU::FastViewport* viewport);
@@ -77,6 +88,8 @@ private:
     QColor m_savedMaskColor;
     SmartPtr<WorkSpaceTool> m_tool;
     SmartPtr<WorkSpaceFilter> m_filter;
+    bool m_awaitFrame = false;
+    QTimer m_frameWait;
 };
 
 } // namespace Document

@@ -1,8 +1,9 @@
 // SetDocuments of a 6000 x 4000 one-layer RGB document into a workspace bound
 // to an image window, timed to the first frame after the composite became
-// valid for the window's view, against
-// Validate(1) of the same document by a compositor alone (its full-size
-// composite). Aim: at most 1.5 times. Run under xvfb-run with
+// valid for the window's view, against Validate(1) of the same document by a
+// compositor alone (its full-size composite). Aim: at most 1.5 times.
+// RepaintAlone gives the share of a frame that does not depend on the document:
+// a full repaint of the same window. Run under xvfb-run with
 // QT_QPA_PLATFORM=xcb for the frames; on the offscreen platform no frame is
 // drawn and the binding's view work alone is measured.
 
@@ -19,6 +20,7 @@
 #include "document/LayerCombiner.h"
 #include "document/RasterLayer.h"
 #include "dataview/ImageWindow.h"
+#include "gpu/FastViewport.h"
 #include "gpu/GPUWidget.h"
 #include "workspace/SceneGraph.h"
 #include "workspace/SceneGraphAdapter.h"
@@ -125,8 +127,47 @@ void SetDocumentsToFirstFrame(benchmark::State& state)
     state.SetLabel(gl ? "to the first frame" : "no OpenGL: view work only");
 }
 
+// The fixed share of the first frame: a full repaint of the same window showing
+// the same document, textures already made. On llvmpipe it is a large part of
+// the first frame and does not depend on the document.
+void RepaintAlone(benchmark::State& state)
+{
+    DataView::ImageWindow window;
+    window.resize(1600, 1000);
+    expose(window);
+    GPU::GPUWidget* gpu = window.GPUWidget();
+    if (!gpu->IsValidGPU()) {
+        state.SkipWithError("no OpenGL");
+        return;
+    }
+    auto owned = std::make_unique<SceneGraphAdapter>();
+    SceneGraphAdapter* adapter = owned.get();
+    auto ws = std::make_unique<WorkSpace>(std::move(owned));
+    ws->SetViewSide(std::make_unique<WorkSpaceViewSide>());
+    ws->SetImageWindow(&window);
+    snapshots_t out;
+    out.entries.emplace_back(document(), QString());
+    ws->SetDocuments(out, QStringLiteral("bench"), true);
+    while (adapter->State() != 4 || adapter->JobHandedOverOrRunning())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    int frames = 0;
+    QObject::connect(gpu, &GPU::GPUWidget::PaintGPU, [&] {
+        glFinish();
+        ++frames;
+    });
+    for (auto _ : state) {
+        frames = 0;
+        window.MasterViewport()->Repaint(0);
+        gpu->UpdateGPU();
+        while (frames == 0)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    ws->SetImageWindow(nullptr);
+}
+
 BENCHMARK(ValidateAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(SetDocumentsToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(RepaintAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 } // namespace
 

@@ -45,6 +45,28 @@ TEST_F(WorkSpaceViewTest, BindingTheSameWindowTwiceDoesNothing)
     EXPECT_EQ(master()->Items().size(), items);
 }
 
+// Only a window that can paint is waited for: without OpenGL (the offscreen
+// platform) a new document's thumbnails are handed to the renderer at its
+// validation, as without a window.
+TEST_F(WorkSpaceViewTest, AWindowThatCannotPaintHoldsNoThumbnails)
+{
+    makeWorkSpace(0, 0);
+    bindWindow();
+    if (gpu()->IsValidGPU())
+        GTEST_SKIP() << "the window can paint here";
+    SharedPtr<DataStorage::PixelPlane> image(
+        makePlane(rgb(), DataStorage::ctUInt8, 200, 100, [](int k, int x, int y) { return (x + y + k) % 256; }));
+    snapshots_t out;
+    UserCommands::CreateDocument(out, ltRaster, image, QImage(), 72, *settings);
+    ws->SetDocuments(out, "image", true);
+    EXPECT_TRUE(adapter->HasThumbnailRequests());
+    adapter->Validate(1);
+    EXPECT_FALSE(ws->thumbnailsHeld());
+    EXPECT_FALSE(side->AwaitsFirstFrame());
+    EXPECT_FALSE(adapter->HasThumbnailRequests()) << "handed over at the validation";
+    EXPECT_EQ(ws->deferredViewWork() & WorkSpace::dvThumbnailsPending, 0);
+}
+
 TEST_F(WorkSpaceViewTest, ExtraDrawModesPickTheirDrawEffects)
 {
     struct Row {

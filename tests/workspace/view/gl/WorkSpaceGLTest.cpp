@@ -212,6 +212,66 @@ TEST_F(DataViewGLWorkSpace, AfterShowsLevelZeroAfterAZoomOfTheDoubleSizeBeforeTa
     EXPECT_EQ(mismatches(paintedPixel, 3), 0);
 }
 
+// The window's first frame of a document set into it comes before the
+// document's thumbnails: they wait for that frame (or, when it never comes, a
+// short while), and for nothing once the window is unbound.
+TEST_F(DataViewGLWorkSpace, ThumbnailsOfANewDocumentWaitForTheWindowsFirstFrame)
+{
+    enum End { Painted, Unbound, NoFrame };
+    for (End end : {Painted, Unbound, NoFrame}) {
+        SCOPED_TRACE(int(end));
+        makeWorkSpace(0, 0);
+        bindWindow(640, 480);
+        waitExposed(gpu());
+        if (!gpu()->IsValidGPU())
+            GTEST_SKIP() << "no usable OpenGL context";
+        int ready = 0, painted = 0;
+        QObject receiver;
+        QObject::connect(ws.get(), &WorkSpace::ThumbnailReady, &receiver, [&](int, int) { ++ready; });
+        QObject::connect(gpu(), &Ombri::GPU::GPUWidget::PaintGPU, &receiver, [&] { ++painted; });
+        SharedPtr<DataStorage::PixelPlane> image(makePlane(rgb(), DataStorage::ctUInt8, 640, 480,
+                                                           [](int k, int x, int y) { return (x + y + k) % 256; }));
+        snapshots_t out;
+        UserCommands::CreateDocument(out, ltRaster, image, QImage(), 72, *settings);
+        ws->SetDocuments(out, "image", true);
+        EXPECT_TRUE(side->AwaitsFirstFrame());
+        adapter->Validate(1);
+        ASSERT_EQ(adapter->State(), 4);
+        EXPECT_TRUE(ws->thumbnailsHeld()) << "held for the frame";
+        EXPECT_NE(ws->deferredViewWork() & WorkSpace::dvThumbnailsPending, 0);
+        const int requested = int(adapter->ThumbnailRequests()->size());
+        EXPECT_EQ(requested, 2) << "the layer's and the document's";
+        if (end == Painted) {
+            views().Repaint(0);
+            gpu()->UpdateGPU();
+            ASSERT_EQ(painted, 1);
+            EXPECT_TRUE(ws->thumbnailsHeld()) << "made after the paint, not inside it";
+            QCoreApplication::processEvents();
+        } else if (end == Unbound) {
+            ws->SetImageWindow(nullptr);
+        } else {
+            gpu()->setUpdatesEnabled(false);
+            QElapsedTimer t;
+            t.start();
+            while (t.elapsed() < 3000 && ws->thumbnailsHeld())
+                QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+            EXPECT_EQ(painted, 0);
+        }
+        EXPECT_FALSE(ws->thumbnailsHeld());
+        EXPECT_FALSE(side->AwaitsFirstFrame());
+        EXPECT_EQ(ws->deferredViewWork() & WorkSpace::dvThumbnailsPending, 0);
+        EXPECT_FALSE(adapter->HasThumbnailRequests());
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 5000 && ready < requested)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+        EXPECT_EQ(ready, requested);
+        gpu()->setUpdatesEnabled(true);
+        ws.reset();
+        window.reset();
+    }
+}
+
 // Sets the primary screen's verdict for a test and puts the probed one back.
 class RefusedCaps {
 public:
