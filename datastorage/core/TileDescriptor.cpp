@@ -118,11 +118,12 @@ bool TileDescriptor::checkMonotone(int elementSize, const RectT<int>& rect) cons
         return false;  // not a rectangle of this tile
     const size_t es = static_cast<size_t>(elementSize);
     const unsigned char* ref = m_buffer + (static_cast<size_t>(y0) * kTileSize + x0) * es;
+    // Each row: its first element equals the reference and the row repeats
+    // with the period of one element (two comparisons a row, not one a sample).
     for (int y = 0; y < h; ++y) {
         const unsigned char* row = m_buffer + (static_cast<size_t>(y0 + y) * kTileSize + x0) * es;
-        for (int x = 0; x < w; ++x)
-            if (std::memcmp(row + x * es, ref, es) != 0)
-                return false;
+        if ((y != 0 && std::memcmp(row, ref, es) != 0) || !allEqual(row, elementSize, w))
+            return false;
     }
     return true;
 }

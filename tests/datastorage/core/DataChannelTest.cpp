@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <random>
 #include <stdexcept>
 #include <vector>
@@ -524,6 +525,43 @@ TEST(DataChannel, EdgeTileUniformInsideIsReplaced)
     }
     uint8_t v = 8;
     EXPECT_EQ(ch.tileAt(3).get(), cached(1, &v).get());
+}
+
+// The inside of an edge tile is one value only when every sample of it is: one
+// differing sample anywhere (first or last row or column, inside; for wider
+// samples a difference in one byte only) keeps the tile.
+TEST(DataChannel, EdgeTileWithOneDifferingSampleInsideIsKept)
+{
+    struct Type {
+        int type, size;
+    };
+    struct Spot {
+        int x, y;
+    };
+    for (const Type t : {Type{ctUInt8, 1}, Type{ctUInt16, 2}, Type{ctFloat, 4}})
+        for (const Spot p : {Spot{-1, -1}, Spot{0, 0}, Spot{35, 0}, Spot{0, 35}, Spot{35, 35}, Spot{17, 20}}) {
+            SCOPED_TRACE(std::to_string(t.size) + " bytes, differing at " + std::to_string(p.x) + "," +
+                         std::to_string(p.y));
+            DataChannel ch({100, 100}, t.type);
+            unsigned char value[4] = {0x11, 0x22, 0x33, 0x3f};
+            {
+                DataChannel::TileReadWrite w(&ch, 3, DataChannel::TileReadWrite::QuickProbe);
+                for (int y = 0; y < 64; ++y)
+                    for (int x = 0; x < 64; ++x) {
+                        unsigned char* e = w.data + (y * 64 + x) * t.size;
+                        if (x < 36 && y < 36)
+                            std::memcpy(e, value, static_cast<size_t>(t.size));
+                        else
+                            std::memset(e, x * 3 + y, static_cast<size_t>(t.size));
+                    }
+                if (p.x >= 0)
+                    w.data[(p.y * 64 + p.x) * t.size + t.size - 1] ^= 0x01;
+            }
+            if (p.x < 0)
+                EXPECT_EQ(ch.tileAt(3).get(), cached(t.size, value).get());
+            else
+                EXPECT_NE(ch.tileAt(3).get(), cached(t.size, value).get());
+        }
 }
 
 TEST(DataChannel, SecondWriterOnTheSameTileDefersTheCheck)
