@@ -9,6 +9,8 @@
 #include "document/DrawGradient.h"
 #include "tests/document/DocumentTestSupport.h"
 
+namespace GradientTestFile {
+
 using namespace Ombri;
 using namespace Ombri::DataStorage;
 
@@ -340,3 +342,5 @@ TEST(DrawGradient, IntegerStoresRoundTiesToEven)
     EXPECT_EQ(px(p, Channel::Red, 255, 0), 128);  // 127.5
     EXPECT_EQ(px(p, Channel::Red, 254, 0), 127);
 }
+
+} // namespace GradientTestFile

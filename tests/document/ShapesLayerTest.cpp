@@ -10,6 +10,8 @@
 #include "document/ShapesLayer.h"
 #include "tests/common/LogCapture.h"
 
+namespace ShapesLayerTestFile {
+
 using namespace Ombri;
 using namespace Ombri::Document;
 using Ombri::DataStorage::Channel;
@@ -281,3 +283,5 @@ TEST(ShapesLayerTest, StrokePlaneOfALargerLayerDoesNotLeak)
     EXPECT_LE(box.right, 1010) << "another layer's stroke showed beside the shape";
     EXPECT_LE(box.bottom, 1010);
 }
+
+} // namespace ShapesLayerTestFile

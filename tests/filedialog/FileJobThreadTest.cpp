@@ -16,6 +16,8 @@
 #include "tests/filedialog/JobOwner.h"
 #include "tests/workspace/HangWatchdog.h"
 
+namespace FileJobThreadTestFile {
+
 using FileDialogTest::JobOwner;
 using OmbriTest::HangWatchdog;
 
@@ -240,3 +242,5 @@ TEST(FileJobThread, WaitAndStopFromInsideAReportReturn)
 }
 
 } // namespace
+
+} // namespace FileJobThreadTestFile

@@ -17,6 +17,8 @@
 #include "tests/common/LogCapture.h"
 #include "tests/gpu/FakeGLNative.h"
 
+namespace ContextTestFile {
+
 using namespace Ombri::GPU;
 using namespace Ombri::GPU::OGL;
 using OmbriTest::FakeGLFactory;
@@ -319,3 +321,5 @@ TEST(TextureFormatTable, ParametersAndFatalOutsideRange)
 }
 
 } // namespace
+
+} // namespace ContextTestFile

@@ -17,6 +17,8 @@
 #include "tests/gpu/FakeGLNative.h"
 #include "tests/gpu/GLTestSupport.h"
 
+namespace GPUWidgetTestFile {
+
 using namespace Ombri::GPU;
 using OmbriTest::FakeGLFactory;
 using OmbriTest::LogCapture;
@@ -360,3 +362,5 @@ TEST_F(LlvmpipeTest, InvalidateLeadsToAFrame)
 }
 
 } // namespace
+
+} // namespace GPUWidgetTestFile

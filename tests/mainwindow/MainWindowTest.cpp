@@ -63,6 +63,8 @@
 #include "mainwindow/WindowServices.h"
 #include "modes/clarifex/EnhanceFastLaplaceCore.h"
 
+namespace MainWindowTestFile {
+
 using namespace Ombri;
 using namespace Ombri::Document::FileFormat;
 
@@ -1013,3 +1015,5 @@ TEST(MainWindowServicesTest, BoxesShowPlainText)
 }
 
 } // namespace
+
+} // namespace MainWindowTestFile

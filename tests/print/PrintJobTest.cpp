@@ -27,6 +27,8 @@
 #include "tests/print/PrintCoreSupport.h"
 
 namespace OmbriTest {
+namespace PrintJobTestFile {
+
 namespace {
 
 using namespace Ombri;
@@ -960,4 +962,6 @@ TEST_F(PrintJobTest, HostileWideImageAtOneDpi)
 }
 
 } // namespace
+
+} // namespace PrintJobTestFile
 } // namespace OmbriTest

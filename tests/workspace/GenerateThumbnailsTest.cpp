@@ -14,6 +14,8 @@
 #include "workspace/UserCommands.h"
 #include "workspace/WorkSpace.h"
 
+namespace GenerateThumbnailsTestFile {
+
 using namespace OmbriTest;
 using Ombri::Document::SceneGraphAdapter;
 using Ombri::Document::SGThumbnailRequest;
@@ -182,3 +184,5 @@ TEST(GenerateThumbnails, ACommitDuringACompositionDefersItsCachedRequests)
 }
 
 } // namespace
+
+} // namespace GenerateThumbnailsTestFile

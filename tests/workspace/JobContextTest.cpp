@@ -17,6 +17,8 @@
 #include "tests/workspace/HangWatchdog.h"
 #include "tests/workspace/JobTestOwner.h"
 
+namespace JobContextTestFile {
+
 using OmbriTest::HangWatchdog;
 using OmbriTest::JobTestOwner;
 
@@ -474,3 +476,5 @@ TEST(JobContextTest, DestroyingAnOwnerWhoseWorkerIsBlockedInAReportEnds)
     owner.reset();
     EXPECT_EQ(reports, 1);
 }
+
+} // namespace JobContextTestFile

@@ -9,6 +9,8 @@
 #include "SceneGraphTestSupport.h"
 #include "tests/workspace/HangWatchdog.h"
 
+namespace SceneGraphJobTestFile {
+
 using namespace OmbriTest;
 using Ombri::Document::Detail::cSceneGraph;
 
@@ -379,3 +381,5 @@ TEST_F(SceneGraphJobs, RebuildWhileARequestIsHandedOverStillValidates)
     EXPECT_EQ(sg.displayPyramid().baseLevelIndex(), 0);
     EXPECT_TRUE(sg.composite().levels[0].dirty.channels.isEmpty());
 }
+
+} // namespace SceneGraphJobTestFile

@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+namespace ProgressDataTestFile {
+
 using namespace Ombri::DataStorage;
 
 namespace {
@@ -642,3 +644,5 @@ TEST(ProgressData, CancelFromAnotherThreadStopsWorker)
     EXPECT_TRUE(p.stages.empty());
     EXPECT_TRUE(p.cancel.load());
 }
+
+} // namespace ProgressDataTestFile

@@ -22,6 +22,8 @@
 #include "DngBuilder.h"
 #include "RawPlaneChecks.h"
 
+namespace DngDevelopTestFile {
+
 using namespace Ombri;
 using namespace Ombri::DataStorage;
 using namespace Ombri::Document;
@@ -844,3 +846,5 @@ TEST(DngThumbnails, RawPreviewHasTheListedSizeAndThePicturesProportions)
         EXPECT_NEAR(double(image.width()), double(image.height()) * plane.size.width / plane.size.height, 1.0);
     }
 }
+
+} // namespace DngDevelopTestFile

@@ -32,6 +32,8 @@
 #include "modes/postfilter/ValueTable.h"
 
 namespace ModesTest {
+namespace PostFilterPanelThreadsTestFile {
+
 namespace {
 
 using namespace Ombri;
@@ -445,4 +447,6 @@ TEST(PostFilterPanelThreads, DestroyedAfterRunsOfBothThreads)
 }
 
 } // namespace
+
+} // namespace PostFilterPanelThreadsTestFile
 } // namespace ModesTest

@@ -19,6 +19,8 @@
 #include "workspace/view/CombinerUI.h"
 #include "workspace/view/ShapesLayerUI.h"
 
+namespace PropertyPanelsTestFile {
+
 using namespace Ombri;
 using namespace Ombri::Document;
 using Ombri::DataStorage::Channel;
@@ -360,3 +362,5 @@ TEST_F(ShapesPanelTest, WiderMiterStrokeMovesTheLayerByTheMargin)
     panel.accept(false);
     EXPECT_EQ(shapes()->offset(), PointT<int>(20, 20));
 }
+
+} // namespace PropertyPanelsTestFile
