@@ -4,11 +4,13 @@ first, with the CPU-minutes of the whole build, of the tests and of the rest,
 and the CPU-minutes of every target (library, test executable, fuzz replay),
 each with its objects, precompiled header, moc run and link.
 
-Usage: build-times.py [BUILD_DIR] [--top N] [--targets]
-  (default build-test, top 30; --targets prints only the sums per target)
+Usage: build-times.py [BUILD_DIR] [--top N] [--targets] [--cpu-log FILE]
+  (default build-test, top 30; --targets prints only the sums per target;
+  --cpu-log takes each compile's user and system time from FILE, written by
+  tools/cpu-time.sh, in place of its wall time)
 Only the last entry of each output counts (a rebuild replaces the earlier one);
 times are wall times of each job, which on a machine not oversubscribed are its
-CPU time. A change reports what it adds by running this on a cold build before
+CPU time (on a busy one, measure with --cpu-log). A change reports what it adds by running this on a cold build before
 and after it.
 """
 import os
@@ -66,6 +68,18 @@ def read_log(build):
     return {output: (end - start) / 1000.0 for (start, end, _), output in jobs.items()}
 
 
+def read_cpu_log(path, last):
+    """Replaces the wall time of every job of the build that the CPU log
+    names (its last entry, by output) with its user plus system time."""
+    cpu = {}
+    with open(path) as f:
+        for line in f:
+            parts = line.split()
+            if len(parts) == 4 and re.match(r'^[0-9.]+$', parts[1]) and re.match(r'^[0-9.]+$', parts[2]):
+                cpu[parts[3]] = float(parts[1]) + float(parts[2])
+    return {output: cpu.get(output, secs) for output, secs in last.items()}
+
+
 def print_targets(last):
     per_target = {}
     for output, secs in last.items():
@@ -94,8 +108,15 @@ def main(argv):
         i = argv.index('--top')
         top = int(argv[i + 1])
         del argv[i:i + 2]
+    cpu_log = None
+    if '--cpu-log' in argv:
+        i = argv.index('--cpu-log')
+        cpu_log = argv[i + 1]
+        del argv[i:i + 2]
     build = argv[0] if argv else 'build-test'
     last = read_log(build)
+    if cpu_log:
+        last = read_cpu_log(cpu_log, last)
     total = sum(last.values())
     tests = sum(t for o, t in last.items() if o.startswith('tests/') or '/tests/' in o)
     print('%d jobs, %.1f CPU-minutes in all: %.1f tests, %.1f the rest'

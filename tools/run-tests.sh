@@ -20,4 +20,8 @@ cmake --build "$BUILD_DIR" -j "$JOBS"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS"
+# Twice as many tests as cores: many tests spend part of their time waiting
+# (event loops, timers, the virtual X server, the OpenCL runtime building its
+# programs), and a second test per core fills that time (two cores: 6.8 minutes
+# of tests instead of 11).
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$((JOBS * 2))"

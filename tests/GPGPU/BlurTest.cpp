@@ -14,6 +14,8 @@
 #include "datastorage/imaging/GaussBlur.h"
 #include "tests/GPGPU/GpgpuTestSupport.h"
 
+namespace BlurTestFile {
+
 namespace {
 
 using namespace Ombri::GPGPU;
@@ -309,3 +311,5 @@ TEST(BlurFailure, MissingKernelsThrowTheArgumentError)
 }
 
 } // namespace
+
+} // namespace BlurTestFile

@@ -20,6 +20,8 @@
 #include "GPGPU/ProgramCache.h"
 #include "tests/GPGPU/GpgpuTestSupport.h"
 
+namespace CompileTestFile {
+
 namespace {
 
 using namespace Ombri::GPGPU;
@@ -301,3 +303,5 @@ TEST(CompileDialog, FormAndProgressDisplay)
 }
 
 } // namespace
+
+} // namespace CompileTestFile

@@ -10,6 +10,8 @@
 #include "GPGPU/OCLlayout.h"
 #include "tests/GPGPU/GpgpuTestSupport.h"
 
+namespace DeviceChoiceTestFile {
+
 namespace {
 
 using Ombri::GPGPU::OpenCLlayout;
@@ -244,3 +246,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ChoiceCase>& i) { return std::string(i.param.name); });
 
 } // namespace
+
+} // namespace DeviceChoiceTestFile

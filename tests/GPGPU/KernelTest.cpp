@@ -8,6 +8,8 @@
 #include "GPGPU/OclCalls_p.h"
 #include "tests/GPGPU/GpgpuTestSupport.h"
 
+namespace KernelTestFile {
+
 namespace {
 
 using namespace Ombri::GPGPU;
@@ -157,3 +159,5 @@ TEST(GpuKernelArguments, AFailedArgumentStopsTheNextLaunch)
 }
 
 } // namespace
+
+} // namespace KernelTestFile

@@ -14,6 +14,8 @@
 #include "tests/GPGPU/GpgpuTestSupport.h"
 #include "tests/common/ChildProcess.h"
 
+namespace LoaderTestFile {
+
 namespace {
 
 int nonNullEntries()
@@ -137,3 +139,5 @@ TEST(LoaderNullEntries, AreErrorCodesNotCrashes)
 }
 
 } // namespace
+
+} // namespace LoaderTestFile

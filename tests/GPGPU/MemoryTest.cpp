@@ -11,6 +11,8 @@
 #include "datastorage/planes/PixelPlane.h"
 #include "tests/GPGPU/GpgpuTestSupport.h"
 
+namespace MemoryTestFile {
+
 namespace {
 
 using namespace Ombri::GPGPU;
@@ -337,3 +339,5 @@ TEST(GpuImage, WholePlaneTransfersAreTrueOnlyWhenEveryChannelMoved)
 }
 
 } // namespace
+
+} // namespace MemoryTestFile

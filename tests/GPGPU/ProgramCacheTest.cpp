@@ -17,6 +17,8 @@
 #include "utils/AppVars.h"
 #include "tests/GPGPU/GpgpuTestSupport.h"
 
+namespace ProgramCacheTestFile {
+
 namespace {
 
 using namespace Ombri::GPGPU;
@@ -395,3 +397,5 @@ TEST(ProgramBuildFailures, ABuildFailureSwitchesTheGpuOff)
 }
 
 } // namespace
+
+} // namespace ProgramCacheTestFile

@@ -30,6 +30,8 @@
 #include "tests/common/ChildProcess.h"
 #include "utils/SettingsRootScope.h"
 
+namespace SettingsTestFile {
+
 namespace {
 
 using Ombri::GPGPU::OpenCLlayout;
@@ -341,3 +343,5 @@ TEST(SettingsRootScope, LeavesAndRestoresNestedGroups)
 }
 
 } // namespace
+
+} // namespace SettingsTestFile

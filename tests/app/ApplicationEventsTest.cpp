@@ -22,6 +22,8 @@
 #include "tests/app/FakeSystemLog.h"
 #include "utils/WarningSink.h"
 
+namespace ApplicationEventsTestFile {
+
 namespace {
 
 using OmbriTest::AppSandbox;
@@ -261,3 +263,5 @@ TEST(ApplicationObject, MultiResolutionIcon)
 }
 
 } // namespace
+
+} // namespace ApplicationEventsTestFile

@@ -11,6 +11,8 @@
 #include "utils/AppVars.h"
 #include "utils/MacMenuStrings.h"
 
+namespace LanguageTestFile {
+
 namespace {
 
 using OmbriTest::AppSandbox;
@@ -202,3 +204,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, ForcedLanguage,
                          [](const ::testing::TestParamInfo<ForcedCase>& info) { return info.param.name; });
 
 } // namespace
+
+} // namespace LanguageTestFile

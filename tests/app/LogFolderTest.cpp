@@ -10,6 +10,8 @@
 
 #include "app/LogFolder.h"
 
+namespace LogFolderTestFile {
+
 namespace {
 
 using Ombri::LogFolder;
@@ -166,3 +168,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<NumberCase>& info) { return info.param.name; });
 
 } // namespace
+
+} // namespace LogFolderTestFile

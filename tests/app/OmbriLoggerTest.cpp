@@ -14,6 +14,8 @@
 #include "tests/app/StderrCapture.h"
 #include "tests/common/ChildProcess.h"
 
+namespace OmbriLoggerTestFile {
+
 namespace {
 
 using OmbriTest::ChildResult;
@@ -246,3 +248,5 @@ TEST(NestedMessage, RaisedInsideTheHandlerDoesNotDeadlock)
 }
 
 } // namespace
+
+} // namespace OmbriLoggerTestFile

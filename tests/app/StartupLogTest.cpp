@@ -8,6 +8,8 @@
 #include "tests/app/AppSandbox.h"
 #include "tests/app/FakeSystemLog.h"
 
+namespace StartupLogTestFile {
+
 namespace {
 
 using OmbriTest::AppSandbox;
@@ -130,3 +132,5 @@ TEST(StartupLog, StartUpRotatesTheLogFolder)
 }
 
 } // namespace
+
+} // namespace StartupLogTestFile

@@ -17,6 +17,8 @@
 #include "cmm/cXForm.h"
 #include "tests/common/LogCapture.h"
 
+namespace BlackPointTestFile {
+
 using namespace Ombri::CMM;
 
 namespace {
@@ -242,3 +244,5 @@ TEST_F(CmmBlackPointTest, CompensationMovesBlackToThePrinterBlack)
 }
 
 } // namespace
+
+} // namespace BlackPointTestFile

@@ -20,6 +20,8 @@
 #include "cmm/cProfile.h"
 #include "cmm/cXForm.h"
 
+namespace BlackPreserveTestFile {
+
 namespace {
 
 using namespace Ombri;
@@ -270,3 +272,5 @@ TEST_F(BlackPreserve, DeviceLinkWithoutKToneCurveLeavesTheLUT)
 }
 
 } // namespace
+
+} // namespace BlackPreserveTestFile

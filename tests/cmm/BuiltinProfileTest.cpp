@@ -32,6 +32,8 @@
 #include "tests/cmm/ProfileTestUtil.h"
 #include "tests/common/LogCapture.h"
 
+namespace BuiltinProfileTestFile {
+
 using namespace Ombri;
 using namespace Ombri::CMM;
 
@@ -918,3 +920,5 @@ TEST(BuiltinCMYK, MissingFileGivesNull)
 }
 
 } // namespace
+
+} // namespace BuiltinProfileTestFile

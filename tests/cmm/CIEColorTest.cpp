@@ -13,6 +13,8 @@
 #include "cmm/Matrix33.h"
 #include "tests/common/LogCapture.h"
 
+namespace CIEColorTestFile {
+
 using namespace Ombri::CMM;
 
 namespace {
@@ -507,3 +509,5 @@ TEST(CmmColorSpace, CodesChannelsAndEndPoints)
     EXPECT_EQ(w, &marker);
     EXPECT_EQ(b, &marker);
 }
+
+} // namespace CIEColorTestFile

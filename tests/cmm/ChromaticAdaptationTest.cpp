@@ -6,6 +6,8 @@
 
 #include "cmm/ChromaticAdaptation.h"
 
+namespace ChromaticAdaptationTestFile {
+
 using namespace Ombri::CMM;
 
 namespace {
@@ -179,3 +181,5 @@ TEST(CmmChromaticAdaptation, ShortWhitePointNames)
         EXPECT_EQ(got.isNull(), r.expected.isNull()) << r.name;
     }
 }
+
+} // namespace ChromaticAdaptationTestFile

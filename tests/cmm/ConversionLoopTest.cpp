@@ -14,6 +14,8 @@
 #include "cmm/cXForm.h"
 #include "tests/common/LogCapture.h"
 
+namespace ConversionLoopTestFile {
+
 using namespace Ombri::CMM;
 namespace W = Ombri::CMM::PixelFormatWord;
 
@@ -238,3 +240,5 @@ TEST(CmmConversionLoopTest, ThreadsShareOneConverter)
 }
 
 } // namespace
+
+} // namespace ConversionLoopTestFile

@@ -18,6 +18,8 @@
 #include "cmm/cXForm.h"
 #include "datastorage/core/simd/InstructionTraits.h"
 
+namespace FastProcessingTestFile {
+
 using namespace Ombri;
 using namespace Ombri::CMM;
 namespace W = Ombri::CMM::PixelFormatWord;
@@ -213,3 +215,5 @@ TEST_F(CmmFastProcessingTest, OtherRoutinesAndWordsHaveNoFastConverter)
     }
     EXPECT_FALSE(cFastProcessing::Create(cXForm::ptr_t(new cXForm()))) << "invalid transform";
 }
+
+} // namespace FastProcessingTestFile

@@ -26,6 +26,8 @@
 #include "tests/cmm/IccFixture.h"
 #include "tests/cmm/ProfileTestUtil.h"
 
+namespace MatrixShaperTestFile {
+
 using namespace Ombri;
 using namespace Ombri::CMM;
 
@@ -977,3 +979,5 @@ TEST(MatrixShaper, CopyAndSwap)
 }
 
 } // namespace
+
+} // namespace MatrixShaperTestFile

@@ -14,6 +14,8 @@
 #include "cmm/PixelPacking.h"
 #include "tests/common/LogCapture.h"
 
+namespace PixelPackingTestFile {
+
 using namespace Ombri::CMM;
 using Conv = Ombri::CMM::Detail::sCommonConv;
 
@@ -382,3 +384,5 @@ TEST(CmmPackingTest, WordsWithoutAdapter)
 }
 
 } // namespace
+
+} // namespace PixelPackingTestFile

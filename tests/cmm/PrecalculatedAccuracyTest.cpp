@@ -19,6 +19,8 @@
 #include "cmm/cProfile.h"
 #include "cmm/cXForm.h"
 
+namespace PrecalculatedAccuracyTestFile {
+
 using namespace Ombri::CMM;
 namespace W = Ombri::CMM::PixelFormatWord;
 
@@ -374,3 +376,5 @@ TEST(CmmPrecalculatedAccuracy, LinearAndLogProfilesFollowTheExactChainToLabCMYKA
     Record("sRGB to log RGB", toLog);
     EXPECT_LT(toLog.worst, 1.0) << "sRGB to log RGB, input " << toLog.at;
 }
+
+} // namespace PrecalculatedAccuracyTestFile

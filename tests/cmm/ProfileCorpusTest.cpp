@@ -15,6 +15,8 @@
 #include "tests/cmm/ProfileTestUtil.h"
 #include "tests/common/LogCapture.h"
 
+namespace ProfileCorpusTestFile {
+
 using namespace Ombri::CMM;
 using namespace IccFixture;
 using namespace ProfileSamples;
@@ -201,3 +203,5 @@ TEST(ProfileCorpus, WriteSeeds)
         ASSERT_EQ(f.write(s.bytes), s.bytes.size()) << s.name;
     }
 }
+
+} // namespace ProfileCorpusTestFile

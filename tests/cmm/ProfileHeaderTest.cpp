@@ -18,6 +18,8 @@
 #include "tests/cmm/ProfileTestUtil.h"
 #include "tests/common/LogCapture.h"
 
+namespace ProfileHeaderTestFile {
+
 using namespace Ombri::CMM;
 using namespace IccFixture;
 using ProfileTest::LoadBytes;
@@ -501,3 +503,5 @@ TEST(ProfileHeader, SetTagReplacesAndRemoves)
     p.SetTag(Sig("cprt"), nullptr);
     EXPECT_FALSE(p.HasTag(Sig("cprt")));
 }
+
+} // namespace ProfileHeaderTestFile

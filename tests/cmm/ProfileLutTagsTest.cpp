@@ -12,6 +12,8 @@
 #include "tests/cmm/ProfileTestUtil.h"
 #include "tests/common/LogCapture.h"
 
+namespace ProfileLutTagsTestFile {
+
 using namespace Ombri::CMM;
 using namespace IccFixture;
 using ProfileTest::CompareLuts;
@@ -765,3 +767,5 @@ TEST(ProfileLutTags, Version4LabEncodingAppliesToGridOnlyAndCurvesPlusGrid)
         }
     }
 }
+
+} // namespace ProfileLutTagsTestFile

@@ -15,6 +15,8 @@
 #include "tests/cmm/ProfileTestUtil.h"
 #include "tests/common/LogCapture.h"
 
+namespace ProfileMalformedTestFile {
+
 using namespace IccFixture;
 using ProfileTest::LoadBytes;
 
@@ -386,3 +388,5 @@ TEST(ProfileMalformed, NameIsNormalisedInMessages)
         << log.criticals().join("|").toStdString();
     EXPECT_NE(s.status(), QDataStream::Ok);
 }
+
+} // namespace ProfileMalformedTestFile

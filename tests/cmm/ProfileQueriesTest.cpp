@@ -8,6 +8,8 @@
 #include "tests/cmm/ProfileTestUtil.h"
 #include "tests/common/LogCapture.h"
 
+namespace ProfileQueriesTestFile {
+
 using namespace Ombri::CMM;
 using IccFixture::Sig;
 
@@ -134,3 +136,5 @@ TEST(ProfileQueries, ReasonableGridPoints)
             << c.space << ": other flags play no part";
     }
 }
+
+} // namespace ProfileQueriesTestFile

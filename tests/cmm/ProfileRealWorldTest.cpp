@@ -15,6 +15,8 @@
 #include "tests/cmm/ProfileSamples.h"
 #include "tests/cmm/ProfileTestUtil.h"
 
+namespace ProfileRealWorldTestFile {
+
 using namespace Ombri::CMM;
 using namespace IccFixture;
 using ProfileTest::CompareTags;
@@ -153,3 +155,5 @@ TEST(ProfileRealWorld, ProfileShorterThanItsSizeFieldLoadsWhenItsTagsAreInside)
     cProfile p;
     EXPECT_TRUE(LoadBytes(p, bytes));
 }
+
+} // namespace ProfileRealWorldTestFile

@@ -10,6 +10,8 @@
 #include "tests/cmm/ProfileTestUtil.h"
 #include "tests/common/LogCapture.h"
 
+namespace ProfileTagTypesTestFile {
+
 using namespace Ombri::CMM;
 using namespace IccFixture;
 using ProfileTest::LoadBytes;
@@ -420,3 +422,5 @@ TEST(ProfileTagTypes, ACurveChangedAfterBuildIsWrittenSampled)
     EXPECT_EQ(TagBytes(saved, Sig("rTRC")).toHex(), CurvTag(curve->table).toHex());
     EXPECT_EQ(TagBytes(saved, Sig("gTRC")).toHex(), CurvTag(gamma->table).toHex());
 }
+
+} // namespace ProfileTagTypesTestFile

@@ -19,6 +19,8 @@
 #include "cmm/cProfile.h"
 #include "cmm/cXForm.h"
 
+namespace ProofTablesTestFile {
+
 namespace {
 
 using namespace Ombri;
@@ -637,3 +639,5 @@ TEST_F(Prelinearization, OtherChainsAndBadArgumentsChangeNothing)
 }
 
 } // namespace
+
+} // namespace ProofTablesTestFile

@@ -17,6 +17,8 @@
 #include "cmm/cProfile.h"
 #include "cmm/cXForm.h"
 
+namespace ShaperWhiteTestFile {
+
 using namespace Ombri::CMM;
 namespace W = Ombri::CMM::PixelFormatWord;
 
@@ -194,3 +196,5 @@ TEST(CmmShaperWhite, DefaultRouteFollowsTheExactChain)
         }
     }
 }
+
+} // namespace ShaperWhiteTestFile

@@ -22,6 +22,8 @@
 #include "cmm/cXForm.h"
 #include "tests/common/LogCapture.h"
 
+namespace XFormTestFile {
+
 using namespace Ombri::CMM;
 namespace W = Ombri::CMM::PixelFormatWord;
 
@@ -596,3 +598,5 @@ TEST(CmmXFormFusedTest, RGBProfilesWithDifferentCurveLengthsFuse)
 }
 
 } // namespace
+
+} // namespace XFormTestFile

@@ -7,6 +7,8 @@
 #include "cmm/ChromaticAdaptation.h"
 #include "cmm/cConversion.h"
 
+namespace cConversionTestFile {
+
 using namespace Ombri::CMM;
 
 namespace {
@@ -208,3 +210,5 @@ TEST(CmmConversion, MatrixStepClampsAndLabPathsMatchFormulas)
     EXPECT_EQ(b.matrix.m[0][0], 5);
     EXPECT_FALSE(a.HasEvaluator());
 }
+
+} // namespace cConversionTestFile

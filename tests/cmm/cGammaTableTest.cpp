@@ -11,6 +11,8 @@
 #include "cmm/cLinearIpol1D.h"
 #include "cmm/cSampledCurve.h"
 
+namespace cGammaTableTestFile {
+
 using namespace Ombri::CMM;
 
 namespace {
@@ -492,3 +494,5 @@ TEST(CmmLinearIpol1D, EvalReverse)
         ASSERT_LE(std::abs(back - v), slope + 1) << "target " << v << " input " << x << " gives " << back;
     }
 }
+
+} // namespace cGammaTableTestFile

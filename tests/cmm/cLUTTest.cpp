@@ -15,6 +15,8 @@
 #include "cmm/cLUT.h"
 #include "tests/common/LogCapture.h"
 
+namespace cLUTTestFile {
+
 using namespace Ombri::CMM;
 
 namespace {
@@ -870,3 +872,5 @@ TEST(CmmLUT, EvalReverseStartsAtHintAndCarriesK)
     EXPECT_EQ(flat.EvalReverse(t, r, h), 0.0f);
     EXPECT_EQ(r[0], uint16_t(std::lround(0.3 * 65535)));
 }
+
+} // namespace cLUTTestFile

@@ -14,6 +14,8 @@
 #include "tests/crop/CropFrameSupport.h"
 
 namespace OmbriTest {
+namespace CropDragTestFile {
+
 namespace {
 
 using namespace Ombri;
@@ -343,4 +345,6 @@ TEST_F(CropDragTest, AltOnTheCentreLineDuringAnEdgeDragStaysFinite)
 }
 
 } // namespace
+
+} // namespace CropDragTestFile
 } // namespace OmbriTest

@@ -13,6 +13,8 @@
 #include "tests/crop/CropFrameSupport.h"
 
 namespace OmbriTest {
+namespace CropFrameToolTestFile {
+
 namespace {
 
 using namespace Ombri;
@@ -269,4 +271,6 @@ TEST_F(CropFrameTest, AnswersTheToolInterfaceCast)
 }
 
 } // namespace
+
+} // namespace CropFrameToolTestFile
 } // namespace OmbriTest

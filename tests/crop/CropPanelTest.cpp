@@ -33,6 +33,8 @@
 #include "utils/Settings.h"
 
 namespace OmbriTest {
+namespace CropPanelTestFile {
+
 namespace {
 
 using namespace Ombri;
@@ -724,4 +726,6 @@ TEST_F(CropPanelTest, CropEndToEndReachesTheTargetPyramid)
 }
 
 } // namespace
+
+} // namespace CropPanelTestFile
 } // namespace OmbriTest

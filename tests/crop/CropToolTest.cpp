@@ -18,6 +18,8 @@
 #include "document/TransformKernels.h"
 
 namespace OmbriTest {
+namespace CropToolTestFile {
+
 namespace {
 
 using namespace Ombri;
@@ -479,4 +481,6 @@ TEST(CropTool, UnsupportedSampleTypeIsRefused)
 }
 
 } // namespace
+
+} // namespace CropToolTestFile
 } // namespace OmbriTest

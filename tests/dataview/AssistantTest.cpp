@@ -16,6 +16,8 @@
 #include "tests/dataview/DataViewTestSupport.h"
 
 namespace OmbriTest {
+namespace AssistantTestFile {
+
 namespace {
 
 using namespace Ombri::DataView;
@@ -658,4 +660,6 @@ TEST_F(GuideToolTest, RulerPressDoesNothingWhileTheDisplayIsOff)
 }
 
 } // namespace
+
+} // namespace AssistantTestFile
 } // namespace OmbriTest

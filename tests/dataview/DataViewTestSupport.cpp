@@ -21,10 +21,10 @@ std::unique_ptr<DataPyramid> flatPyramid(int w, int h, QRgb colour)
 {
     const PixelFormat rgb8(ChannelSet{Channel::Red, Channel::Green, Channel::Blue}, ctUInt8);
     std::unique_ptr<DataPyramid> p(
-        new DataPyramid(rgb8, Detail::SizeT<int>(w, h), ManagerCMM_Profile()->Get(QStringLiteral("*sRGB"))));
+        new DataPyramid(rgb8, Ombri::Detail::SizeT<int>(w, h), ManagerCMM_Profile()->Get(QStringLiteral("*sRGB"))));
     const unsigned char px[3] = {static_cast<unsigned char>(qRed(colour)), static_cast<unsigned char>(qGreen(colour)),
                                  static_cast<unsigned char>(qBlue(colour))};
-    fill(*p, Detail::RectT<int>(0, 0, w, h), px, rgb8);
+    fill(*p, Ombri::Detail::RectT<int>(0, 0, w, h), px, rgb8);
     return p;
 }
 

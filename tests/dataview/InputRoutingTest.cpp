@@ -13,6 +13,8 @@
 #include "utils/ImageScale.h"
 
 namespace OmbriTest {
+namespace InputRoutingTestFile {
+
 namespace {
 
 using namespace Ombri::DataView;
@@ -264,4 +266,6 @@ TEST_F(RoutingTest, DividerDoubleClickAndMenu)
 }
 
 } // namespace
+
+} // namespace InputRoutingTestFile
 } // namespace OmbriTest

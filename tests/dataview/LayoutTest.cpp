@@ -10,6 +10,8 @@
 #include "tests/dataview/DataViewTestSupport.h"
 
 namespace OmbriTest {
+namespace LayoutTestFile {
+
 namespace {
 
 using namespace Ombri::DataView;
@@ -138,4 +140,6 @@ TEST_F(WindowTest, ProgressWidgetSitsOverTheImageTop)
 }
 
 } // namespace
+
+} // namespace LayoutTestFile
 } // namespace OmbriTest

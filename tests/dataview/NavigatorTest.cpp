@@ -16,6 +16,8 @@
 #include "tests/dataview/DataViewTestSupport.h"
 
 namespace OmbriTest {
+namespace NavigatorTestFile {
+
 namespace {
 
 using namespace Ombri;
@@ -439,4 +441,6 @@ TEST_F(NavigatorTest, DestroyedNavigatorIsForgotten)
 }
 
 } // namespace
+
+} // namespace NavigatorTestFile
 } // namespace OmbriTest

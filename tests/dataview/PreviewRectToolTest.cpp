@@ -15,6 +15,8 @@
 #include "tests/dataview/DataViewTestSupport.h"
 
 namespace OmbriTest {
+namespace PreviewRectToolTestFile {
+
 namespace {
 
 using namespace Ombri;
@@ -348,4 +350,6 @@ TEST_F(PreviewRectTest, NavigatorCopyUsesTheSyncScale)
 }
 
 } // namespace
+
+} // namespace PreviewRectToolTestFile
 } // namespace OmbriTest

@@ -20,6 +20,8 @@
 #include "utils/Settings.h"
 
 namespace OmbriTest {
+namespace SplitPanelWindowTestFile {
+
 namespace {
 
 using namespace Ombri::DataView;
@@ -238,4 +240,6 @@ TEST_F(WindowTest, TabsAndToolsWithoutOpenGL)
 }
 
 } // namespace
+
+} // namespace SplitPanelWindowTestFile
 } // namespace OmbriTest

@@ -11,6 +11,8 @@
 #include "utils/ImageScale.h"
 
 namespace OmbriTest {
+namespace SplitSyncTestFile {
+
 namespace {
 
 using namespace Ombri::DataView;
@@ -154,4 +156,6 @@ INSTANTIATE_TEST_SUITE_P(Split, SwappedClick,
                          });
 
 } // namespace
+
+} // namespace SplitSyncTestFile
 } // namespace OmbriTest

@@ -7,6 +7,8 @@
 #include "tests/dataview/DataViewTestSupport.h"
 
 namespace OmbriTest {
+namespace ToolInterfaceTestFile {
+
 namespace {
 
 using Ombri::DataView::SplitSingle;
@@ -108,4 +110,6 @@ TEST_F(WindowTest, ObjectNamesAsDesigned)
 }
 
 } // namespace
+
+} // namespace ToolInterfaceTestFile
 } // namespace OmbriTest

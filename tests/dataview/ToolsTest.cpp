@@ -12,6 +12,8 @@
 #include "utils/ImageScale.h"
 
 namespace OmbriTest {
+namespace ToolsTestFile {
+
 namespace {
 
 using namespace Ombri::DataView;
@@ -204,4 +206,6 @@ INSTANTIATE_TEST_SUITE_P(Tools, ZoomLimits,
                          [](const ::testing::TestParamInfo<LimitCase>& i) { return "Case" + std::to_string(i.index); });
 
 } // namespace
+
+} // namespace ToolsTestFile
 } // namespace OmbriTest

@@ -10,6 +10,8 @@
 #include "tests/dataview/DataViewTestSupport.h"
 
 namespace OmbriTest {
+namespace WindowViewTestFile {
+
 namespace {
 
 using namespace Ombri::DataView;
@@ -169,4 +171,6 @@ TEST_F(WindowTest, RightClickOpensNoContextMenuUnlessCustom)
 }
 
 } // namespace
+
+} // namespace WindowViewTestFile
 } // namespace OmbriTest

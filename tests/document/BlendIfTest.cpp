@@ -17,6 +17,8 @@
 #include "document/LayerCombinerFilter.h"
 #include "tests/document/DocumentTestSupport.h"
 
+namespace BlendIfTestFile {
+
 using namespace Ombri;
 using namespace Ombri::Document;
 using DataStorage::Channel;
@@ -535,3 +537,5 @@ TEST(BlendIf, PlaneOfAnotherSampleTypeIsReadInTheCoverageType)
     for (int x = 0; x < 5; ++x)
         EXPECT_EQ(OmbriTest::sampleAt<std::uint8_t>(*coverage, x, 0), expected[x]) << "v = " << values[x];
 }
+
+} // namespace BlendIfTestFile

@@ -5,6 +5,8 @@
 #include "document/RasterLayer.h"
 #include "tests/common/LogCapture.h"
 
+namespace DocumentDataTestFile {
+
 using namespace Ombri;
 using namespace Ombri::Document;
 using DataStorage::Channel;
@@ -249,3 +251,5 @@ TEST(DocumentData, ActiveLayersAndSnapshotInfo)
     EXPECT_TRUE(other->activeLayers().ExistLayer(4));
     EXPECT_EQ(list.current, -1);
 }
+
+} // namespace DocumentDataTestFile

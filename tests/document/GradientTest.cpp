@@ -12,6 +12,8 @@
 #include "document/DrawGradient.h"
 #include "tests/document/DocumentTestSupport.h"
 
+namespace GradientTestFile {
+
 using namespace Ombri;
 using namespace Ombri::DataStorage;
 
@@ -601,3 +603,5 @@ TEST(DrawGradient, WholeAndPartTilesOverASharedPlane)
             }
         }
 }
+
+} // namespace GradientTestFile

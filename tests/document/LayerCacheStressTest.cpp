@@ -9,6 +9,8 @@
 #include "document/RasterLayer.h"
 #include "tests/document/DocumentTestSupport.h"
 
+namespace LayerCacheStressTestFile {
+
 using namespace Ombri;
 using namespace Ombri::Document;
 using DataStorage::Channel;
@@ -60,3 +62,5 @@ TEST(LayerCacheStress, EightThreadsReadBoundsAndThumbnails)
         EXPECT_EQ(s & (lsBoundsEmpty | lsMaskBoundsEmpty | lsMaskBoundsStale), 0u);
     }
 }
+
+} // namespace LayerCacheStressTestFile

@@ -20,8 +20,12 @@
 #include "tests/common/LogCapture.h"
 #include "tests/document/DocumentTestSupport.h"
 
+namespace LayerCombinerTestFile {
+
 using namespace Ombri;
 using namespace Ombri::Document;
+// Not the document's own Detail, which another file's headers may bring in.
+namespace Detail = Ombri::Detail;
 using namespace Ombri::DataStorage;
 
 namespace {
@@ -571,3 +575,5 @@ TEST(ApplyCombinerFunction, ShortFormNullCases)
         EXPECT_EQ(p.channelReadOnly(Channel::Gray), before.channelReadOnly(Channel::Gray));
     }
 }
+
+} // namespace LayerCombinerTestFile

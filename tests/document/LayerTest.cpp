@@ -10,6 +10,8 @@
 #include "document/TextLayer.h"
 #include "tests/document/DocumentTestSupport.h"
 
+namespace LayerTestFile {
+
 using namespace Ombri;
 using namespace Ombri::Document;
 using DataStorage::Channel;
@@ -270,3 +272,5 @@ TEST(LayerCaches, Thumbnails)
     EXPECT_TRUE(l.GetThumbnailTag(true).isEmpty());
     EXPECT_EQ(l.GetThumbnailTag(false), QStringLiteral("t1"));
 }
+
+} // namespace LayerTestFile

@@ -6,6 +6,8 @@
 #include "tests/common/LogCapture.h"
 #include "tests/document/DocumentTestSupport.h"
 
+namespace LayerTransformTestFile {
+
 using namespace Ombri;
 using namespace Ombri::Document;
 using DataStorage::Channel;
@@ -231,3 +233,5 @@ TEST(LayerTransform, SelectionResamplesItsRasterAsAMask)
     EXPECT_EQ(s.OpacityBounds().translated(s.offset()), RectT<int>(13, 7, 29, 15));
     EXPECT_FALSE(s.flags() & Selection::sfNeedsValidation);
 }
+
+} // namespace LayerTransformTestFile

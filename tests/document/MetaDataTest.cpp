@@ -5,6 +5,8 @@
 #include "document/MetaData.h"
 #include "tests/common/LogCapture.h"
 
+namespace MetaDataTestFile {
+
 using namespace Ombri::Document;
 
 TEST(MetaData, PathNormalisationTable)
@@ -172,3 +174,5 @@ TEST(MetaData, RemoveValueTakesOneValueAndLeavesCopiesAlone)
     EXPECT_EQ(source.GetSection("/EXIF")->GetValue("BodySerialNumber").toString(), QStringLiteral("123"));
     EXPECT_EQ(source.GetSection("/EXIF")->values().size(), 3u);
 }
+
+} // namespace MetaDataTestFile

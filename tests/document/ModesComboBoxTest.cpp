@@ -10,6 +10,8 @@
 
 #include "document/LayerCombiner.h"
 
+namespace ModesComboBoxTestFile {
+
 using Ombri::Document::LayerCombiner;
 
 namespace {
@@ -124,3 +126,5 @@ TEST(ModesToComboBox, ModeNamesAndHints)
     EXPECT_TRUE(LayerCombiner::ModeName(static_cast<LayerCombiner::eMode>(99)).isEmpty());
     EXPECT_TRUE(LayerCombiner::ModeHint(static_cast<LayerCombiner::eMode>(0)).isEmpty());
 }
+
+} // namespace ModesComboBoxTestFile

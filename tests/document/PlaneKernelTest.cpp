@@ -7,6 +7,8 @@
 #include "tests/document/DocumentTestSupport.h"
 #include "tests/document/TransformReference.h"
 
+namespace PlaneKernelTestFile {
+
 using namespace Ombri;
 using namespace Ombri::DataStorage;
 
@@ -228,3 +230,5 @@ TEST(PlaneKernels, ProjectiveAcrossTheHorizonStaysInBounds)
         EXPECT_EQ(at(dst, Channel::Alpha, 20, 20), 255) << method;
     }
 }
+
+} // namespace PlaneKernelTestFile

@@ -5,6 +5,8 @@
 #include "document/Selection.h"
 #include "tests/document/DocumentTestSupport.h"
 
+namespace ScriptableTestFile {
+
 using namespace Ombri;
 using namespace Ombri::Document;
 
@@ -100,3 +102,5 @@ TEST(Selection, RasterBoundsAndThumbnails)
     ASSERT_TRUE(s.GetThumbnail(again, 64));
     EXPECT_EQ(again.cacheKey(), out.cacheKey());
 }
+
+} // namespace ScriptableTestFile

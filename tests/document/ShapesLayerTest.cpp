@@ -10,6 +10,8 @@
 #include "document/ShapesLayer.h"
 #include "tests/common/LogCapture.h"
 
+namespace ShapesLayerTestFile {
+
 using namespace Ombri;
 using namespace Ombri::Document;
 using Ombri::DataStorage::Channel;
@@ -309,3 +311,5 @@ TEST(ShapesLayerTest, GradientOpacityScalesThePaintedAlpha)
         EXPECT_EQ(at(plane, Channel::Alpha, 50, 60), 0) << "outside the shape";
     }
 }
+
+} // namespace ShapesLayerTestFile

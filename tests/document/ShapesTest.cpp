@@ -5,6 +5,8 @@
 
 #include "document/ShapesLayer.h"
 
+namespace ShapesTestFile {
+
 using namespace Ombri;
 using namespace Ombri::Document;
 using E = Shape_Elements::Element;
@@ -191,3 +193,5 @@ TEST(ShapeGeometryTest, UpdateShapeLayerOffsetAnchorsAtTheMargin)
     EXPECT_EQ(holder.constData()->shapes.constData()->shapes()[0].constData()->generation(), g);
     EXPECT_EQ(layer.offset(), PointT<int>(4, 14));
 }
+
+} // namespace ShapesTestFile

@@ -15,8 +15,12 @@
 #include "document/DocXForm.h"
 #include "document/TransformGeometry.h"
 
+namespace TransformGeometryTestFile {
+
 using namespace Ombri;
 using namespace Ombri::Document;
+// Not the document's own Detail, which another file's headers may bring in.
+namespace Detail = Ombri::Detail;
 
 namespace {
 
@@ -352,3 +356,5 @@ TEST(BoxReduce, ChannelsReducedTogetherMatchEachAlone)
             << r.name << ", float";
     }
 }
+
+} // namespace TransformGeometryTestFile

@@ -11,6 +11,8 @@
 #include "tests/document/DocumentTestSupport.h"
 #include "tests/document/TransformReference.h"
 
+namespace TransformKernelTestFile {
+
 using namespace Ombri;
 using namespace Ombri::DataStorage;
 using OmbriTest::RefImage;
@@ -254,3 +256,5 @@ TEST(TransformKernels, ChannelDispatchRefusesUnsupportedTypes)
     DataChannel u8(SizeT<int>(8, 8), -1), out(SizeT<int>(8, 8), -1);
     EXPECT_TRUE(Document::TransformChannel(u8, out, u8.rect(), out.rect(), tAffineTransform<double>(), 7, nullptr));
 }
+
+} // namespace TransformKernelTestFile

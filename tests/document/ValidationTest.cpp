@@ -4,6 +4,8 @@
 #include "document/RasterLayer.h"
 #include "tests/document/DocumentTestSupport.h"
 
+namespace ValidationTestFile {
+
 using namespace Ombri;
 using namespace Ombri::Document;
 using DataStorage::Channel;
@@ -181,3 +183,5 @@ TEST(Validation, SelectionRecutAndThumbnailTag)
     EXPECT_EQ(untagged.text(QStringLiteral("Thumbnail")), genThumbnailTag(&doc, &s));
     EXPECT_FALSE(s.flags() & Selection::sfNeedsValidation);
 }
+
+} // namespace ValidationTestFile

@@ -20,6 +20,8 @@
 #include "filedialog/MountWatcher.h"
 #include "tests/filedialog/DialogFixture.h"
 
+namespace DialogBehaviourTestFile {
+
 using namespace FileDialogTest;
 using namespace Ombri::Document::FileFormat;
 
@@ -565,3 +567,5 @@ TEST_F(DialogTest, DestroyedRightAfterAFolderChangeWhileAThumbnailIsRead)
     EXPECT_EQ(eventsAfterDestruction, 0);
     EXPECT_FALSE(jobRunningAtTeardown);
 }
+
+} // namespace DialogBehaviourTestFile

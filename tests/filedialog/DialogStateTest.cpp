@@ -10,6 +10,8 @@
 #include "filedialog/FileUrlModel.h"
 #include "tests/filedialog/DialogFixture.h"
 
+namespace DialogStateTestFile {
+
 using namespace FileDialogTest;
 using namespace Ombri::Document::FileFormat;
 
@@ -260,3 +262,5 @@ TEST_F(DialogStateTest, DamagedStatesApplyNothing)
     EXPECT_TRUE(d.restoreState(good));
     EXPECT_EQ(d.ThumbnailSize(), 200);
 }
+
+} // namespace DialogStateTestFile

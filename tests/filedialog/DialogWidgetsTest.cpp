@@ -13,6 +13,8 @@
 #include "tests/filedialog/DialogFixture.h"
 #include "tests/filedialog/ModelFixture.h"
 
+namespace DialogWidgetsTestFile {
+
 using namespace FileDialogTest;
 using namespace Ombri::Document::FileFormat;
 
@@ -182,3 +184,5 @@ TEST_F(DialogTest, CompleterFollowsTheShownFolder)
     EXPECT_EQ(dialog.completer()->completionCount(), 0);
     EXPECT_FALSE(model->index(7, 0).data().isValid());
 }
+
+} // namespace DialogWidgetsTestFile

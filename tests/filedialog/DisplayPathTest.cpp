@@ -7,6 +7,8 @@
 
 #include "filedialog/DisplayPath.h"
 
+namespace DisplayPathTestFile {
+
 using namespace Ombri::Document::FileFormat;
 
 namespace {
@@ -52,3 +54,5 @@ TEST(DisplayPath, RelativePaths)
 }
 
 } // namespace
+
+} // namespace DisplayPathTestFile

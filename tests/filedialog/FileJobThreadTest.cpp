@@ -21,11 +21,14 @@
 #include "tests/filedialog/JobOwner.h"
 #include "tests/workspace/HangWatchdog.h"
 
+// Qt's count of the events posted to this thread and not yet delivered.
+Q_CORE_EXPORT uint qGlobalPostedEventsCount();
+
+namespace FileJobThreadTestFile {
+
 using FileDialogTest::JobOwner;
 using OmbriTest::HangWatchdog;
 
-// Qt's count of the events posted to this thread and not yet delivered.
-Q_CORE_EXPORT uint qGlobalPostedEventsCount();
 
 namespace {
 
@@ -316,3 +319,5 @@ TEST(FileJobThread, AWaitInAQueuedCallDeliversTheReportQueuedBehindIt)
         EXPECT_EQ(owner.reports(), std::vector<int>{31});
     }
 }
+
+} // namespace FileJobThreadTestFile

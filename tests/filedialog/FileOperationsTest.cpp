@@ -16,6 +16,8 @@
 #include "tests/filedialog/ModelFixture.h"
 #include "tests/workspace/HangWatchdog.h"
 
+namespace FileOperationsTestFile {
+
 using namespace FileDialogTest;
 using OmbriTest::HangWatchdog;
 
@@ -162,3 +164,5 @@ TEST(FileOperations, TheRootIsNeverDeleted)
 }
 
 } // namespace
+
+} // namespace FileOperationsTestFile

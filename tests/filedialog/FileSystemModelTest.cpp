@@ -21,6 +21,8 @@
 #include "tests/filedialog/ModelFixture.h"
 #include "tests/workspace/HangWatchdog.h"
 
+namespace FileSystemModelTestFile {
+
 using namespace FileDialogTest;
 using Ombri::Document::FileFormat::OmbriFileInfoGatherer;
 using Ombri::Document::FileFormat::OmbriFileSystemModel;
@@ -550,3 +552,5 @@ TEST(FileSystemModel, RenameKeepsTheRowAndNewFolderAppends)
 }
 
 } // namespace
+
+} // namespace FileSystemModelTestFile

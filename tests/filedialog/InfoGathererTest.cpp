@@ -17,6 +17,8 @@
 #include "tests/filedialog/FolderFixture.h"
 #include "tests/workspace/HangWatchdog.h"
 
+namespace InfoGathererTestFile {
+
 using namespace Ombri::Document::FileFormat;
 using namespace FileDialogTest;
 using OmbriTest::HangWatchdog;
@@ -298,3 +300,5 @@ TEST(InfoGatherer, TheEmptyPathListsTheDrivesAndCancelsNothing)
 }
 
 } // namespace
+
+} // namespace InfoGathererTestFile

@@ -6,6 +6,8 @@
 #include "filedialog/FileUrlModel.h"
 #include "tests/filedialog/DialogFixture.h"
 
+namespace PlacesTestFile {
+
 using namespace FileDialogTest;
 using namespace Ombri::Document::FileFormat;
 
@@ -106,3 +108,5 @@ TEST_F(DialogTest, WindowTitles)
     d.show();
     EXPECT_EQ(d.windowTitle(), "Save as");
 }
+
+} // namespace PlacesTestFile

@@ -27,6 +27,8 @@
 #include "utils/AppVars.h"
 
 namespace FileDialogTest {
+namespace SaveDialogsTestFile {
+
 namespace {
 
 using namespace Ombri::Document::FileFormat;
@@ -602,4 +604,6 @@ TEST_F(SaveDialogTest, GrayBmpWithTransparency)
 }
 
 } // namespace
+
+} // namespace SaveDialogsTestFile
 } // namespace FileDialogTest

@@ -17,6 +17,8 @@
 #include "filedialog/SaveOptionsPanels.h"
 #include "tests/filedialog/FolderFixture.h"
 
+namespace SaveOptionsPanelsTestFile {
+
 namespace {
 
 using namespace Ombri::Document::FileFormat;
@@ -401,3 +403,5 @@ TEST_F(PanelTest, ParentedPanelOutlivesItsRecord)
 }
 
 } // namespace
+
+} // namespace SaveOptionsPanelsTestFile

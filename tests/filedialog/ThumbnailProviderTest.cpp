@@ -24,6 +24,8 @@
 #include "tests/fileformat/FakeFormat.h"
 #include "tests/workspace/HangWatchdog.h"
 
+namespace ThumbnailProviderTestFile {
+
 using namespace Ombri::Document::FileFormat;
 using namespace FileDialogTest;
 using OmbriTest::HangWatchdog;
@@ -381,3 +383,5 @@ TEST(ThumbnailProvider, QueueOrderFoldersAndRepeatedIcons)
 }
 
 } // namespace
+
+} // namespace ThumbnailProviderTestFile

@@ -14,6 +14,8 @@
 #include "fileformat/BaseReadWrite.h"
 #include "tests/fileformat/StreamTestSupport.h"
 
+namespace BaseReadWriteTestFile {
+
 namespace {
 
 using namespace OmbriTest;
@@ -545,3 +547,5 @@ TEST(BaseReadWrite, SetCodecSharesAndReleases)
 }
 
 } // namespace
+
+} // namespace BaseReadWriteTestFile

@@ -13,6 +13,8 @@
 #include "fileformat/RLE8.h"
 #include "tests/fileformat/StreamTestSupport.h"
 
+namespace BmpRowCodecsTestFile {
+
 namespace {
 
 using namespace OmbriTest;
@@ -385,3 +387,5 @@ TEST(BitFields, CutDataAndOddLengths)
 }
 
 } // namespace
+
+} // namespace BmpRowCodecsTestFile

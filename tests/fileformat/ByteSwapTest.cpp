@@ -8,6 +8,8 @@
 #include "fileformat/ByteSwap.h"
 #include "tests/fileformat/StreamTestSupport.h"
 
+namespace ByteSwapTestFile {
+
 namespace {
 
 using namespace OmbriTest;
@@ -56,3 +58,5 @@ TEST(ByteSwap, NoElementsOrUnknownSizeChangeNothing)
 }
 
 } // namespace
+
+} // namespace ByteSwapTestFile

@@ -11,6 +11,8 @@
 #include "document/RasterLayer.h"
 #include "tests/fileformat/FakeFormat.h"
 
+namespace FormatInterfaceTestFile {
+
 namespace {
 
 using namespace FakeFormats;
@@ -198,3 +200,5 @@ TEST(FormatInterface, CheckMonotoneMakesUniformTilesShared)
 }
 
 } // namespace
+
+} // namespace FormatInterfaceTestFile

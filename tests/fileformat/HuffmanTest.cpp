@@ -10,6 +10,8 @@
 #include "fileformat/HuffmanNode.h"
 #include "fileformat/HuffmanTree.h"
 
+namespace HuffmanTestFile {
+
 namespace {
 
 using Ombri::Document::FileFormat::HuffmanNode;
@@ -305,3 +307,5 @@ TEST(HuffmanTree, RandomCodesDecodeThroughTreeAndTable)
 }
 
 } // namespace
+
+} // namespace HuffmanTestFile

@@ -7,6 +7,8 @@
 #include "fileformat/PContainerNode.h"
 #include "fileformat/PDataNode.h"
 
+namespace MetaDataNodesTestFile {
+
 namespace {
 
 using namespace Ombri::Document;
@@ -190,3 +192,5 @@ TEST(MetaDataNodes, NodeTreeToMetaData)
 }
 
 } // namespace
+
+} // namespace MetaDataNodesTestFile

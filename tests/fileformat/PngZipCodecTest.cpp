@@ -12,6 +12,8 @@
 #include "tests/common/LogCapture.h"
 #include "tests/fileformat/StreamTestSupport.h"
 
+namespace PngZipCodecTestFile {
+
 namespace {
 
 using namespace OmbriTest;
@@ -290,3 +292,5 @@ TEST(PngZipCodec, SwitchingFromEncodingToDecodingFinishesTheStream)
 }
 
 } // namespace
+
+} // namespace PngZipCodecTestFile

@@ -7,6 +7,8 @@
 #include "document/RasterLayer.h"
 #include "tests/fileformat/FakeFormat.h"
 
+namespace SaveFeaturesTestFile {
+
 namespace {
 
 using namespace FakeFormats;
@@ -283,3 +285,5 @@ TEST(SaveFeatures, NeededConversionWithoutConverterFails)
 }
 
 } // namespace
+
+} // namespace SaveFeaturesTestFile

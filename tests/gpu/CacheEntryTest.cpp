@@ -18,6 +18,8 @@
 #include "gpu/TextureCacheEntry.h"
 #include "tests/common/LogCapture.h"
 
+namespace CacheEntryTestFile {
+
 using namespace Ombri;
 using namespace Ombri::GPU;
 using namespace Ombri::DataStorage;
@@ -470,3 +472,5 @@ TEST(CacheEntryData, IndexedThroughPalette)
 }
 
 } // namespace
+
+} // namespace CacheEntryTestFile

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -16,6 +17,8 @@
 #include "gpu/TexFormat.h"
 #include "tests/common/LogCapture.h"
 #include "tests/gpu/FakeGLNative.h"
+
+namespace ContextTestFile {
 
 using namespace Ombri::GPU;
 using namespace Ombri::GPU::OGL;
@@ -304,7 +307,12 @@ TEST(CapsRecord, ProbeWithoutContextFails)
     LogCapture log;
     EXPECT_FALSE(caps.Init(QFlags<eExtensions>(QFlag(0x2018681))));
     EXPECT_EQ(caps.initState, -1);
-    EXPECT_TRUE(log.criticals().contains("ERROR: Can't OGL::TempContext->aglChoosePixelFormat\n"));
+    // The message names the failed step; once an earlier test of the process
+    // has probed the screen's real capabilities, it goes on with that videocard.
+    const QStringList criticals = log.criticals();
+    EXPECT_TRUE(std::any_of(criticals.begin(), criticals.end(), [](const QString& c) {
+        return c.startsWith("ERROR: Can't OGL::TempContext->aglChoosePixelFormat\n");
+    })) << criticals.join('|').toStdString();
 }
 
 TEST(TextureFormatTable, ParametersAndFatalOutsideRange)
@@ -319,3 +327,5 @@ TEST(TextureFormatTable, ParametersAndFatalOutsideRange)
 }
 
 } // namespace
+
+} // namespace ContextTestFile

@@ -12,6 +12,8 @@
 #include "gpu/Decoration.h"
 #include "gpu/FastViewport.h"
 
+namespace DecorationTestFile {
+
 using namespace Ombri;
 using namespace Ombri::GPU;
 using namespace Ombri::DataView;
@@ -309,3 +311,5 @@ TEST(ClipArea, DirtyRectanglesAndHitLimits)
 }
 
 } // namespace
+
+} // namespace DecorationTestFile

@@ -20,6 +20,8 @@
 #include "tests/gpu/FakeGLNative.h"
 #include "tests/gpu/GLTestSupport.h"
 
+namespace GPUWidgetTestFile {
+
 using namespace Ombri::GPU;
 using OmbriTest::FakeGLFactory;
 using OmbriTest::LogCapture;
@@ -368,3 +370,5 @@ TEST_F(LlvmpipeTest, InvalidateLeadsToAFrame)
 }
 
 } // namespace
+
+} // namespace GPUWidgetTestFile

@@ -12,6 +12,8 @@
 #include "gpu/Texture2D.h"
 #include "tests/gpu/GLTestSupport.h"
 
+namespace RenderPassTestFile {
+
 using namespace Ombri::GPU;
 using Ombri::Detail::PointT;
 using Ombri::Detail::SizeT;
@@ -441,3 +443,5 @@ TEST(ClipperNoDepth, NothingClippedAndAreaNotPainted)
 }
 
 } // namespace
+
+} // namespace RenderPassTestFile

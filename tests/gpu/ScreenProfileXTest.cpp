@@ -12,6 +12,8 @@
 #include "datastorage/colorbridge/ManagerCMM.h"
 #include "platform/DisplayProfile.h"
 
+namespace ScreenProfileXTestFile {
+
 namespace {
 
 using namespace Ombri;
@@ -112,3 +114,5 @@ TEST(ScreenProfileX, RootWindowPropertyBecomesTheScreenProfile)
 }
 
 } // namespace
+
+} // namespace ScreenProfileXTestFile

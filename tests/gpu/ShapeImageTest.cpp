@@ -13,6 +13,8 @@
 #include "gpu/ShapeImage.h"
 #include "tests/gpu/ViewportTestSupport.h"
 
+namespace ShapeImageTestFile {
+
 using namespace Ombri;
 using namespace Ombri::GPU;
 using namespace Ombri::DataView;
@@ -232,3 +234,5 @@ TEST_F(ShapeImagePaint, AntsShowTheOutlineOfTheMask)
 }
 
 } // namespace
+
+} // namespace ShapeImageTestFile

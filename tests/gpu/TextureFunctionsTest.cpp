@@ -8,6 +8,8 @@
 
 #include "gpu/Texture2D.h"
 
+namespace TextureFunctionsTestFile {
+
 using namespace Ombri::GPU;
 using Ombri::Detail::SizeT;
 
@@ -168,3 +170,5 @@ TEST(TexFormatTable, SizesAndAlpha)
 }
 
 } // namespace
+
+} // namespace TextureFunctionsTestFile

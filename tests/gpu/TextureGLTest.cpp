@@ -13,6 +13,8 @@
 #include "tests/common/LogCapture.h"
 #include "tests/gpu/GLTestSupport.h"
 
+namespace TextureGLTestFile {
+
 using namespace Ombri::GPU;
 using Ombri::Detail::RectT;
 using OmbriTest::LogCapture;
@@ -356,3 +358,5 @@ TEST_F(TextureGLTest, Patterns)
 }
 
 } // namespace
+
+} // namespace TextureGLTestFile

@@ -16,6 +16,8 @@
 #include "gpu/TextureGrid.h"
 #include "tests/gpu/GLTestSupport.h"
 
+namespace TextureGridTestFile {
+
 using namespace Ombri;
 using namespace Ombri::GPU;
 using namespace Ombri::DataStorage;
@@ -320,3 +322,5 @@ TEST(GridClock, CountsTheCallingThreadOnly)
 }
 
 } // namespace
+
+} // namespace TextureGridTestFile

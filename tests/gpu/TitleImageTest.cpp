@@ -11,6 +11,8 @@
 #include "datastorage/planes/PlaneTransfers.h"
 #include "gpu/TitleImage.h"
 
+namespace TitleImageTestFile {
+
 namespace {
 
 using namespace Ombri;
@@ -201,3 +203,5 @@ TEST(TitleImage, HaloIsDarkerThanTheBackgroundAroundTheText)
 }
 
 } // namespace
+
+} // namespace TitleImageTestFile

@@ -4,6 +4,8 @@
 
 #include "gpu/TransactionId.h"
 
+namespace TransactionIdTestFile {
+
 namespace {
 
 using Ombri::GPU::NextTransactionId;
@@ -42,3 +44,5 @@ TEST(TransactionId, RunsThroughEveryIntButZero)
 }
 
 } // namespace
+
+} // namespace TransactionIdTestFile

@@ -9,6 +9,8 @@
 #include "datastorage/planes/PixelPlane.h"
 #include "gpu/VectorSelection.h"
 
+namespace VectorSelectionTestFile {
+
 namespace {
 
 using namespace Ombri;
@@ -375,3 +377,5 @@ TEST(VectorSelection, MaskChannelChoice)
 }
 
 } // namespace
+
+} // namespace VectorSelectionTestFile

@@ -14,6 +14,8 @@
 #include "tests/gpu/ViewportTestSupport.h"
 #include "tests/workspace/SceneGraphTestSupport.h"
 
+namespace ViewportComposeTestFile {
+
 using namespace OmbriTest;
 using Ombri::Document::Detail::cSceneGraph;
 using Ombri::GPU::DPoint;
@@ -99,3 +101,5 @@ TEST_F(ViewportCompose, RepaintsWhileTheWorkerComposes)
 }
 
 } // namespace
+
+} // namespace ViewportComposeTestFile

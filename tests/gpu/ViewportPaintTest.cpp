@@ -20,6 +20,8 @@
 #include "gpu/VirtualImage.h"
 #include "tests/gpu/ViewportTestSupport.h"
 
+namespace ViewportPaintTestFile {
+
 using namespace Ombri;
 using namespace Ombri::GPU;
 using namespace Ombri::DataView;
@@ -466,3 +468,5 @@ TEST_F(ViewportPaint, RealWindowShowsThe100PercentPicture)
 }
 
 } // namespace
+
+} // namespace ViewportPaintTestFile

@@ -18,6 +18,8 @@
 #include "tests/gpu/FakeGLNative.h"
 #include "tests/gpu/ViewportTestSupport.h"
 
+namespace ViewportRepaintTestFile {
+
 using namespace Ombri;
 using namespace Ombri::GPU;
 using namespace Ombri::DataView;
@@ -277,3 +279,5 @@ TEST(RepaintWithoutFrames, WindowThatIsNotExposedDoesNotSpin)
 }
 
 } // namespace
+
+} // namespace ViewportRepaintTestFile

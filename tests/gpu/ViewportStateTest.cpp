@@ -16,6 +16,8 @@
 #include "tests/common/LogCapture.h"
 #include "tests/gpu/ViewportTestSupport.h"
 
+namespace ViewportStateTestFile {
+
 using namespace Ombri;
 using namespace Ombri::GPU;
 using namespace Ombri::DataView;
@@ -290,3 +292,5 @@ TEST(ViewportDeathTest, DisconnectedObjectsMayBeDestroyed)
 }
 
 } // namespace
+
+} // namespace ViewportStateTestFile

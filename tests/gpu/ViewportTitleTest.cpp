@@ -8,6 +8,8 @@
 #include "gpu/ShapeImage.h"
 #include "tests/gpu/ViewportTestSupport.h"
 
+namespace ViewportTitleTestFile {
+
 using namespace Ombri;
 using namespace Ombri::GPU;
 using namespace Ombri::DataView;
@@ -111,3 +113,5 @@ TEST_F(ViewportTitlePaint, HaloIsDarkerThanTheBackgroundAroundTheText)
 }
 
 } // namespace
+
+} // namespace ViewportTitleTestFile

@@ -15,6 +15,8 @@
 #include "gpu/ViewCoords.h"
 #include "tests/gpu/ViewportTestSupport.h"
 
+namespace ViewportTransformTestFile {
+
 using namespace Ombri;
 using namespace Ombri::GPU;
 using namespace Ombri::DataView;
@@ -329,3 +331,5 @@ TEST_F(ViewSignals, PivotFollowsABaseImageTwiceAsLargeUnlessDeferred)
 }
 
 } // namespace
+
+} // namespace ViewportTransformTestFile

@@ -20,6 +20,8 @@
 #include "style/StyleManager.h"
 #include "tests/gui/ThemeScale.h"
 
+namespace ColorBasketTestFile {
+
 using Ombri::GUI::ColorBasket;
 
 namespace {
@@ -432,3 +434,5 @@ TEST(ColorBasketTest, FrameRings)
                 ASSERT_EQ(image.pixel(x, y), expected.pixel(x, y)) << x << "," << y;
     }
 }
+
+} // namespace ColorBasketTestFile

@@ -13,6 +13,8 @@
 #include "tests/gui/ModalAnswer.h"
 #include "tests/gui/ScreenProfileFixture.h"
 
+namespace ColorButtonTestFile {
+
 using Ombri::DataStorage::ColorExchange;
 
 namespace {
@@ -218,3 +220,5 @@ TEST(ColorButtonTest, DefaultHookRunsTheModalDialog)
     ASSERT_EQ(values.count(), 1);
     EXPECT_EQ(button.GetButtonColor(), QColor(7, 8, 9));
 }
+
+} // namespace ColorButtonTestFile

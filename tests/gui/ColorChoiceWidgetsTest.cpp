@@ -16,6 +16,8 @@
 #include "gui/RecentColors.h"
 #include "utils/Settings.h"
 
+namespace ColorChoiceWidgetsTestFile {
+
 using Ombri::DataStorage::ColorExchange;
 using Ombri::DataStorage::GradientData;
 using Ombri::GUI::ColorPalette;
@@ -288,3 +290,5 @@ TEST(GradientEditTest, MarkersMoveAndDoubleClickRemovesOnlyInnerStops)
     EXPECT_EQ(e.changes, 2);
     EXPECT_EQ(e.locations(), (std::vector<float>{0.0f, 0.5f}));
 }
+
+} // namespace ColorChoiceWidgetsTestFile

@@ -18,6 +18,8 @@
 #include "tests/gui/ModalAnswer.h"
 #include "tests/gui/ScreenProfileFixture.h"
 
+namespace ColorWidgetTestFile {
+
 using Ombri::DataStorage::ColorExchange;
 using Ombri::GUI::ColorWidget;
 
@@ -291,3 +293,5 @@ TEST(ColorWidgetTest, PaintsTheColourConvertedForTheScreenProfile)
     }
     EXPECT_EQ(pixelAt(w, 10, 8), c.rgb());
 }
+
+} // namespace ColorWidgetTestFile

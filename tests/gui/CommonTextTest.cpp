@@ -9,6 +9,8 @@
 
 #include "gui/CommonText.h"
 
+namespace CommonTextTestFile {
+
 using Ombri::GUI::CommonButton;
 using Ombri::GUI::setCommonText;
 
@@ -147,3 +149,5 @@ TEST(CommonTextTest, LibraryTextsHaveEnglishEntries)
             << code.toStdString();
     }
 }
+
+} // namespace CommonTextTestFile

@@ -14,6 +14,8 @@
 #include "gui/WarningDlg.h"
 #include "tests/gui/ModalAnswer.h"
 
+namespace DialogsTestFile {
+
 using Ombri::GUI::askSaveChanges;
 
 TEST(WarningDlgTest, FormAndMinimumWidth)
@@ -162,3 +164,5 @@ TEST(WindowHooksTest, DoNothing)
     Ombri::GUI::fixWindowFlags(nullptr);
     EXPECT_EQ(w.windowFlags(), flags);
 }
+
+} // namespace DialogsTestFile

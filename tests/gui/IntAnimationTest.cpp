@@ -7,6 +7,8 @@
 
 #include "gui/IntAnimation.h"
 
+namespace IntAnimationTestFile {
+
 using Ombri::GUI::IntAnimation;
 
 TEST(IntAnimationTest, InterpolationTable)
@@ -72,3 +74,5 @@ TEST(IntAnimationTest, KeyValuesInBetween)
     EXPECT_EQ(ints.at(1).at(0).toInt(), 100);
     EXPECT_EQ(ints.at(2).at(0).toInt(), 50);
 }
+
+} // namespace IntAnimationTestFile

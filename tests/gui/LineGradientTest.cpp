@@ -14,6 +14,8 @@
 #include "gui/LineGradient.h"
 #include "tests/gui/ThemeScale.h"
 
+namespace LineGradientTestFile {
+
 namespace {
 
 // At scale 1 handles are 9 wide (half 4), so a widget of width w has a track
@@ -262,3 +264,5 @@ TEST(LineGradientTest, PaintsRampOutlineAndHandles)
     EXPECT_EQ(image.pixel(50 + 1, 12 + 7), qRgb(0, 0, 255));
     EXPECT_EQ(image.pixel(50 + 0, 12 + 0), empty.pixel(50, 12)) << "a blank template cell";
 }
+
+} // namespace LineGradientTestFile

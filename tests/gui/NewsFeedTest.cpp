@@ -18,6 +18,8 @@
 #include "utils/CurrentLanguage.h"
 #include "utils/Settings.h"
 
+namespace NewsFeedTestFile {
+
 using namespace Ombri::GUI;
 
 namespace {
@@ -516,3 +518,5 @@ TEST(NewsFetchTest, LanguageChangeMidDownloadDropsTheReply)
         EXPECT_TRUE(f.news->feedUrl().toString().contains(QStringLiteral("lang=de")));
     }
 }
+
+} // namespace NewsFeedTestFile

@@ -18,9 +18,12 @@
 #include "tests/gui/UrlRecorder.h"
 #include "utils/Settings.h"
 
-using namespace Ombri::GUI;
-
+// The resource's registration, declared where its generated file defines it.
 int qInitResources_ombri_gui_baskets();
+
+namespace NewsViewTestFile {
+
+using namespace Ombri::GUI;
 
 namespace {
 
@@ -142,7 +145,7 @@ TEST(NewsViewTest, OnlyWebLinksOpenAndNoFileIsRead)
         EXPECT_TRUE(view->loadResource(QTextDocument::ImageResource, url).toByteArray().isEmpty());
         EXPECT_TRUE(view->document()->resource(QTextDocument::ImageResource, url).toByteArray().isEmpty());
     }
-    Q_INIT_RESOURCE(ombri_gui_baskets);
+    ::qInitResources_ombri_gui_baskets();
     EXPECT_FALSE(view->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("qrc:/baskets/basket.svg")))
                      .toByteArray()
                      .isEmpty());
@@ -408,3 +411,4 @@ TEST(NewsButtonTest, PulsesOnceAndStops)
     EXPECT_EQ(runs.count(), 2);
 }
 
+} // namespace NewsViewTestFile

@@ -18,6 +18,8 @@
 #include "gui/OmbriParam.h"
 #include "gui/OmbriSlider.h"
 
+namespace OmbriParamTestFile {
+
 namespace {
 
 // Every signal of the control in one log, in the order they came.
@@ -336,3 +338,5 @@ TEST(OmbriParamTest, SliderChangeUnderThePointerFocusesTheSpinBox)
     slider(other)->setValue(7);
     EXPECT_FALSE(box(other)->hasFocus());
 }
+
+} // namespace OmbriParamTestFile

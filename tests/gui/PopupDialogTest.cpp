@@ -7,6 +7,8 @@
 
 #include "gui/PopupDialog.h"
 
+namespace PopupDialogTestFile {
+
 using Ombri::GUI::PopupDialog;
 
 namespace {
@@ -197,3 +199,5 @@ TEST(PopupDialogTest, NestedPopupAsksTheOuterFirst)
     EXPECT_FALSE(outer.isVisible());
     EXPECT_FALSE(inner.isVisible());
 }
+
+} // namespace PopupDialogTestFile

@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QTranslator>
 
+namespace PublishMenuTestFile {
+
 using Ombri::GUI::PublishMenu;
 
 namespace {
@@ -133,3 +135,5 @@ TEST(PublishMenuTest, RetranslateFollowsTheLanguage)
     ASSERT_EQ(clicked.count(), 1);
     EXPECT_EQ(clicked[0][0].toString(), QStringLiteral("Dropbox"));
 }
+
+} // namespace PublishMenuTestFile

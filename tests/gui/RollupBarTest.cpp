@@ -11,6 +11,8 @@
 
 #include "gui/RollupBar.h"
 
+namespace RollupBarTestFile {
+
 using Ombri::GUI::RollupBar;
 
 namespace {
@@ -195,3 +197,5 @@ TEST(RollupBarTest, ContentsReplacement)
     EXPECT_EQ(fresh->parentWidget(), w.bar);
     EXPECT_TRUE(fresh->isVisible());
 }
+
+} // namespace RollupBarTestFile

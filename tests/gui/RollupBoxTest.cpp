@@ -11,6 +11,8 @@
 #include "style/StyleManager.h"
 #include "tests/gui/ThemeScale.h"
 
+namespace RollupBoxTestFile {
+
 using Ombri::GUI::RollupBox;
 
 namespace {
@@ -157,3 +159,5 @@ TEST(RollupBoxTest, HeaderColourAndHeightFollowTheTheme)
     EXPECT_EQ(box.height(), kHeader + kMargins + 35);
     QApplication::setStyle(StyleManager::createStyle(QStringLiteral("OmbriStyle")));
 }
+
+} // namespace RollupBoxTestFile

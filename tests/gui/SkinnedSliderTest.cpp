@@ -12,6 +12,8 @@
 
 #include "gui/OmbriSlider.h"
 
+namespace SkinnedSliderTestFile {
+
 using Ombri::GUI::SkinnedSlider;
 
 namespace {
@@ -161,3 +163,5 @@ TEST(OmbriSliderTest, WheelStepsEndInOneSignal)
     QTest::qWait(1000);
     EXPECT_EQ(now.count(), 1);
 }
+
+} // namespace SkinnedSliderTestFile

@@ -8,6 +8,8 @@
 #include "gui/OmbriComboBox.h"
 #include "gui/OmbriStyledPushBTab.h"
 
+namespace SmallWidgetsTestFile {
+
 TEST(OmbriComboBoxTest, HidePopupEmitsOnceAfterClosing)
 {
     OmbriComboBox box(nullptr);
@@ -88,3 +90,5 @@ TEST(OmbriStyledPushBTabTest, FollowsTheApplicationPaletteOnStyleChange)
     EXPECT_EQ(tab.palette().color(QPalette::Window), QColor(10, 200, 30));
     QApplication::setPalette(saved);
 }
+
+} // namespace SmallWidgetsTestFile

@@ -16,6 +16,8 @@
 #include "tests/gui/PopupAnswer.h"
 #include "utils/Settings.h"
 
+namespace SplitPanelTestFile {
+
 using Ombri::GUI::SplitPanel;
 
 namespace {
@@ -389,3 +391,5 @@ TEST(SplitPanelTest, CustomColourMenuAtTheGivenPoint)
     }
     EXPECT_EQ(p.panel.customColor(), QColor(28, 12, 88));
 }
+
+} // namespace SplitPanelTestFile

@@ -18,6 +18,8 @@
 #include "tests/gui/PopupAnswer.h"
 #include "tests/gui/ThemeScale.h"
 
+namespace ToolPaletteTestFile {
+
 using namespace Ombri::GUI;
 
 namespace {
@@ -521,3 +523,5 @@ TEST(ToolPaletteTest, DraggingTheHandle)
         sendMouse(palette, QEvent::MouseButtonRelease, c.press, Qt::LeftButton, Qt::NoButton);
     }
 }
+
+} // namespace ToolPaletteTestFile

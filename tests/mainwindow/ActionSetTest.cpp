@@ -11,6 +11,8 @@
 #include "mainwindow/ActionSet.h"
 #include "mainwindow/Hotkeys.h"
 
+namespace ActionSetTestFile {
+
 namespace {
 
 std::vector<TActionWrapper*> busyCommands(const TClarifexActionSet& s)
@@ -168,3 +170,5 @@ TEST_F(HotkeysTest, TipStartingWithTheSuffixMarkerIsNotCut)
 }
 
 } // namespace
+
+} // namespace ActionSetTestFile

@@ -19,6 +19,8 @@
 #include "modes/shadow/ShadowCore.h"
 #include "tests/mainwindow/BatchTestFiles.h"
 
+namespace BatchClarifexTestFile {
+
 using namespace Ombri;
 using namespace BatchTestFiles;
 
@@ -211,3 +213,5 @@ TEST(BatchClarifexModesTest, AnUnknownModeFailsEachFileWithItsMessage)
 }
 
 } // namespace
+
+} // namespace BatchClarifexTestFile

@@ -27,6 +27,8 @@
 #include "modes/clarifex/EnhanceFastLaplaceCore.h"
 #include "tests/mainwindow/BatchTestFiles.h"
 
+namespace BatchCommandTestFile {
+
 using namespace Ombri;
 
 namespace {
@@ -122,3 +124,5 @@ TEST(BatchCommandTest, ThreeJpegsThroughTheWindowsBatchCommand)
 }
 
 } // namespace
+
+} // namespace BatchCommandTestFile

@@ -22,6 +22,8 @@
 #include "tests/mainwindow/BatchTestFiles.h"
 #include "utils/Settings.h"
 
+namespace BatchDialogsTestFile {
+
 using namespace Ombri;
 
 namespace {
@@ -285,3 +287,5 @@ TEST(BatchProgressUITest, EscapeAndCloseRequestsDoNotCloseARunningDialog)
 }
 
 } // namespace
+
+} // namespace BatchDialogsTestFile

@@ -15,6 +15,8 @@
 #include "mainwindow/BatchThread.h"
 #include "tests/mainwindow/BatchTestFiles.h"
 
+namespace BatchThreadTestFile {
+
 using namespace Ombri;
 using namespace BatchTestFiles;
 
@@ -426,3 +428,5 @@ TEST(BatchThreadTest, ProgressIsWeightedBySizeAndEndsAtOne)
 }
 
 } // namespace
+
+} // namespace BatchThreadTestFile

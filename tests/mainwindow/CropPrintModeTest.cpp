@@ -42,6 +42,8 @@
 #include "print/PrintFilterCommon.h"
 #include "print/PrintParams.h"
 
+namespace CropPrintModeTestFile {
+
 using namespace Ombri;
 using namespace Ombri::Document::FileFormat;
 
@@ -491,3 +493,5 @@ TEST_F(CropPrintModeTest, TheAboutCommandRunsTheAboutBox)
 }
 
 } // namespace
+
+} // namespace CropPrintModeTestFile

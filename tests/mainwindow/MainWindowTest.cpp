@@ -66,6 +66,8 @@
 #include "mainwindow/WindowServices.h"
 #include "modes/clarifex/EnhanceFastLaplaceCore.h"
 
+namespace MainWindowTestFile {
+
 using namespace Ombri;
 using namespace Ombri::Document::FileFormat;
 
@@ -1043,3 +1045,5 @@ TEST(MainWindowServicesTest, BoxesShowPlainText)
 }
 
 } // namespace
+
+} // namespace MainWindowTestFile

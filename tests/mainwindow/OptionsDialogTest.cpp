@@ -30,6 +30,8 @@
 #include "utils/AppVars.h"
 #include "utils/Settings.h"
 
+namespace OptionsDialogTestFile {
+
 using namespace Ombri;
 
 namespace {
@@ -461,3 +463,5 @@ TEST_F(ShowOptionTest, CancelAppliesNothing)
 }
 
 } // namespace
+
+} // namespace OptionsDialogTestFile

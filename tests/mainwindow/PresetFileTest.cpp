@@ -10,6 +10,8 @@
 #include "mainwindow/XPresetWriter.h"
 #include "modes/PresetOptionDefs.h"
 
+namespace PresetFileTestFile {
+
 namespace {
 
 using Ombri::BasePreset;
@@ -399,3 +401,5 @@ TEST(PresetFileTest, AtMostSixteenMebibytes)
 }
 
 } // namespace
+
+} // namespace PresetFileTestFile

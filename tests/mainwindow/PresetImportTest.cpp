@@ -37,6 +37,8 @@
 #include "modes/PresetOptionDefs.h"
 #include "utils/AppVars.h"
 
+namespace PresetImportTestFile {
+
 namespace {
 
 using Ombri::BasePreset;
@@ -548,3 +550,5 @@ TEST(PresetImportTest, ImportAndExportThroughTheWindow)
 }
 
 } // namespace
+
+} // namespace PresetImportTestFile

@@ -16,6 +16,8 @@
 #include "mainwindow/CalcPresetThread.h"
 #include "mainwindow/ClarifexModeEntry.h"
 
+namespace PresetThumbnailTestFile {
+
 using namespace Ombri;
 
 namespace {
@@ -282,3 +284,5 @@ TEST(ClarifexThumbnailTest, UnitsDigitsOfTheClipsCount)
 }
 
 } // namespace
+
+} // namespace PresetThumbnailTestFile

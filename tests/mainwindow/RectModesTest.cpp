@@ -27,6 +27,8 @@
 #include "modes/shadow/ShadowPresets.h"
 #include "modes/shadow/ShadowOpt.h"
 
+namespace RectModesTestFile {
+
 using namespace Ombri;
 using namespace Ombri::Document::FileFormat;
 using namespace Ombri::Document::Filters;
@@ -274,3 +276,5 @@ TEST_F(RectModesTest, ThumbnailsComeFromTheCores)
 }
 
 } // namespace
+
+} // namespace RectModesTestFile

@@ -12,6 +12,8 @@
 #include "mainwindow/OptionsGpu.h"
 #include "mainwindow/PluginUI.h"
 
+namespace StartupKernelsTestFile {
+
 namespace {
 
 using Ombri::GPGPU::OpenCLlayout;
@@ -74,3 +76,5 @@ TEST(StartupKernels, ThePreferencesGpuStartQueuesTheModesPrograms)
     EXPECT_TRUE(clarifexQueued(layer));
     OpenCLlayout::SetInitOK(false);
 }
+
+} // namespace StartupKernelsTestFile

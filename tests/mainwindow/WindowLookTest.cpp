@@ -26,6 +26,8 @@
 #include "mainwindow/WindowServices.h"
 #include "modes/postfilter/PostFilterUi.h"
 
+namespace WindowLookTestFile {
+
 using namespace Ombri;
 
 namespace {
@@ -228,3 +230,5 @@ TEST_F(WindowLookTest, TopBarButtonsDrawDifferentIcons)
 }
 
 } // namespace
+
+} // namespace WindowLookTestFile

@@ -11,6 +11,8 @@
 #include "tests/modes/ModesTestSupport.h"
 #include "tests/modes/ShadowTestSupport.h"
 
+namespace BlockRunTestFile {
+
 using namespace Ombri;
 using namespace Ombri::Document::Filters;
 using namespace ShadowTest;
@@ -379,3 +381,5 @@ TEST(ShadowRun, APreviewRewritesItsPlaneAndLeavesAHeldCopyAlone)
             EXPECT_EQ(samples(result, rgb[size_t(k)]), values[size_t(k)]);
     }
 }
+
+} // namespace BlockRunTestFile

@@ -8,6 +8,8 @@
 
 #include "modes/clarifex/ClarifexFastLaplaceOpt.h"
 
+namespace ClarifexFastLaplaceOptTestFile {
+
 using Ombri::Document::Filters::s_clarifexFastLaplaceOpt;
 
 namespace {
@@ -148,3 +150,5 @@ TEST(ClarifexFastLaplaceOpt, GuardClampsEveryField)
 }
 
 } // namespace
+
+} // namespace ClarifexFastLaplaceOptTestFile

@@ -13,6 +13,8 @@
 
 #include "modes/clarifex/ClarifexStretch.h"
 
+namespace ClarifexStretchTestFile {
+
 namespace S = Ombri::Document::Filters::ClarifexStretch;
 
 namespace {
@@ -122,3 +124,5 @@ TEST(ClarifexStretch, CrossedOrEqualClipPointsRunBetweenTheExtremes)
 }
 
 } // namespace
+
+} // namespace ClarifexStretchTestFile

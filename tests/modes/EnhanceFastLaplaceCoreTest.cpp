@@ -22,6 +22,8 @@
 #include "modes/clarifex/FastLocalLaplacian.h"
 #include "tests/modes/ModesTestSupport.h"
 
+namespace EnhanceFastLaplaceCoreTestFile {
+
 using namespace ModesTest;
 using Ombri::DataStorage::Channel;
 using Ombri::DataStorage::ChannelSet;
@@ -592,3 +594,5 @@ TEST(EnhanceFastLaplaceCore, ThreeCallersAtOnceGetTheirOwnResults)
 }
 
 } // namespace
+
+} // namespace EnhanceFastLaplaceCoreTestFile

@@ -19,6 +19,8 @@
 #include "tests/modes/ModesTestSupport.h"
 #include "tests/modes/ShadowTestSupport.h"
 
+namespace FastClxCoreTestFile {
+
 using namespace Ombri;
 using namespace Ombri::Document::Filters;
 using namespace ShadowTest;
@@ -593,3 +595,5 @@ TEST(FastClxCore, CpuOnlyNeverAsksTheGpuRoute)
     EXPECT_EQ(gpu.runs, 1);
     setFastClxGpuPath(before);
 }
+
+} // namespace FastClxCoreTestFile

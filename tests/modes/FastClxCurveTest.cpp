@@ -16,6 +16,8 @@
 #include "modes/fastclx/HalfCurve.h"
 #include "tests/modes/ModesTestSupport.h"
 
+namespace FastClxCurveTestFile {
+
 using namespace Ombri;
 using namespace Ombri::Document::Filters;
 
@@ -317,3 +319,5 @@ TEST(FastClxOperation, Eval3IsSampleOnEveryTier)
                     }
             }
 }
+
+} // namespace FastClxCurveTestFile

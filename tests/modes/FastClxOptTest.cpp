@@ -15,6 +15,8 @@
 #include "modes/fastclx/FastClxPresets.h"
 #include "utils/Settings.h"
 
+namespace FastClxOptTestFile {
+
 using namespace Ombri;
 using namespace Ombri::Document::Filters;
 
@@ -309,3 +311,5 @@ TEST(FastClxSettings, RestoreClampsAndKeepsPreviewAtLeast200)
     EXPECT_EQ(fastClxPreviewSize(-5), 200);
     EXPECT_EQ(fastClxPreviewSize(500), 500);
 }
+
+} // namespace FastClxOptTestFile

@@ -10,6 +10,8 @@
 #include "modes/fastclx/FastClxPanel.h"
 #include "modes/fastclx/FastClxPresets.h"
 
+namespace FastClxPanelTestFile {
+
 using namespace Ombri;
 using namespace Ombri::Document::Filters;
 
@@ -81,3 +83,5 @@ TEST(FastClxPanel, PresetsIntoTheSlidersAndBack)
         EXPECT_EQ(positions[f], expected[f]) << f;
     EXPECT_EQ(saved.fields.size(), 4);
 }
+
+} // namespace FastClxPanelTestFile

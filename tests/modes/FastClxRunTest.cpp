@@ -12,6 +12,8 @@
 #include "tests/modes/ModesTestSupport.h"
 #include "tests/modes/ShadowTestSupport.h"
 
+namespace FastClxRunTestFile {
+
 using namespace Ombri;
 using namespace Ombri::Document::Filters;
 using namespace ShadowTest;
@@ -261,3 +263,5 @@ TEST(FastClxRun, PreviewRecordsTheJobsOwnRecordAndRectangle)
     // The result plane itself is untouched.
     EXPECT_EQ(samples(img.result, Channel::Gray), samples(img.plane, Channel::Gray));
 }
+
+} // namespace FastClxRunTestFile

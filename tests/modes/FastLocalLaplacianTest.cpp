@@ -13,6 +13,8 @@
 #include "modes/clarifex/FastLocalLaplacian.h"
 #include "tests/modes/ModesTestSupport.h"
 
+namespace FastLocalLaplacianTestFile {
+
 using namespace ModesTest;
 using Ombri::DataStorage::ctFloat;
 using Ombri::DataStorage::ProgressData;
@@ -442,3 +444,5 @@ TEST(FastLocalLaplacian, CancelAtEveryStepLeavesOutUntouched)
 }
 
 } // namespace
+
+} // namespace FastLocalLaplacianTestFile

@@ -13,6 +13,8 @@
 #include "modes/clarifex/simd/FlfKernels.h"
 #include "tests/modes/ModesTestSupport.h"
 
+namespace FlfKernelsTestFile {
+
 namespace Simd = Ombri::Modes::Simd;
 namespace Tier = Ombri::DataStorage::Simd;
 using ModesTest::sameBits;
@@ -175,3 +177,5 @@ TEST(FlfKernels, RemapIndicesOnBothTiers)
 }
 
 } // namespace
+
+} // namespace FlfKernelsTestFile

@@ -13,6 +13,8 @@
 #include "tests/modes/ModesTestSupport.h"
 #include "tests/modes/ShadowTestSupport.h"
 
+namespace ShadowCoreTestFile {
+
 using namespace Ombri;
 using namespace Ombri::Document::Filters;
 using namespace ShadowTest;
@@ -348,3 +350,5 @@ TEST(ShadowCore, UntrustedRecordsAreClampedOnTheWayIn)
             EXPECT_EQ(samples(a, c), samples(b, c)) << text;
     }
 }
+
+} // namespace ShadowCoreTestFile

@@ -11,6 +11,8 @@
 #include "modes/shadow/ShadowPresets.h"
 #include "utils/Settings.h"
 
+namespace ShadowOptTestFile {
+
 using namespace Ombri;
 using namespace Ombri::Document::Filters;
 
@@ -264,3 +266,5 @@ TEST(ShadowSettings, RestoreClampsWithoutRewritingWhatTheUserSaved)
             EXPECT_EQ(st.qs.value("Shadow/Filter/ShadowOptions").toString(), QString::fromLatin1(c.stored));
     }
 }
+
+} // namespace ShadowOptTestFile

@@ -12,6 +12,8 @@
 #include "tests/modes/ModesTestSupport.h"
 #include "tests/modes/ShadowTestSupport.h"
 
+namespace ShadowPixelsTestFile {
+
 using namespace Ombri;
 using namespace Ombri::Document::Filters;
 using namespace ShadowTest;
@@ -347,3 +349,5 @@ TEST(ShadowDoze, SplitsOfTheCases)
         EXPECT_NEAR(d.doze1, c.d1, 2e-3) << c.r << c.g << c.b;
     }
 }
+
+} // namespace ShadowPixelsTestFile

@@ -13,6 +13,8 @@
 #include "modes/shadow/ShadowStat.h"
 #include "tests/modes/ShadowTestSupport.h"
 
+namespace ShadowStatTestFile {
+
 using namespace Ombri;
 using namespace Ombri::Document::Filters;
 using namespace ShadowTest;
@@ -316,3 +318,5 @@ TEST(ShadowStatistics, UnsupportedInputThrowsTheRoutinesMessage)
     DataChannel sum(SizeT<int>(4, 4), ctFloat);
     EXPECT_THROW(calc_rect_sum_lum(sum, pyr, nullptr), std::logic_error);
 }
+
+} // namespace ShadowStatTestFile

@@ -10,6 +10,8 @@
 
 #include "modes/WorkerPool.h"
 
+namespace WorkerPoolTestFile {
+
 using Ombri::Modes::WorkerPool;
 
 namespace {
@@ -83,3 +85,5 @@ TEST(WorkerPool, SeveralCallersAtOnce)
 }
 
 } // namespace
+
+} // namespace WorkerPoolTestFile

@@ -2,6 +2,8 @@
 
 #include "platform/DisplayProfile.h"
 
+namespace DisplayProfileTestFile {
+
 namespace {
 
 using namespace Ombri::Platform;
@@ -44,3 +46,5 @@ TEST(DisplayProfileSource, MissingDisplayGivesNothing)
 }
 
 } // namespace
+
+} // namespace DisplayProfileTestFile

@@ -11,6 +11,8 @@
 #include "platform/MountWatcher.h"
 #include "platform/RemovableMedia.h"
 
+namespace MountWatcherTestFile {
+
 using Ombri::Platform::MountWatcher;
 
 namespace {
@@ -179,3 +181,5 @@ TEST(RemovableMedia, TheKernelsTableReads)
 }
 
 } // namespace
+
+} // namespace MountWatcherTestFile

@@ -4,6 +4,8 @@
 
 #include "platform/SystemLog.h"
 
+namespace SystemLogTestFile {
+
 namespace {
 
 // Conversion characters in a message are text: were the message the format,
@@ -34,3 +36,5 @@ TEST(SystemLog, ReplacementAndRestore)
 }
 
 } // namespace
+
+} // namespace SystemLogTestFile

@@ -19,6 +19,8 @@
 #include "tests/print/PrintCoreSupport.h"
 
 namespace OmbriTest {
+namespace PrintCoreTestFile {
+
 namespace {
 
 using namespace Ombri;
@@ -324,4 +326,6 @@ TEST_F(PrintCoreTest, ClosingStopsTheAnimation)
 }
 
 } // namespace
+
+} // namespace PrintCoreTestFile
 } // namespace OmbriTest

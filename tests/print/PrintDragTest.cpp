@@ -10,6 +10,8 @@
 #include "tests/print/PrintToolSupport.h"
 
 namespace OmbriTest {
+namespace PrintDragTestFile {
+
 namespace {
 
 using namespace Ombri;
@@ -331,4 +333,6 @@ TEST_F(PrintDrag, KeyBeforeTheFirstMoveStaysAtThePress)
 }
 
 } // namespace
+
+} // namespace PrintDragTestFile
 } // namespace OmbriTest

@@ -13,6 +13,8 @@
 #include "print/PrintParams.h"
 
 namespace OmbriTest {
+namespace PrintGeometryTestFile {
+
 namespace {
 
 using namespace Ombri;
@@ -350,4 +352,6 @@ TEST(PrintGeometry, PageNumberImage)
 }
 
 } // namespace
+
+} // namespace PrintGeometryTestFile
 } // namespace OmbriTest

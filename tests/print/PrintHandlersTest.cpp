@@ -17,6 +17,8 @@
 #include "tests/print/PrintCoreSupport.h"
 
 namespace OmbriTest {
+namespace PrintHandlersTestFile {
+
 namespace {
 
 using namespace Ombri;
@@ -236,4 +238,6 @@ TEST_F(PrintCoreTest, FitAnchorAndFreeStates)
 }
 
 } // namespace
+
+} // namespace PrintHandlersTestFile
 } // namespace OmbriTest

@@ -28,6 +28,8 @@
 #include "tests/print/PrintCoreSupport.h"
 
 namespace OmbriTest {
+namespace PrintJobTestFile {
+
 namespace {
 
 using namespace Ombri;
@@ -968,4 +970,6 @@ TEST_F(PrintJobTest, HostileWideImageAtOneDpi)
 }
 
 } // namespace
+
+} // namespace PrintJobTestFile
 } // namespace OmbriTest

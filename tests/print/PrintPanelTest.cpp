@@ -22,6 +22,8 @@
 #include "utils/AppVars.h"
 
 namespace OmbriTest {
+namespace PrintPanelTestFile {
+
 namespace {
 
 using namespace Ombri;
@@ -277,4 +279,6 @@ INSTANTIATE_TEST_SUITE_P(Style, PanelAnchors, ::testing::Values(0, 1),
                          [](const ::testing::TestParamInfo<int>& i) { return i.param ? "Own" : "Plain"; });
 
 } // namespace
+
+} // namespace PrintPanelTestFile
 } // namespace OmbriTest

@@ -16,6 +16,8 @@
 #include "tests/print/PrintCoreSupport.h"
 
 namespace OmbriTest {
+namespace PrintRefreshTestFile {
+
 namespace {
 
 using namespace Ombri;
@@ -343,4 +345,6 @@ TEST_F(PrintCoreTest, HugePaperShownAtALowerPreviewResolution)
 }
 
 } // namespace
+
+} // namespace PrintRefreshTestFile
 } // namespace OmbriTest

@@ -14,6 +14,8 @@
 #include "tests/print/PrintToolSupport.h"
 
 namespace OmbriTest {
+namespace PrintToolTestFile {
+
 namespace {
 
 using namespace Ombri;
@@ -517,4 +519,6 @@ TEST_F(PrintTool, HostileRecords)
 }
 
 } // namespace
+
+} // namespace PrintToolTestFile
 } // namespace OmbriTest

@@ -26,6 +26,8 @@
 #include "tests/publish/ServiceStandIn.h"
 #include "ui_publishui.h"
 
+namespace DropboxPublisherTestFile {
+
 using namespace Ombri;
 using namespace PublishTest;
 using Publish::DropboxPublisher;
@@ -596,3 +598,5 @@ TEST(PublishFactory, ServicePublishers)
 }
 
 } // namespace
+
+} // namespace DropboxPublisherTestFile

@@ -21,6 +21,8 @@
 #include "tests/publish/ServiceStandIn.h"
 #include "ui_publishui.h"
 
+namespace FacebookPublisherTestFile {
+
 using namespace Ombri;
 using namespace PublishTest;
 using Publish::FacebookPublisher;
@@ -424,3 +426,5 @@ TEST_F(FacebookPublisherTest, RepliesThatDoNotParseFailTheirState)
 }
 
 } // namespace
+
+} // namespace FacebookPublisherTestFile

@@ -20,6 +20,8 @@
 #include "tests/publish/ServiceStandIn.h"
 #include "ui_publishui.h"
 
+namespace FlickrPublisherTestFile {
+
 using namespace Ombri;
 using namespace PublishTest;
 using Publish::FlickrPublisher;
@@ -301,3 +303,5 @@ TEST_F(FlickrPublisherTest, SignOutForgetsTheGroup)
 }
 
 } // namespace
+
+} // namespace FlickrPublisherTestFile

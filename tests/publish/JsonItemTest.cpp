@@ -7,6 +7,8 @@
 
 #include "publish/JsonItem.h"
 
+namespace JsonItemTestFile {
+
 using Ombri::Publish::JsonItem;
 
 namespace {
@@ -156,3 +158,5 @@ TEST(JsonItem, BuiltTextsAreEscapedIntoAsciiJson)
 }
 
 } // namespace
+
+} // namespace JsonItemTestFile

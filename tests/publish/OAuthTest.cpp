@@ -12,6 +12,8 @@
 
 #include "publish/OAuth.h"
 
+namespace OAuthTestFile {
+
 using namespace Ombri::Publish;
 
 namespace {
@@ -330,3 +332,5 @@ TEST(OAuthQueries, UnescapeUtf8Cases)
 }
 
 } // namespace
+
+} // namespace OAuthTestFile

@@ -21,6 +21,8 @@
 #include "tests/publish/ServiceStandIn.h"
 #include "ui_publishui.h"
 
+namespace PicasaPublisherTestFile {
+
 using namespace Ombri;
 using namespace PublishTest;
 using Publish::PicasaPublisher;
@@ -356,3 +358,5 @@ TEST_F(PicasaPublisherTest, UploadWithoutAlbumsFails)
 }
 
 } // namespace
+
+} // namespace PicasaPublisherTestFile

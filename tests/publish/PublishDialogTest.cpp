@@ -33,6 +33,8 @@
 #include "tests/publish/PublishTestSupport.h"
 #include "ui_publishui.h"
 
+namespace PublishDialogTestFile {
+
 using namespace Ombri;
 using namespace Ombri::DataStorage;
 using Ombri::Document::MetaData;
@@ -448,3 +450,5 @@ TEST_F(PublishDialogTest, ShareCommandAsRootSaysSoAndOpensNoDialog)
 }
 
 } // namespace
+
+} // namespace PublishDialogTestFile

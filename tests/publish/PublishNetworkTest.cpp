@@ -21,6 +21,8 @@
 #include "tests/publish/ServiceStandIn.h"
 #include "ui_publishui.h"
 
+namespace PublishNetworkTestFile {
+
 using namespace Ombri;
 using namespace PublishTest;
 
@@ -294,3 +296,5 @@ TEST(PublishConfiguration, ServiceSettingsWithDefaults)
 }
 
 } // namespace
+
+} // namespace PublishNetworkTestFile

@@ -25,6 +25,8 @@
 #include "tests/publish/PublisherTestSupport.h"
 #include "tests/publish/ServiceStandIn.h"
 
+namespace RealServiceSignInTestFile {
+
 using namespace Ombri;
 using namespace PublishTest;
 
@@ -281,3 +283,5 @@ TEST(PublishRealServiceSignIn, TwitterVerifierOfTheRequestToken)
 }
 
 } // namespace
+
+} // namespace RealServiceSignInTestFile

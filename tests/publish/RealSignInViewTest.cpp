@@ -27,6 +27,8 @@
 #include "tests/publish/ServiceStandIn.h"
 #include "ui_publishui.h"
 
+namespace RealSignInViewTestFile {
+
 using namespace Ombri;
 using namespace PublishTest;
 
@@ -163,3 +165,5 @@ TEST(PublishRealSignInView, UntrustedCertificateIsRefused)
 }
 
 } // namespace
+
+} // namespace RealSignInViewTestFile

@@ -33,6 +33,8 @@
 #include "publish/UploadMetaData.h"
 #include "tests/fileformat/FakeFormat.h"
 
+namespace SaveThreadTestFile {
+
 using namespace Ombri;
 using namespace Ombri::DataStorage;
 using Ombri::Document::MetaData;
@@ -426,3 +428,5 @@ TEST_F(SaveThreadTest, UploadCarriesOnlyTheMetadataThatMayLeaveTheMachine)
 }
 
 } // namespace
+
+} // namespace SaveThreadTestFile

@@ -12,6 +12,8 @@
 #include "publish/StaticCookieStore.h"
 #include "tests/publish/PublishTestSupport.h"
 
+namespace StaticCookieStoreTestFile {
+
 using namespace Ombri::Publish;
 using PublishTest::FakeCookieStore;
 
@@ -121,3 +123,5 @@ TEST(StaticCookieStore, AnnouncementFromAnotherThreadIsInTheMirrorWhenItReturns)
 }
 
 } // namespace
+
+} // namespace StaticCookieStoreTestFile

@@ -18,6 +18,8 @@
 #include "tests/common/ChildProcess.h"
 #include "tests/publish/PublishTestSupport.h"
 
+namespace TokenStoreTestFile {
+
 using namespace Ombri;
 using Ombri::Publish::DecryptXOR;
 using Ombri::Publish::EncryptXOR;
@@ -262,3 +264,5 @@ TEST(TokenStoreSecretService, ThrowAwayKeyringInItsOwnSession)
 }
 
 } // namespace
+
+} // namespace TokenStoreTestFile

@@ -16,6 +16,8 @@
 #include "tests/publish/ServiceStandIn.h"
 #include "ui_publishui.h"
 
+namespace TumblrPublisherTestFile {
+
 using namespace Ombri;
 using namespace PublishTest;
 using Publish::TumblrPublisher;
@@ -228,3 +230,5 @@ TEST_F(TumblrPublisherTest, MadeByName)
 }
 
 } // namespace
+
+} // namespace TumblrPublisherTestFile

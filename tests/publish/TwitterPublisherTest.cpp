@@ -19,6 +19,8 @@
 #include "tests/publish/ServiceStandIn.h"
 #include "ui_publishui.h"
 
+namespace TwitterPublisherTestFile {
+
 using namespace Ombri;
 using namespace PublishTest;
 using Publish::TwitterPublisher;
@@ -341,3 +343,5 @@ TEST_F(TwitterPublisherTest, MadeByName)
 }
 
 } // namespace
+
+} // namespace TwitterPublisherTestFile

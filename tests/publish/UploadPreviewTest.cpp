@@ -6,6 +6,8 @@
 #include "datastorage/planes/DataPyramid.h"
 #include "publish/UploadPreview.h"
 
+namespace UploadPreviewTestFile {
+
 using namespace Ombri;
 using namespace Ombri::DataStorage;
 using namespace Ombri::Publish;
@@ -54,3 +56,5 @@ TEST(UploadPreview, PictureFitsTheBoxAndKeepsAlpha)
 }
 
 } // namespace
+
+} // namespace UploadPreviewTestFile

@@ -9,6 +9,8 @@
 #include "style/OmbriStyle.h"
 #include "style/StyleManager.h"
 
+namespace FakeDisabledTestFile {
+
 using namespace Ombri::Style;
 
 namespace {
@@ -124,3 +126,5 @@ TEST(FakeDisabledTest, ApplyStyleResetsEveryFakePalette)
     EXPECT_EQ(p.explicitlyOff->palette().color(QPalette::Active, QPalette::Window), QColor(45, 45, 45));
     StyleManager::applyStyle(StyleManager::createStyle(QStringLiteral("OmbriStyle")), 1.0);
 }
+
+} // namespace FakeDisabledTestFile

@@ -8,6 +8,8 @@
 
 #include "style/OmbriOldStyle.h"
 
+namespace OldStyleTestFile {
+
 using namespace Ombri::Style;
 
 TEST(OldStyleTest, MetricsFromTheImages)
@@ -86,3 +88,5 @@ TEST(OldStyleTest, HorizontalSliderFromImagesVerticalWithout)
         for (int x = 0; x < 200; ++x)
             ASSERT_EQ(qAlpha(image.pixel(x, y)), 0) << x << "," << y;
 }
+
+} // namespace OldStyleTestFile

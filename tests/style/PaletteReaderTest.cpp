@@ -8,6 +8,8 @@
 #include "style/ExtendedPalette.h"
 #include "style/XmlPaletteReader.h"
 
+namespace PaletteReaderTestFile {
+
 using Ombri::Style::ExtendedPalette;
 using Ombri::Style::Skin;
 using Ombri::Style::XmlPaletteReader;
@@ -157,3 +159,5 @@ TEST(PaletteReaderTest, ColourNamesMatchTheirIds)
     for (int id = 1; id <= Skin::ColorCount; ++id)
         EXPECT_EQ(Skin::colorIdFromName(QString::fromLatin1(Skin::colorName(id))), id);
 }
+
+} // namespace PaletteReaderTestFile

@@ -9,6 +9,8 @@
 
 #include "style/StyleManager.h"
 
+namespace RescaleTestFile {
+
 using namespace Ombri::Style;
 
 namespace {
@@ -196,3 +198,5 @@ TEST(RescaleTest, FixedSizeConstraintGovernsBothLimits)
         EXPECT_EQ(w.minimumSize(), layout->totalSizeHint()) << s;
     }
 }
+
+} // namespace RescaleTestFile

@@ -10,6 +10,8 @@
 #include "style/ScreenScale.h"
 #include "style/StyleManager.h"
 
+namespace ScreenScaleTestFile {
+
 using namespace Ombri::Style;
 
 TEST(ScreenScaleTest, SnapsToQuarterAndHalfSteps)
@@ -147,3 +149,5 @@ TEST(ScreenScaleTest, ApplicationFontFollowsTheScale)
     }
     EXPECT_EQ(qApp->property("FontSizeScaled").toInt(), 12);
 }
+
+} // namespace ScreenScaleTestFile

@@ -14,6 +14,8 @@
 #include "style/StyleManager.h"
 #include "tests/common/ChildProcess.h"
 
+namespace StyleApplicationTestFile {
+
 using namespace Ombri::Style;
 
 namespace {
@@ -140,3 +142,5 @@ TEST(StyleApplicationTest, ApplicationIconPixmap)
     // Wider than every size: the largest is scaled up.
     EXPECT_EQ(v.value("wide"), QLatin1String("200x200 red 96"));
 }
+
+} // namespace StyleApplicationTestFile

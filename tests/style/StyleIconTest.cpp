@@ -20,6 +20,8 @@
 #include "style/StyleIcons.h"
 #include "style/StyleManager.h"
 
+namespace StyleIconTestFile {
+
 using namespace Ombri::Style;
 
 namespace {
@@ -286,3 +288,5 @@ TEST(StyleIconTest, ForcedLayoutUpdateReachesNestedLayouts)
     ForceUpdateWidget(nullptr);
     ForceInvalidateLayout(nullptr);
 }
+
+} // namespace StyleIconTestFile

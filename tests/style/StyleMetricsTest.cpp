@@ -8,6 +8,8 @@
 #include "StylePaintSupport.h"
 #include "style/StyleConstants.h"
 
+namespace StyleMetricsTestFile {
+
 using namespace Ombri::Style;
 using namespace StyleTestSupport;
 
@@ -386,3 +388,5 @@ TEST(StyleMetricsTest, EveryThemeHasItsSkinImages)
         }
     }
 }
+
+} // namespace StyleMetricsTestFile

@@ -18,11 +18,14 @@
 #include "style/StyleConstants.h"
 #include "style/StyleOptions.h"
 
-using namespace Ombri::Style;
-using namespace StyleTestSupport;
-
+// The resource's registration, declared where its generated file defines it.
 int qInitResources_OmbriStyle();
 int qCleanupResources_OmbriStyle();
+
+namespace StylePaintTestFile {
+
+using namespace Ombri::Style;
+using namespace StyleTestSupport;
 
 namespace {
 
@@ -371,12 +374,12 @@ TEST(StylePaintTest, ToolBarHandleWithoutAnImageDrawsItsBackground)
     option.rect = QRect(0, 0, 9, 37);
     // With every theme image gone (light theme included), the count would
     // divide by the image's height of zero.
-    ASSERT_TRUE(qCleanupResources_OmbriStyle());
+    ASSERT_TRUE(::qCleanupResources_OmbriStyle());
     QImage image = canvas(9, 37);
     QPainter p(&image);
     style->drawPrimitive(QStyle::PE_IndicatorToolBarHandle, &option, &p, &bar);
     p.end();
-    qInitResources_OmbriStyle();
+    ::qInitResources_OmbriStyle();
     const QColor fill = option.palette.color(bar.backgroundRole());
     for (int y = 0; y < 37; ++y)
         for (int x = 0; x < 9; ++x)
@@ -658,3 +661,5 @@ TEST(StylePaintTest, EveryElementLeavesThePainterAsItWas)
         EXPECT_TRUE(PainterState(p) == before);
     }
 }
+
+} // namespace StylePaintTestFile

@@ -12,6 +12,8 @@
 #include "style/Skin.h"
 #include "style/StyleConstants.h"
 
+namespace StyleWidgetTestFile {
+
 using namespace Ombri::Style;
 using namespace StyleTestSupport;
 
@@ -291,3 +293,5 @@ TEST(StyleWidgetTest, SelectedTriangularTabTakesActiveTabColor)
     bar.setProperty("ActiveTabColor", QStringLiteral("no colour"));
     EXPECT_NE(draw(), tab.palette.color(QPalette::Window));
 }
+
+} // namespace StyleWidgetTestFile

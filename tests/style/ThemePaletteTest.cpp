@@ -13,6 +13,8 @@
 #include "style/OmbriStyle.h"
 #include "style/StyleManager.h"
 
+namespace ThemePaletteTestFile {
+
 using namespace Ombri::Style;
 
 namespace {
@@ -151,3 +153,5 @@ TEST(ThemePaletteTest, OlderStyleImagesAreCompiledIn)
     EXPECT_EQ(old->prefix(), QLatin1String(":/OldStyle/"));
     EXPECT_EQ(QPixmap(old->prefix() + QLatin1String("skin/slider_brush.png")).size(), QSize(11, 16));
 }
+
+} // namespace ThemePaletteTestFile

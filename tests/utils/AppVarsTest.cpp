@@ -7,6 +7,8 @@
 #include "utils/WarningSink.h"
 #include "tests/common/LogCapture.h"
 
+namespace AppVarsTestFile {
+
 namespace {
 
 using Ombri::AppVars;
@@ -105,3 +107,5 @@ TEST(WarningSink, InstalledFunctionShowsOtherwiseLogged)
 }
 
 } // namespace
+
+} // namespace AppVarsTestFile

@@ -8,6 +8,8 @@
 
 #include "utils/BasePreset.h"
 
+namespace BasePresetTestFile {
+
 namespace {
 
 using Ombri::BasePreset;
@@ -273,3 +275,5 @@ TEST(BasePreset, CopyHoldsAllFourParts)
 }
 
 } // namespace
+
+} // namespace BasePresetTestFile

@@ -9,6 +9,8 @@
 
 #include "utils/FillBySample.h"
 
+namespace FillBySampleTestFile {
+
 namespace {
 
 using Ombri::fillBySample;
@@ -231,3 +233,5 @@ TEST(FillBySample, FillsAWholeTile)
 }
 
 } // namespace
+
+} // namespace FillBySampleTestFile

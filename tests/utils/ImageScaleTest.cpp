@@ -7,6 +7,8 @@
 
 #include "utils/ImageScale.h"
 
+namespace ImageScaleTestFile {
+
 namespace {
 
 using Ombri::ImageScale;
@@ -229,3 +231,5 @@ TEST(ImageScale, NotANumberZoomGivesAPositionOnTheSlider)
 }
 
 } // namespace
+
+} // namespace ImageScaleTestFile

@@ -11,6 +11,8 @@
 
 #include "utils/Locations.h"
 
+namespace LocationsTestFile {
+
 namespace {
 
 using Ombri::Locations;
@@ -97,3 +99,5 @@ TEST(Locations, RealUserNameAgreesWithGetent)
 }
 
 } // namespace
+
+} // namespace LocationsTestFile

@@ -5,6 +5,8 @@
 
 #include "utils/MacMenuStrings.h"
 
+namespace MacMenuStringsTestFile {
+
 namespace {
 
 using Ombri::MacMenuStrings;
@@ -85,3 +87,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<MenuCase>& info) { return info.param.name; });
 
 } // namespace
+
+} // namespace MacMenuStringsTestFile

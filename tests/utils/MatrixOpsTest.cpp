@@ -7,6 +7,8 @@
 
 #include "utils/MatrixOps.h"
 
+namespace MatrixOpsTestFile {
+
 namespace {
 
 using namespace Ombri;
@@ -180,3 +182,5 @@ TEST(MatrixOps, CopiesAreIndependentAndMovesEmptyTheSource)
 }
 
 } // namespace
+
+} // namespace MatrixOpsTestFile

@@ -18,6 +18,8 @@
 #include "utils/Settings.h"
 #include "workspace/UserCommands.h"
 
+namespace CreateDocumentTestFile {
+
 using Ombri::RectT;
 using Ombri::SharedPtr;
 using Ombri::SizeT;
@@ -268,3 +270,5 @@ TEST(CreateDocumentTest, AShapesLayerTakesThePlaceOfTheRasterLayer)
     EXPECT_EQ(layer->blendChannels(), out.entries.at(0).first->channelSet());
     EXPECT_EQ(out.entries.at(0).first->channelSet(), image.constData()->channelSet(Ombri::DataStorage::cfColor));
 }
+
+} // namespace CreateDocumentTestFile

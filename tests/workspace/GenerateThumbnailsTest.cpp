@@ -17,6 +17,8 @@
 #include "workspace/UserCommands.h"
 #include "workspace/WorkSpace.h"
 
+namespace GenerateThumbnailsTestFile {
+
 using namespace OmbriTest;
 using Ombri::Document::SceneGraphAdapter;
 using Ombri::Document::SGThumbnailRequest;
@@ -250,3 +252,5 @@ TEST(GenerateThumbnails, TheCachedSourceIsTheCoarseLevelThatFitsTheThumbnail)
 }
 
 } // namespace
+
+} // namespace GenerateThumbnailsTestFile

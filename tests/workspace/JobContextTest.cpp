@@ -22,11 +22,14 @@
 #include "tests/workspace/HangWatchdog.h"
 #include "tests/workspace/JobTestOwner.h"
 
+// Qt's count of the events posted to this thread and not yet delivered.
+Q_CORE_EXPORT uint qGlobalPostedEventsCount();
+
+namespace JobContextTestFile {
+
 using OmbriTest::HangWatchdog;
 using OmbriTest::JobTestOwner;
 
-// Qt's count of the events posted to this thread and not yet delivered.
-Q_CORE_EXPORT uint qGlobalPostedEventsCount();
 
 namespace {
 
@@ -554,3 +557,5 @@ TEST(JobContextTest, AWaitInAQueuedCallDeliversTheReportQueuedBehindIt)
         EXPECT_EQ(owner.thread()->isRunning(), wait != Stop);
     }
 }
+
+} // namespace JobContextTestFile

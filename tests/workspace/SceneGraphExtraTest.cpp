@@ -7,6 +7,8 @@
 
 #include "SceneGraphTestSupport.h"
 
+namespace SceneGraphExtraTestFile {
+
 using namespace OmbriTest;
 using Ombri::Document::Detail::cSceneGraph;
 
@@ -283,3 +285,5 @@ TEST(SceneGraphCompose, DissolveMatchesWholePlaneBlends)
         EXPECT_LT(kept, int(a.size()));
     }
 }
+
+} // namespace SceneGraphExtraTestFile

@@ -9,6 +9,8 @@
 #include "SceneGraphTestSupport.h"
 #include "tests/workspace/HangWatchdog.h"
 
+namespace SceneGraphJobTestFile {
+
 using namespace OmbriTest;
 using Ombri::Document::Detail::cSceneGraph;
 
@@ -387,3 +389,5 @@ TEST_F(SceneGraphJobs, RebuildWhileARequestIsHandedOverStillValidates)
     EXPECT_EQ(sg.displayPyramid().baseLevelIndex(), 0);
     EXPECT_TRUE(sg.composite().levels[0].dirty.channels.isEmpty());
 }
+
+} // namespace SceneGraphJobTestFile

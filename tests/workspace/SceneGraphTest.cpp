@@ -6,6 +6,8 @@
 #include "../common/LogCapture.h"
 #include "SceneGraphTestSupport.h"
 
+namespace SceneGraphTestFile {
+
 using namespace OmbriTest;
 using Ombri::Document::Detail::cBaseNodeSG;
 using Ombri::Document::Detail::cGroupLayerSG;
@@ -621,3 +623,5 @@ TEST(SceneGraphCompose, CancelLeavesTheDirtyRecords)
     group->Compose(target, dirty, true, bounds, cancel, buffers);
     EXPECT_TRUE(group->nodeCache().levels[0].dirty.channels.isEmpty());
 }
+
+} // namespace SceneGraphTestFile

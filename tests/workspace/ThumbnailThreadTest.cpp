@@ -20,6 +20,8 @@
 #include "tests/workspace/ThumbnailTestReceiver.h"
 #include "workspace/ThumbnailThread.h"
 
+namespace ThumbnailThreadTestFile {
+
 using Ombri::PointT;
 using Ombri::RectT;
 using Ombri::SizeT;
@@ -285,3 +287,5 @@ TEST(ThumbnailThreadTest, ALayerInALargeDocumentGivesThePlacedPlanesThumbnail)
         EXPECT_EQ(differing, 0);
     }
 }
+
+} // namespace ThumbnailThreadTestFile

@@ -15,6 +15,8 @@
 #include "document/MetaData.h"
 #include "workspace/UndoRedoTree.h"
 
+namespace UndoRedoTreeTestFile {
+
 using Ombri::Document::DocumentData;
 using Ombri::Document::MetaData;
 using Ombri::Document::shared_ptr;
@@ -634,3 +636,5 @@ TEST(UndoRedoTest, ParseTranslate)
 }
 
 } // namespace
+
+} // namespace UndoRedoTreeTestFile

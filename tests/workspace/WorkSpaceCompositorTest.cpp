@@ -15,6 +15,8 @@
 #include "workspace/UserCommands.h"
 #include "workspace/WorkSpace.h"
 
+namespace WorkSpaceCompositorTestFile {
+
 using namespace OmbriTest;
 using Ombri::Document::SceneGraphAdapter;
 using Ombri::Document::WorkSpace;
@@ -290,3 +292,5 @@ INSTANTIATE_TEST_SUITE_P(Types, WorkSpaceWithCompositor, ::testing::Values(ctUIn
                          [](const ::testing::TestParamInfo<ChannelType>& info) {
                              return info.param == ctUInt8 ? std::string("Bits8") : std::string("Bits16");
                          });
+
+} // namespace WorkSpaceCompositorTestFile

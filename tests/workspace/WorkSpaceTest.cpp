@@ -17,6 +17,8 @@
 #include "workspace/WorkSpace.h"
 #include "workspace/WorkSpaceSceneGraph.h"
 
+namespace WorkSpaceTestFile {
+
 using Ombri::SizeT;
 using Ombri::DataStorage::Channel;
 using Ombri::DataStorage::ChannelSet;
@@ -598,3 +600,5 @@ TEST(WorkSpaceTest, TheDisplayPyramidIsValidatedFirstOnlyWhenAModeIsGiven)
     WorkSpace alone;
     EXPECT_EQ(alone.SG_DataPyramid(1), nullptr);
 }
+
+} // namespace WorkSpaceTestFile

@@ -15,6 +15,8 @@
 #include "tests/dataview/DataViewTestSupport.h"
 
 namespace OmbriTest {
+namespace CropPixelTestFile {
+
 namespace {
 
 using namespace Ombri;
@@ -129,4 +131,6 @@ TEST_F(DataViewGLCrop, OutlineAndHandlesWhereTheFrameIs)
 }
 
 } // namespace
+
+} // namespace CropPixelTestFile
 } // namespace OmbriTest

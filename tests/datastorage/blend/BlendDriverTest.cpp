@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace BlendDriverTestFile {
+
 namespace {
 
 using Ombri::PointT;
@@ -211,3 +213,5 @@ TEST_P(NormalBlendDriver, ResultsDoNotDependOnTheParts)
 }
 
 } // namespace
+
+} // namespace BlendDriverTestFile

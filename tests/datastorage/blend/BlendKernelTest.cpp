@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace BlendKernelTestFile {
+
 namespace {
 
 namespace Simd = Ombri::DataStorage::Simd;
@@ -287,3 +289,5 @@ TEST(NormalBlendKernelEightBit, EveryAlphaPair)
 }
 
 } // namespace
+
+} // namespace BlendKernelTestFile

@@ -16,6 +16,8 @@
 
 #include "tests/datastorage/blend/BlendModeTestSupport.h"
 
+namespace BlendModeClosedFormTestFile {
+
 namespace {
 
 using namespace OmbriTest::Blend;
@@ -129,3 +131,5 @@ TEST(BlendModeClosedForm, TransparentTopOrBottom)
 }
 
 } // namespace
+
+} // namespace BlendModeClosedFormTestFile

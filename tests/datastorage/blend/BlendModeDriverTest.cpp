@@ -21,6 +21,8 @@
 #include "datastorage/processing/DataProcessing.h"
 #include "tests/datastorage/blend/BlendModeTestSupport.h"
 
+namespace BlendModeDriverTestFile {
+
 namespace {
 
 using namespace OmbriTest::Blend;
@@ -182,3 +184,5 @@ TEST_P(BlendModeDriver, InPlaceEqualsOneSampleEvaluation)
 }
 
 } // namespace
+
+} // namespace BlendModeDriverTestFile

@@ -11,6 +11,8 @@
 #include "tests/common/LogCapture.h"
 #include "tests/datastorage/blend/BlendModeTestSupport.h"
 
+namespace BlendModeFactoryTestFile {
+
 namespace {
 
 using namespace OmbriTest::Blend;
@@ -103,3 +105,5 @@ TEST_F(BlendModeFactoryDeathTest, DifferentBottomTypesAreFatal)
 }
 
 } // namespace
+
+} // namespace BlendModeFactoryTestFile

@@ -14,6 +14,8 @@
 #include "datastorage/core/simd/InstructionTraits.h"
 #include "tests/datastorage/blend/BlendModeTestSupport.h"
 
+namespace BlendModeValuesTestFile {
+
 namespace {
 
 using namespace OmbriTest::Blend;
@@ -458,3 +460,5 @@ TEST(BlendModeValues, GroupsOfMixedLanes)
 }
 
 } // namespace
+
+} // namespace BlendModeValuesTestFile

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace BlendOperationTestFile {
+
 namespace {
 
 namespace Simd = Ombri::DataStorage::Simd;
@@ -448,3 +450,5 @@ TEST(NormalBlendWorkedValues, KernelWeights)
 }
 
 } // namespace
+
+} // namespace BlendOperationTestFile

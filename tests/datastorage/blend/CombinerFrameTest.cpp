@@ -14,6 +14,8 @@
 
 #include "tests/datastorage/blend/BlendModeTestSupport.h"
 
+namespace CombinerFrameTestFile {
+
 namespace {
 
 using namespace OmbriTest::Blend;
@@ -379,3 +381,5 @@ TEST(CombinerFrame, EmptyPartWritesNothing)
 }
 
 } // namespace
+
+} // namespace CombinerFrameTestFile

@@ -23,6 +23,8 @@
 #include <utility>
 #include <vector>
 
+namespace CombinerKernelTestFile {
+
 namespace {
 
 namespace Simd = Ombri::DataStorage::Simd;
@@ -325,3 +327,5 @@ TEST(CombinerKernelEntry, RefusesWhatTheLibraryDoesNotBuild)
 }
 
 } // namespace
+
+} // namespace CombinerKernelTestFile

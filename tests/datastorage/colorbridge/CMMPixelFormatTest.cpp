@@ -10,6 +10,8 @@
 #include "datastorage/colorbridge/CMMPixelFormat.h"
 #include "tests/common/LogCapture.h"
 
+namespace CMMPixelFormatTestFile {
+
 using namespace Ombri::DataStorage;
 namespace W = Ombri::CMM::PixelFormatWord;
 
@@ -272,3 +274,5 @@ TEST(PixelFormatWordTest, TwoOrMoreExtrasGiveNoExtraChannels)
 }
 
 } // namespace
+
+} // namespace CMMPixelFormatTestFile

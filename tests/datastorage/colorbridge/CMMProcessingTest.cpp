@@ -26,6 +26,8 @@
 #include "datastorage/colorbridge/ManagerCMM.h"
 #include "tests/common/LogCapture.h"
 
+namespace CMMProcessingTestFile {
+
 using namespace Ombri;
 using namespace Ombri::DataStorage;
 namespace W = Ombri::CMM::PixelFormatWord;
@@ -850,3 +852,5 @@ TEST(CMMBridgeRequestTest, AnotherRGBProfileConverts)
 }
 
 } // namespace
+
+} // namespace CMMProcessingTestFile

@@ -19,6 +19,8 @@
 #include "utils/Settings.h"
 #include "datastorage/colorbridge/ManagerCMM.h"
 
+namespace ColorExchangeTestFile {
+
 namespace {
 
 using namespace Ombri;
@@ -592,3 +594,5 @@ TEST(TSettings, DestroyingTheWrapperLeavesTheStoreAlone)
 }
 
 } // namespace
+
+} // namespace ColorExchangeTestFile

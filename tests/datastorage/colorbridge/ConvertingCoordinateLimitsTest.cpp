@@ -14,6 +14,8 @@
 #include "datastorage/planes/PlaneTransfers.h"
 #include "tests/datastorage/CoordinateLimitsSupport.h"
 
+namespace ConvertingCoordinateLimitsTestFile {
+
 using namespace Ombri;
 using namespace Ombri::DataStorage;
 using Ombri::LimitTest::Args;
@@ -61,3 +63,5 @@ TEST(ConvertingCoordinateLimits, TransfersClip)
         }
     }
 }
+
+} // namespace ConvertingCoordinateLimitsTestFile

@@ -22,6 +22,8 @@
 #include "datastorage/planes/PlaneTransfers.h"
 #include "tests/common/LogCapture.h"
 
+namespace ImageBridgesTestFile {
+
 using namespace Ombri;
 using namespace Ombri::DataStorage;
 
@@ -358,3 +360,5 @@ TEST(LoadResourceCursor, FindsPicturesInBothFoldersAndFallsBackToTheArrow)
 }
 
 } // namespace
+
+} // namespace ImageBridgesTestFile

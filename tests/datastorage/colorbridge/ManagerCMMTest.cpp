@@ -20,6 +20,8 @@
 #include "cmm/cGammaTable.h"
 #include "tests/common/LogCapture.h"
 
+namespace ManagerCMMTestFile {
+
 namespace {
 
 using namespace Ombri;
@@ -515,3 +517,5 @@ TEST(XFormCache, NullProfileEmptiesEveryEntryAndNullOldIsReported)
 }
 
 } // namespace
+
+} // namespace ManagerCMMTestFile

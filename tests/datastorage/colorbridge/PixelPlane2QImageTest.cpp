@@ -19,6 +19,8 @@
 #include "datastorage/colorbridge/PixelPlane2QImage.h"
 #include "datastorage/planes/PlaneTransfers.h"
 
+namespace PixelPlane2QImageTestFile {
+
 using namespace Ombri;
 using namespace Ombri::DataStorage;
 
@@ -268,3 +270,5 @@ TEST(PixelPlane2QImage, PaletteForcedToRgbShowsThePaletteColours)
 }
 
 } // namespace
+
+} // namespace PixelPlane2QImageTestFile

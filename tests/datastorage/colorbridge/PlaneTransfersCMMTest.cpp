@@ -26,6 +26,8 @@
 #include "datastorage/planes/PlaneTransfers.h"
 #include "datastorage/core/Region.h"
 
+namespace PlaneTransfersCMMTestFile {
+
 using namespace Ombri;
 using namespace Ombri::DataStorage;
 
@@ -598,3 +600,5 @@ TEST(ChoosingCopy, RegionFormConvertsEachRectangle)
 }
 
 } // namespace
+
+} // namespace PlaneTransfersCMMTestFile

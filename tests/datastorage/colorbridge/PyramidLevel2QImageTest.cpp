@@ -16,6 +16,8 @@
 #include "datastorage/planes/DataPyramid.h"
 #include "datastorage/planes/PlaneTransfers.h"
 
+namespace PyramidLevel2QImageTestFile {
+
 using namespace Ombri;
 using namespace Ombri::DataStorage;
 using Ombri::CMM::sCIExyY;
@@ -93,3 +95,5 @@ TEST(PyramidLevel2QImage, EmptyLevelGivesANullImage)
 }
 
 } // namespace
+
+} // namespace PyramidLevel2QImageTestFile

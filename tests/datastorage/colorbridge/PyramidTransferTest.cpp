@@ -18,6 +18,8 @@
 #include "datastorage/planes/DataPyramid.h"
 #include "datastorage/planes/PlaneTransfers.h"
 
+namespace PyramidTransferTestFile {
+
 using namespace Ombri;
 using namespace Ombri::DataStorage;
 
@@ -439,3 +441,5 @@ TEST(PyramidConversion, ConstantAreaGivesConstantBaseTiles)
 }
 
 } // namespace
+
+} // namespace PyramidTransferTestFile

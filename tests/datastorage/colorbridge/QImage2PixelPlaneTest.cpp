@@ -7,6 +7,8 @@
 #include "datastorage/planes/PixelFormat.h"
 #include "datastorage/planes/PlaneTransfers.h"
 
+namespace QImage2PixelPlaneTestFile {
+
 namespace {
 
 using namespace Ombri;
@@ -77,3 +79,5 @@ TEST(QImage2PixelPlane, IntoAnExistingPlaneKeepsItsFormat)
 }
 
 } // namespace
+
+} // namespace QImage2PixelPlaneTestFile

@@ -12,6 +12,8 @@
 #include "platform/DisplayProfile.h"
 #include "tests/common/LogCapture.h"
 
+namespace ScreenProfileTestFile {
+
 namespace {
 
 using namespace Ombri;
@@ -144,3 +146,5 @@ TEST_F(ScreenProfiles, RefusedProfilesAreLoggedAndSRGBUsed)
 }
 
 } // namespace
+
+} // namespace ScreenProfileTestFile

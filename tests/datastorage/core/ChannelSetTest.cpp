@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace ChannelSetTestFile {
+
 using namespace Ombri::DataStorage;
 
 namespace {
@@ -597,3 +599,5 @@ INSTANTIATE_TEST_SUITE_P(
                       ElementCase{"OpaqueThreeBytes", 3, 3}, ElementCase{"OpaqueOneByte", 1, 1},
                       ElementCase{"Invalid", 0, 0}),
     [](const ::testing::TestParamInfo<ElementCase>& i) { return std::string(i.param.name); });
+
+} // namespace ChannelSetTestFile

@@ -7,6 +7,8 @@
 
 #include "datastorage/core/ChannelsDirty.h"
 
+namespace ChannelsDirtyTestFile {
+
 using namespace Ombri::DataStorage;
 using Rect = Ombri::Detail::RectT<int>;
 using Region = Ombri::Detail::tRegion<int>;
@@ -798,3 +800,5 @@ TEST(RegionIntersectRegion, PiecewiseAndEmpty)
     b.intersect(Region());
     EXPECT_TRUE(b.isEmpty());
 }
+
+} // namespace ChannelsDirtyTestFile

@@ -23,6 +23,8 @@
 #include <type_traits>
 #include <vector>
 
+namespace ConvertMemoryTestFile {
+
 namespace {
 
 using Ombri::DataStorage::convertMemory;
@@ -994,3 +996,5 @@ TEST(ConvertMemory2D, PackedRowsIntoInterleavedBytesLeaveTheOtherBytes)
 }
 
 } // namespace
+
+} // namespace ConvertMemoryTestFile

@@ -13,6 +13,8 @@
 #include "datastorage/core/TilePositionHolders.h"
 #include "tests/datastorage/CoordinateLimitsSupport.h"
 
+namespace CoordinateLimitsTestFile {
+
 using namespace Ombri;
 using namespace Ombri::DataStorage;
 
@@ -209,3 +211,5 @@ TEST(CoordinateLimits, CursorsAtAnyPositionOpenOnlyRealTiles)
             EXPECT_EQ(nb.below.data != nullptr, x >= 0 && x < 2 && y >= -1 && y < 1);
         }
 }
+
+} // namespace CoordinateLimitsTestFile

@@ -12,6 +12,8 @@
 #include "datastorage/core/MonotoneCache.h"
 #include "datastorage/core/SmartPtr.h"
 
+namespace DataChannelStressTestFile {
+
 using namespace Ombri;
 using namespace Ombri::DataStorage;
 
@@ -105,3 +107,5 @@ TEST(DataChannelStress, EightThreadsShareTilesAndTheCache)
     EXPECT_EQ(after, original) << "the shared source was written through a copy";
     EXPECT_EQ(shared->refCount(), 1);
 }
+
+} // namespace DataChannelStressTestFile

@@ -12,6 +12,8 @@
 #include "datastorage/core/MonotoneCache.h"
 #include "tests/common/LogCapture.h"
 
+namespace DataChannelTestFile {
+
 using namespace Ombri;
 using namespace Ombri::DataStorage;
 
@@ -709,3 +711,5 @@ TEST(DataChannel, AssignmentAndSwap)
     EXPECT_EQ(c.type(), ctUInt8);
     EXPECT_EQ(c.size(), SizeT<int>(100, 100));
 }
+
+} // namespace DataChannelTestFile

@@ -7,6 +7,8 @@
 #include <ostream>
 #include <random>
 
+namespace GeometryTestFile {
+
 using Ombri::tAffineTransform;
 using Ombri::Detail::PointT;
 using Ombri::Detail::RectT;
@@ -353,3 +355,5 @@ TEST(GeometryAffine, CopyCarriesAuxWords)
     EXPECT_EQ(u.aux[1], -2.0f);
     EXPECT_EQ(u.map(PointT<float>(1.0f, 1.0f)), PointT<float>(5.0f, 1.0f));
 }
+
+} // namespace GeometryTestFile

@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+namespace InstructionTraitsTestFile {
+
 namespace {
 
 namespace Simd = Ombri::DataStorage::Simd;
@@ -243,3 +245,5 @@ TEST(InstructionTraitsLimit, CapsTheTierAndNeverRaisesIt)
 }
 
 } // namespace
+
+} // namespace InstructionTraitsTestFile

@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+namespace ProgressDataTestFile {
+
 using namespace Ombri::DataStorage;
 
 namespace {
@@ -693,3 +695,5 @@ TEST(ProgressData, ObserverSeesStepsAndStageEndsAndChangesNothing)
     run(flat, c);
     EXPECT_TRUE(quiet.events.empty());
 }
+
+} // namespace ProgressDataTestFile

@@ -8,6 +8,8 @@
 
 #include "datastorage/core/Region.h"
 
+namespace RegionTestFile {
+
 using Rect = Ombri::Detail::RectT<int>;
 using Region = Ombri::Detail::tRegion<int>;
 
@@ -780,3 +782,5 @@ TEST(RegionCopies, SubtractedAndIntersectedLeaveTheSourceAlone)
 }
 
 } // namespace
+
+} // namespace RegionTestFile

@@ -12,6 +12,8 @@
 #include "datastorage/core/SmartPtr.h"
 #include "datastorage/core/TilePositionHolders.h"
 
+namespace SelfAssignmentTestFile {
+
 using namespace Ombri;
 using namespace Ombri::DataStorage;
 
@@ -168,3 +170,5 @@ TEST(SelfAssignment, RegionsKeepTheirRectangles)
     EXPECT_EQ(dirty[Channel::Alpha].bounds(), RectT<int>(0, 0, 64, 64));
     EXPECT_EQ(dirty[Channel::Red].bounds(), RectT<int>(0, 0, 64, 64));
 }
+
+} // namespace SelfAssignmentTestFile

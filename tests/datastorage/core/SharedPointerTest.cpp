@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+namespace SharedPointerTestFile {
+
 using Ombri::CloneViaCopyConstructor;
 using Ombri::MultiThreadedLocks;
 using Ombri::RefCounted;
@@ -412,3 +414,5 @@ TEST(SharedPtr, DestructionAndAssignmentRelease)
     EXPECT_EQ(t.destroyed.load(), 2);
     EXPECT_EQ(t.copies.load(), 0);
 }
+
+} // namespace SharedPointerTestFile

@@ -9,6 +9,8 @@
 #include "datastorage/core/SmartPtr.h"
 #include "datastorage/core/TileDescriptor.h"
 
+namespace TileCacheTestFile {
+
 using namespace Ombri;
 using namespace Ombri::DataStorage;
 
@@ -220,3 +222,5 @@ TEST(MonotoneCache, TrimRemovesOnlyTilesNobodyUses)
     }
     EXPECT_EQ(constantTile(size, fresh).get(), t.get());
 }
+
+} // namespace TileCacheTestFile

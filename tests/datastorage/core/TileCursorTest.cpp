@@ -6,6 +6,8 @@
 #include "datastorage/core/MonotoneCache.h"
 #include "datastorage/core/TilePositionHolders.h"
 
+namespace TileCursorTestFile {
+
 using namespace Ombri;
 using namespace Ombri::DataStorage;
 
@@ -112,3 +114,5 @@ TEST(TileCursor, WriteCursorClosesTheTileItLeaves)
     c.setChannel(nullptr);
     EXPECT_EQ(c.tile, nullptr);
 }
+
+} // namespace TileCursorTestFile

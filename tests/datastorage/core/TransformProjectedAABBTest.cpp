@@ -8,6 +8,8 @@
 
 #include "datastorage/core/TransformProjectedAABB.h"
 
+namespace TransformProjectedAABBTestFile {
+
 namespace {
 
 using Ombri::RectT;
@@ -248,3 +250,5 @@ TEST(TransformProjectedAABB, DoesNotReadTheResultBeforeWritingIt)
 }
 
 } // namespace
+
+} // namespace TransformProjectedAABBTestFile

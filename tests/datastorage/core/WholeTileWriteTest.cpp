@@ -13,6 +13,8 @@
 #include "datastorage/core/DataChannel.h"
 #include "datastorage/core/MonotoneCache.h"
 
+namespace WholeTileWriteTestFile {
+
 using namespace Ombri;
 using namespace Ombri::DataStorage;
 
@@ -239,3 +241,5 @@ TEST(WholeTileWrite, SetDataIntoAFreshChannelLeavesZerosBeyondTheEdge)
             }
     }
 }
+
+} // namespace WholeTileWriteTestFile

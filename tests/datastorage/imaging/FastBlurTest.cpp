@@ -7,6 +7,8 @@
 #include "datastorage/core/ProgressData.h"
 #include "datastorage/imaging/GaussBlur.h"
 
+namespace FastBlurTestFile {
+
 namespace {
 
 using namespace Ombri::DataStorage;
@@ -239,3 +241,5 @@ TEST(FastGaussBlur, ProgressCountsLinesAndCancelStops)
 }
 
 } // namespace
+
+} // namespace FastBlurTestFile

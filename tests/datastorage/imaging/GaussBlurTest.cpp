@@ -24,6 +24,8 @@
 #include "datastorage/core/ProgressData.h"
 #include "tests/common/LogCapture.h"
 
+namespace GaussBlurTestFile {
+
 using namespace Ombri;
 using namespace Ombri::DataStorage;
 using namespace Ombri::DataStorage::ns_cltBlur;
@@ -1048,3 +1050,5 @@ TEST(GaussBlurKernel1D, SigmaZeroGivesTheUnitKernel)
 }
 
 } // namespace
+
+} // namespace GaussBlurTestFile

@@ -17,6 +17,8 @@
 #include "datastorage/planes/PixelPlane.h"
 #include "datastorage/core/ProgressData.h"
 
+namespace HistogramTestFile {
+
 using namespace Ombri;
 using namespace Ombri::DataStorage;
 
@@ -1521,3 +1523,5 @@ TEST(HistogramCount, CountsBeyondIntStopAtItsLargest)
         EXPECT_EQ(binsOf(h, c)[1], 0) << "channel " << static_cast<int>(c);
     }
 }
+
+} // namespace HistogramTestFile

@@ -14,6 +14,8 @@
 #include "datastorage/planes/PixelPlane.h"
 #include "tests/datastorage/CoordinateLimitsSupport.h"
 
+namespace ImagingCoordinateLimitsTestFile {
+
 using namespace Ombri;
 using namespace Ombri::DataStorage;
 using Ombri::LimitTest::Args;
@@ -55,3 +57,5 @@ TEST(ImagingCoordinateLimits, OpacityBoundsAndBlurClip)
         ns_cltBlur::blurPlane(src, dst, sigma, a.rect(), ChannelSet{Channel::Red}, bounds, nullptr, false, true);
     }
 }
+
+} // namespace ImagingCoordinateLimitsTestFile

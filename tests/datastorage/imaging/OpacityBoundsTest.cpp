@@ -12,6 +12,8 @@
 #include "datastorage/core/DataChannel.h"
 #include "datastorage/imaging/OpacityBounds.h"
 
+namespace OpacityBoundsTestFile {
+
 using namespace Ombri;
 using namespace Ombri::DataStorage;
 
@@ -359,3 +361,5 @@ TEST(OpacityBounds, UnsupportedTypesGiveZeroRectangle)
     DataChannel empty;
     EXPECT_EQ(str(opacityBounds(empty, RectT<int>(0, 0, 10, 10))), str(RectT<int>(0, 0, 0, 0)));
 }
+
+} // namespace OpacityBoundsTestFile

@@ -21,6 +21,8 @@
 #include "datastorage/core/ProgressData.h"
 #include "datastorage/imaging/ResamplePlane.h"
 
+namespace ResamplePlaneTestFile {
+
 using namespace Ombri;
 using namespace Ombri::DataStorage;
 
@@ -471,3 +473,5 @@ TEST(ResamplePlane, CancelStopsAfterTheCurrentTileAndChannel)
 }
 
 } // namespace
+
+} // namespace ResamplePlaneTestFile

@@ -19,6 +19,8 @@
 #include "datastorage/imaging/ResizePlaneBicubic.h"
 #include "datastorage/planes/PixelPlane.h"
 
+namespace ResizePlaneBicubicTestFile {
+
 using namespace Ombri;
 using namespace Ombri::DataStorage;
 
@@ -342,3 +344,5 @@ TEST(BoxReduceChannel, EdgeBlocksAverageWhatLiesInsideAndBadArgumentsAreRefused)
 }
 
 } // namespace
+
+} // namespace ResizePlaneBicubicTestFile

@@ -9,6 +9,8 @@
 
 #include "datastorage/imaging/SplineFunc.h"
 
+namespace SplineFuncTestFile {
+
 using Ombri::GUI::SplineFunc;
 using Pt = Ombri::Detail::PointT<float>;
 
@@ -154,3 +156,5 @@ TEST(SplineFuncTest, OutOfRangeEndValuesAreLimited)
     EXPECT_EQ(table[0], 0);
     EXPECT_EQ(table[15], 255);
 }
+
+} // namespace SplineFuncTestFile

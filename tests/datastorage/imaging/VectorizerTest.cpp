@@ -17,6 +17,8 @@
 #include "datastorage/core/DataChannel.h"
 #include "datastorage/imaging/Vectorizer.h"
 
+namespace VectorizerTestFile {
+
 using namespace Ombri;
 using namespace Ombri::DataStorage;
 
@@ -874,3 +876,5 @@ TEST(Vectorizer, RunsOfZeroAndFullAtEveryLevel)
             << "level " << level;
     }
 }
+
+} // namespace VectorizerTestFile

@@ -9,6 +9,8 @@
 #include "datastorage/planes/DataPyramid.h"
 #include "tests/common/LogCapture.h"
 
+namespace DataPyramidTestFile {
+
 using namespace Ombri;
 using namespace Ombri::DataStorage;
 
@@ -437,3 +439,5 @@ TEST(DataPyramid, ChangeCounterSkipsZero)
     EXPECT_NE(a, 0);
     EXPECT_EQ(b, a + 1 == 0 ? 1 : a + 1);
 }
+
+} // namespace DataPyramidTestFile

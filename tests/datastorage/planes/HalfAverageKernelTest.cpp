@@ -7,6 +7,8 @@
 #include "datastorage/planes/simd/HalfAverage.h"
 #include "datastorage/core/simd/InstructionTraits.h"
 
+namespace HalfAverageKernelTestFile {
+
 using namespace Ombri::DataStorage;
 
 namespace {
@@ -49,3 +51,5 @@ TEST(HalfAverageKernel, MatchesThePlainFormula)
         }
     }
 }
+
+} // namespace HalfAverageKernelTestFile

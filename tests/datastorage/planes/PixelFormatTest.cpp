@@ -8,6 +8,8 @@
 
 #include "datastorage/planes/PixelFormat.h"
 
+namespace PixelFormatTestFile {
+
 using namespace Ombri;
 using namespace Ombri::DataStorage;
 
@@ -388,3 +390,5 @@ TEST(PixelFormat, BuildTablesKeepsCountInsideTheArrays)
     f.buildTables();
     EXPECT_TRUE(isEmptyFormat(f));
 }
+
+} // namespace PixelFormatTestFile

@@ -17,6 +17,8 @@
 #include "datastorage/planes/PixelPlane.h"
 #include "datastorage/core/SharedPtr.h"
 
+namespace PixelPlaneTestFile {
+
 using namespace Ombri;
 using namespace Ombri::DataStorage;
 
@@ -741,3 +743,5 @@ TEST(DataPalette, SharedCopyOnWrite)
     EXPECT_EQ(b.palette.constData(), cloned) << "later writes do not clone again";
     EXPECT_FALSE(*a.palette.constData() == *b.palette.constData());
 }
+
+} // namespace PixelPlaneTestFile

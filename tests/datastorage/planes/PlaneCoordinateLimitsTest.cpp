@@ -14,6 +14,8 @@
 #include "datastorage/planes/ScaleData.h"
 #include "tests/datastorage/CoordinateLimitsSupport.h"
 
+namespace PlaneCoordinateLimitsTestFile {
+
 using namespace Ombri;
 using namespace Ombri::DataStorage;
 using Ombri::LimitTest::Args;
@@ -222,3 +224,5 @@ TEST(PlaneCoordinateLimits, ScalingClipsAtTheEndsOfInt)
         }
     }
 }
+
+} // namespace PlaneCoordinateLimitsTestFile

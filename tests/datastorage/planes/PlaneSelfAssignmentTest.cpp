@@ -9,6 +9,8 @@
 #include "datastorage/planes/PlaneTransfers.h"
 #include "datastorage/planes/PyramidPP.h"
 
+namespace PlaneSelfAssignmentTestFile {
+
 using namespace Ombri;
 using namespace Ombri::DataStorage;
 
@@ -69,3 +71,5 @@ TEST(PlaneSelfAssignment, PlanesAndPyramidsKeepTheirTiles)
     EXPECT_EQ(scaled.levels[0].plane.channelReadOnly(Channel::Gray)->tileAt(0).get(), tile.get());
     EXPECT_EQ(tile->refCount(), scaledRefs);
 }
+
+} // namespace PlaneSelfAssignmentTestFile

@@ -17,6 +17,8 @@
 #include "datastorage/planes/PlaneTransfers.h"
 #include "datastorage/planes/simd/SplitPixels.h"
 
+namespace PlaneSplitPixelsTestFile {
+
 using namespace Ombri;
 using namespace Ombri::DataStorage;
 
@@ -234,3 +236,5 @@ TEST(PlaneSplitPixels, KernelConvertsWholeStepsAndReadsNothingBeyondTheLastByte)
 }
 
 } // namespace
+
+} // namespace PlaneSplitPixelsTestFile

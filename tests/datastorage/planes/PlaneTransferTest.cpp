@@ -22,6 +22,8 @@
 #include "datastorage/core/Region.h"
 #include "tests/common/LogCapture.h"
 
+namespace PlaneTransferTestFile {
+
 using namespace Ombri;
 using namespace Ombri::DataStorage;
 
@@ -1105,3 +1107,5 @@ TEST(PlaneTransfer, IsCompatible)
         EXPECT_EQ(isCompatible(plane, profile), r.compatible) << r.name;
     }
 }
+
+} // namespace PlaneTransferTestFile

@@ -8,6 +8,8 @@
 
 #include "datastorage/planes/PyramidPP.h"
 
+namespace PyramidPPTestFile {
+
 using namespace Ombri;
 using namespace Ombri::DataStorage;
 
@@ -324,3 +326,5 @@ TEST(PyramidScaledPP, UserChannelsAreNotTracked)
     const PixelPlane& l1 = p.levels[1].ValidateData(RectT<int>(0, 0, 64, 64), Channel::UserType2, true);
     EXPECT_EQ(&l1, &p.levels[1].plane);
 }
+
+} // namespace PyramidPPTestFile

@@ -14,6 +14,8 @@
 #include "datastorage/planes/ScaleData.h"
 #include "tests/datastorage/ScaleTestSupport.h"
 
+namespace ResamplingFiltersTestFile {
+
 using namespace Ombri;
 using namespace Ombri::DataStorage;
 using namespace ScaleTest;
@@ -798,3 +800,5 @@ TEST(ResamplingBoxAverage, EnlargingOneAxisIsNearest)
     EXPECT_EQ(boxProgress.units, nearestProgress.units);
     EXPECT_EQ(boxProgress.steps, nearestProgress.steps);
 }
+
+} // namespace ResamplingFiltersTestFile

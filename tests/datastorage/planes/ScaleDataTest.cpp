@@ -16,6 +16,8 @@
 #include "datastorage/planes/ScaleData.h"
 #include "tests/datastorage/ScaleTestSupport.h"
 
+namespace ScaleDataTestFile {
+
 using namespace Ombri;
 using namespace Ombri::DataStorage;
 using namespace ScaleTest;
@@ -748,3 +750,5 @@ TEST(ScaleProgress, TotalsBeyondTheIntRangeAreScaledDown)
     EXPECT_TRUE(dst.isMonotone(&v));
     EXPECT_EQ(v, 7);
 }
+
+} // namespace ScaleDataTestFile

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace AlphaUnionDriverTestFile {
+
 namespace {
 
 using Ombri::PointT;
@@ -261,3 +263,5 @@ TEST_P(AlphaUnionInPlace, ResultChannelAsArgumentOne)
 }
 
 } // namespace
+
+} // namespace AlphaUnionDriverTestFile

@@ -28,6 +28,8 @@
 #include <utility>
 #include <vector>
 
+namespace AlphaUnionKernelTestFile {
+
 namespace {
 
 namespace Simd = Ombri::DataStorage::Simd;
@@ -454,3 +456,5 @@ TEST_P(AlphaUnionPartWidth, ResultsDoNotDependOnThePartWidth)
 }
 
 } // namespace
+
+} // namespace AlphaUnionKernelTestFile

@@ -17,6 +17,8 @@
 #include <limits>
 #include <string>
 
+namespace AlphaUnionKernelValuesTestFile {
+
 namespace {
 
 namespace Simd = Ombri::DataStorage::Simd;
@@ -188,3 +190,5 @@ TEST(AlphaUnionKernelEntry, UnknownTierOrCodeRunsNothing)
 }
 
 } // namespace
+
+} // namespace AlphaUnionKernelValuesTestFile

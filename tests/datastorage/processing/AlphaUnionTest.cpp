@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+namespace AlphaUnionTestFile {
+
 namespace {
 
 using Ombri::SizeT;
@@ -234,3 +236,5 @@ TEST(AlphaUnionDecision, RulesOnUniformTiles)
 }
 
 } // namespace
+
+} // namespace AlphaUnionTestFile

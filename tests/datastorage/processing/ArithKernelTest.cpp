@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace ArithKernelTestFile {
+
 namespace {
 
 using namespace OmbriTest::Arith;
@@ -398,3 +400,5 @@ INSTANTIATE_TEST_SUITE_P(SimdArithRows, SimdArithEdge, ::testing::ValuesIn(kEdge
                          [](const ::testing::TestParamInfo<EdgeRow>& info) { return testName(info.param.name); });
 
 } // namespace
+
+} // namespace ArithKernelTestFile

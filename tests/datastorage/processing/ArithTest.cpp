@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+namespace ArithTestFile {
+
 namespace {
 
 using namespace OmbriTest::Arith;
@@ -354,3 +356,5 @@ TEST(ArithDriverShortcut, UniformPartsBecomeConstantTiles)
 }
 
 } // namespace
+
+} // namespace ArithTestFile

@@ -17,6 +17,8 @@
 #include "tests/common/LogCapture.h"
 #include "tests/datastorage/TileDriverTestSupport.h"
 
+namespace DataProcessingTestFile {
+
 using namespace Ombri::DataStorage;
 using Ombri::PointT;
 using Ombri::RectT;
@@ -259,3 +261,5 @@ TEST(DataProcessingFactory, Ipol5EveryCombinationOfFourCodes)
 }
 
 } // namespace
+
+} // namespace DataProcessingTestFile

@@ -19,6 +19,8 @@
 #include "tests/datastorage/TileDriverTestSupport.h"
 #include "tests/datastorage/processing/CodedSampleSupport.h"
 
+namespace DissolveTestFile {
+
 using namespace Ombri::DataStorage;
 using Ombri::PointT;
 using Ombri::RectT;
@@ -363,3 +365,5 @@ TEST(DissolveDriver, EveryTypePairAgainstReference)
 }
 
 } // namespace
+
+} // namespace DissolveTestFile

@@ -13,6 +13,8 @@
 #include "datastorage/processing/DataProcessing.h"
 #include "tests/datastorage/CoordinateLimitsSupport.h"
 
+namespace DriverCoordinateLimitsTestFile {
+
 using namespace Ombri;
 using namespace Ombri::DataStorage;
 using Ombri::LimitTest::Args;
@@ -79,3 +81,5 @@ TEST(DriverCoordinateLimits, RegionAndOffsetsClipToTheChannels)
         EXPECT_EQ(got, want);
     }
 }
+
+} // namespace DriverCoordinateLimitsTestFile

@@ -18,6 +18,8 @@
 #include <type_traits>
 #include <vector>
 
+namespace Ipol3DriverTestFile {
+
 namespace {
 
 using Ombri::PointT;
@@ -163,3 +165,4 @@ INSTANTIATE_TEST_SUITE_P(, Ipol3Driver, ::testing::ValuesIn(everyCombination()),
 
 } // namespace
 
+} // namespace Ipol3DriverTestFile

@@ -17,6 +17,8 @@
 
 #include <string>
 
+namespace Ipol3TestFile {
+
 namespace {
 
 using Ombri::SizeT;
@@ -263,3 +265,5 @@ TEST(Ipol3Decision, RulesOnUniformTiles)
 }
 
 } // namespace
+
+} // namespace Ipol3TestFile

@@ -19,6 +19,8 @@
 #include "tests/datastorage/TileDriverTestSupport.h"
 #include "tests/datastorage/processing/IpolTestSupport.h"
 
+namespace Ipol5TestFile {
+
 using namespace Ombri::DataStorage;
 using Ombri::PointT;
 using Ombri::RectT;
@@ -348,3 +350,5 @@ TEST(Ipol5Driver, EightBitAgainstPlainFormulaInPlace)
 }
 
 } // namespace
+
+} // namespace Ipol5TestFile

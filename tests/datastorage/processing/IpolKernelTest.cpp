@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace IpolKernelTestFile {
+
 namespace {
 
 namespace Simd = Ombri::DataStorage::Simd;
@@ -558,3 +560,5 @@ TEST(IpolKernel, WorkedValues)
 }
 
 } // namespace
+
+} // namespace IpolKernelTestFile

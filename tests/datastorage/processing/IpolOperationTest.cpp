@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace IpolOperationTestFile {
+
 namespace {
 
 namespace Simd = Ombri::DataStorage::Simd;
@@ -104,3 +106,5 @@ std::string comboName(const ::testing::TestParamInfo<Codes4>& info)
 INSTANTIATE_TEST_SUITE_P(, IpolOperation, ::testing::ValuesIn(everyCombination()), comboName);
 
 } // namespace
+
+} // namespace IpolOperationTestFile

@@ -15,6 +15,8 @@
 #include <ostream>
 #include <string>
 
+namespace MaskedCopyRowsTestFile {
+
 namespace {
 
 using Ombri::SizeT;
@@ -155,3 +157,5 @@ INSTANTIATE_TEST_SUITE_P(MaskedCopyRows, MaskedCopyDecision, ::testing::ValuesIn
                          });
 
 } // namespace
+
+} // namespace MaskedCopyRowsTestFile

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+namespace MaskedCopyTestFile {
+
 namespace {
 
 using Ombri::PointT;
@@ -372,3 +374,5 @@ TEST(MaskedCopyDriverShortcut, UniformMaskSharesOrKeepsTiles)
 }
 
 } // namespace
+
+} // namespace MaskedCopyTestFile

@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+namespace OpacityScaleTestFile {
+
 namespace {
 
 using namespace OmbriTest::Arith;
@@ -325,3 +327,5 @@ INSTANTIATE_TEST_SUITE_P(OpacityScaleRows, OpacityScaleEdge, ::testing::ValuesIn
                          [](const ::testing::TestParamInfo<ScaleRow>& info) { return testName(info.param.name); });
 
 } // namespace
+
+} // namespace OpacityScaleTestFile

@@ -20,6 +20,8 @@
 #include "datastorage/core/SubtractRect.h"
 #include "tests/datastorage/TileDriverTestSupport.h"
 
+namespace TileDriverTestFile {
+
 using namespace Ombri::DataStorage;
 using Ombri::PointT;
 using Ombri::RectT;
@@ -987,3 +989,5 @@ TEST(TileDriverReference, ConcurrentCallsOnDifferentResults)
 }
 
 } // namespace
+
+} // namespace TileDriverTestFile

@@ -14,6 +14,8 @@
 #include "tests/dataview/DataViewTestSupport.h"
 
 namespace OmbriTest {
+namespace NavigatorPixelTestFile {
+
 namespace {
 
 using namespace Ombri;
@@ -149,4 +151,6 @@ TEST_F(DataViewGLNavigator, ReducedImageAndFrameOfTheVisiblePart)
 }
 
 } // namespace
+
+} // namespace NavigatorPixelTestFile
 } // namespace OmbriTest

@@ -11,6 +11,8 @@
 #include "tests/dataview/DataViewTestSupport.h"
 
 namespace OmbriTest {
+namespace PixelTestFile {
+
 namespace {
 
 using namespace Ombri::DataView;
@@ -105,4 +107,6 @@ TEST_F(DataViewGL, EachTabShowsItsOwnPyramid)
 }
 
 } // namespace
+
+} // namespace PixelTestFile
 } // namespace OmbriTest

@@ -12,6 +12,8 @@
 #include "fileformat/common/SaveOptionsRecords.h"
 #include "tests/fileformat/common/RasterTestSupport.h"
 
+namespace BmpFormatTestFile {
+
 namespace {
 
 using namespace RasterTest;
@@ -615,3 +617,5 @@ TEST(BmpFuzzSeeds, Write)
 }
 
 } // namespace
+
+} // namespace BmpFormatTestFile

@@ -10,6 +10,8 @@
 #include "fileformat/common/SaveOptionsRecords.h"
 #include "tests/fileformat/common/EdgeTileSupport.h"
 
+namespace EdgeTileLoadTestFile {
+
 namespace {
 
 using namespace RasterTest;
@@ -61,3 +63,5 @@ TEST(EdgeTileLoad, RasterLoadersLeaveZerosBeyondTheEdge)
         expectZerosBeyondTheEdge(l.plane);
     }
 }
+
+} // namespace EdgeTileLoadTestFile

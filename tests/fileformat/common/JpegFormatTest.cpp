@@ -19,6 +19,8 @@
 #include "tests/fileformat/common/RasterTestSupport.h"
 #include "utils/WarningSink.h"
 
+namespace JpegFormatTestFile {
+
 namespace {
 
 using namespace RasterTest;
@@ -868,3 +870,5 @@ TEST(JpegExif, LargeBlocksLoseTheThumbnailFirstThenWarn)
 }
 
 } // namespace
+
+} // namespace JpegFormatTestFile

@@ -16,6 +16,8 @@
 #include "fileformat/common/SaveOptionsRecords.h"
 #include "tests/fileformat/common/RasterTestSupport.h"
 
+namespace PngFormatTestFile {
+
 namespace {
 
 using namespace RasterTest;
@@ -855,3 +857,5 @@ TEST(PngFuzzSeeds, Write)
 }
 
 } // namespace
+
+} // namespace PngFormatTestFile

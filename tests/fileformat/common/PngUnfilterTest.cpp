@@ -11,6 +11,8 @@
 
 #include "fileformat/common/PngUnfilter.h"
 
+namespace PngUnfilterTestFile {
+
 namespace {
 
 using Ombri::Document::FileFormat::PngUnfilterRow;
@@ -100,3 +102,5 @@ TEST(PngUnfilter, EveryPaethNeighbourhoodMatchesTheReference)
 }
 
 } // namespace
+
+} // namespace PngUnfilterTestFile

@@ -7,6 +7,8 @@
 #include "fileformat/common/FileFormatPNG.h"
 #include "fileformat/common/SaveOptionsRecords.h"
 
+namespace SaveOptionsRecordsTestFile {
+
 namespace {
 
 using namespace Ombri;
@@ -120,3 +122,5 @@ TEST(SaveOptionsRecords, RecordsWithoutStoreOptionsWriteNothingBack)
 }
 
 } // namespace
+
+} // namespace SaveOptionsRecordsTestFile

@@ -24,6 +24,8 @@
 #include "DngBuilder.h"
 #include "RawPlaneChecks.h"
 
+namespace DngDevelopTestFile {
+
 using namespace Ombri;
 using namespace Ombri::DataStorage;
 using namespace Ombri::Document;
@@ -1095,3 +1097,5 @@ TEST(DngEntry, StdContentsAndTheRegisteredProfile)
     ASSERT_NE(registry, nullptr);
     EXPECT_EQ(profile.get(), registry->Get(QStringLiteral("*sRGB")).get());
 }
+
+} // namespace DngDevelopTestFile

@@ -18,6 +18,8 @@
 
 #include "DngBuilder.h"
 
+namespace DngRecordTestFile {
+
 using namespace Ombri;
 using namespace Ombri::DataStorage;
 using namespace Ombri::Document::FileFormat;
@@ -1040,3 +1042,5 @@ TEST(DngOpcodes, ListsComeFromTheRawDirectory)
     EXPECT_TRUE(l->record->OpcodeList2.empty());
     EXPECT_EQ(l->record->OpcodeList3.size(), 2u);
 }
+
+} // namespace DngRecordTestFile

@@ -11,6 +11,8 @@
 
 #include "DngBuilder.h"
 
+namespace DngReducedTestFile {
+
 using namespace Ombri;
 using namespace Ombri::DataStorage;
 using namespace Ombri::Document::FileFormat;
@@ -598,3 +600,5 @@ TEST(DngReduced, CancelStopsWithinOneRowOrTile)
         EXPECT_TRUE(progress.stages.empty()) << tiled;
     }
 }
+
+} // namespace DngReducedTestFile

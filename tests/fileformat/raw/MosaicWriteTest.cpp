@@ -21,6 +21,8 @@
 #include "../rawcodecs/FujiEncoder.h"
 #include "RawTestFiles.h"
 
+namespace MosaicWriteTestFile {
+
 namespace {
 
 using namespace Ombri;
@@ -390,3 +392,5 @@ TEST(MosaicWrite, FujifilmBayerOverEdgeTiles)
 }
 
 } // namespace
+
+} // namespace MosaicWriteTestFile

@@ -11,6 +11,8 @@
 #include "RawPlaneChecks.h"
 #include "RawTestFiles.h"
 
+namespace OrfContainerTestFile {
+
 namespace {
 
 using namespace Ombri;
@@ -600,3 +602,5 @@ TEST(OrfContainer, TruncatedDataAndTheAddedRow)
     }
 }
 } // namespace
+
+} // namespace OrfContainerTestFile

@@ -10,6 +10,8 @@
 #include "RawPlaneChecks.h"
 #include "RawTestFiles.h"
 
+namespace PefContainerTestFile {
+
 namespace {
 
 using namespace Ombri;
@@ -391,3 +393,5 @@ TEST(PefContainer, HuffmanWithoutUsableTableFails)
     }
 }
 } // namespace
+
+} // namespace PefContainerTestFile

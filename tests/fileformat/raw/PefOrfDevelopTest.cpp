@@ -8,6 +8,8 @@
 #include "RawPlaneChecks.h"
 #include "RawTestFiles.h"
 
+namespace PefOrfDevelopTestFile {
+
 namespace {
 
 using namespace Ombri;
@@ -123,3 +125,5 @@ TEST(PefOrfDevelop, MissingColourPatternFailsOnlyTheMosaic)
 }
 
 } // namespace
+
+} // namespace PefOrfDevelopTestFile

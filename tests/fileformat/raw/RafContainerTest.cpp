@@ -12,6 +12,8 @@
 #include "../rawcodecs/FujiEncoder.h"
 #include "RawTestFiles.h"
 
+namespace RafContainerTestFile {
+
 namespace {
 
 using namespace Ombri;
@@ -1016,3 +1018,5 @@ TEST(RafContainer, RatioIn64Bits)
 }
 
 } // namespace
+
+} // namespace RafContainerTestFile

@@ -18,6 +18,8 @@
 #include "fileformat/raw/FileFormatRw2.h"
 #include "fileformat/raw/FileFormatSRW.h"
 
+namespace RawEntriesTestFile {
+
 namespace {
 
 using namespace Ombri;
@@ -93,3 +95,5 @@ TEST(RawEntries, AnswerTheirRowsAndRefuseEveryFile)
 }
 
 } // namespace
+
+} // namespace RawEntriesTestFile

@@ -13,6 +13,8 @@
 #include "../../common/LogCapture.h"
 #include "RawTestFiles.h"
 
+namespace RawFrameTestFile {
+
 namespace {
 
 using namespace Ombri;
@@ -535,3 +537,5 @@ TEST(Rw2Container, MalformedFilesFailBeforeReading)
 }
 
 } // namespace
+
+} // namespace RawFrameTestFile

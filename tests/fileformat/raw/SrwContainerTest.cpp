@@ -8,6 +8,8 @@
 
 #include "RawTestFiles.h"
 
+namespace SrwContainerTestFile {
+
 namespace {
 
 using namespace Ombri;
@@ -471,3 +473,5 @@ TEST(SrwContainer, MalformedSizesFailBeforeReading)
 }
 
 } // namespace
+
+} // namespace SrwContainerTestFile

@@ -12,6 +12,8 @@
 #include "tests/fileformat/rawcodecs/LosslessJpegWriter.h"
 #include "tests/fileformat/rawcodecs/RawCodecTestSupport.h"
 
+namespace CanonLeafCodecsTestFile {
+
 namespace {
 
 namespace C = Ombri::Document::FileFormat::Codecs;
@@ -428,3 +430,5 @@ TEST(LeafJpegCodec, EveryRowNeedsItsMarkerWithoutDri)
 }
 
 } // namespace
+
+} // namespace CanonLeafCodecsTestFile

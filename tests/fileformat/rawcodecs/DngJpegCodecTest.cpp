@@ -9,6 +9,8 @@
 #include "tests/fileformat/rawcodecs/LosslessJpegWriter.h"
 #include "tests/fileformat/rawcodecs/RawCodecTestSupport.h"
 
+namespace DngJpegCodecTestFile {
+
 namespace {
 
 namespace C = Ombri::Document::FileFormat::Codecs;
@@ -471,3 +473,5 @@ TEST(DngJpegCodec, TablesPersistAcrossReset)
 }
 
 } // namespace
+
+} // namespace DngJpegCodecTestFile

@@ -24,6 +24,8 @@
 #include "fileformat/rawcodecs/TileLossyJpegCodec.h"
 #include "tests/fileformat/rawcodecs/DngEncoders.h"
 
+namespace DngSampleCodecsTestFile {
+
 namespace {
 
 namespace C = Ombri::Document::FileFormat::Codecs;
@@ -706,3 +708,5 @@ TEST(DngLossyJpeg, DamageGivesAShortCountOrAResetError)
 }
 
 } // namespace
+
+} // namespace DngSampleCodecsTestFile

@@ -15,6 +15,8 @@
 #include "fileformat/rawcodecs/XtransCompressor.h"
 #include "tests/fileformat/rawcodecs/FujiEncoder.h"
 
+namespace FujiCodecsTestFile {
+
 namespace {
 
 namespace C = Ombri::Document::FileFormat::Codecs;
@@ -514,3 +516,5 @@ TEST(FujiCompressed, DamagedBlocksGiveAShortCount)
 }
 
 } // namespace
+
+} // namespace FujiCodecsTestFile

@@ -18,6 +18,8 @@
 #include "tests/fileformat/rawcodecs/LosslessJpegWriter.h"
 #include "tests/fileformat/rawcodecs/RawCodecTestSupport.h"
 
+namespace LosslessCodeLengthsTestFile {
+
 namespace {
 
 namespace C = Ombri::Document::FileFormat::Codecs;
@@ -261,3 +263,5 @@ TEST(LosslessCodeLengths, CrwBlocks)
 }
 
 } // namespace
+
+} // namespace LosslessCodeLengthsTestFile

@@ -12,6 +12,8 @@
 #include "fileformat/rawcodecs/OlympusHuffmanCodec.h"
 #include "tests/fileformat/rawcodecs/RawCodecTestSupport.h"
 
+namespace OlympusDecoderTestFile {
+
 namespace {
 
 namespace C = Ombri::Document::FileFormat::Codecs;
@@ -110,3 +112,5 @@ TEST(OlympusDecoder, CutStreamGivesEveryWholeSample)
 }
 
 } // namespace
+
+} // namespace OlympusDecoderTestFile

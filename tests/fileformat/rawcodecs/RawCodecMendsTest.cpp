@@ -27,6 +27,8 @@
 #include "tests/fileformat/StreamTestSupport.h"
 #include "tests/fileformat/rawcodecs/RawCodecTestSupport.h"
 
+namespace RawCodecMendsTestFile {
+
 namespace {
 
 namespace C = Ombri::Document::FileFormat::Codecs;
@@ -415,3 +417,5 @@ TEST(RawCodecMends, CountsAndWidths)
 }
 
 } // namespace
+
+} // namespace RawCodecMendsTestFile

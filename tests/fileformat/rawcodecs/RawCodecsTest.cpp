@@ -26,6 +26,8 @@
 #include "tests/fileformat/StreamTestSupport.h"
 #include "tests/fileformat/rawcodecs/RawCodecTestSupport.h"
 
+namespace RawCodecsTestFile {
+
 namespace {
 
 namespace C = Ombri::Document::FileFormat::Codecs;
@@ -593,3 +595,5 @@ TEST_F(RawRoundTrip, TruncatedLastRowIsShort)
 }
 
 } // namespace
+
+} // namespace RawCodecsTestFile

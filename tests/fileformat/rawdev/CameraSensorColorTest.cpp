@@ -8,6 +8,8 @@
 #include "fileformat/rawdev/CameraSensor.h"
 #include "tests/fileformat/rawdev/RawPlanes.h"
 
+namespace CameraSensorColorTestFile {
+
 namespace {
 
 using namespace Ombri;
@@ -379,3 +381,5 @@ TEST(CameraSensorColor, PatternCodesAndLab)
 }
 
 } // namespace
+
+} // namespace CameraSensorColorTestFile

@@ -8,6 +8,8 @@
 #include "fileformat/rawdev/CameraSensor.h"
 #include "tests/fileformat/rawdev/RawPlanes.h"
 
+namespace CameraSensorDevelopTestFile {
+
 namespace {
 
 using namespace Ombri;
@@ -194,3 +196,5 @@ TEST(CameraSensorDevelop, CancelStopsAfterTheCurrentTile)
 }
 
 } // namespace
+
+} // namespace CameraSensorDevelopTestFile

@@ -9,6 +9,8 @@
 #include "fileformat/rawdev/CameraSensor.h"
 #include "tests/fileformat/rawdev/RawPlanes.h"
 
+namespace CameraSensorLevelsTestFile {
+
 namespace {
 
 using namespace Ombri;
@@ -370,3 +372,5 @@ TEST(CameraSensorLevels, FixGreenTouchesOnlyBrightPixels)
 }
 
 } // namespace
+
+} // namespace CameraSensorLevelsTestFile

@@ -9,6 +9,8 @@
 #include "fileformat/PDataNode.h"
 #include "fileformat/rawdev/CameraSensor.h"
 
+namespace CameraSensorRecordTestFile {
+
 namespace {
 
 using namespace Ombri;
@@ -189,3 +191,5 @@ TEST(CameraSensorRecord, ReusesTheContainersAndReplacesKeys)
 }
 
 } // namespace
+
+} // namespace CameraSensorRecordTestFile

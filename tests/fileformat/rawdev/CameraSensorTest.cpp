@@ -5,6 +5,8 @@
 #include "datastorage/planes/PlaneTransfers.h"
 #include "fileformat/rawdev/CameraSensor.h"
 
+namespace CameraSensorTestFile {
+
 namespace {
 
 using namespace Ombri;
@@ -106,3 +108,5 @@ TEST(CameraSensorRotate, ConstantChannelsOfEverySampleType)
 }
 
 } // namespace
+
+} // namespace CameraSensorTestFile

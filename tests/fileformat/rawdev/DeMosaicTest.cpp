@@ -16,6 +16,8 @@
 #include "tests/fileformat/rawdev/MosaicImages.h"
 #include "tests/fileformat/rawdev/RawPlanes.h"
 
+namespace DeMosaicTestFile {
+
 namespace {
 
 using namespace Ombri;
@@ -587,3 +589,5 @@ TEST(DeMosaicBoth, CancelStopsAfterTheCurrentRow)
 }
 
 } // namespace
+
+} // namespace DeMosaicTestFile

@@ -19,6 +19,8 @@
 #include "tests/fileformat/rawdev/MosaicImages.h"
 #include "tests/fileformat/rawdev/RawPlanes.h"
 
+namespace FujiDeMosaicTestFile {
+
 namespace {
 
 using namespace Ombri;
@@ -777,3 +779,5 @@ TEST(Turn45, StepsAndCancel)
 }
 
 } // namespace
+
+} // namespace FujiDeMosaicTestFile

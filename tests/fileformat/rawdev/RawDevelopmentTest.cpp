@@ -16,6 +16,8 @@
 #include "fileformat/rawdev/SensorColor.h"
 #include "tests/fileformat/rawdev/RawPlanes.h"
 
+namespace RawDevelopmentTestFile {
+
 namespace {
 
 using namespace Ombri;
@@ -241,3 +243,5 @@ TEST(RawDevelopment, SyntheticSceneFourColour)
 }
 
 } // namespace
+
+} // namespace RawDevelopmentTestFile

@@ -9,6 +9,8 @@
 #include "cmm/cProfile.h"
 #include "fileformat/rawdev/RawFunctions.h"
 
+namespace RawFunctionsTestFile {
+
 namespace {
 
 using namespace Ombri;
@@ -244,3 +246,5 @@ TEST(RawChromaticity, ConversionsAndAdaptation)
 }
 
 } // namespace
+
+} // namespace RawFunctionsTestFile

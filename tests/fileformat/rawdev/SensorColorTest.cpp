@@ -6,6 +6,8 @@
 
 #include "fileformat/rawdev/SensorColor.h"
 
+namespace SensorColorTestFile {
+
 namespace {
 
 using namespace Ombri::Document::FileFormat;
@@ -105,3 +107,5 @@ TEST(SensorColor, KeepsItsOwnCopyOfThePattern)
 }
 
 } // namespace
+
+} // namespace SensorColorTestFile

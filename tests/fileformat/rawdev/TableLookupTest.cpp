@@ -16,6 +16,8 @@
 #include "fileformat/rawdev/simd/TableLookup_p.h"
 #include "tests/fileformat/rawdev/RawPlanes.h"
 
+namespace TableLookupTestFile {
+
 using namespace Ombri;
 using namespace Ombri::DataStorage;
 using namespace Ombri::Document::FileFormat;
@@ -201,3 +203,5 @@ TEST(TableLookup, StepsGiveTheFormulaOnEitherTier)
         }
     }
 }
+
+} // namespace TableLookupTestFile

@@ -27,6 +27,8 @@
 #include "tests/fileformat/FakeFormat.h"
 #include "utils/WarningSink.h"
 
+namespace FormatRegistryTestFile {
+
 namespace {
 
 using namespace FakeFormats;
@@ -497,3 +499,5 @@ TEST(FormatRegistry, SavingIntoADevice)
 }
 
 } // namespace
+
+} // namespace FormatRegistryTestFile

@@ -9,6 +9,8 @@
 #include "tests/fileformat/common/RasterTestSupport.h"
 #include "utils/WarningSink.h"
 
+namespace RasterRegistryTestFile {
+
 namespace {
 
 using namespace RasterTest;
@@ -88,3 +90,5 @@ TEST(RasterRegistry, CancelAfterTheFirstRowPromotesNothing)
 }
 
 } // namespace
+
+} // namespace RasterRegistryTestFile

@@ -6,6 +6,8 @@
 #include "fileformat/registry/FileFormatManager.h"
 #include "tests/fileformat/raw/RawTestFiles.h"
 
+namespace RawRegistryTestFile {
+
 namespace {
 
 // "Cannot be opened yet" only for kinds whose entries refuse every file: a
@@ -121,3 +123,5 @@ TEST(RawFrame, RegistryOpensPefAndOrf)
 
 
 } // namespace
+
+} // namespace RawRegistryTestFile

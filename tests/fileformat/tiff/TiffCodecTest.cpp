@@ -21,6 +21,8 @@
 #include "fileformat/tiff/TiffZipCodec.h"
 #include "../StreamTestSupport.h"
 
+namespace TiffCodecTestFile {
+
 using namespace Ombri::Document::FileFormat;
 using namespace Ombri::Document::FileFormat::Codecs;
 using OmbriTest::Bytes;
@@ -578,3 +580,5 @@ TEST(TiffCodecRoundTrip, StripsOneAfterAnother)
         }
     }
 }
+
+} // namespace TiffCodecTestFile

@@ -11,6 +11,8 @@
 #include "../StreamTestSupport.h"
 #include "TiffBuilder.h"
 
+namespace TiffDirectoryTableTestFile {
+
 using namespace Ombri::Document::FileFormat;
 using Ombri::DataStorage::ColorSpace;
 using OmbriTest::buildTiff;
@@ -430,3 +432,5 @@ TEST(TiffDirectoryDevice, NullDeviceIsRefused)
 
 INSTANTIATE_TEST_SUITE_P(ByteOrders, TiffDirectory, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "MM" : "II"; });
+
+} // namespace TiffDirectoryTableTestFile

@@ -8,6 +8,8 @@
 #include "fileformat/tiff/FileFormatTiff.h"
 #include "tests/fileformat/common/EdgeTileSupport.h"
 
+namespace TiffEdgeTileLoadTestFile {
+
 using namespace RasterTest;
 using namespace EdgeTileTest;
 
@@ -37,3 +39,5 @@ TEST(EdgeTileLoad, TiffReaderLeavesZerosBeyondTheEdge)
         expectZerosBeyondTheEdge(l.plane);
     }
 }
+
+} // namespace TiffEdgeTileLoadTestFile

@@ -18,6 +18,8 @@
 #include "fileformat/tiff/TiffFileStruct.h"
 #include "../StreamTestSupport.h"
 
+namespace TiffFaxCodecTestFile {
+
 using namespace Ombri::Document::FileFormat;
 using namespace Ombri::Document::FileFormat::Codecs;
 using OmbriTest::Bytes;
@@ -641,3 +643,5 @@ TEST(TiffFaxCodec, RandomDataNeverLeavesTheRow)
             EXPECT_EQ(out.back(), 0x5A);
         }
 }
+
+} // namespace TiffFaxCodecTestFile

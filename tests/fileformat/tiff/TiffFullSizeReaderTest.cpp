@@ -28,6 +28,8 @@
 #include "TiffBuilder.h"
 #include "../StreamTestSupport.h"
 
+namespace TiffFullSizeReaderTestFile {
+
 using namespace Ombri::DataStorage;
 using namespace Ombri::Document::FileFormat;
 using namespace Ombri::Document::FileFormat::Codecs;
@@ -218,7 +220,7 @@ struct Image {
                                 const Bytes row = encodeRow(v, stride);
                                 tile.insert(tile.end(), row.begin(), row.end());
                             }
-                        out.push_back(packBits ? OmbriTest::Bytes(::packBits(tile)) : tile);
+                        out.push_back(packBits ? OmbriTest::Bytes(TiffFullSizeReaderTestFile::packBits(tile)) : tile);
                     }
             } else {
                 for (uint32_t y0 = 0; y0 < height; y0 += rowsPerStrip) {
@@ -227,7 +229,7 @@ struct Image {
                         const Bytes row = encodeRow(rowValues(0, width, y, plane), stride);
                         strip.insert(strip.end(), row.begin(), row.end());
                     }
-                    out.push_back(packBits ? OmbriTest::Bytes(::packBits(strip)) : strip);
+                    out.push_back(packBits ? OmbriTest::Bytes(TiffFullSizeReaderTestFile::packBits(strip)) : strip);
                 }
             }
         }
@@ -913,3 +915,5 @@ TEST_P(TiffFullSizeReader, DirectoriesThatDoNotCoverTheReadAreRefused)
 
 INSTANTIATE_TEST_SUITE_P(ByteOrders, TiffFullSizeReader, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "MM" : "II"; });
+
+} // namespace TiffFullSizeReaderTestFile

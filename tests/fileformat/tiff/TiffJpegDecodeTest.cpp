@@ -11,6 +11,8 @@
 #include "TiffJpegSupport.h"
 #include "TiffBuilder.h"
 
+namespace TiffJpegDecodeTestFile {
+
 using namespace OmbriTest;
 
 namespace {
@@ -513,3 +515,5 @@ TEST(TiffJpegDecode, SixteenBitQuantisationTables)
 }
 
 } // namespace
+
+} // namespace TiffJpegDecodeTestFile

@@ -10,6 +10,8 @@
 
 #include "TiffJpegSupport.h"
 
+namespace TiffJpegEncodeTestFile {
+
 using namespace OmbriTest;
 using Ombri::DataStorage::ColorSpace;
 
@@ -297,3 +299,5 @@ TEST(TiffJpegEncode, BadCodeTables)
 }
 
 } // namespace
+
+} // namespace TiffJpegEncodeTestFile

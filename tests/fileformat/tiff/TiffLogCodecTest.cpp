@@ -13,6 +13,8 @@
 #include "fileformat/tiff/TiffThunderScanCodec.h"
 #include "../StreamTestSupport.h"
 
+namespace TiffLogCodecTestFile {
+
 using namespace Ombri::Document::FileFormat;
 using namespace Ombri::Document::FileFormat::Codecs;
 using OmbriTest::Bytes;
@@ -192,3 +194,5 @@ TEST(TiffSGILog32Codec, RowsOfThreeSamplesFromFourPlanes)
     // The third row is not there: nothing is delivered for it.
     EXPECT_EQ(s.tiff->ReadDecoded(out.data(), 9), 0);
 }
+
+} // namespace TiffLogCodecTestFile

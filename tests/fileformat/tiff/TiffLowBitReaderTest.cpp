@@ -25,6 +25,8 @@
 #include "TiffBuilder.h"
 #include "../StreamTestSupport.h"
 
+namespace TiffLowBitReaderTestFile {
+
 using namespace Ombri::DataStorage;
 using namespace Ombri::Document::FileFormat;
 using namespace Ombri::Document::FileFormat::Codecs;
@@ -545,3 +547,5 @@ TEST_P(TiffLowBitReader, CancelBetweenRows)
 
 INSTANTIATE_TEST_SUITE_P(ByteOrders, TiffLowBitReader, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "MM" : "II"; });
+
+} // namespace TiffLowBitReaderTestFile

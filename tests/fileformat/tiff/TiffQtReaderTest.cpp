@@ -24,6 +24,8 @@
 #include "fileformat/tiff/FileFormatTiff.h"
 #include "tests/fileformat/common/RasterTestSupport.h"
 
+namespace TiffQtReaderTestFile {
+
 namespace {
 
 using namespace RasterTest;
@@ -281,3 +283,5 @@ TEST(TiffOtherReaders, StraightAlphaStaysStraight)
 }
 
 } // namespace
+
+} // namespace TiffQtReaderTestFile

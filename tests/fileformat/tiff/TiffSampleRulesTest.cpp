@@ -14,6 +14,8 @@
 
 #include "fileformat/tiff/TiffSampleRules.h"
 
+namespace TiffSampleRulesTestFile {
+
 using namespace Ombri::Document::FileFormat;
 using namespace Ombri::Document::FileFormat::TiffRules;
 
@@ -425,3 +427,5 @@ TEST(TiffSampleRules, FloatPredictorRowComesBack)
     UndoFloatPredictorRow<uint24>(three.data(), 1, 1, &w24);
     EXPECT_EQ(Uint24Value(w24), 0x3E0000u);
 }
+
+} // namespace TiffSampleRulesTestFile

@@ -25,6 +25,8 @@
 #include "TiffBuilder.h"
 #include "../StreamTestSupport.h"
 
+namespace TiffScaledReaderTestFile {
+
 using namespace Ombri::DataStorage;
 using namespace Ombri::Document::FileFormat;
 using OmbriTest::Bytes;
@@ -900,3 +902,5 @@ TEST(TiffScaledReaderWide, WideRowsInShortBands)
 
 INSTANTIATE_TEST_SUITE_P(ByteOrders, TiffScaledReader, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "MM" : "II"; });
+
+} // namespace TiffScaledReaderTestFile

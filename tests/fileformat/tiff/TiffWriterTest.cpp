@@ -31,6 +31,8 @@
 #include "tests/fileformat/common/RasterTestSupport.h"
 #include "TiffBuilder.h"
 
+namespace TiffWriterTestFile {
+
 namespace {
 
 using namespace RasterTest;
@@ -1111,3 +1113,5 @@ TEST(TiffFuzzSeeds, Write)
 }
 
 } // namespace
+
+} // namespace TiffWriterTestFile

@@ -16,6 +16,8 @@
 #include "fileformat/tiff/TiffYCbCrCodec.h"
 #include "../StreamTestSupport.h"
 
+namespace TiffYCbCrCodecTestFile {
+
 using namespace Ombri::Document::FileFormat;
 using namespace Ombri::Document::FileFormat::Codecs;
 using OmbriTest::Bytes;
@@ -265,3 +267,5 @@ TEST(TiffYCbCrCodec, OnlyThreeChunkyEightBitSamplesAreRead)
             EXPECT_EQ(error, "Unsupported color space!") << c.samples << " " << c.bits << " " << c.planar;
         }
 }
+
+} // namespace TiffYCbCrCodecTestFile

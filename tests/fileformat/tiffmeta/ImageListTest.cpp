@@ -6,6 +6,8 @@
 #include "fileformat/tiffmeta/TagsFileStruct.h"
 #include "TiffFixture.h"
 
+namespace ImageListTestFile {
+
 using namespace Ombri::Document::FileFormat;
 using OmbriTest::TiffStream;
 
@@ -155,3 +157,5 @@ TEST(ImageList, MakerNotePreview)
     EXPECT_EQ(list[1].offset, 1040u);
     EXPECT_EQ(list[1].kind, 1u);
 }
+
+} // namespace ImageListTestFile

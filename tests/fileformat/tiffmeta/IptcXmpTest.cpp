@@ -9,6 +9,8 @@
 #include "fileformat/MetaDataNodes.h"
 #include "fileformat/tiffmeta/TagsFileStruct.h"
 
+namespace IptcXmpTestFile {
+
 using namespace Ombri::Document;
 using namespace Ombri::Document::FileFormat;
 
@@ -237,3 +239,5 @@ TEST(Xmp, PacketIsKeptWhole)
     EXPECT_EQ(xmp.DataNodeCount(), 1);
     EXPECT_EQ(xmp.GetDataNode(QByteArray("XMLPacket")).GetValue(0).toByteArray(), packet);
 }
+
+} // namespace IptcXmpTestFile

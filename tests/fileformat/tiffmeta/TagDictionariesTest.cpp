@@ -15,6 +15,8 @@
 #include "fileformat/tiffmeta/TagsFileStruct.h"
 #include "TiffFixture.h"
 
+namespace TagDictionariesTestFile {
+
 using namespace Ombri::Document::FileFormat;
 using OmbriTest::TiffStream;
 
@@ -230,3 +232,5 @@ TEST(TagDictionaries, IptcNamesRoundTripWithDistinctHashes)
     EXPECT_FALSE(GetIPTCId({QByteArray("keywords"), QVariant()}, id));  // case-sensitive
     EXPECT_FALSE(GetIPTCId({QByteArray("Nothing"), QVariant()}, id));
 }
+
+} // namespace TagDictionariesTestFile

@@ -12,6 +12,8 @@
 #include "../StreamTestSupport.h"
 #include "TiffFixture.h"
 
+namespace TiffDirectoryReadTestFile {
+
 using namespace Ombri::Document::FileFormat;
 using OmbriTest::readTree;
 using OmbriTest::TiffBytes;
@@ -389,3 +391,5 @@ TEST_P(TiffRead, ExifGpsInteroperabilityAndPrivateDirectories)
 
 INSTANTIATE_TEST_SUITE_P(ByteOrders, TiffRead, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "MM" : "II"; });
+
+} // namespace TiffDirectoryReadTestFile

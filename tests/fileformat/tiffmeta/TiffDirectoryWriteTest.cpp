@@ -18,6 +18,8 @@
 #include "fileformat/tiffmeta/TagsFileStruct.h"
 #include "TiffFixture.h"
 
+namespace TiffDirectoryWriteTestFile {
+
 using namespace Ombri::Document::FileFormat;
 using OmbriTest::TiffStream;
 
@@ -652,3 +654,5 @@ TEST(TiffWrite, LargeValuesKeepTheLayoutByteForByte)
         EXPECT_EQ(root.FindContainer("EXIF").GetDataNode(QByteArray("ExposureTime")).GetValue(0).toDouble(), 0.004);
     }
 }
+
+} // namespace TiffDirectoryWriteTestFile

@@ -11,6 +11,8 @@
 #include "modes/postfilter/BasePostFilter.h"
 
 namespace ModesTest {
+namespace BasePostFilterTestFile {
+
 namespace {
 
 using namespace Ombri;
@@ -57,4 +59,6 @@ TEST(BasePostFilter, CopiesOnlyInsideTheBaseLevelAndNothingUnconnected)
 }
 
 } // namespace
+
+} // namespace BasePostFilterTestFile
 } // namespace ModesTest

@@ -18,6 +18,8 @@
 #include "tests/modes/filter/ClarifexFilterTestSupport.h"
 
 namespace ModesTest {
+namespace ClarifexFilterTestFile {
+
 namespace {
 
 TEST(ClarifexLevels, InitialLevelFromTheImageSize)
@@ -349,4 +351,6 @@ TEST_F(ClarifexFilterTest, QuickChangesOfOptionsAndLevelsEndWithTheResultOfAFres
 }
 
 } // namespace
+
+} // namespace ClarifexFilterTestFile
 } // namespace ModesTest

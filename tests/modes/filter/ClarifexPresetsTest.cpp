@@ -16,6 +16,8 @@
 #include "tests/modes/filter/ClarifexFilterTestSupport.h"
 
 namespace ModesTest {
+namespace ClarifexPresetsTestFile {
+
 namespace {
 
 using ns_XmlTools::optionCode;
@@ -366,4 +368,6 @@ TEST_F(ClarifexPresetsTest, ModeControlTwoHidesTheButtonBox)
 }
 
 } // namespace
+
+} // namespace ClarifexPresetsTestFile
 } // namespace ModesTest

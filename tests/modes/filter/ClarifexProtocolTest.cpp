@@ -11,6 +11,7 @@
 #include "tests/modes/filter/ClarifexFilterTestSupport.h"
 
 namespace ModesTest {
+namespace ClarifexProtocolTestFile {
 namespace {
 
 // A filter whose job thread can be told to leave a request where it is (as
@@ -238,9 +239,11 @@ TEST_F(ClarifexProtocolTest, WorkingChannelsTheModeCannotUseGetItsTexts)
 }
 
 } // namespace
+} // namespace ClarifexProtocolTestFile
 } // namespace ModesTest
 
 namespace ModesTest {
+namespace ClarifexProtocolTestFile {
 namespace {
 
 std::vector<uint8_t> redOf(const DataStorage::PixelPlane& plane)
@@ -309,4 +312,5 @@ TEST_F(ClarifexProtocolTest, TheInitialLevelsPlaneAndResultAreItsSource)
 }
 
 } // namespace
+} // namespace ClarifexProtocolTestFile
 } // namespace ModesTest

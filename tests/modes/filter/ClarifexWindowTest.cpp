@@ -10,6 +10,8 @@
 #include "tests/workspace/view/WorkSpaceViewTestSupport.h"
 
 namespace ModesTest {
+namespace ClarifexWindowTestFile {
+
 namespace {
 
 class ClarifexWindowTest : public OmbriTest::WorkSpaceViewTest {
@@ -145,4 +147,6 @@ TEST_F(ClarifexWindowTest, IncompatibleWorkspacesGetTheirTexts)
 }
 
 } // namespace
+
+} // namespace ClarifexWindowTestFile
 } // namespace ModesTest

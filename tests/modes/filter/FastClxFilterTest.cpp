@@ -20,6 +20,8 @@
 #include "workspace/UndoRedo.h"
 
 namespace ModesTest {
+namespace FastClxFilterTestFile {
+
 namespace {
 
 using R = RectT<int>;
@@ -511,4 +513,6 @@ TEST_F(FastClxWindowTest, RequestsReplacedDuringPreviewsEndOnTheLastOne)
 }
 
 } // namespace
+
+} // namespace FastClxFilterTestFile
 } // namespace ModesTest

@@ -12,6 +12,8 @@
 #include "tests/modes/filter/ShadowFilterTestSupport.h"
 
 namespace ModesTest {
+namespace ShadowFilterTestFile {
+
 namespace {
 
 const char* kZero = "0;0/0/0;0/0/0;0/0/0;0/0/0;0/0/0;0/0/0;0/0/0";
@@ -421,4 +423,6 @@ TEST_F(ShadowWindowTest, RequestsReplacedDuringPreviewsEndOnTheLastOne)
 }
 
 } // namespace
+
+} // namespace ShadowFilterTestFile
 } // namespace ModesTest

@@ -12,6 +12,8 @@
 #include "tests/modes/filter/ShadowFilterTestSupport.h"
 
 namespace ModesTest {
+namespace ShadowPanelTestFile {
+
 namespace {
 
 std::vector<int> idsOf(const GUI::ColorBasket* b)
@@ -265,4 +267,6 @@ TEST_F(ShadowPanelWindowTest, PresetsSavedThroughThePanel)
 }
 
 } // namespace
+
+} // namespace ShadowPanelTestFile
 } // namespace ModesTest

@@ -16,6 +16,8 @@
 #include "modes/clarifex/EnhanceFastLaplaceCore.h"
 #include "tests/modes/gpu/ClarifexGpuTestSupport.h"
 
+namespace ClarifexGPUCoreTestFile {
+
 using namespace ClarifexGpuTest;
 using ModesTest::floatChannel;
 using ModesTest::floats;
@@ -468,3 +470,5 @@ TEST(ClarifexGpuCore, DeviceMemoryTestIn64Bits)
     for (const auto& r : rows)
         EXPECT_EQ(ClarifexFitsDevice(r.w, r.h, r.mem), r.fits) << r.w << " x " << r.h << " in " << r.mem;
 }
+
+} // namespace ClarifexGPUCoreTestFile

@@ -13,6 +13,8 @@
 #include "modes/clarifex/FastLocalLaplacian.h"
 #include "tests/modes/gpu/ClarifexGpuTestSupport.h"
 
+namespace ClarifexGPUKernelsTestFile {
+
 using namespace ClarifexGpuTest;
 using ModesTest::floatChannel;
 using ModesTest::floats;
@@ -305,3 +307,5 @@ TEST(ClarifexGpuFilter, CountsTwoStepsPerLevelAndThree)
         EXPECT_TRUE(progress.stages.empty());
     }
 }
+
+} // namespace ClarifexGPUKernelsTestFile

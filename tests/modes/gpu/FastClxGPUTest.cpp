@@ -24,6 +24,8 @@
 #include "tests/modes/ShadowTestSupport.h"
 #include "tests/modes/gpu/RectModeGpuSupport.h"
 
+namespace FastClxGPUTestFile {
+
 namespace {
 
 using namespace Ombri::GPGPU;
@@ -489,3 +491,5 @@ TEST(FastClxGpu, CpuOnlyCallsNoEntryPoint)
 }
 
 } // namespace
+
+} // namespace FastClxGPUTestFile

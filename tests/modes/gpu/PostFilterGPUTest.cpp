@@ -18,6 +18,8 @@
 #include "tests/modes/ShadowTestSupport.h"
 #include "tests/modes/gpu/RectModeGpuSupport.h"
 
+namespace PostFilterGPUTestFile {
+
 namespace {
 
 using namespace Ombri::GPGPU;
@@ -223,3 +225,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PassCase>& i) { return std::string(i.param.name); });
 
 } // namespace
+
+} // namespace PostFilterGPUTestFile

@@ -22,6 +22,8 @@
 #include "tests/modes/ShadowTestSupport.h"
 #include "tests/modes/gpu/RectModeGpuSupport.h"
 
+namespace ShadowGPUTestFile {
+
 namespace {
 
 using namespace Ombri::GPGPU;
@@ -424,3 +426,5 @@ TEST(ShadowGpu, CpuOnlyCallsNoEntryPoint)
 }
 
 } // namespace
+
+} // namespace ShadowGPUTestFile

@@ -26,6 +26,8 @@
 #include "modes/postfilter/PostFilterUi.h"
 
 namespace ModesTest {
+namespace PostFilterPanelTestFile {
+
 namespace {
 
 using namespace Ombri;
@@ -249,4 +251,6 @@ TEST(DrawHistogram, ThirtyMillionInOneBinIsFullHeight)
 }
 
 } // namespace
+
+} // namespace PostFilterPanelTestFile
 } // namespace ModesTest

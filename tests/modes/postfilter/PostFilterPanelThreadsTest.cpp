@@ -62,6 +62,8 @@ struct PostFilterThreadsTestAccess {
 } // namespace Ombri
 
 namespace ModesTest {
+namespace PostFilterPanelThreadsTestFile {
+
 namespace {
 
 using namespace Ombri;
@@ -812,4 +814,6 @@ TEST(PostFilterThreadStages, HistogramReportHandledWhileTheThreadReturns)
 }
 
 } // namespace
+
+} // namespace PostFilterPanelThreadsTestFile
 } // namespace ModesTest

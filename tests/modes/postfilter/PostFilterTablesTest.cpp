@@ -16,6 +16,8 @@
 #include "modes/postfilter/ValueTable.h"
 
 namespace ModesTest {
+namespace PostFilterTablesTestFile {
+
 namespace {
 
 using namespace Ombri;
@@ -493,4 +495,6 @@ TEST(PostFilterTiles, ChannelWithoutTableIsLeftUnchanged)
 }
 
 } // namespace
+
+} // namespace PostFilterTablesTestFile
 } // namespace ModesTest

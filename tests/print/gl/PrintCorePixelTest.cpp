@@ -15,6 +15,8 @@
 #include "tests/print/PrintCoreSupport.h"
 
 namespace OmbriTest {
+namespace PrintCorePixelTestFile {
+
 namespace {
 
 using namespace Ombri;
@@ -236,4 +238,6 @@ TEST_F(DataViewGLPrintCore, PosterSheetBoundariesOfATwoByTwoGrid)
 }
 
 } // namespace
+
+} // namespace PrintCorePixelTestFile
 } // namespace OmbriTest

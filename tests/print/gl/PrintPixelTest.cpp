@@ -15,6 +15,8 @@
 #include "tests/dataview/DataViewTestSupport.h"
 
 namespace OmbriTest {
+namespace PrintPixelTestFile {
+
 namespace {
 
 using namespace Ombri;
@@ -168,4 +170,6 @@ TEST_F(DataViewGLPrint, PosterSheetsFramesAndCutMarks)
 }
 
 } // namespace
+
+} // namespace PrintPixelTestFile
 } // namespace OmbriTest

@@ -27,6 +27,8 @@
 #include "tests/workspace/view/TestFilters.h"
 
 namespace OmbriTest {
+namespace FilterTestFile {
+
 namespace {
 
 using namespace Ombri;
@@ -380,4 +382,6 @@ TEST_F(ToolDefsTest, DoubleClickOnTheHandButtonFitsOnlyWithAnImage)
 }
 
 } // namespace
+
+} // namespace FilterTestFile
 } // namespace OmbriTest

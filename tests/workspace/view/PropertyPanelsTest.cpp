@@ -24,6 +24,8 @@
 #include "workspace/view/CombinerUI.h"
 #include "workspace/view/ShapesLayerUI.h"
 
+namespace PropertyPanelsTestFile {
+
 using namespace Ombri;
 using namespace Ombri::Document;
 using Ombri::DataStorage::Channel;
@@ -518,3 +520,5 @@ TEST_F(ShapesPanelTest, RecentColoursSurviveANewPanel)
     EXPECT_FALSE(again.recentColorsUsed());
     again.accept(false);
 }
+
+} // namespace PropertyPanelsTestFile

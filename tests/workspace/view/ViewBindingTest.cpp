@@ -14,6 +14,8 @@
 #include "workspace/view/LayersBounds.h"
 
 namespace OmbriTest {
+namespace ViewBindingTestFile {
+
 namespace {
 
 using namespace Ombri;
@@ -329,4 +331,6 @@ TEST_F(WorkSpaceViewTest, SnapRectanglesOfVisibleLayers)
 }
 
 } // namespace
+
+} // namespace ViewBindingTestFile
 } // namespace OmbriTest

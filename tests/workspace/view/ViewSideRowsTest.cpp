@@ -11,6 +11,8 @@
 #include "tests/workspace/view/WorkSpaceViewTestSupport.h"
 
 namespace OmbriTest {
+namespace ViewSideRowsTestFile {
+
 namespace {
 
 using namespace Ombri;
@@ -135,4 +137,6 @@ TEST_F(ViewSideRowsTest, IncompatibilityTextsOfShapesHiddenAndLocked)
 }
 
 } // namespace
+
+} // namespace ViewSideRowsTestFile
 } // namespace OmbriTest

@@ -20,6 +20,8 @@
 #include "tests/workspace/view/WorkSpaceViewTestSupport.h"
 
 namespace OmbriTest {
+namespace WorkSpaceGLTestFile {
+
 namespace {
 
 using namespace Ombri;
@@ -312,4 +314,6 @@ TEST_F(DataViewGLWorkSpace, ARefusedCardStillBindsAndValidates)
 }
 
 } // namespace
+
+} // namespace WorkSpaceGLTestFile
 } // namespace OmbriTest
