@@ -518,7 +518,18 @@ void RectPreviewFilter::EvalJob()
     const int kind = m_runKind;
     if (kind == jkNone || !m_sourcePyramid || !m_resultPlane)
         return;
-    SendSignalToGUI(-1, &m_runKind);
+    // What the end report reads starts clean, on this thread, which owns it
+    // while the job runs.
+    if (kind == jkVisibleArea || kind == jkResult)
+        m_resultRegion.clear();
+    // A message of an earlier job is not this one's.
+    m_errorText.clear();
+    // The start report is queued, not waited for: the core does not wait for
+    // the GUI thread to be scheduled, which on a busy machine took longer
+    // than the report. It is handled before the end report, which is queued
+    // after it and waited for; the job's copy it reads changes only after that.
+    QMetaObject::invokeMethod(this, "DeliverWorkReport", Qt::QueuedConnection, Q_ARG(int, -1),
+                              Q_ARG(const void*, &m_runKind));
     bool ok = false;
     DataStorage::ProgressData& p = progress();
     // The worker reset the progress object under its mutex before this job; a
@@ -570,10 +581,6 @@ void RectPreviewFilter::SignalFromWorkThread(int tag, const void* data)
             if (k == jkResult)
                 window->SetTool(nullptr);
         }
-        if (k == jkVisibleArea || k == jkResult)
-            m_resultRegion.clear();
-        // A message of an earlier job is not this one's.
-        m_errorText.clear();
         if (ws)
             ws->EmitWorkSpaceBusy(true, busyMode);
         return;

@@ -22,6 +22,9 @@
 //   back to 0 only when no newer request was filled meanwhile;
 // - EvalJob does not reset the progress object (the worker did so under its
 //   mutex); an exception from a core ends the job as failed with its text;
+// - the start report (-1) is queued and not waited for: the core starts at
+//   once; it is handled before the end report (-2, -3), which the job waits
+//   for, so the job's copy it reads is still that job's;
 // - a failed run's message box is posted and shown after the report returned;
 // - leaving the mode empties the pending slot, and a request or retry that
 //   reaches a disconnected filter does nothing.

@@ -22,6 +22,7 @@
 #include "gui/WarningDlg.h"
 #include "modes/WorkerPool.h"
 #include "modes/clarifex/ClarifexForms_p.h"
+#include "modes/clarifex/ClarifexPicks.h"
 #include "utils/AppVars.h"
 #include "utils/Settings.h"
 #include "workspace/WorkSpace.h"
@@ -113,8 +114,21 @@ QString ClarifexBase::IncompatibilityText(const Document::WorkSpace* workspace) 
 
 // ---------------------------------------------------------------- connection
 
+void ClarifexBase::makeLevelZero()
+{
+    const DataPyramid& source = m_levelSources[0];
+    if (source.levelCount() == 0)
+        return;
+    if (m_levelPlanes[0].size.width <= 0 || m_levelPlanes[0].size.height <= 0)
+        m_levelPlanes[0] = PixelPlane(source);
+    if (m_levelResults[0].levelCount() == 0)
+        m_levelResults[0] = source;
+}
+
 void ClarifexBase::pointAtLevel()
 {
+    if (m_level == 0)
+        makeLevelZero();
     const size_t l = size_t(m_level);
     m_sourcePyramid = &m_levelSources[l];
     m_resultPlane = &m_levelPlanes[l];
@@ -141,11 +155,11 @@ void ClarifexBase::OnConnectWorkSpace()
         m_levelPlanes[i] = PixelPlane();
         m_levelResults[i] = DataPyramid();
     }
-    if (m_activePyramid) {
+    // Level 0's plane and result start as its source; they are made from it
+    // when level 0 or a halving of them is first needed (pointAtLevel,
+    // makeLevel), not for a first preview at a coarser level.
+    if (m_activePyramid)
         m_levelSources[0] = *m_activePyramid;
-        m_levelPlanes[0] = PixelPlane(*m_activePyramid);
-        m_levelResults[0] = *m_activePyramid;
-    }
     m_resultCalculated = false;
     m_resultSaved = false;
     m_level = initialPreviewLevel(w, h);
@@ -153,7 +167,9 @@ void ClarifexBase::OnConnectWorkSpace()
     pointAtLevel();
     setLevelControls();
     m_postFilter->ConnectData(*m_resultPlane, *m_resultPyramid);
-    SetEnableJobContext(true);
+    // The context stays disabled until the first request is filled: enabled
+    // here, the worker woke for nothing, and the request's cancel of that
+    // empty turn waited a whole poll interval.
     QTimer::singleShot(0, this, SLOT(OnCalcResult()));
 }
 
@@ -319,138 +335,6 @@ bool sharesTiles(const A& a, const DataPyramid& b, const DataStorage::ChannelSet
     return true;
 }
 
-// Where a level `steps` 2:1 picks below a `finest` level takes its samples
-// from, for integer samples: each pick takes (2x + 1, 2y) of its block, and at
-// an odd right edge the lone column's lower sample (2x, min(2y + 1, h - 1)).
-// Only the last column ever meets such an edge, so every other column shares
-// one row map.
-struct ComposedPick {
-    SizeT<int> size;
-    std::vector<int> cols, rows, lastColumnRows;
-
-    ComposedPick(const SizeT<int>& finest, int steps)
-    {
-        std::vector<SizeT<int>> sizes{finest};
-        for (int i = 0; i < steps; ++i)
-            sizes.emplace_back((sizes.back().width + 1) / 2, (sizes.back().height + 1) / 2);
-        size = sizes.back();
-        cols.resize(size_t(size.width));
-        rows.resize(size_t(size.height));
-        lastColumnRows.resize(size_t(size.height));
-        std::vector<bool> lastEdge(size_t(steps), false);
-        for (int X = 0; X < size.width; ++X) {
-            int x = X;
-            for (int k = steps - 1; k >= 0; --k) {
-                const bool edge = 2 * x + 1 >= sizes[size_t(k)].width;
-                if (X == size.width - 1)
-                    lastEdge[size_t(k)] = edge;
-                x = edge ? 2 * x : 2 * x + 1;
-            }
-            cols[size_t(X)] = x;
-        }
-        for (int Y = 0; Y < size.height; ++Y) {
-            int y = Y, yl = Y;
-            for (int k = steps - 1; k >= 0; --k) {
-                y = 2 * y;
-                yl = lastEdge[size_t(k)] ? std::min(2 * yl + 1, sizes[size_t(k)].height - 1) : 2 * yl;
-            }
-            rows[size_t(Y)] = y;
-            lastColumnRows[size_t(Y)] = yl;
-        }
-    }
-};
-
-// The picks of one destination tile of one channel, T the sample type. Every
-// source tile it reads is opened first, so that the gathers, each a likely
-// cache miss, are not held up by the accessors' locking in between.
-template <class T>
-void pickTile(DataStorage::DataChannel& dst, const DataStorage::DataChannel& src, const ComposedPick& map, int tx,
-              int ty)
-{
-    using DataStorage::DataChannel;
-    constexpr int kTile = 64;
-    const int x0 = tx * kTile, y0 = ty * kTile;
-    const int x1 = std::min(map.size.width, x0 + kTile), y1 = std::min(map.size.height, y0 + kTile);
-    const int w = x1 - x0, h = y1 - y0;
-    // The image's last column takes its own rows.
-    const bool lastColumn = x1 == map.size.width;
-
-    // The source tile columns and rows this tile reads, and for each sample
-    // the index of its tile column and row in those lists.
-    int tileCols[kTile + 1], tileRows[2 * kTile];
-    int colSlot[kTile], rowSlot[kTile], lastSlot[kTile];
-    int nCols = 0, nRows = 0;
-    for (int i = 0; i < w; ++i) {
-        const int t = map.cols[size_t(x0 + i)] >> 6;
-        if (nCols == 0 || tileCols[nCols - 1] != t)
-            tileCols[nCols++] = t;
-        colSlot[i] = nCols - 1;
-    }
-    auto rowSlotOf = [&](int t) {
-        for (int k = nRows - 1; k >= 0; --k)
-            if (tileRows[k] == t)
-                return k;
-        tileRows[nRows] = t;
-        return nRows++;
-    };
-    for (int j = 0; j < h; ++j) {
-        rowSlot[j] = rowSlotOf(map.rows[size_t(y0 + j)] >> 6);
-        if (lastColumn)
-            lastSlot[j] = rowSlotOf(map.lastColumnRows[size_t(y0 + j)] >> 6);
-    }
-
-    // Opened tiles. A constant tile holds its 4096 samples too, so every tile
-    // is read alike.
-    std::vector<DataChannel::TileReadOnly> readers;
-    readers.reserve(size_t(nCols) * size_t(nRows));
-    std::vector<const T*> data(size_t(nCols) * size_t(nRows), nullptr);
-    auto openTile = [&](int rowIndex, int colIndex) {
-        const T*& slot = data[size_t(rowIndex) * size_t(nCols) + size_t(colIndex)];
-        if (!slot) {
-            readers.emplace_back(&src, src.tileIndex(tileCols[colIndex], tileRows[rowIndex]));
-            slot = reinterpret_cast<const T*>(readers.back().data);
-        }
-    };
-    for (int j = 0; j < h; ++j) {
-        for (int c = 0; c < nCols; ++c)
-            openTile(rowSlot[j], c);
-        if (lastColumn)
-            openTile(lastSlot[j], colSlot[w - 1]);
-    }
-
-    DataChannel::TileReadWrite writer(&dst, dst.tileIndex(tx, ty), DataChannel::TileReadWrite::QuickProbe,
-                                      DataChannel::TileReadWrite::WholeTile);
-    T* out = reinterpret_cast<T*>(writer.data);
-    const int interior = lastColumn ? w - 1 : w;
-    int offsets[kTile];
-    for (int i = 0; i < w; ++i)
-        offsets[i] = map.cols[size_t(x0 + i)] & 63;
-    // The source rows a few destination rows ahead are asked for early: the
-    // gathers are cache misses, each in another tile.
-    constexpr int kAhead = 4;
-    auto prefetchRow = [&](int j) {
-        const T* const* tiles = data.data() + size_t(rowSlot[j]) * size_t(nCols);
-        const int r = map.rows[size_t(y0 + j)] & 63;
-        for (int c = 0; c < nCols; ++c)
-            __builtin_prefetch(tiles[c] + r * kTile);
-    };
-    for (int j = 0; j < std::min(kAhead, h); ++j)
-        prefetchRow(j);
-    for (int j = 0; j < h; ++j) {
-        if (j + kAhead < h)
-            prefetchRow(j + kAhead);
-        const T* const* tiles = data.data() + size_t(rowSlot[j]) * size_t(nCols);
-        const int r = (map.rows[size_t(y0 + j)] & 63) * kTile;
-        T* d = out + j * kTile;
-        for (int i = 0; i < interior; ++i)
-            d[i] = tiles[colSlot[i]][r + offsets[i]];
-        if (lastColumn) {
-            const T* t = data[size_t(lastSlot[j]) * size_t(nCols) + size_t(colSlot[w - 1])];
-            d[w - 1] = t[(map.lastColumnRows[size_t(y0 + j)] & 63) * kTile + offsets[w - 1]];
-        }
-    }
-}
-
 } // namespace
 
 void ClarifexBase::makeLevel(int l)
@@ -464,6 +348,8 @@ void ClarifexBase::makeLevel(int l)
     if (makeLevelDirectly(l))
         return;
     makeLevel(l - 1);
+    if (l == 1)
+        makeLevelZero();
     const DataPyramid& finer = m_levelSources[L - 1];
     if (finer.levelCount() == 0)
         return;
@@ -542,48 +428,18 @@ bool ClarifexBase::makeLevelDirectly(int l)
     if (from >= l - 1 || m_levelSources[size_t(l)].levelCount() > 0)
         return false;
     const DataPyramid& finer = m_levelSources[size_t(from)];
-    if (finer.levelCount() == 0 || m_levelResults[size_t(from)].levelCount() == 0)
+    // Level 0's result may not be made yet: until then it is its source.
+    if (finer.levelCount() == 0 || (from > 0 && m_levelResults[size_t(from)].levelCount() == 0))
         return false;
-    const SizeT<int> fs = finer.level(0).size;
-    if (fs.width <= 0 || fs.height <= 0)
-        return false;
-    const DataStorage::PixelFormat format = finer.level(0).pixelFormat(3);
-    const DataStorage::ChannelSet channels = finer.level(0).channelSet(3);
     // Only while the plane and the result are the source itself (neither a
-    // run nor the post filter wrote them) does the level equal the source's picks; and
-    // only integer picks do not depend on the samples' values.
+    // run nor the post filter wrote them) does the level equal the source's picks.
     if (m_levelWritten[size_t(from)])
         return false;
-    for (DataStorage::Channel c : channels) {
-        const DataStorage::DataChannel* ch = finer.channelReadOnly(c);
-        if (!ch || (ch->type() != DataStorage::ctUInt8 && ch->type() != DataStorage::ctUInt16))
-            return false;
-    }
-
     // The levels between are made when they are chosen: the picks of their
     // picks are the direct picks of the finer level, so nothing changes.
     const size_t L = size_t(l);
-    const ComposedPick map(fs, l - from);
-    DataPyramid& level = m_levelSources[L];
-    level = DataPyramid(format, map.size, finer.level(0).profile());
-    std::vector<std::pair<DataStorage::DataChannel*, const DataStorage::DataChannel*>> pairs;
-    for (DataStorage::Channel c : channels) {
-        DataStorage::DataChannel* t = level.channelReadWrite(c);
-        const DataStorage::DataChannel* f = finer.channelReadOnly(c);
-        if (t && f)
-            pairs.emplace_back(t, f);
-    }
-    const int tilesX = (map.size.width + 63) / 64, tilesY = (map.size.height + 63) / 64;
-    const int perChannel = tilesX * tilesY;
-    Modes::WorkerPool::instance().run(int(pairs.size()) * perChannel, 0, [&](int i) {
-        const auto& p = pairs[size_t(i / perChannel)];
-        const int t = i % perChannel;
-        if (p.second->type() == DataStorage::ctUInt8)
-            pickTile<uint8_t>(*p.first, *p.second, map, t % tilesX, t / tilesX);
-        else
-            pickTile<uint16_t>(*p.first, *p.second, map, t % tilesX, t / tilesX);
-    });
-    level.NotifyChanges();
+    if (!pickLevel(m_levelSources[L], finer, l - from))
+        return false;
     m_levelPlanes[L] = PixelPlane(m_levelSources[L]);
     m_levelResults[L] = m_levelSources[L];
     return true;

@@ -153,6 +153,8 @@ protected:
     bool m_resultSaved = false;
 
 private:
+    // Level 0's plane and result, the source's until a run writes them.
+    void makeLevelZero();
     void pointAtLevel();
     // Makes level `l` straight from the finest built level when the levels
     // between are missing and their halvings would be plain picks of the

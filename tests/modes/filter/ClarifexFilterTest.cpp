@@ -109,7 +109,9 @@ TEST_F(ClarifexFilterTest, LevelsMadeStraightFromTheImageEqualTheChainOfHalvings
         bool wide;
     };
     for (const Case c : {Case{1001, 751, false}, Case{1000, 750, false}, Case{999, 1002, false},
-                         Case{131, 67, false}, Case{1003, 517, true}, Case{64, 9, true}}) {
+                         Case{131, 67, false}, Case{1003, 517, true}, Case{64, 9, true},
+                         // Several destination tiles each way, the last ones partial.
+                         Case{1291, 1015, false}, Case{1165, 1125, true}}) {
         SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << (c.wide ? " 16-bit" : " 8-bit"));
         makeWorkSpace(c.w, c.h, c.wide);
         SmartPtr<FakeClarifex> f = makeFilter();

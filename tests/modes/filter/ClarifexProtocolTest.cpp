@@ -7,6 +7,9 @@
 
 #include <QSlider>
 
+#include <chrono>
+#include <thread>
+
 #include "modes/clarifex/ClarifexForms_p.h"
 #include "tests/modes/filter/ClarifexFilterTestSupport.h"
 
@@ -20,11 +23,13 @@ class DeferringClarifex : public FakeClarifex {
 public:
     using FakeClarifex::FakeClarifex;
     std::atomic<bool> deferTaking{false};
+    std::atomic<int> prepared{0};
     std::function<void()> beforeFill;
 
 protected:
     bool PrepareJobData() override
     {
+        ++prepared;
         if (deferTaking.load())
             return false;
         return FakeClarifex::PrepareJobData();
@@ -43,6 +48,34 @@ protected:
         return waitFor([&] { return f.jobKind() == 0 && !f.jobBusy(); });
     }
 };
+
+// The worker first wakes for the first request, once it is filled: woken at
+// the connection with nothing to take, it was still busy when that request
+// came, whose cancel then waited a whole poll interval before the first run.
+TEST_F(ClarifexProtocolTest, TheWorkerFirstWakesForTheFirstRequest)
+{
+    makeWorkSpace(300, 200);
+    SmartPtr<DeferringClarifex> f(new DeferringClarifex(settings.get()));
+    f->setModeControl(mcMainWindow);
+    f->RestoreParameters(*settings, false);
+    int preparedBeforeFill = -1;
+    bool busyBeforeFill = true;
+    f->beforeFill = [&] {
+        if (preparedBeforeFill >= 0)
+            return;
+        // Time for a woken worker to get there.
+        for (int i = 0; i < 100 && f->prepared.load() == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        preparedBeforeFill = f->prepared.load();
+        busyBeforeFill = f->jobBusy();
+    };
+    ws->SetFilter(SmartPtr<WorkSpaceFilter>(f.get()));
+    EXPECT_FALSE(f->jobBusy());
+    ASSERT_TRUE(waitFor([&] { return f->runs.load() == 1; }));
+    ASSERT_TRUE(idle(*f));
+    EXPECT_EQ(preparedBeforeFill, 0);
+    EXPECT_FALSE(busyBeforeFill);
+}
 
 TEST_F(ClarifexProtocolTest, ARequestDroppedByACancelNeverRunsAndNoJobStartsBeforeTheNextFill)
 {
@@ -309,6 +342,28 @@ TEST_F(ClarifexProtocolTest, TheInitialLevelsPlaneAndResultAreItsSource)
     }
     EXPECT_EQ(f->levelSource(2).level(0).size, SizeT<int>(750, 500));
     f->latch.release();
+}
+
+// A first preview at a coarse level does not make level 0's plane and
+// result; choosing level 0 makes them, its source's samples until it ran.
+TEST_F(ClarifexProtocolTest, LevelZerosPlaneAndResultAreItsSourceWhenChosen)
+{
+    makeWorkSpace(3000, 2000);  // level 2
+    SmartPtr<FakeClarifex> f = makeFilter();
+    bind(f);
+    ASSERT_EQ(f->level(), 2);
+    f->latch.close();
+    ASSERT_TRUE(f->setParamValue(epLevel, 0));
+    ASSERT_TRUE(waitFor([&] { return f->latch.waiters() == 1; }));
+    EXPECT_EQ(f->resultPlane(), &f->levelPlane(0));
+    EXPECT_EQ(f->resultPyramid(), &f->levelResult(0));
+    EXPECT_EQ(f->levelPlane(0).size, SizeT<int>(3000, 2000));
+    const std::vector<uint8_t> source = redOf(DataStorage::PixelPlane(f->levelSource(0)));
+    EXPECT_EQ(redOf(f->levelPlane(0)), source);
+    EXPECT_EQ(redOf(DataStorage::PixelPlane(f->levelResult(0))), source);
+    f->latch.release();
+    ASSERT_TRUE(idle(*f));
+    EXPECT_EQ(f->runsAtLevel[0].load(), 1);
 }
 
 } // namespace

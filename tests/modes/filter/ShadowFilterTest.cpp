@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
+#include <vector>
 
 #include "modes/shadow/ShadowRun.h"
 #include "tests/modes/ShadowTestSupport.h"
@@ -114,6 +117,40 @@ TEST_F(ShadowWindowTest, NoJobForAnUnchangedRectangleAndRecord)
     ASSERT_TRUE(idle(f));
     ASSERT_EQ(f->started.size(), jobs + 2);
     EXPECT_EQ(f->started.back(), int(RectPreviewFilter::jkPreview));
+    EXPECT_EQ(f->lastPreviewOptions(), f->options());
+}
+
+// The start report is queued, not waited for: a preview's core runs while the
+// GUI thread handles no events (a long paint or handler), and the report is
+// handled afterwards, before the end report.
+TEST_F(ShadowWindowTest, ACoreRunsWhileTheGuiThreadHasNotHandledTheStartReport)
+{
+    makeImage(1000, 600);
+    bindWindow(400, 300);
+    SmartPtr<FakeShadow> f = makeFilter();
+    bind(f);
+    ASSERT_TRUE(idle(f));
+    std::vector<int> tags;
+    f->beforeReport = [&](int tag) { tags.push_back(tag); };
+    const int asked = gpu.asked.load();
+    const size_t jobs = f->started.size();
+    ASSERT_TRUE(f->setParamValue(Shadow::epOptions, optionsOf(kAll20)));
+    f->OnFilterValueChanged();
+    // No event is handled here: a job held in its start report never gets to
+    // its core.
+    bool entered = false;
+    for (int i = 0; i < 3000 && !entered; ++i) {
+        entered = gpu.asked.load() > asked;
+        if (!entered)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(entered);
+    EXPECT_EQ(f->started.size(), jobs);
+    ASSERT_TRUE(idle(f));
+    f->beforeReport = nullptr;
+    ASSERT_EQ(f->started.size(), jobs + 1);
+    EXPECT_EQ(f->started.back(), int(RectPreviewFilter::jkPreview));
+    EXPECT_EQ(tags, (std::vector<int>{-1, -2}));
     EXPECT_EQ(f->lastPreviewOptions(), f->options());
 }
 
