@@ -13,6 +13,8 @@
 #include "datastorage/planes/ScaleData.h"
 #include "modes/clarifex/ClarifexPicks.h"
 
+namespace ClarifexPicksTestFile {
+
 using namespace Ombri;
 using namespace Ombri::Document::Filters;
 using Ombri::DataStorage::Channel;
@@ -143,3 +145,5 @@ TEST(ClarifexPicks, OtherSampleTypesAndStepsAreRefused)
 }
 
 } // namespace
+
+} // namespace ClarifexPicksTestFile
