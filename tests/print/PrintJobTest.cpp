@@ -962,6 +962,42 @@ TEST_F(PrintJobTest, HostileWideImageAtOneDpi)
 }
 
 
+int openDescriptors()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot).size());
+}
+
+// A print over an existing file replaces it by the new PDF, and once the
+// worker is done no descriptor of the job (its temporary file, the file it
+// replaced) stays open, over several prints.
+TEST_F(PrintJobTest, ReplacingAFileLeavesNoDescriptorOpen)
+{
+    openGradient(300, 200);
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(1 << 20, 'x'));
+    }
+    auto settle = [&] {
+        QElapsedTimer t;
+        t.start();
+        while ((core->JobInProcessing() || core->IsEnabledJobContext()) && t.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return !core->JobInProcessing() && !core->IsEnabledJobContext();
+    };
+    const int before = openDescriptors();
+    for (int i = 0; i < 3; ++i) {
+        core->record().copies = i + 1;
+        core->OnPrintClicked();
+        ASSERT_TRUE(waitJob()) << "print " << i;
+        ASSERT_TRUE(settle()) << "print " << i;
+        EXPECT_TRUE(backend->messages.empty()) << "print " << i;
+        EXPECT_EQ(openDescriptors(), before) << "print " << i;
+        EXPECT_EQ(pdfPages(target), 1) << "print " << i;
+        EXPECT_TRUE(leftovers().isEmpty()) << "print " << i;
+    }
+}
+
 // The job's tile images equal the colour bridge's (a plane copied from the
 // level, made a 32-bit image): the straight read of plain sRGB tiles as well
 // as the conversions of the others, on the base level and a rebuilt one.
@@ -970,6 +1006,7 @@ struct TileCase {
     bool alpha;
     Ombri::DataStorage::ChannelType type;
     const char* profile;
+    int w, h;
 };
 
 class PrintTileImage : public ::testing::TestWithParam<TileCase> {};
@@ -981,7 +1018,7 @@ TEST_P(PrintTileImage, EqualsTheColourBridgesImage)
     ChannelSet channels{Channel::Red, Channel::Green, Channel::Blue};
     if (c.alpha)
         channels = ChannelSet{Channel::Red, Channel::Green, Channel::Blue, Channel::Alpha};
-    const int w = 301, h = 203, n = c.alpha ? 4 : 3;
+    const int w = c.w, h = c.h, n = c.alpha ? 4 : 3;
     const PixelFormat f16(channels, ctUInt16);
     DataPyramid image(PixelFormat(channels, c.type), Detail::SizeT<int>(w, h),
                       ManagerCMM_Profile()->Get(QString::fromLatin1(c.profile)));
@@ -1018,11 +1055,15 @@ TEST_P(PrintTileImage, EqualsTheColourBridgesImage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, PrintTileImage,
-                         ::testing::Values(TileCase{"rgb8_srgb", false, DataStorage::ctUInt8, "*sRGB"},
-                                           TileCase{"rgb16_srgb", false, DataStorage::ctUInt16, "*sRGB"},
-                                           TileCase{"rgbf_srgb", false, DataStorage::ctFloat, "*sRGB"},
-                                           TileCase{"rgba8_srgb", true, DataStorage::ctUInt8, "*sRGB"},
-                                           TileCase{"rgb16_screen", false, DataStorage::ctUInt16, "*SCREEN0"}),
+                         // 811 x 700 makes an image of more than 2 MiB, held in
+                         // memory of the job's own.
+                         ::testing::Values(TileCase{"rgb8_srgb", false, DataStorage::ctUInt8, "*sRGB", 301, 203},
+                                           TileCase{"rgb8_srgb_large", false, DataStorage::ctUInt8, "*sRGB", 811, 700},
+                                           TileCase{"rgb16_srgb", false, DataStorage::ctUInt16, "*sRGB", 301, 203},
+                                           TileCase{"rgbf_srgb", false, DataStorage::ctFloat, "*sRGB", 301, 203},
+                                           TileCase{"rgba8_srgb", true, DataStorage::ctUInt8, "*sRGB", 301, 203},
+                                           TileCase{"rgb16_screen", false, DataStorage::ctUInt16, "*SCREEN0", 301,
+                                                    203}),
                          [](const ::testing::TestParamInfo<TileCase>& i) { return std::string(i.param.name); });
 
 } // namespace
