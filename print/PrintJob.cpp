@@ -96,10 +96,10 @@ int levelFor(const DataStorage::DataPyramid& image, double n, double m)
     return base;
 }
 
-// Whether a level's tiles become 32-bit images by reading their samples
-// straight into the image: red, green and blue of one type, nothing else, and
-// no colour conversion into sRGB. The colour bridge reads such a plane the
-// same way, so the pixels are the same.
+// Whether the job makes a level's tile images itself: red, green and blue of
+// one type, nothing else, and no colour conversion into sRGB. The colour
+// bridge only reads such a plane's samples into its image, so reading them
+// into an image of the job's own gives the same pixels.
 bool readsStraight(const DataStorage::PyramidLevel& level)
 {
     using namespace DataStorage;
@@ -151,7 +151,7 @@ QImage newTileImage(int w, int h)
 
 // One tile of a level as a QImage as the colour bridge makes it (32-bit,
 // colours in sRGB); false when it cannot be converted. A tile that needs no
-// colour conversion is read straight into an image of the job's own memory.
+// colour conversion is read into an image of the job's own memory.
 bool PrintConvertTile(QImage& out, const DataStorage::PyramidLevel& level, const Detail::RectT<int>& rect)
 {
     if (rect.isEmpty()) {
