@@ -807,7 +807,11 @@ INSTANTIATE_TEST_SUITE_P(
                              Qt::QueuedConnection);
                      };
                      t.core->OnPrintClicked();
-                     for (int i = 0; i < 6000 && t.rec().enabledAtFill.size() < 2; ++i)
+                     // Bounded by time: processEvents returns at once when no
+                     // event is waiting, so a count of calls bounds nothing.
+                     QElapsedTimer wait;
+                     wait.start();
+                     while (wait.elapsed() < 60000 && t.rec().enabledAtFill.size() < 2)
                          QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
                      EXPECT_EQ(t.rec().enabledAtFill.size(), 2u);
                      EXPECT_EQ(*duringFirst, 1) << "the second request came while the first job ran";
@@ -999,8 +1003,9 @@ TEST_F(PrintJobTest, ReplacingAFileLeavesNoDescriptorOpen)
 }
 
 // The job's tile images equal the colour bridge's (a plane copied from the
-// level, made a 32-bit image): the straight read of plain sRGB tiles as well
-// as the conversions of the others, on the base level and a rebuilt one.
+// level, made a 32-bit image): the job's own images of plain sRGB tiles as
+// well as the conversions of the others, on the base level and a rebuilt one,
+// made by one thread or two.
 struct TileCase {
     const char* name;
     bool alpha;
@@ -1040,16 +1045,18 @@ TEST_P(PrintTileImage, EqualsTheColourBridgesImage)
             copy(plane, level, cs, r, Detail::PointT<int>(0, 0));
             QImage expected;
             PixelPlane2QImage(expected, plane, true);
-            QImage got;
-            ASSERT_TRUE(PrintConvertTile(got, level, r)) << c.name;
-            ASSERT_EQ(got.format(), expected.format()) << c.name << " level " << index;
-            ASSERT_EQ(got.size(), expected.size()) << c.name << " level " << index;
-            for (int y = 0; y < got.height(); ++y)
-                for (int x = 0; x < got.width(); ++x)
-                    if (got.pixel(x, y) != expected.pixel(x, y))
-                        FAIL() << c.name << " level " << index << " rect " << r.left << "," << r.top << ": pixel ("
-                               << x << ", " << y << ") " << std::hex << got.pixel(x, y) << " instead of "
-                               << expected.pixel(x, y);
+            for (bool split : {false, true}) {
+                QImage got;
+                ASSERT_TRUE(PrintConvertTile(got, level, r, split)) << c.name;
+                ASSERT_EQ(got.format(), expected.format()) << c.name << " level " << index;
+                ASSERT_EQ(got.size(), expected.size()) << c.name << " level " << index;
+                for (int y = 0; y < got.height(); ++y)
+                    for (int x = 0; x < got.width(); ++x)
+                        if (got.pixel(x, y) != expected.pixel(x, y))
+                            FAIL() << c.name << (split ? " split" : "") << " level " << index << " rect " << r.left
+                                   << "," << r.top << ": pixel (" << x << ", " << y << ") " << std::hex
+                                   << got.pixel(x, y) << " instead of " << expected.pixel(x, y);
+            }
         }
     }
 }
