@@ -47,10 +47,8 @@ class Navigator;
 
 // One tile of a pyramid level as the 32-bit QImage the print job draws
 // (colours in sRGB, as the colour bridge makes them); false when it cannot be
-// converted. Any thread, while nothing writes the level; `split` shares the
-// work with a second thread.
-bool PrintConvertTile(QImage& out, const DataStorage::PyramidLevel& level, const Detail::RectT<int>& rect,
-                      bool split = false);
+// converted. Any thread, while nothing writes the level.
+bool PrintConvertTile(QImage& out, const DataStorage::PyramidLevel& level, const Detail::RectT<int>& rect);
 
 class PrintFilterCore : public QObject, public Document::WorkJobContext {
     Q_OBJECT

@@ -151,10 +151,8 @@ QImage newTileImage(int w, int h)
 
 // One tile of a level as a QImage as the colour bridge makes it (32-bit,
 // colours in sRGB); false when it cannot be converted. A tile that needs no
-// colour conversion is read into an image of the job's own memory, with
-// `split` its lower rows on a second thread.
-bool PrintConvertTile(QImage& out, const DataStorage::PyramidLevel& level, const Detail::RectT<int>& rect,
-                      bool split)
+// colour conversion is read into an image of the job's own memory.
+bool PrintConvertTile(QImage& out, const DataStorage::PyramidLevel& level, const Detail::RectT<int>& rect)
 {
     if (rect.isEmpty()) {
         out = QImage();
@@ -172,23 +170,8 @@ bool PrintConvertTile(QImage& out, const DataStorage::PyramidLevel& level, const
         out = newTileImage(rect.width(), rect.height());
         if (out.isNull())
             return false;
-        const int w = rect.width(), h = rect.height();
-        uchar* const bits = out.bits();
-        const unsigned bpl = unsigned(out.bytesPerLine());
-        auto rows = [&plane, bits, bpl, w](int top, int bottom) {
-            DataStorage::getData(plane, Detail::RectT<int>(0, top, w, bottom), bits + size_t(top) * bpl, bpl,
-                                 DataStorage::PixelFormat::qrgbaFormat());
-        };
-        // The halves meet on a boundary of the plane's 64-row tiles, so the
-        // two threads read no tile in common; the plane is only read.
-        const int middle = (h / 2) & ~63;
-        if (split && middle > 0) {
-            std::future<void> lower = std::async(std::launch::async, rows, middle, h);
-            rows(0, middle);
-            lower.wait();
-        } else {
-            rows(0, h);
-        }
+        DataStorage::getData(plane, Detail::RectT<int>(0, 0, rect.width(), rect.height()), out.bits(),
+                             unsigned(out.bytesPerLine()), DataStorage::PixelFormat::qrgbaFormat());
         return true;
     }
     out = QImage();
@@ -200,8 +183,7 @@ namespace {
 
 // Converts the tiles of a list one ahead of their use, on a thread of its
 // own: the next tile is made while the GUI thread draws the current one, so
-// the conversion leaves the print's critical path. The first tile, which
-// everything waits for, is made by two threads. Only the converting thread
+// the conversion leaves the print's critical path. Only the converting thread
 // reads the pyramid while a conversion runs (the worker waits in its draw
 // reports), and every tile is still converted once. Destruction waits for a
 // conversion under way.
@@ -235,10 +217,8 @@ private:
     {
         if (next >= rects.size())
             return;
-        const bool first = next == 0;
         const Detail::RectT<int> r = rects[next++];
-        pending =
-            std::async(std::launch::async, [this, r, first] { return PrintConvertTile(ready, level, r, first); });
+        pending = std::async(std::launch::async, [this, r] { return PrintConvertTile(ready, level, r); });
     }
 
     const DataStorage::PyramidLevel& level;

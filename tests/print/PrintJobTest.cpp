@@ -1004,8 +1004,7 @@ TEST_F(PrintJobTest, ReplacingAFileLeavesNoDescriptorOpen)
 
 // The job's tile images equal the colour bridge's (a plane copied from the
 // level, made a 32-bit image): the job's own images of plain sRGB tiles as
-// well as the conversions of the others, on the base level and a rebuilt one,
-// made by one thread or two.
+// well as the conversions of the others, on the base level and a rebuilt one.
 struct TileCase {
     const char* name;
     bool alpha;
@@ -1045,18 +1044,16 @@ TEST_P(PrintTileImage, EqualsTheColourBridgesImage)
             copy(plane, level, cs, r, Detail::PointT<int>(0, 0));
             QImage expected;
             PixelPlane2QImage(expected, plane, true);
-            for (bool split : {false, true}) {
-                QImage got;
-                ASSERT_TRUE(PrintConvertTile(got, level, r, split)) << c.name;
-                ASSERT_EQ(got.format(), expected.format()) << c.name << " level " << index;
-                ASSERT_EQ(got.size(), expected.size()) << c.name << " level " << index;
-                for (int y = 0; y < got.height(); ++y)
-                    for (int x = 0; x < got.width(); ++x)
-                        if (got.pixel(x, y) != expected.pixel(x, y))
-                            FAIL() << c.name << (split ? " split" : "") << " level " << index << " rect " << r.left
-                                   << "," << r.top << ": pixel (" << x << ", " << y << ") " << std::hex
-                                   << got.pixel(x, y) << " instead of " << expected.pixel(x, y);
-            }
+            QImage got;
+            ASSERT_TRUE(PrintConvertTile(got, level, r)) << c.name;
+            ASSERT_EQ(got.format(), expected.format()) << c.name << " level " << index;
+            ASSERT_EQ(got.size(), expected.size()) << c.name << " level " << index;
+            for (int y = 0; y < got.height(); ++y)
+                for (int x = 0; x < got.width(); ++x)
+                    if (got.pixel(x, y) != expected.pixel(x, y))
+                        FAIL() << c.name << " level " << index << " rect " << r.left << "," << r.top << ": pixel ("
+                               << x << ", " << y << ") " << std::hex << got.pixel(x, y) << " instead of "
+                               << expected.pixel(x, y);
         }
     }
 }
