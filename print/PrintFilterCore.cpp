@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+#include <unistd.h>
+
 #include "app/OmbriApplication.h"
 #include "datastorage/colorbridge/ImageBridges.h"
 #include "datastorage/colorbridge/ManagerCMM.h"
@@ -88,6 +90,10 @@ PrintFilterCore::~PrintFilterCore()
     }
     // The worker must be gone before the job data and the slot it reports to.
     StopJobContext();
+    if (replacedTarget.load() >= 0)
+        ::close(replacedTarget.load());
+    if (jobTemporaryFd >= 0)
+        ::close(jobTemporaryFd);
     animationTimer.stop();
     printer.reset();
 }

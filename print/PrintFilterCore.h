@@ -45,6 +45,11 @@ class ImageWindow;
 class Navigator;
 } // namespace DataView
 
+// One tile of a pyramid level as the 32-bit QImage the print job draws
+// (colours in sRGB, as the colour bridge makes them); false when it cannot be
+// converted. Any thread, while nothing writes the level.
+bool PrintConvertTile(QImage& out, const DataStorage::PyramidLevel& level, const Detail::RectT<int>& rect);
+
 class PrintFilterCore : public QObject, public Document::WorkJobContext {
     Q_OBJECT
 public:
@@ -280,6 +285,10 @@ protected:
     bool jobToFile = false;
     QString jobTarget;
     QString jobTemporary;
+    int jobTemporaryFd = -1;
+    // The file a print to a file replaced, held open until the worker lets
+    // it go after its last report (GUI thread sets it inside that report).
+    std::atomic<int> replacedTarget{-1};
     // A message to show once the report that produced it has returned.
     int deferredKind = -1;
     QString deferredText;

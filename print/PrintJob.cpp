@@ -17,16 +17,22 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <future>
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "datastorage/colorbridge/CMMProcessing.h"
 #include "datastorage/colorbridge/PixelPlane2QImage.h"
+#include "datastorage/planes/DataPyramid.h"
 #include "datastorage/planes/PixelPlane.h"
+#include "datastorage/planes/PlaneTransfers.h"
 #include "print/PrintFilterCore.h"
 #include "print/Ui_PrintFilterCore.h"
 
@@ -90,10 +96,68 @@ int levelFor(const DataStorage::DataPyramid& image, double n, double m)
     return base;
 }
 
-// One tile of a level as a QImage through the colour bridge; false when it
-// cannot be converted.
-bool convertTile(QImage& out, const DataStorage::PyramidLevel& level, const Detail::RectT<int>& rect)
+// Whether the job makes a level's tile images itself: red, green and blue of
+// one type, nothing else, and no colour conversion into sRGB. The colour
+// bridge only reads such a plane's samples into its image, so reading them
+// into an image of the job's own gives the same pixels.
+bool readsStraight(const DataStorage::PyramidLevel& level)
 {
+    using namespace DataStorage;
+    if (level.palette())
+        return false;
+    const PixelFormat f = level.pixelFormat(cfColor | cfAuxiliary);
+    if (f.count != 3)
+        return false;
+    bool red = false, green = false, blue = false;
+    for (int i = 0; i < f.count; ++i) {
+        const ChannelDescriptor& e = f.entries[i];
+        if (e.type != f.entries[0].type)
+            return false;
+        red = red || e.channel == Channel::Red;
+        green = green || e.channel == Channel::Green;
+        blue = blue || e.channel == Channel::Blue;
+    }
+    if (!red || !green || !blue)
+        return false;
+    return !GetProcessingCMM(f, level.profile(), PixelFormat::qrgbaFormat(), CMM::cProfile::ptr_t(),
+                             CMM::icRenderingIntent(-1), CMM::icRenderingIntent(-1),
+                             CMM::XFormFlags(CMM::NoPrecalculation));
+}
+
+void freeTileImage(void* data)
+{
+    std::free(data);
+}
+
+// A 32-bit image for a tile. A large one lives in memory the kernel may map
+// in huge pages: a fresh tile is touched page by page as it is filled, and
+// the faults of 4 KiB pages are a good part of its conversion.
+QImage newTileImage(int w, int h)
+{
+    constexpr size_t kHuge = size_t(2) << 20;
+    const size_t bpl = size_t(w) * 4;
+    const size_t bytes = bpl * size_t(h);
+    if (w <= 0 || h <= 0 || bytes < kHuge || bpl > size_t(std::numeric_limits<int>::max()))
+        return QImage(w, h, QImage::Format_RGB32);
+    const size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
+    void* data = std::aligned_alloc(kHuge, rounded);
+    if (!data)
+        return QImage();
+    ::madvise(data, rounded, MADV_HUGEPAGE);
+    return QImage(static_cast<uchar*>(data), w, h, int(bpl), QImage::Format_RGB32, freeTileImage, data);
+}
+
+} // namespace
+
+// One tile of a level as a QImage as the colour bridge makes it (32-bit,
+// colours in sRGB); false when it cannot be converted. A tile that needs no
+// colour conversion is read into an image of the job's own memory.
+bool PrintConvertTile(QImage& out, const DataStorage::PyramidLevel& level, const Detail::RectT<int>& rect)
+{
+    if (rect.isEmpty()) {
+        out = QImage();
+        return false;
+    }
     const DataStorage::ChannelSet channels = level.channelSet(DataStorage::cfColor | DataStorage::cfAuxiliary);
     DataStorage::ChannelType type = DataStorage::ctUInt8;
     for (DataStorage::Channel c : channels) {
@@ -102,10 +166,20 @@ bool convertTile(QImage& out, const DataStorage::PyramidLevel& level, const Deta
     }
     DataStorage::PixelPlane plane(channels, type, rect.size(), level.profile());
     DataStorage::copy(plane, level, channels, rect, Detail::PointT<int>(0, 0));
+    if (readsStraight(level)) {
+        out = newTileImage(rect.width(), rect.height());
+        if (out.isNull())
+            return false;
+        DataStorage::getData(plane, Detail::RectT<int>(0, 0, rect.width(), rect.height()), out.bits(),
+                             unsigned(out.bytesPerLine()), DataStorage::PixelFormat::qrgbaFormat());
+        return true;
+    }
     out = QImage();
     DataStorage::PixelPlane2QImage(out, plane, true);
     return !out.isNull();
 }
+
+namespace {
 
 // Converts the tiles of a list one ahead of their use, on a thread of its
 // own: the next tile is made while the GUI thread draws the current one, so
@@ -144,7 +218,7 @@ private:
         if (next >= rects.size())
             return;
         const Detail::RectT<int> r = rects[next++];
-        pending = std::async(std::launch::async, [this, r] { return convertTile(ready, level, r); });
+        pending = std::async(std::launch::async, [this, r] { return PrintConvertTile(ready, level, r); });
     }
 
     const DataStorage::PyramidLevel& level;
@@ -161,9 +235,11 @@ QString translated(const char* text)
 
 // The temporary file of a PDF print: created exclusively beside the target
 // ("<target>.tmp" or the first free "<target>.tmp<n>"), with the existing
-// target's permission bits. Empty with `error` set when none can be made.
-QString createTemporary(const QString& target, QString& error)
+// target's permission bits; `fd` keeps it open for the job. Empty with
+// `error` set when none can be made.
+QString createTemporary(const QString& target, QString& error, int& fd)
 {
+    fd = -1;
     mode_t mode = 0644;
     struct stat st;
     const QByteArray t = QFile::encodeName(target);
@@ -172,11 +248,9 @@ QString createTemporary(const QString& target, QString& error)
     for (int n = 0; n < 100; ++n) {
         const QString path = target + QStringLiteral(".tmp") + (n ? QString::number(n) : QString());
         const QByteArray p = QFile::encodeName(path);
-        const int fd = ::open(p.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0) {
-            ::close(fd);
+        fd = ::open(p.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0)
             return path;
-        }
         if (errno != EEXIST) {
             error = QString::fromLocal8Bit(std::strerror(errno));
             return QString();
@@ -187,8 +261,12 @@ QString createTemporary(const QString& target, QString& error)
 }
 
 // Syncs the temporary file, renames it over the target and syncs the folder.
-bool commitTemporary(const QString& temporary, const QString& target, QString& error)
+// The target it replaces stays open in `replaced` (-1 when there was none):
+// freeing a large file's blocks is a good part of the rename, and whoever
+// closes it pays for that.
+bool commitTemporary(const QString& temporary, const QString& target, QString& error, int& replaced)
 {
+    replaced = -1;
     const QByteArray tmp = QFile::encodeName(temporary);
     const int fd = ::open(tmp.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0 || ::fsync(fd) != 0) {
@@ -198,8 +276,13 @@ bool commitTemporary(const QString& temporary, const QString& target, QString& e
         return false;
     }
     ::close(fd);
-    if (::rename(tmp.constData(), QFile::encodeName(target).constData()) != 0) {
+    const QByteArray t = QFile::encodeName(target);
+    replaced = ::open(t.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (::rename(tmp.constData(), t.constData()) != 0) {
         error = QString::fromLocal8Bit(std::strerror(errno));
+        if (replaced >= 0)
+            ::close(replaced);
+        replaced = -1;
         return false;
     }
     const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
@@ -338,6 +421,11 @@ void PrintFilterCore::EvalJob()
     SendSignalToGUI(-1, nullptr);
     const bool ok = Print(&progress());
     SendSignalToGUI(ok ? -2 : -3, nullptr);
+    // The file the print replaced is let go here, after the report: its
+    // blocks are freed on this thread, not on the GUI thread.
+    const int replaced = replacedTarget.exchange(-1);
+    if (replaced >= 0)
+        ::close(replaced);
     // The copies go with the job: the result's pyramid is not kept alive.
     job.reset();
     SetEnableJobContext(false);
@@ -697,6 +785,10 @@ void PrintFilterCore::SignalFromWorkThread(int tag, const void* userData)
         painter.drawImage(toDevice(QRectF(pixels)), tile,
                           QRectF(pixels.translated(-tilePosition.x, -tilePosition.y)));
         painter.setClipping(false);
+        // The PDF writer has written the tile: its write-back starts now, so
+        // that the sync at the end has little left to wait for.
+        if (jobTemporaryFd >= 0)
+            ::sync_file_range(jobTemporaryFd, 0, 0, SYNC_FILE_RANGE_WRITE);
         return;
     }
     case FillRegion:
@@ -768,7 +860,7 @@ void PrintFilterCore::openPrinter()
         if (info.isSymLink() && !info.canonicalFilePath().isEmpty())
             jobTarget = info.canonicalFilePath();
         QString error;
-        jobTemporary = createTemporary(jobTarget, error);
+        jobTemporary = createTemporary(jobTarget, error, jobTemporaryFd);
         if (jobTemporary.isEmpty()) {
             FailJob(translated(QT_TRANSLATE_NOOP("PrintFilter", "The file cannot be written: %1")).arg(error));
             return;
@@ -802,8 +894,19 @@ void PrintFilterCore::closePrinter(bool success)
     if (jobToFile) {
         if (jobPrinter)
             jobPrinter->setOutputFileName(jobTarget);
+        if (jobTemporaryFd >= 0) {
+            ::close(jobTemporaryFd);
+            jobTemporaryFd = -1;
+        }
         QString error;
-        if (success && !commitTemporary(jobTemporary, jobTarget, error)) {
+        int replaced = -1;
+        const bool committed = success && commitTemporary(jobTemporary, jobTarget, error, replaced);
+        if (replaced >= 0) {
+            const int earlier = replacedTarget.exchange(replaced);
+            if (earlier >= 0)
+                ::close(earlier);
+        }
+        if (success && !committed) {
             failure = translated(QT_TRANSLATE_NOOP("PrintFilter", "The file cannot be written: %1")).arg(error);
             QFile::remove(jobTemporary);
         } else if (!success) {

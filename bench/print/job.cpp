@@ -34,6 +34,7 @@
 #include "dataview/Navigator.h"
 #include "gpu/FastViewport.h"
 #include "print/PrintFilterCommon.h"
+#include "print/PrintFilterCore.h"
 
 using namespace Ombri;
 using namespace Ombri::DataStorage;
@@ -177,6 +178,20 @@ struct Scene {
     {
         std::vector<std::pair<QPoint, QImage>> out;
         const PyramidLevel& level = result->level(result->baseLevelIndex());
+        for (int y = 0; y < kH; y += kTile)
+            for (int x = 0; x < kW; x += kTile) {
+                QImage image;
+                PrintConvertTile(image, level, RectT<int>(x, y, std::min(kW, x + kTile), std::min(kH, y + kTile)));
+                out.emplace_back(QPoint(x, y), image);
+            }
+        return out;
+    }
+
+    // The same tiles through a plane and the colour bridge's image.
+    std::vector<std::pair<QPoint, QImage>> tilesThroughAPlane() const
+    {
+        std::vector<std::pair<QPoint, QImage>> out;
+        const PyramidLevel& level = result->level(result->baseLevelIndex());
         const ChannelSet channels = level.channelSet(cfColor | cfAuxiliary);
         for (int y = 0; y < kH; y += kTile)
             for (int x = 0; x < kW; x += kTile) {
@@ -274,7 +289,7 @@ void BM_QtDrawsTheTiles(benchmark::State& state)
 BENCHMARK(BM_QtDrawsTheTiles)->Arg(0)->Arg(1)->ArgName("poster")->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The job's own share that Qt alone does not do: reading and converting the
-// base level's tiles once.
+// base level's tiles once, as the job does.
 void BM_ConvertTheTiles(benchmark::State& state)
 {
     Scene& s = scene();
@@ -282,6 +297,16 @@ void BM_ConvertTheTiles(benchmark::State& state)
         benchmark::DoNotOptimize(s.tiles());
 }
 BENCHMARK(BM_ConvertTheTiles)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same through a plane copied from the level and the colour bridge: the
+// conversion the job's straight read of plain sRGB tiles replaces.
+void BM_ConvertTheTilesThroughAPlane(benchmark::State& state)
+{
+    Scene& s = scene();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(s.tilesThroughAPlane());
+}
+BENCHMARK(BM_ConvertTheTilesThroughAPlane)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -5,6 +5,8 @@
 #include "dataview/Assistant.h"
 
 namespace OmbriTest {
+namespace PrintCoreSupportFile {
+
 
 using namespace Ombri;
 
@@ -98,4 +100,5 @@ void PrintCoreTest::tick()
     QMetaObject::invokeMethod(&core->AnimationTimer(), "timeout", Qt::DirectConnection);
 }
 
+} // namespace PrintCoreSupportFile
 } // namespace OmbriTest

@@ -23,6 +23,8 @@
 #include <memory>
 
 #include "datastorage/colorbridge/ManagerCMM.h"
+#include "datastorage/colorbridge/PixelPlane2QImage.h"
+#include "datastorage/planes/DataPyramid.h"
 #include "datastorage/planes/PlaneTransfers.h"
 #include "print/Ui_PrintFilterCore.h"
 #include "tests/print/PrintCoreSupport.h"
@@ -968,6 +970,111 @@ TEST_F(PrintJobTest, HostileWideImageAtOneDpi)
         EXPECT_GT(inside, 0) << "mode " << mode << ": nothing printed";
     }
 }
+
+
+int openDescriptors()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot).size());
+}
+
+// A print over an existing file replaces it by the new PDF, and once the
+// worker is done no descriptor of the job (its temporary file, the file it
+// replaced) stays open, over several prints.
+TEST_F(PrintJobTest, ReplacingAFileLeavesNoDescriptorOpen)
+{
+    openGradient(300, 200);
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(1 << 20, 'x'));
+    }
+    auto settle = [&] {
+        QElapsedTimer t;
+        t.start();
+        while ((core->JobInProcessing() || core->IsEnabledJobContext()) && t.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return !core->JobInProcessing() && !core->IsEnabledJobContext();
+    };
+    const int before = openDescriptors();
+    for (int i = 0; i < 3; ++i) {
+        core->record().copies = i + 1;
+        core->OnPrintClicked();
+        ASSERT_TRUE(waitJob()) << "print " << i;
+        ASSERT_TRUE(settle()) << "print " << i;
+        EXPECT_TRUE(backend->messages.empty()) << "print " << i;
+        EXPECT_EQ(openDescriptors(), before) << "print " << i;
+        EXPECT_EQ(pdfPages(target), 1) << "print " << i;
+        EXPECT_TRUE(leftovers().isEmpty()) << "print " << i;
+    }
+}
+
+// The job's tile images equal the colour bridge's (a plane copied from the
+// level, made a 32-bit image): the job's own images of plain sRGB tiles as
+// well as the conversions of the others, on the base level and a rebuilt one.
+struct TileCase {
+    const char* name;
+    bool alpha;
+    Ombri::DataStorage::ChannelType type;
+    const char* profile;
+    int w, h;
+};
+
+class PrintTileImage : public ::testing::TestWithParam<TileCase> {};
+
+TEST_P(PrintTileImage, EqualsTheColourBridgesImage)
+{
+    using namespace DataStorage;
+    const TileCase& c = GetParam();
+    ChannelSet channels{Channel::Red, Channel::Green, Channel::Blue};
+    if (c.alpha)
+        channels = ChannelSet{Channel::Red, Channel::Green, Channel::Blue, Channel::Alpha};
+    const int w = c.w, h = c.h, n = c.alpha ? 4 : 3;
+    const PixelFormat f16(channels, ctUInt16);
+    DataPyramid image(PixelFormat(channels, c.type), Detail::SizeT<int>(w, h),
+                      ManagerCMM_Profile()->Get(QString::fromLatin1(c.profile)));
+    // Samples of all 16 bits, so that a narrowing that differs shows.
+    std::vector<uint16_t> px(size_t(w) * size_t(h) * size_t(n));
+    unsigned noise = 7;
+    for (uint16_t& v : px) {
+        noise = noise * 1103515245u + 12345u;
+        v = uint16_t(noise >> 16);
+    }
+    setData(image, Detail::RectT<int>(0, 0, w, h), px.data(), unsigned(w * n * 2), f16);
+    ASSERT_GT(image.levelCount(), image.baseLevelIndex() + 1) << c.name;
+    for (int index : {image.baseLevelIndex(), image.baseLevelIndex() + 1}) {
+        const PyramidLevel& level = image.level(index);
+        for (const Detail::RectT<int>& r : {Detail::RectT<int>(0, 0, level.size.width, level.size.height),
+                                            Detail::RectT<int>(17, 9, level.size.width - 3, level.size.height / 2)}) {
+            const ChannelSet cs = level.channelSet(cfColor | cfAuxiliary);
+            PixelPlane plane(cs, level.channelType(*cs.begin()), r.size(), level.profile());
+            copy(plane, level, cs, r, Detail::PointT<int>(0, 0));
+            QImage expected;
+            PixelPlane2QImage(expected, plane, true);
+            QImage got;
+            ASSERT_TRUE(PrintConvertTile(got, level, r)) << c.name;
+            ASSERT_EQ(got.format(), expected.format()) << c.name << " level " << index;
+            ASSERT_EQ(got.size(), expected.size()) << c.name << " level " << index;
+            for (int y = 0; y < got.height(); ++y)
+                for (int x = 0; x < got.width(); ++x)
+                    if (got.pixel(x, y) != expected.pixel(x, y))
+                        FAIL() << c.name << " level " << index << " rect " << r.left << "," << r.top << ": pixel ("
+                               << x << ", " << y << ") " << std::hex << got.pixel(x, y) << " instead of "
+                               << expected.pixel(x, y);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, PrintTileImage,
+                         // 811 x 700 makes an image of more than 2 MiB, held in
+                         // memory of the job's own.
+                         ::testing::Values(TileCase{"rgb8_srgb", false, DataStorage::ctUInt8, "*sRGB", 301, 203},
+                                           TileCase{"rgb8_srgb_large", false, DataStorage::ctUInt8, "*sRGB", 811, 700},
+                                           TileCase{"rgb16_srgb", false, DataStorage::ctUInt16, "*sRGB", 301, 203},
+                                           TileCase{"rgbf_srgb", false, DataStorage::ctFloat, "*sRGB", 301, 203},
+                                           TileCase{"rgba8_srgb", true, DataStorage::ctUInt8, "*sRGB", 301, 203},
+                                           TileCase{"rgb16_screen", false, DataStorage::ctUInt16, "*SCREEN0", 301,
+                                                    203}),
+                         [](const ::testing::TestParamInfo<TileCase>& i) { return std::string(i.param.name); });
 
 } // namespace
 

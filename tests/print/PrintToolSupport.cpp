@@ -4,6 +4,8 @@
 #include <cstdio>
 
 namespace OmbriTest {
+namespace PrintToolSupportFile {
+
 
 using namespace Ombri;
 
@@ -121,4 +123,5 @@ void PrintToolTest::keyRelease(int key, Qt::KeyboardModifiers m)
     tool->OnKeyRelease(unsigned(key), m, false, handled, 0);
 }
 
+} // namespace PrintToolSupportFile
 } // namespace OmbriTest
