@@ -5,8 +5,6 @@
 #include "dataview/Assistant.h"
 
 namespace OmbriTest {
-namespace PrintCoreSupportFile {
-
 
 using namespace Ombri;
 
@@ -100,5 +98,4 @@ void PrintCoreTest::tick()
     QMetaObject::invokeMethod(&core->AnimationTimer(), "timeout", Qt::DirectConnection);
 }
 
-} // namespace PrintCoreSupportFile
 } // namespace OmbriTest

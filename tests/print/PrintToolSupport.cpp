@@ -4,8 +4,6 @@
 #include <cstdio>
 
 namespace OmbriTest {
-namespace PrintToolSupportFile {
-
 
 using namespace Ombri;
 
@@ -123,5 +121,4 @@ void PrintToolTest::keyRelease(int key, Qt::KeyboardModifiers m)
     tool->OnKeyRelease(unsigned(key), m, false, handled, 0);
 }
 
-} // namespace PrintToolSupportFile
 } // namespace OmbriTest
