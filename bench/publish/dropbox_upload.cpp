@@ -3,7 +3,15 @@
 // chunks, the finish, the shared link) against one plain POST of the same
 // bytes through the shared network manager to the same stand-in. Aim: at most
 // 1.2 times. The stand-in and its throw-away CA are the publishing tests'
-// (openssl makes the certificates at start-up). Settings and the secret store
+// (openssl makes the certificates at start-up). A real service is another
+// machine, not the client's GUI thread: the stand-in runs on a thread of its
+// own with its own event loop, for both cases alike, so that neither waits
+// for the main thread to serve its requests. Each case runs twice: with the
+// kernel's delayed ACK on the stand-in's side (ack_at_once:0) and with every
+// read acknowledged at once (ack_at_once:1). Qt leaves Nagle's algorithm on
+// and writes a request's headers before its body, so on loopback every
+// request with a body waits for the headers' delayed ACK (up to 40 ms), which
+// the upload's four such requests pay four times and the single POST once. Settings and the secret store
 // are kept in memory and a temporary folder; the sign-in view is a stand-in
 // without Chromium, never shown a page since the token is stored.
 #include <benchmark/benchmark.h>
@@ -15,6 +23,7 @@
 #include <QNetworkRequest>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
@@ -92,13 +101,85 @@ QByteArray imageBytes()
     return bytes;
 }
 
+// The stand-in made, served and ended on a thread of its own: its server and
+// sockets live there, and the bench touches its routes and records only
+// through `call`, which runs in that thread and waits for it.
+class StandInThread {
+public:
+    StandInThread()
+    {
+        m_context.moveToThread(&m_thread);
+        m_thread.start();
+        inThread([this] { m_server.reset(new PublishTest::ServiceStandIn); });
+    }
+    ~StandInThread()
+    {
+        inThread([this] { m_server.reset(); });
+        m_thread.quit();
+        m_thread.wait();
+    }
+    // Runs `f` with the stand-in in its thread and waits for it.
+    template <typename F>
+    void call(F f)
+    {
+        inThread([&] { f(m_server.get()); });
+    }
+    bool start()
+    {
+        bool ok = false;
+        call([&](PublishTest::ServiceStandIn* s) { ok = s->start(); });
+        return ok;
+    }
+    QUrl url(const QString& path)
+    {
+        QUrl u;
+        call([&](PublishTest::ServiceStandIn* s) { u = s->url(path); });
+        return u;
+    }
+    void acknowledgeAtOnce(bool on)
+    {
+        call([&](PublishTest::ServiceStandIn* s) { s->acknowledgeAtOnce = on; });
+    }
+    int connections()
+    {
+        int n = 0;
+        call([&](PublishTest::ServiceStandIn* s) { n = s->connections; });
+        return n;
+    }
+    int count(const QByteArray& method, const QString& path)
+    {
+        int n = 0;
+        call([&](PublishTest::ServiceStandIn* s) { n = s->count(method, path); });
+        return n;
+    }
+    void clearRequests()
+    {
+        call([&](PublishTest::ServiceStandIn* s) { s->requests.clear(); });
+    }
+    void route(const QByteArray& method, const QString& path, const PublishTest::StandInReply& reply)
+    {
+        call([&](PublishTest::ServiceStandIn* s) { s->route(method, path, reply); });
+    }
+
+private:
+    template <typename F>
+    void inThread(F f)
+    {
+        QMetaObject::invokeMethod(&m_context, f, Qt::BlockingQueuedConnection);
+    }
+
+    QThread m_thread;
+    QObject m_context;
+    std::unique_ptr<PublishTest::ServiceStandIn> m_server;
+};
+
 // The stand-in playing the Dropbox interface, the settings pointed at it and
 // the token stored: made once for every case.
 struct Service {
     QTemporaryDir settingsDir;
     Platform::MemorySecretStore secrets;
     std::unique_ptr<PublishTest::TrustTestCa> trust;
-    std::unique_ptr<PublishTest::ServiceStandIn> server;
+    std::unique_ptr<StandInThread> server;
     QByteArray image = imageBytes();
     bool ok = false;
 
@@ -109,7 +190,7 @@ struct Service {
         if (!PublishTest::testCertificates().ok)
             return;
         trust.reset(new PublishTest::TrustTestCa);
-        server.reset(new PublishTest::ServiceStandIn);
+        server.reset(new StandInThread);
         if (!server->start())
             return;
         Platform::setSecretStore(&secrets);
@@ -141,10 +222,18 @@ struct Service {
     }
 };
 
+// Ended in main, while the application and its event loop still exist.
+std::unique_ptr<Service>& serviceSlot()
+{
+    static std::unique_ptr<Service> s;
+    return s;
+}
+
 Service& service()
 {
-    static Service s;
-    return s;
+    if (!serviceSlot())
+        serviceSlot().reset(new Service);
+    return *serviceSlot();
 }
 
 void BM_PlainPost(benchmark::State& state)
@@ -154,9 +243,11 @@ void BM_PlainPost(benchmark::State& state)
         state.SkipWithError("the stand-in could not start (openssl, tools/make-test-ca.sh)");
         return;
     }
-    const int connectionsBefore = s.server->connections;
+    s.server->acknowledgeAtOnce(state.range(0) != 0);
+    const QUrl plainUrl = s.server->url(QStringLiteral("/plain"));
+    const int connectionsBefore = s.server->connections();
     for (auto _ : state) {
-        QNetworkRequest request(s.server->url(QStringLiteral("/plain")));
+        QNetworkRequest request(plainUrl);
         request.setRawHeader("Authorization", QByteArray("Bearer ") + kToken);
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/octet-stream"));
         QNetworkReply* reply = Publish::SharedNetworkManager()->post(request, s.image);
@@ -164,11 +255,11 @@ void BM_PlainPost(benchmark::State& state)
             state.SkipWithError("the plain POST failed");
         reply->deleteLater();
         state.PauseTiming();
-        s.server->requests.clear();
+        s.server->clearRequests();
         state.ResumeTiming();
     }
     // New TLS connections per POST (a kept connection makes this near 0).
-    state.counters["connections"] = benchmark::Counter(double(s.server->connections - connectionsBefore),
+    state.counters["connections"] = benchmark::Counter(double(s.server->connections() - connectionsBefore),
                                                        benchmark::Counter::kAvgIterations);
     state.SetBytesProcessed(state.iterations() * qint64(kImageBytes));
 }
@@ -183,6 +274,7 @@ void BM_DropboxUpload(benchmark::State& state)
     const DataStorage::DataPyramid pyramid(DataStorage::PixelPlane(
         DataStorage::ChannelSet::standardChannels(DataStorage::ColorSpace::RGB, false), DataStorage::ctUInt8,
         SizeT<int>(64, 48)));
+    s.server->acknowledgeAtOnce(state.range(0) != 0);
     int connections = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -194,7 +286,7 @@ void BM_DropboxUpload(benchmark::State& state)
             break;
         }
         d->m_imageData = s.image;
-        const int connectionsBefore = s.server->connections;
+        const int connectionsBefore = s.server->connections();
         state.ResumeTiming();
         d->OnUploadPressed();
         if (!waitFor([&] { return d->state() == DropboxPublisher::Published; }, 120000)) {
@@ -202,11 +294,11 @@ void BM_DropboxUpload(benchmark::State& state)
             break;
         }
         state.PauseTiming();
-        connections += s.server->connections - connectionsBefore;
+        connections += s.server->connections() - connectionsBefore;
         if (s.server->count("POST", QStringLiteral("/2/files/upload_session/append_v2")) != 2)
             state.SkipWithError("not the two appends of 50 MiB chunks");
         d.reset();
-        s.server->requests.clear();
+        s.server->clearRequests();
         state.ResumeTiming();
     }
     // New TLS connections per upload of five requests.
@@ -214,8 +306,20 @@ void BM_DropboxUpload(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * qint64(kImageBytes));
 }
 
-BENCHMARK(BM_PlainPost)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
-BENCHMARK(BM_DropboxUpload)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_PlainPost)
+    ->ArgName("ack_at_once")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3.0);
+BENCHMARK(BM_DropboxUpload)
+    ->ArgName("ack_at_once")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3.0);
 
 } // namespace
 
@@ -230,5 +334,6 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("dropbox_upload"));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    serviceSlot().reset();
     return 0;
 }

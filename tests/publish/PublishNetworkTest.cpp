@@ -124,6 +124,32 @@ TEST_F(PublishNetworkTest, BodiesOverTheLimitFail)
     }
 }
 
+// The stand-in serves the same with reads acknowledged at once (the upload
+// benchmark's setting) as with the kernel's delayed ACK: bodies whole, in
+// order, on one kept connection.
+TEST_F(PublishNetworkTest, BodiesArriveWholeWithEitherAcknowledgement)
+{
+    server.route("POST", QStringLiteral("/part"), {200, {}, "{}", 0, false});
+    for (const bool atOnce : {false, true}) {
+        server.acknowledgeAtOnce = atOnce;
+        server.requests.clear();
+        const int connectionsBefore = server.connections;
+        for (const int bytes : {3 * 1024 * 1024 + 7, 1}) {
+            TestPublisher d;
+            QNetworkRequest request(server.url("/part"));
+            request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/octet-stream"));
+            ASSERT_NE(d.SendRequest("POST", request, QByteArray(bytes, char('a' + bytes % 26)), nullptr), nullptr);
+            spinUntil([&] { return !d.replies.empty(); }, 30000);
+            ASSERT_EQ(d.replies.size(), 1u) << atOnce;
+            EXPECT_TRUE(d.succeeded[0]) << atOnce;
+        }
+        ASSERT_EQ(server.requests.size(), 2u) << atOnce;
+        EXPECT_EQ(server.requests[0].body, QByteArray(3 * 1024 * 1024 + 7, char('a' + (3 * 1024 * 1024 + 7) % 26)));
+        EXPECT_EQ(server.requests[1].body, QByteArray(1, char('a' + 1)));
+        EXPECT_LE(server.connections - connectionsBefore, 1) << atOnce;
+    }
+}
+
 TEST_F(PublishNetworkTest, UntrustedCertificateFails)
 {
     ServiceStandIn untrusted(false);

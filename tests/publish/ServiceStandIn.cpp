@@ -13,6 +13,12 @@
 #include <algorithm>
 #include <memory>
 
+#ifdef Q_OS_LINUX
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#endif
+
 namespace PublishTest {
 
 namespace {
@@ -84,12 +90,28 @@ private:
     {
         if (m_done)
             return;
+        acknowledgeAtOnce();
         const qint64 n = m_server->bytesPerTick > 0 ? m_server->bytesPerTick : m_socket->bytesAvailable();
         const int had = m_data.size();
         m_data.resize(had + int(n));
         const qint64 got = m_socket->read(m_data.data() + had, n);
         m_data.resize(had + int(std::max<qint64>(got, 0)));
         parse();
+    }
+
+    // Qt's client leaves Nagle's algorithm on and writes a request's headers
+    // before its body: the body waits for the headers' ACK, which the
+    // kernel's delayed ACK holds back up to 40 ms on loopback. Asked for,
+    // the stand-in acknowledges what it reads at once (the kernel's quick-ACK
+    // mode lapses on its own, so it is asked again on every read).
+    void acknowledgeAtOnce()
+    {
+#if defined(Q_OS_LINUX) && defined(TCP_QUICKACK)
+        if (m_server->acknowledgeAtOnce) {
+            const int one = 1;
+            setsockopt(int(m_socket->socketDescriptor()), IPPROTO_TCP, TCP_QUICKACK, &one, sizeof one);
+        }
+#endif
     }
 
     void parse()

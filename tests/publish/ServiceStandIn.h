@@ -76,6 +76,11 @@ public:
     StandInReply replyTo(const StandInRequest& request);
     // Request bodies are read this many bytes every 10 ms (0: at once).
     int bytesPerTick = 0;
+    // Acknowledge every read at once instead of the kernel's delayed ACK
+    // (Linux), so that a client's request body is not held back after its
+    // headers: for measuring a client, where a loopback delayed ACK would
+    // stand in for round trips a real link times differently.
+    bool acknowledgeAtOnce = false;
 
     // Requests that arrived whole, in order.
     std::vector<StandInRequest> requests;
