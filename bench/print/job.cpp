@@ -206,10 +206,20 @@ struct Scene {
     }
 };
 
+// Made on first use, destroyed in main while the application still exists
+// (its windows and their GL contexts must go before it).
+std::unique_ptr<Scene>& sceneHolder()
+{
+    static std::unique_ptr<Scene> s;
+    return s;
+}
+
 Scene& scene()
 {
-    static Scene s;
-    return s;
+    std::unique_ptr<Scene>& s = sceneHolder();
+    if (!s)
+        s.reset(new Scene);
+    return *s;
 }
 
 void report(benchmark::State& state, double peak)
@@ -316,5 +326,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    sceneHolder().reset();
     return 0;
 }
