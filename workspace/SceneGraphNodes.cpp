@@ -1,5 +1,6 @@
 #include "workspace/SceneGraphNodes.h"
 
+#include <cstring>
 #include <utility>
 
 #include "datastorage/core/DataChannel.h"
@@ -64,6 +65,47 @@ void unite(RectT<int>& into, const RectT<int>& r)
     if (r.isEmpty())
         return;
     into = into.isEmpty() ? r : into.united(r);
+}
+
+// Whether the cache holds the level's blend result as it stands: the layer
+// covers the whole level with a full alpha (or the level has none), the blend
+// writes every channel the level holds, and each has the level's type. A normal
+// blend at full opacity then gives the cache's samples, whatever lies below.
+bool cacheIsWholeLevel(const PixelPlane& level, const PixelPlane& cache, const Region& blend,
+                       const ChannelSet& channels)
+{
+    if (level.size != cache.size || level.profile.get() != cache.profile.get() ||
+        level.palette.isNull() != cache.palette.isNull())
+        return false;
+    Region rest;
+    rest.add(RectT<int>(level.size));
+    for (const RectT<int>& r : blend)
+        rest.subtract(r);
+    if (!rest.isEmpty())
+        return false;
+    const ChannelSet all = level.channelSet(DataStorage::cfAll);
+    ChannelSet blended = colorOf(all);
+    if (all.contains(Channel::Alpha))
+        blended.addChannel(Channel::Alpha);
+    if (blended != all)
+        return false;
+    for (Channel id : all) {
+        const DataChannel* c = cache.channelReadOnly(id);
+        if (!channels.contains(id) || !c || c->type() != level.channelType(id))
+            return false;
+    }
+    const DataChannel* alpha = cache.channelReadOnly(Channel::Alpha);
+    if (!alpha)
+        return true;
+    // The full value of the alpha's type, as the layer's own fill writes it.
+    PixelPlane probe(ChannelSet{Channel::Alpha}, alpha->type(), SizeT<int>(1, 1));
+    const uint8_t full[1] = {255};
+    DataStorage::fill(probe, RectT<int>(0, 0, 1, 1), full, PixelFormat({Channel::Alpha}, DataStorage::ctUInt8));
+    unsigned char want[16] = {}, got[16] = {};
+    const size_t bytes = static_cast<size_t>(alpha->elementSize());
+    if (bytes > sizeof want || !probe.channelReadOnly(Channel::Alpha)->isMonotone(want) || !alpha->isMonotone(got))
+        return false;
+    return std::memcmp(want, got, bytes) == 0;
 }
 
 // coverage *= factor over region, in place.
@@ -543,7 +585,7 @@ void cBaseRasterLayerSG::UpdateDirty(ChannelsDirty& parentDirty, bool visible, b
     ApplyLocalDirty(parentDirty, work, visible);
 }
 
-void cBaseRasterLayerSG::Compose(PyramidLevelPP& T, const ChannelsDirty& D, bool, RectT<int>& B,
+void cBaseRasterLayerSG::Compose(PyramidLevelPP& T, const ChannelsDirty& D, bool first, RectT<int>& B,
                                  const std::atomic<int>& cancel, Buffers&)
 {
     if (!m_shown || m_source.levels.empty())
@@ -613,9 +655,19 @@ void cBaseRasterLayerSG::Compose(PyramidLevelPP& T, const ChannelsDirty& D, bool
     if (!blend.isEmpty() && m_combiner) {
         ChannelSet channels = m_output;
         channels &= D.channels;
-        if (m_combiner->opacity() > 0 && !channels.isEmpty())
+        // The bottom layer of a one-layer photo, as opened: the level takes the
+        // cache's tiles (shared until either is written) instead of a blend
+        // that would give the same samples, a full pass over the photo on the
+        // thread that validates it.
+        const bool plain = first && !masked && !m_blendIf && m_combiner->mode() == LayerCombiner::Normal &&
+                           m_combiner->opacity() >= 1.0f;
+        if (plain && cacheIsWholeLevel(T.plane, O.plane, blend, channels)) {
+            for (Channel id : T.plane.channelSet(DataStorage::cfAll))
+                *T.plane.channelWriteOnly(id) = *O.plane.channelReadOnly(id);
+        } else if (m_combiner->opacity() > 0 && !channels.isEmpty()) {
             m_combiner->Apply(T.plane, blend, O.plane, PointT<int>(), channels,
                               hasAlpha ? O.plane.channelReadOnly(Channel::Alpha) : nullptr, false);
+        }
     }
     unite(B, V);
 }
