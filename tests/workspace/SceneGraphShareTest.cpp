@@ -49,14 +49,17 @@ PixelPlane blendInTest(const DocumentData& doc, const Layer& layer)
     return out;
 }
 
-// Whether the composite's red holds the very tiles of the layer's cache.
-bool sharesTheLayersTiles(const cSceneGraph& sg, unsigned id)
+// Whether the composite's red holds the very tiles of the layer's cache: all
+// of them, or the one at (tx, ty).
+bool sharesTheLayersTiles(const cSceneGraph& sg, unsigned id, int tx = -1, int ty = -1)
 {
     const DataChannel* red = sg.composite().levels[0].plane.channelReadOnly(Channel::Red);
     const auto* node = sg.LayerNode(id);
     const DataChannel* cached = node ? node->nodeCache().levels[0].plane.channelReadOnly(Channel::Red) : nullptr;
     if (!red || !cached || red->tileCount() != cached->tileCount())
         return false;
+    if (tx >= 0)
+        return red->tileAt(red->tileIndex(tx, ty)).get() == cached->tileAt(red->tileIndex(tx, ty)).get();
     for (int i = 0; i < red->tileCount(); ++i) {
         if (red->tileAt(i).get() != cached->tileAt(i).get())
             return false;
@@ -71,7 +74,8 @@ struct Case {
     PointT<int> offset;
     float opacity;
     LayerCombiner::eMode mode;
-    bool shared;
+    bool shared;       // every tile comes from the layer's cache
+    bool innerShared;  // a tile inside the layer does
 };
 
 } // namespace
@@ -95,17 +99,22 @@ TEST_P(SceneGraphShare, TheCompositeHoldsTheBlendOfTheLayer)
     ASSERT_EQ(sg.state(), 4);
     const PixelPlane& composite = sg.composite().levels[0].plane;
     EXPECT_EQ(differences(composite, blendInTest(*d, *d->GetLayer(id)), rgba()), 0);
-    EXPECT_EQ(sharesTheLayersTiles(sg, id), c.shared);
+    // Where the shortcut applies the composite holds the cache's own tiles
+    // (elsewhere the blend may or may not give shared tiles: not asked).
+    if (c.shared)
+        EXPECT_TRUE(sharesTheLayersTiles(sg, id));
+    if (c.innerShared)
+        EXPECT_TRUE(sharesTheLayersTiles(sg, id, 1, 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SceneGraphShare,
-    ::testing::Values(Case{"OpaquePhoto8", ctUInt8, false, {0, 0}, 1.0f, LayerCombiner::Normal, true},
-                      Case{"OpaquePhoto16", ctUInt16, false, {0, 0}, 1.0f, LayerCombiner::Normal, true},
-                      Case{"PlaneWithAlpha", ctUInt8, true, {0, 0}, 1.0f, LayerCombiner::Normal, false},
-                      Case{"MovedLayer", ctUInt8, false, {7, 3}, 1.0f, LayerCombiner::Normal, false},
-                      Case{"HalfOpacity", ctUInt16, false, {0, 0}, 0.5f, LayerCombiner::Normal, false},
-                      Case{"Multiply", ctUInt8, false, {0, 0}, 1.0f, LayerCombiner::Multiply, false}),
+    ::testing::Values(Case{"OpaquePhoto8", ctUInt8, false, {0, 0}, 1.0f, LayerCombiner::Normal, true, true},
+                      Case{"OpaquePhoto16", ctUInt16, false, {0, 0}, 1.0f, LayerCombiner::Normal, true, true},
+                      Case{"PlaneWithAlpha", ctUInt8, true, {0, 0}, 1.0f, LayerCombiner::Normal, false, false},
+                      Case{"MovedLayer", ctUInt8, false, {7, 3}, 1.0f, LayerCombiner::Normal, false, true},
+                      Case{"HalfOpacity", ctUInt16, false, {0, 0}, 0.5f, LayerCombiner::Normal, false, false},
+                      Case{"Multiply", ctUInt8, false, {0, 0}, 1.0f, LayerCombiner::Multiply, false, false}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 // After the shortcut, a change of the layer reaches the composite where it was
@@ -138,6 +147,8 @@ TEST(SceneGraphShareEdits, APaintedAreaIsRecomposedAndTheRestKept)
     const PixelPlane& composite = sg.composite().levels[0].plane;
     EXPECT_EQ(differences(composite, blendInTest(*next, *next->GetLayer(id)), rgba()), 0);
     EXPECT_EQ(samples(composite, Channel::Green, RectT<int>(70, 70, 71, 71))[0], 2);
+    // The painted tile was taken from the cache again, not blended.
+    EXPECT_TRUE(sharesTheLayersTiles(sg, id, 1, 1));
     // The old state's layer kept its pixels.
     EXPECT_EQ(samples(d->GetLayer(id)->RasterPlane(), Channel::Red, RectT<int>(0, 0, W, H)), beforeRed);
 }
