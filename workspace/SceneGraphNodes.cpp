@@ -68,6 +68,30 @@ void unite(RectT<int>& into, const RectT<int>& r)
     into = into.isEmpty() ? r : into.united(r);
 }
 
+// DataStorage::copy of a record's channels, except that a channel to be copied
+// over the whole plane from one of the same size and type takes the source's
+// tiles (shared until either is written) instead of their samples.
+void copySharingWhole(PixelPlane& dst, const ChannelsDirty& dirty, const PixelPlane& src, const PointT<int>& offset)
+{
+    if (offset != PointT<int>() || dst.size != src.size) {
+        DataStorage::copy(dst, dirty, src, offset);
+        return;
+    }
+    const RectT<int> whole(dst.size);
+    ChannelsDirty rest;
+    for (Channel id : dirty.channels) {
+        const DataChannel* from = src.channelReadOnly(id);
+        const Region& region = dirty[id];
+        const bool all = region.count() == 1 && region[0].contains(whole);
+        if (all && from && dst.hasChannel(id) && from->type() == dst.channelType(id))
+            *dst.channelWriteOnly(id) = *from;
+        else
+            rest.AddChannelRegion(id, region);
+    }
+    if (!rest.channels.isEmpty())
+        DataStorage::copy(dst, rest, src, offset);
+}
+
 // Whether the alpha holds the full value of its type over the region, as the
 // layer's own fill writes it for a plane without alpha.
 bool fullAlphaOver(const DataChannel& alpha, const Region& region)
@@ -439,7 +463,7 @@ void cBaseNodeSG::SyncSourceData(const PixelPlane& plane, ChannelsDirty& out)
         copyPart.channels &= keep;
         if (copyPart.channels.filter(DataStorage::cfColor).isEmpty())
             copyPart.colorRegion.clear();
-        DataStorage::copy(src0, copyPart, plane, layer->offset());
+        copySharingWhole(src0, copyPart, plane, layer->offset());
         // Where the record reaches beyond the plane (what a move left behind, or
         // the grid alignment), the cache still holds old pixels: clear them,
         // colours too, as in a cache built afresh; the coarser levels' reductions
@@ -670,7 +694,7 @@ void cBaseRasterLayerSG::Compose(PyramidLevelPP& T, const ChannelsDirty& D, bool
         }
         if (cancel.load(std::memory_order_acquire))
             return;
-        DataStorage::copy(O.plane, W, S, PointT<int>());
+        copySharingWhole(O.plane, W, S, PointT<int>());
         if (hasAlpha && m_combiner && m_combiner->mode() == LayerCombiner::Dissolve && !R.isEmpty()) {
             DataChannel* a = O.plane.channelReadWrite(Channel::Alpha);
             SmartPtr<DataStorage::BaseDataProcessing> op =

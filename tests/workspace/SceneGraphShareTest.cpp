@@ -67,6 +67,18 @@ bool sharesTheLayersTiles(const cSceneGraph& sg, unsigned id, int tx = -1, int t
     return true;
 }
 
+// Whether two channels hold the very same tiles.
+bool sameTiles(const DataChannel* a, const DataChannel* b)
+{
+    if (!a || !b || a->tileCount() != b->tileCount())
+        return false;
+    for (int i = 0; i < a->tileCount(); ++i) {
+        if (a->tileAt(i).get() != b->tileAt(i).get())
+            return false;
+    }
+    return true;
+}
+
 struct Case {
     const char* name;
     ChannelType type;
@@ -101,8 +113,12 @@ TEST_P(SceneGraphShare, TheCompositeHoldsTheBlendOfTheLayer)
     EXPECT_EQ(differences(composite, blendInTest(*d, *d->GetLayer(id)), rgba()), 0);
     // Where the shortcut applies the composite holds the cache's own tiles
     // (elsewhere the blend may or may not give shared tiles: not asked).
-    if (c.shared)
+    if (c.shared) {
         EXPECT_TRUE(sharesTheLayersTiles(sg, id));
+        // All the way from the layer's own plane: no sample was copied.
+        EXPECT_TRUE(sameTiles(composite.channelReadOnly(Channel::Green),
+                              d->GetLayer(id)->RasterPlane().channelReadOnly(Channel::Green)));
+    }
     if (c.innerShared)
         EXPECT_TRUE(sharesTheLayersTiles(sg, id, 1, 1));
 }
