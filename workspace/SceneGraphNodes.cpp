@@ -1,6 +1,8 @@
 #include "workspace/SceneGraphNodes.h"
 
+#include <cstring>
 #include <utility>
+#include <vector>
 
 #include "datastorage/core/DataChannel.h"
 #include "datastorage/planes/PlaneTransfers.h"
@@ -91,6 +93,93 @@ void unite(RectT<int>& into, const RectT<int>& r)
     if (r.isEmpty())
         return;
     into = into.isEmpty() ? r : into.united(r);
+}
+
+// Whether the alpha holds the full value of its type over the region, as the
+// layer's own fill writes it for a plane without alpha.
+bool fullAlphaOver(const DataChannel& alpha, const Region& region)
+{
+    PixelPlane probe(ChannelSet{Channel::Alpha}, alpha.type(), SizeT<int>(1, 1));
+    const uint8_t full[1] = {255};
+    DataStorage::fill(probe, RectT<int>(0, 0, 1, 1), full, PixelFormat({Channel::Alpha}, DataStorage::ctUInt8));
+    unsigned char want[16] = {};
+    const size_t bytes = static_cast<size_t>(alpha.elementSize());
+    if (bytes > sizeof want || !probe.channelReadOnly(Channel::Alpha)->isMonotone(want))
+        return false;
+    for (const RectT<int>& r : region) {
+        unsigned char got[16] = {};
+        if (!alpha.isMonotone(r, got) || std::memcmp(want, got, bytes) != 0)
+            return false;
+    }
+    return true;
+}
+
+// Whether the cache holds the level's blend result over the region as it
+// stands: a normal blend at full opacity of a full alpha gives the cache's
+// samples whatever lies below, when the blend writes every channel the level
+// holds, each of the level's type.
+bool cacheIsBlendResult(const PixelPlane& level, const PixelPlane& cache, const Region& blend,
+                        const ChannelSet& channels)
+{
+    if (level.size != cache.size || level.profile.get() != cache.profile.get() ||
+        level.palette.isNull() != cache.palette.isNull())
+        return false;
+    const ChannelSet all = level.channelSet(DataStorage::cfAll);
+    ChannelSet blended = colorOf(all);
+    if (all.contains(Channel::Alpha))
+        blended.addChannel(Channel::Alpha);
+    if (all.isEmpty() || blended != all)
+        return false;
+    for (Channel id : all) {
+        const DataChannel* c = cache.channelReadOnly(id);
+        if (!channels.contains(id) || !c || c->type() != level.channelType(id))
+            return false;
+    }
+    const DataChannel* alpha = cache.channelReadOnly(Channel::Alpha);
+    return !alpha || fullAlphaOver(*alpha, blend);
+}
+
+// The level's tiles that lie wholly inside the region take the cache's tiles
+// (shared until either is written); answers the part of the region left.
+Region shareCoveredTiles(PixelPlane& level, const PixelPlane& cache, const Region& region)
+{
+    const ChannelSet all = level.channelSet(DataStorage::cfAll);
+    Region rest;
+    rest.add(RectT<int>(level.size));
+    for (const RectT<int>& r : region)
+        rest.subtract(r);
+    if (rest.isEmpty()) {
+        for (Channel id : all)
+            *level.channelWriteOnly(id) = *cache.channelReadOnly(id);
+        return rest;
+    }
+    const DataChannel* grid = cache.channelReadOnly(*all.begin());
+    const RectT<int> b = region.bounds().intersected(RectT<int>(level.size));
+    std::vector<int> covered;
+    rest = region;
+    for (int ty = b.top >> 6; !b.isEmpty() && ty <= (b.bottom - 1) >> 6; ++ty) {
+        for (int tx = b.left >> 6; tx <= (b.right - 1) >> 6; ++tx) {
+            const int index = grid->tileIndex(tx, ty);
+            const RectT<int> tile = grid->tileRect(index);
+            Region outside;
+            outside.add(tile);
+            for (const RectT<int>& r : region)
+                outside.subtract(r);
+            if (!outside.isEmpty())
+                continue;
+            covered.push_back(index);
+            rest.subtract(tile);
+        }
+    }
+    if (covered.empty())
+        return rest;
+    for (Channel id : all) {
+        DataChannel* to = level.channelReadWrite(id);
+        const DataChannel* from = cache.channelReadOnly(id);
+        for (int index : covered)
+            to->tileCopy(index, *from, index);
+    }
+    return rest;
 }
 
 // coverage *= factor over region, in place.
@@ -570,7 +659,7 @@ void cBaseRasterLayerSG::UpdateDirty(ChannelsDirty& parentDirty, bool visible, b
     ApplyLocalDirty(parentDirty, work, visible);
 }
 
-void cBaseRasterLayerSG::Compose(PyramidLevelPP& T, const ChannelsDirty& D, bool, RectT<int>& B,
+void cBaseRasterLayerSG::Compose(PyramidLevelPP& T, const ChannelsDirty& D, bool first, RectT<int>& B,
                                  const std::atomic<int>& cancel, Buffers&)
 {
     if (!m_shown || m_source.levels.empty())
@@ -640,7 +729,15 @@ void cBaseRasterLayerSG::Compose(PyramidLevelPP& T, const ChannelsDirty& D, bool
     if (!blend.isEmpty() && m_combiner) {
         ChannelSet channels = m_output;
         channels &= D.channels;
-        if (m_combiner->opacity() > 0 && !channels.isEmpty())
+        // The bottom layer of a one-layer photo, as opened: the level takes the
+        // cache's tiles (shared until either is written) where a blend would
+        // give the same samples, instead of a pass over the whole photo on the
+        // thread that validates it. Only the tiles the region cuts are blended.
+        const bool plain = first && !masked && !m_blendIf && m_combiner->mode() == LayerCombiner::Normal &&
+                           m_combiner->opacity() >= 1.0f;
+        if (plain && cacheIsBlendResult(T.plane, O.plane, blend, channels))
+            blend = shareCoveredTiles(T.plane, O.plane, blend);
+        if (!blend.isEmpty() && m_combiner->opacity() > 0 && !channels.isEmpty())
             m_combiner->Apply(T.plane, blend, O.plane, PointT<int>(), channels,
                               hasAlpha ? O.plane.channelReadOnly(Channel::Alpha) : nullptr, false);
     }

@@ -1,7 +1,8 @@
 // The main window's file paths against the registry alone, in one run:
 // - opening a 6000 x 4000 JPEG until the image window has drawn its first
 //   frame of the new document (load thread, document, mode set-up, the
-//   queued report) against LoadPlane of the same file;
+//   queued report) against LoadPlane of the same file, on the main thread
+//   and on a thread of its own as the window's decode runs;
 // - saving a 24-megapixel result as JPEG through the save thread (start,
 //   the registry's Save, the queued report) against Save alone with the same
 //   options.
@@ -103,6 +104,31 @@ void BM_Open_RegistryLoadPlane(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Open_RegistryLoadPlane)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same decode on a thread started for it, as the window's load thread is
+// started for every open: the decode's tiles then come from a thread's malloc
+// arena, which grows (and is trimmed back) with each photo, as in the window,
+// where the decode on the main thread reuses the main arena's free memory.
+void BM_Open_RegistryLoadPlaneOnThread(benchmark::State& state)
+{
+    const QString path = jpegPath();
+    FileFormatManager formats;
+    for (auto _ : state) {
+        bool loaded = false;
+        std::unique_ptr<QThread> thread(QThread::create([&] {
+            PixelPlane plane;
+            Document::shared_ptr<Document::MetaData> meta(new Document::MetaData);
+            QImage thumb;
+            loaded = formats.LoadPlane(path, plane, meta, &thumb, nullptr);
+            benchmark::DoNotOptimize(plane);
+        }));
+        thread->start(QThread::InheritPriority);
+        thread->wait();
+        if (!loaded)
+            state.SkipWithError("load failed");
+    }
+}
+BENCHMARK(BM_Open_RegistryLoadPlaneOnThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Open_WindowToFirstFrame(benchmark::State& state)
 {
