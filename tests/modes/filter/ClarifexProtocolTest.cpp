@@ -70,7 +70,11 @@ TEST_F(ClarifexProtocolTest, TheWorkerFirstWakesForTheFirstRequest)
         busyBeforeFill = f->jobBusy();
     };
     ws->SetFilter(SmartPtr<WorkSpaceFilter>(f.get()));
-    EXPECT_FALSE(f->jobBusy());
+    // Not woken by the connection itself; the first request may already have
+    // been filled inside the switch (its waits process events), and then the
+    // worker is busy with it rightly.
+    if (preparedBeforeFill < 0)
+        EXPECT_FALSE(f->jobBusy());
     ASSERT_TRUE(waitFor([&] { return f->runs.load() == 1; }));
     ASSERT_TRUE(idle(*f));
     EXPECT_EQ(preparedBeforeFill, 0);
