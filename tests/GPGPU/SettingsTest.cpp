@@ -157,9 +157,10 @@ OMBRI_CHILD_MAIN(gpgpuStartupCancel)
     OpenCLlayout::SetInitOK(false);
     // Many programs, so that the compilation is still running when the cancel
     // arrives however fast the device compiles one (the thread stops between
-    // programs).
+    // programs). Sixteen were once all built before the question was answered
+    // on two loaded cores.
     std::vector<std::unique_ptr<Ombri::GPGPU::CompileTask>> tasks;
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < 64; ++i) {
         const QString src = GpgpuTest::writeFile(
             QDir::homePath() + QStringLiteral("/probe%1.cl").arg(i),
             QStringLiteral("__kernel void sK%1(__global int* a) { a[0] = CT_maxValue - %1; }\n").arg(i).toUtf8());
