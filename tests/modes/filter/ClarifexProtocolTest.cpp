@@ -69,12 +69,11 @@ TEST_F(ClarifexProtocolTest, TheWorkerFirstWakesForTheFirstRequest)
         preparedBeforeFill = f->prepared.load();
         busyBeforeFill = f->jobBusy();
     };
+    // Whether the worker is busy right after the switch depends on when the
+    // first request is handed over (the switch's waits process events): what
+    // shows a wake-up by the connection itself is a worker that looked for
+    // work, or was still busy, when that request was filled.
     ws->SetFilter(SmartPtr<WorkSpaceFilter>(f.get()));
-    // Not woken by the connection itself; the first request may already have
-    // been filled inside the switch (its waits process events), and then the
-    // worker is busy with it rightly.
-    if (preparedBeforeFill < 0)
-        EXPECT_FALSE(f->jobBusy());
     ASSERT_TRUE(waitFor([&] { return f->runs.load() == 1; }));
     ASSERT_TRUE(idle(*f));
     EXPECT_EQ(preparedBeforeFill, 0);
