@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <system_error>
 #include <thread>
@@ -82,18 +83,22 @@ int defaultThreads()
 } // namespace
 
 // A stripe decoded ahead: its block over its own bytes and its decoded block
-// lines from `first` to `done`, six rows of its width each. `failed`: block
-// line `done` could not be decoded (`error` holds what a failure other than
-// the format's threw); the block stays as the failure left it, as a retry on
-// demand finds it.
+// lines up to `done`, six rows of its width each, in one chunk a batch (a
+// chunk holds the lines from its `first` to the next chunk's; the ones served
+// are dropped). `failed`: block line `done` could not be decoded (`error`
+// holds what a failure other than the format's threw); the block stays as the
+// failure left it, as a retry on demand finds it.
 struct FujiCompressedCodec::Stripe {
+    struct Chunk {
+        int32_t first;
+        std::unique_ptr<uint16_t[]> rows;  // written by the decoding only
+    };
     fuji_compressed_block block;
     unsigned width = 0;
-    int32_t first = 0;
     int32_t done = 0;
     bool failed = false;
     std::exception_ptr error;
-    std::vector<uint16_t> rows;
+    std::deque<Chunk> chunks;
 };
 
 FujiCompressedCodec::FujiCompressedCodec(BaseReadWrite* stream, const QByteArray& pattern)
@@ -248,14 +253,11 @@ void FujiCompressedCodec::decodeAhead(int32_t line)
     std::vector<Stripe*> work;
     for (size_t k = size_t(m_stripe); k < m_blockOffsets.size(); ++k) {
         Stripe& st = startStripe(k);
-        if (k == size_t(m_stripe)) {
-            // Its rows up to `line` have been served.
-            st.rows.clear();
-            st.first = line;
-        }
+        if (k == size_t(m_stripe))
+            st.chunks.clear();  // its rows up to `line` have been served
         if (st.failed || st.done >= target)
             continue;
-        st.rows.resize(size_t(target - st.first) * 6 * st.width);
+        st.chunks.push_back({st.done, std::unique_ptr<uint16_t[]>(new uint16_t[size_t(target - st.done) * 6 * st.width])});
         work.push_back(&st);
     }
     if (work.empty())
@@ -265,8 +267,9 @@ void FujiCompressedCodec::decodeAhead(int32_t line)
     fuji_compressed_params& params = m_params;  // only read while decoding
     auto decode = [&compressor, &params, target](Stripe& st) {
         try {
+            const Stripe::Chunk& chunk = st.chunks.back();
             while (st.done < target) {
-                uint16_t* out = st.rows.data() + size_t(st.done - st.first) * 6 * st.width;
+                uint16_t* out = chunk.rows.get() + size_t(st.done - chunk.first) * 6 * st.width;
                 decodeBlockLine(compressor, st.block, params, st.width, out, int(st.width));
                 ++st.done;
             }
@@ -316,8 +319,11 @@ int64_t FujiCompressedCodec::decodeRowAhead(uint16_t* samples, int count)
             return 0;
         }
     }
-    const size_t row = size_t(m_rowInStripe - 6 * st->first);
-    std::memcpy(samples, st->rows.data() + row * st->width, size_t(count) * sizeof(uint16_t));
+    while (st->chunks.size() > 1 && st->chunks[1].first <= line)
+        st->chunks.pop_front();
+    const Stripe::Chunk& chunk = st->chunks.front();
+    const size_t row = size_t(m_rowInStripe - 6 * chunk.first);
+    std::memcpy(samples, chunk.rows.get() + row * st->width, size_t(count) * sizeof(uint16_t));
     ++m_rowInStripe;
     return count;
 }
