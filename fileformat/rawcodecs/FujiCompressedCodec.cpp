@@ -257,7 +257,8 @@ void FujiCompressedCodec::decodeAhead(int32_t line)
             st.chunks.clear();  // its rows up to `line` have been served
         if (st.failed || st.done >= target)
             continue;
-        st.chunks.push_back({st.done, std::unique_ptr<uint16_t[]>(new uint16_t[size_t(target - st.done) * 6 * st.width])});
+        const size_t samples = size_t(target - st.done) * 6 * st.width;
+        st.chunks.push_back({st.done, std::unique_ptr<uint16_t[]>(new uint16_t[samples])});
         work.push_back(&st);
     }
     if (work.empty())
