@@ -53,6 +53,8 @@ public:
     int64_t DecodeRow(uint16_t* samples, int count) override;
     using BaseCodec::DecodeRow;
 
+    // The decoding on demand (one thread): start the current stripe's block,
+    // decode its next block line into the six-row buffer.
     void init_fuji_block(long long offset, unsigned size);
     void DecodeStrip();
 
