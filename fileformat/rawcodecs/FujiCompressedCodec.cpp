@@ -3,7 +3,12 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <deque>
+#include <exception>
+#include <system_error>
+#include <thread>
 
 #include "fileformat/BaseReadWrite.h"
 #include "fileformat/FileFormatError.h"
@@ -19,17 +24,92 @@ namespace {
 
 constexpr size_t kBlockBuffer = 65536;
 constexpr int kHeaderBytes = 16;
+constexpr int kMaxThreads = 8;
+// Block lines of every stripe decoded per batch of the threads: few enough
+// that a caller stopping early wastes little, enough that starting the
+// threads is a small part of a batch.
+constexpr int32_t kBatchLines = 48;
 
 [[noreturn]] void readError() { FileFormatError::raise(QT_TRANSLATE_NOOP("FileFormat", "Read error!")); }
 
+// The block's lines at their state at the start of a stripe: zero lines, every
+// context at the largest difference, nothing read.
+void startBlock(fuji_compressed_block& block, const fuji_compressed_params& params, uint64_t size)
+{
+    std::fill(block.linebuf.begin(), block.linebuf.end(), 0);
+    block.data_left = size;
+    block.fillbytes = 1;
+    block.cur_bit = 0;
+    block.cur_pos = 0;
+    block.cur_buf_size = 0;
+    for (int t = 0; t < 3; ++t)
+        for (int i = 0; i < 41; ++i) {
+            block.grad_even[t][i] = {int32_t(params.max_diff), 1};
+            block.grad_odd[t][i] = {int32_t(params.max_diff), 1};
+        }
+}
+
+// One block line of `block` into six rows of `width` samples at `out`,
+// `stride` apart; the lines then move up for the next block line.
+void decodeBlockLine(Compressor& compressor, fuji_compressed_block& block, fuji_compressed_params& params,
+                     unsigned width, uint16_t* out, int stride)
+{
+    compressor.decode_block(block, params);
+    const size_t lineBytes = block.line_stride * sizeof(uint16_t);
+    auto copyLine = [&](int to, int from) { std::memcpy(block.line(to), block.line(from), lineBytes); };
+    copyLine(R0, R3);
+    copyLine(R1, R4);
+    copyLine(G0, G6);
+    copyLine(G1, G7);
+    copyLine(B0, B3);
+    copyLine(B1, B4);
+    compressor.copy_line_to_buffer(block, width, out, stride);
+    const unsigned lineWidth = params.line_width;
+    for (int l : {R2, R3, R4, G2, G3, G4, G5, G6, G7, B2, B3, B4})
+        std::fill(block.line(l), block.line(l) + block.line_stride, 0);
+    for (int l : {R2, G2, B2}) {
+        const uint16_t* above = block.line(l - 1);
+        block.line(l)[0] = above[1];
+        block.line(l)[lineWidth + 1] = above[lineWidth];
+    }
+}
+
+int defaultThreads()
+{
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores == 0 ? 1 : int(std::min<unsigned>(cores, kMaxThreads));
+}
+
 } // namespace
 
-FujiCompressedCodec::FujiCompressedCodec(BaseReadWrite* stream, const QByteArray& pattern) : BaseCodec(stream)
+// A stripe decoded ahead: its block over its own bytes and its decoded block
+// lines up to `done`, six rows of its width each, in one chunk a batch (a
+// chunk holds the lines from its `first` to the next chunk's; the ones served
+// are dropped). `failed`: block line `done` could not be decoded (`error`
+// holds what a failure other than the format's threw); the block stays as the
+// failure left it, as a retry on demand finds it.
+struct FujiCompressedCodec::Stripe {
+    struct Chunk {
+        int32_t first;
+        std::unique_ptr<uint16_t[]> rows;  // written by the decoding only
+    };
+    fuji_compressed_block block;
+    unsigned width = 0;
+    int32_t done = 0;
+    bool failed = false;
+    std::exception_ptr error;
+    std::deque<Chunk> chunks;
+};
+
+FujiCompressedCodec::FujiCompressedCodec(BaseReadWrite* stream, const QByteArray& pattern)
+    : BaseCodec(stream), m_threads(defaultThreads())
 {
     ReadHeader(pattern);
 }
 
 FujiCompressedCodec::~FujiCompressedCodec() = default;
+
+void FujiCompressedCodec::setThreadCount(int threads) { m_threads = std::max(1, std::min(threads, kMaxThreads)); }
 
 void FujiCompressedCodec::ReadHeader(const QByteArray& pattern)
 {
@@ -104,18 +184,8 @@ void FujiCompressedCodec::ReadHeader(const QByteArray& pattern)
 
 void FujiCompressedCodec::init_fuji_block(long long offset, unsigned size)
 {
-    std::fill(m_block.linebuf.begin(), m_block.linebuf.end(), 0);
-    m_block.data_left = size;
-    m_block.fillbytes = 1;
-    m_block.cur_bit = 0;
-    m_block.cur_pos = 0;
+    startBlock(m_block, m_params, size);
     m_block.cur_buf_offset = offset;
-    m_block.cur_buf_size = 0;
-    for (int t = 0; t < 3; ++t)
-        for (int i = 0; i < 41; ++i) {
-            m_block.grad_even[t][i] = {int32_t(m_params.max_diff), 1};
-            m_block.grad_odd[t][i] = {int32_t(m_params.max_diff), 1};
-        }
     refill_block_buffer(m_block);
 }
 
@@ -127,35 +197,144 @@ void FujiCompressedCodec::Reset()
     ++m_stripe;
     m_rowInStripe = 0;
     m_lastBuffered = -1;
+    if (m_stripe == 0)
+        m_ahead = m_threads > 1 && m_blockOffsets.size() > 1;
+    if (m_ahead) {
+        // The stripe left is done with; the new one may be decoded already.
+        if (m_stripe > 0)
+            m_stripes[size_t(m_stripe - 1)].reset();
+        return;
+    }
     init_fuji_block(m_blockOffsets[size_t(m_stripe)], m_blockSizes[size_t(m_stripe)]);
 }
 
 void FujiCompressedCodec::DecodeStrip()
 {
-    m_compressor->decode_block(m_block, m_params);
-    const size_t lineBytes = m_block.line_stride * sizeof(uint16_t);
-    auto copyLine = [&](int to, int from) { std::memcpy(m_block.line(to), m_block.line(from), lineBytes); };
-    copyLine(R0, R3);
-    copyLine(R1, R4);
-    copyLine(G0, G6);
-    copyLine(G1, G7);
-    copyLine(B0, B3);
-    copyLine(B1, B4);
-    m_compressor->copy_line_to_buffer(m_block, m_segments[size_t(m_stripe)], m_rows.data(), m_rawWidth);
-    const unsigned width = m_params.line_width;
-    for (int l : {R2, R3, R4, G2, G3, G4, G5, G6, G7, B2, B3, B4})
-        std::fill(m_block.line(l), m_block.line(l) + m_block.line_stride, 0);
-    for (int l : {R2, G2, B2}) {
-        const uint16_t* above = m_block.line(l - 1);
-        m_block.line(l)[0] = above[1];
-        m_block.line(l)[width + 1] = above[width];
+    decodeBlockLine(*m_compressor, m_block, m_params, m_segments[size_t(m_stripe)], m_rows.data(), m_rawWidth);
+}
+
+FujiCompressedCodec::Stripe& FujiCompressedCodec::startStripe(size_t index)
+{
+    if (m_stripes.empty())
+        m_stripes.resize(m_blockOffsets.size());
+    std::unique_ptr<Stripe>& slot = m_stripes[index];
+    if (slot)
+        return *slot;
+    slot.reset(new Stripe);
+    Stripe& st = *slot;
+    st.width = m_segments[index];
+    fuji_compressed_block& b = st.block;
+    b.line_stride = m_block.line_stride;
+    b.linebuf.assign(b.line_stride * kFujiLines, 0);
+    startBlock(b, m_params, 0);
+    // The whole block in the buffer, as its reads in parts would give it: the
+    // bytes up to the first that cannot be read, then the one zero byte of
+    // grace. The buffer holds at least that byte.
+    const uint32_t size = m_blockSizes[index];
+    b.cur_buf.assign(std::max<size_t>(size, 1), 0);
+    size_t got = 0;
+    if (size && m_stream->Seek(m_blockOffsets[index]))
+        while (got < size) {
+            const int64_t n = m_stream->ReadBuffer(b.cur_buf.data() + got, int64_t(size - got));
+            if (n <= 0)
+                break;
+            got += size_t(n);
+        }
+    b.cur_buf_offset = int64_t(m_blockOffsets[index]);
+    b.cur_buf_size = got;
+    b.input = nullptr;  // nothing left to read: data_left is 0
+    refill_block_buffer(b);
+    return st;
+}
+
+void FujiCompressedCodec::decodeAhead(int32_t line)
+{
+    const int32_t target = line + kBatchLines;
+    std::vector<Stripe*> work;
+    for (size_t k = size_t(m_stripe); k < m_blockOffsets.size(); ++k) {
+        Stripe& st = startStripe(k);
+        if (k == size_t(m_stripe))
+            st.chunks.clear();  // its rows up to `line` have been served
+        if (st.failed || st.done >= target)
+            continue;
+        const size_t samples = size_t(target - st.done) * 6 * st.width;
+        st.chunks.push_back({st.done, std::unique_ptr<uint16_t[]>(new uint16_t[samples])});
+        work.push_back(&st);
     }
+    if (work.empty())
+        return;
+
+    Compressor& compressor = *m_compressor;
+    fuji_compressed_params& params = m_params;  // only read while decoding
+    auto decode = [&compressor, &params, target](Stripe& st) {
+        try {
+            const Stripe::Chunk& chunk = st.chunks.back();
+            while (st.done < target) {
+                uint16_t* out = chunk.rows.get() + size_t(st.done - chunk.first) * 6 * st.width;
+                decodeBlockLine(compressor, st.block, params, st.width, out, int(st.width));
+                ++st.done;
+            }
+        } catch (const FileFormatError&) {
+            st.failed = true;
+        } catch (...) {
+            st.failed = true;
+            st.error = std::current_exception();
+        }
+    };
+    std::atomic<size_t> next{0};
+    auto worker = [&work, &next, &decode] {
+        for (size_t i; (i = next.fetch_add(1)) < work.size();)
+            decode(*work[i]);
+    };
+    const size_t threads = std::min(size_t(m_threads), work.size());
+    std::vector<std::thread> pool;
+    pool.reserve(threads - 1);
+    try {
+        while (pool.size() + 1 < threads)
+            pool.emplace_back(worker);
+    } catch (const std::system_error&) {
+        // Fewer threads: the ones started and this one share the work.
+    }
+    worker();
+    for (std::thread& t : pool)
+        t.join();
+}
+
+int64_t FujiCompressedCodec::decodeRowAhead(uint16_t* samples, int count)
+{
+    const int32_t line = m_rowInStripe / 6;
+    Stripe* st = m_stripes.empty() ? nullptr : m_stripes[size_t(m_stripe)].get();
+    if (!st || line >= st->done) {
+        if (!st || !st->failed)
+            decodeAhead(line);
+        st = m_stripes[size_t(m_stripe)].get();
+        if (line >= st->done) {
+            // The failed block line, reported once; the next request decodes
+            // on from where the failure left the block.
+            st->failed = false;
+            if (st->error) {
+                std::exception_ptr error = st->error;
+                st->error = nullptr;
+                std::rethrow_exception(error);
+            }
+            return 0;
+        }
+    }
+    while (st->chunks.size() > 1 && st->chunks[1].first <= line)
+        st->chunks.pop_front();
+    const Stripe::Chunk& chunk = st->chunks.front();
+    const size_t row = size_t(m_rowInStripe - 6 * chunk.first);
+    std::memcpy(samples, chunk.rows.get() + row * st->width, size_t(count) * sizeof(uint16_t));
+    ++m_rowInStripe;
+    return count;
 }
 
 int64_t FujiCompressedCodec::DecodeRow(uint16_t* samples, int count)
 {
     if (count <= 0 || m_stripe < 0 || uint32_t(count) > m_segments[size_t(m_stripe)])
         return 0;
+    if (m_ahead)
+        return decodeRowAhead(samples, count);
     if (m_lastBuffered < m_rowInStripe) {
         try {
             DecodeStrip();

@@ -12,6 +12,17 @@
 // the next stripe's block. The constructor and Reset throw "Read error!";
 // DecodeRow returns 0 for data it cannot decode and for a request wider than
 // the current stripe.
+//
+// With several stripes and more than one thread the stripes are decoded ahead
+// in parallel: when the current stripe needs its next block line, that block
+// line and the following ones of a batch are decoded for every stripe not yet
+// finished, on a few threads started for the batch and joined before
+// DecodeRow returns. Each stripe then reads its own copy of its block's bytes,
+// read from the stream on the calling thread at the first batch, and keeps
+// its decoded rows until the stripe is done with, so that later stripes are
+// mostly ready when Reset reaches them. A stripe's failure is kept and given
+// at the row that needs the failed block line, as decoding on demand gives it;
+// every sample is the one-thread decoder's.
 #include <QByteArray>
 
 #include <cstdint>
@@ -42,11 +53,24 @@ public:
     int64_t DecodeRow(uint16_t* samples, int count) override;
     using BaseCodec::DecodeRow;
 
+    // The decoding on demand (one thread): start the current stripe's block,
+    // decode its next block line into the six-row buffer.
     void init_fuji_block(long long offset, unsigned size);
     void DecodeStrip();
 
+    // Threads for decoding stripes ahead, 1 to 8 (by default the machine's
+    // cores, at most 8); 1 decodes the current stripe on demand only. Takes
+    // effect at the first Reset.
+    void setThreadCount(int threads);
+    int threadCount() const { return m_threads; }
+
 private:
+    struct Stripe;
+
     void ReadHeader(const QByteArray& pattern);
+    Stripe& startStripe(size_t index);
+    void decodeAhead(int32_t line);
+    int64_t decodeRowAhead(uint16_t* samples, int count);
 
     int32_t m_rawWidth = 0;
     int32_t m_rowInStripe = 0;
@@ -59,6 +83,9 @@ private:
     std::vector<uint32_t> m_blockOffsets;
     std::vector<uint32_t> m_segments;
     std::vector<uint16_t> m_rows;  // six rows, raw width apart
+    int m_threads = 1;
+    bool m_ahead = false;  // stripes decoded ahead, in m_stripes
+    std::vector<std::unique_ptr<Stripe>> m_stripes;
 };
 
 } // namespace Codecs

@@ -3,7 +3,8 @@
 // the unpackers, PackBits and the summed Fujifilm passes against one memcpy of
 // the 16-bit output; Deflate tiles against zlib's uncompress of the same
 // tiles; lossy JPEG tiles against libjpeg decoding them from memory; the
-// compressed Fujifilm stripes (Bayer and X-Trans) against the memcpy.
+// compressed Fujifilm stripes (Bayer and X-Trans, on 1 to 8 threads) against
+// the memcpy.
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
@@ -303,6 +304,8 @@ const std::vector<unsigned char> kBayer = {0, 1, 1, 2};
 const std::vector<unsigned char> kXtrans = {1, 1, 0, 1, 1, 2, 1, 1, 2, 1, 1, 0, 2, 0, 1, 0, 2, 1,
                                             1, 1, 2, 1, 1, 0, 1, 1, 0, 1, 1, 2, 0, 2, 1, 2, 0, 1};
 
+// The argument is the codec's thread count: 1 decodes each stripe on demand,
+// more decode the stripes ahead in parallel (timed in real time).
 void compressed(benchmark::State& state, bool xtrans)
 {
     static F::Compressed images[2];
@@ -320,6 +323,7 @@ void compressed(benchmark::State& state, bool xtrans)
     for (auto _ : state) {
         Stream s(img.data);
         C::FujiCompressedCodec codec(&s.stream, pattern);
+        codec.setThreadCount(int(state.range(0)));
         const auto offsets = codec.blockOffsets();
         const auto widths = codec.Segments();
         for (size_t k = 0; k < offsets.size(); ++k) {
@@ -334,9 +338,9 @@ void compressed(benchmark::State& state, bool xtrans)
 }
 
 void BM_FujiCompressedBayer(benchmark::State& state) { compressed(state, false); }
-BENCHMARK(BM_FujiCompressedBayer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FujiCompressedBayer)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
 void BM_FujiCompressedXtrans(benchmark::State& state) { compressed(state, true); }
-BENCHMARK(BM_FujiCompressedXtrans)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FujiCompressedXtrans)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QByteArray>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <string>
@@ -512,6 +513,218 @@ TEST(FujiCompressed, DamagedBlocksGiveAShortCount)
             ++y;
         EXPECT_LT(y, 12);
         EXPECT_EQ(y % 6, 0);
+    }
+}
+
+
+// ---------------------------------------------------------------------------
+// Stripes decoded ahead on several threads give what decoding each stripe on
+// demand gives, row for row, failures included.
+
+// A device that stops giving bytes at `cut` while its size still counts them,
+// as a file that cannot be read to its end.
+struct CutStream : BaseReadWrite {
+    CutStream(QIODevice* device, int64_t cut) : BaseReadWrite(device, BaseReadWrite::BigEndian), m_cut(cut) {}
+    using BaseReadWrite::ReadBuffer;
+    int64_t ReadBuffer(unsigned char* buffer, int64_t count) override
+    {
+        const int64_t at = Position();
+        if (at >= m_cut)
+            return 0;
+        return BaseReadWrite::ReadBuffer(buffer, std::min(count, m_cut - at));
+    }
+    int64_t m_cut;
+};
+
+struct RowResult {
+    int stripe;
+    int64_t count;
+    std::vector<uint16_t> samples;
+    bool operator==(const RowResult& o) const { return stripe == o.stripe && count == o.count && samples == o.samples; }
+};
+
+// Reads `rows[k]` rows of each stripe k (fewer than it holds: a Reset in the
+// middle of the image), going on after a short row once to see the decoding
+// resume, then moving to the next stripe.
+std::vector<RowResult> readStripes(const Bytes& data, bool xtrans, int threads, const std::vector<int>& rows,
+                                   int64_t cut = -1)
+{
+    const QByteArray bytes = qbytes(data);
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    CutStream stream(&buffer, cut < 0 ? int64_t(data.size()) : cut);
+    C::FujiCompressedCodec codec(&stream, qbytes(xtrans ? kXtrans : kBayer));
+    codec.setThreadCount(threads);
+    EXPECT_EQ(codec.threadCount(), threads);
+    const auto segments = codec.Segments();
+    const auto offsets = codec.blockOffsets();
+    std::vector<RowResult> out;
+    for (size_t k = 0; k < segments.size() && k < rows.size(); ++k) {
+        stream.Seek(offsets[k]);
+        codec.Reset();
+        const int width = int(segments[k]);
+        int shortRows = 0;
+        for (int y = 0; y < rows[k] && shortRows < 2; ++y) {
+            std::vector<uint16_t> row(size_t(width) + 1, 0xBEEF);
+            const int64_t got = codec.DecodeRow(row.data(), width);
+            EXPECT_EQ(row[size_t(width)], 0xBEEF) << "stripe " << k << " row " << y;
+            row.resize(size_t(got > 0 ? got : 0));
+            out.push_back({int(k), got, row});
+            shortRows += got == width ? 0 : 1;
+        }
+    }
+    return out;
+}
+
+Bytes assemble(bool xtrans, int bits, int rawWidth, int blockWidth, const std::vector<Bytes>& blocks)
+{
+    std::vector<uint32_t> sizes;
+    for (const Bytes& b : blocks)
+        sizes.push_back(uint32_t(b.size()));
+    Bytes data = Header(xtrans, bits, rawWidth + 8, rawWidth, blockWidth, int(blocks.size()), sizes);
+    for (const Bytes& b : blocks)
+        data.insert(data.end(), b.begin(), b.end());
+    return data;
+}
+
+Bytes hostileCodes()
+{
+    // Escapes whose 12 bits give code 4096: the first sample fails.
+    OmbriTest::RawEnc::MsbBitWriter w;
+    for (int i = 0; i < 40; ++i) {
+        PutZeros(w, 35);
+        w.Put(1, 1);
+        w.Put(0xFFF, 12);
+    }
+    return w.Data();
+}
+
+TEST(FujiCompressed, StripesDecodedAheadMatchOneThread)
+{
+    struct Image {
+        const char* name;
+        bool xtrans;
+        int bits, rawWidth, blockWidth, blockCount, blockLines;
+    } images[] = {
+        {"Bayer one stripe", false, 12, 18, 18, 1, 4},
+        {"Bayer 3 stripes, the last narrower, several batches", false, 14, 2 * 20 + 14, 20, 3, 130},
+        {"Bayer 9 stripes: more than the threads", false, 12, 9 * 20 - 1, 20, 9, 5},
+        {"X-Trans 4 stripes, the last narrower", true, 12, 3 * 24 + 13, 24, 4, 60},
+        {"X-Trans 2 stripes, exact", true, 14, 48 + 48, 48, 2, 7},
+    };
+    enum Damage { None, CutMiddleBlock, HostileMiddleBlock, NoiseInMiddleBlock, DeviceStopsInMiddleBlock };
+    struct Variant {
+        const char* name;
+        Damage damage;
+        int rowsLess;  // rows fewer than the data holds in each stripe
+        bool resetEarly;  // the first stripe left after 9 rows, the second at once
+    } variants[] = {
+        {"every row", None, 0, false},
+        {"height ending 2 rows into a block line", None, 2, false},
+        {"height ending 5 rows into a block line", None, 5, false},
+        {"Reset in the middle of the image", None, 0, true},
+        {"middle block cut", CutMiddleBlock, 0, false},
+        {"middle block of out-of-range codes", HostileMiddleBlock, 0, false},
+        {"middle block with noise from its middle", NoiseInMiddleBlock, 0, false},
+        {"device stops in the middle block", DeviceStopsInMiddleBlock, 0, false},
+    };
+    for (const Image& im : images) {
+        const Compressed img = EncodeImage(im.xtrans, im.bits, im.rawWidth, im.blockWidth, im.blockCount,
+                                           im.blockLines, im.xtrans ? kXtrans : kBayer,
+                                           smooth(im.bits, uint32_t(im.rawWidth + im.blockLines)));
+        for (const Variant& v : variants) {
+            SCOPED_TRACE(std::string(im.name) + ", " + v.name);
+            const size_t middle = size_t(im.blockCount) / 2;
+            std::vector<Bytes> blocks = img.blocks;
+            int64_t cut = -1;
+            switch (v.damage) {
+            case None: break;
+            case CutMiddleBlock: blocks[middle].resize(blocks[middle].size() * 2 / 3); break;
+            case HostileMiddleBlock: blocks[middle] = hostileCodes(); break;
+            case NoiseInMiddleBlock: {
+                std::mt19937 rng(7);
+                for (size_t i = blocks[middle].size() / 2; i < blocks[middle].size(); ++i)
+                    blocks[middle][i] = uint8_t(rng());
+                break;
+            }
+            case DeviceStopsInMiddleBlock: break;
+            }
+            const Bytes data = assemble(im.xtrans, im.bits, im.rawWidth, im.blockWidth, blocks);
+            if (v.damage == DeviceStopsInMiddleBlock) {
+                size_t end = data.size();
+                for (size_t k = middle; k < blocks.size(); ++k)
+                    end -= blocks[k].size();
+                cut = int64_t(end + blocks[middle].size() / 2);
+            }
+            std::vector<int> rows(size_t(im.blockCount), 6 * im.blockLines - v.rowsLess);
+            if (v.resetEarly) {
+                rows[0] = 9;
+                if (rows.size() > 2)
+                    rows[1] = 0;
+            }
+            const std::vector<RowResult> reference = readStripes(data, im.xtrans, 1, rows, cut);
+            // The one-thread rows are the encoder's up to the damage.
+            bool shortRow = false;
+            std::vector<int> rowOf(size_t(im.blockCount), 0);
+            for (const RowResult& r : reference) {
+                const int y = rowOf[size_t(r.stripe)]++;
+                if (r.count != int64_t(r.samples.size()) || r.count == 0) {
+                    shortRow = true;
+                    continue;
+                }
+                if (v.damage != None && size_t(r.stripe) == middle)
+                    continue;
+                const auto& want = img.image[size_t(y)];
+                ASSERT_EQ(r.samples, std::vector<uint16_t>(want.begin() + r.stripe * im.blockWidth,
+                                                           want.begin() + r.stripe * im.blockWidth + long(r.count)))
+                    << "stripe " << r.stripe << " row " << y;
+            }
+            // Noise decodes to something, whether or not it runs out or
+            // meets a code out of range; the other damage always ends a row.
+            if (v.damage != NoiseInMiddleBlock)
+                EXPECT_EQ(shortRow, v.damage != None);
+            size_t expected = 0;
+            for (int n : rows)
+                expected += size_t(n);
+            if (v.damage == None)
+                EXPECT_EQ(reference.size(), expected);
+            for (int threads : {2, 3, 8}) {
+                SCOPED_TRACE(std::to_string(threads) + " threads");
+                const std::vector<RowResult> got = readStripes(data, im.xtrans, threads, rows, cut);
+                ASSERT_EQ(got.size(), reference.size());
+                for (size_t i = 0; i < got.size(); ++i)
+                    ASSERT_TRUE(got[i] == reference[i]) << "result " << i << " of stripe " << got[i].stripe
+                                                        << ": count " << got[i].count << ", one thread "
+                                                        << reference[i].count;
+            }
+        }
+    }
+}
+
+// With threads, the calls outside the stripes still fail as on demand, and a
+// codec destroyed with stripes decoded ahead and not read leaves nothing.
+TEST(FujiCompressed, ThreadCountAndStripesLeftUnread)
+{
+    const Compressed img = EncodeImage(false, 12, 30, 20, 2, 60, kBayer, smooth(12, 11));
+    Source s(img.data);
+    {
+        C::FujiCompressedCodec codec(s.stream.get(), qbytes(kBayer));
+        EXPECT_GE(codec.threadCount(), 1);
+        EXPECT_LE(codec.threadCount(), 8);
+        codec.setThreadCount(0);
+        EXPECT_EQ(codec.threadCount(), 1);
+        codec.setThreadCount(100);
+        EXPECT_EQ(codec.threadCount(), 8);
+        std::vector<uint16_t> row(20);
+        codec.Reset();
+        EXPECT_EQ(codec.DecodeRow(row.data(), 21), 0);
+        ASSERT_EQ(codec.DecodeRow(row.data(), 20), 20);
+        EXPECT_EQ(std::vector<uint16_t>(row.begin(), row.end()),
+                  std::vector<uint16_t>(img.image[0].begin(), img.image[0].begin() + 20));
+        codec.Reset();
+        EXPECT_EQ(codec.DecodeRow(row.data(), 11), 0);  // the last stripe is 10 wide
+        EXPECT_EQ(fujiMessage([&] { codec.Reset(); }), "Read error!");
     }
 }
 
