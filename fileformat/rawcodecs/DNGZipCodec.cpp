@@ -5,6 +5,12 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "datastorage/core/simd/InstructionTraits.h"
+
 #include "fileformat/BaseReadWrite.h"
 #include "fileformat/FileFormatError.h"
 
@@ -15,7 +21,8 @@ namespace Codecs {
 
 namespace {
 
-constexpr size_t kInputBytes = 65536;
+constexpr size_t kInputBytes = 65536;      // the first read of a codec
+constexpr size_t kMaxInputBytes = size_t(4) << 20;
 constexpr size_t kOutputBytes = size_t(1) << 20;
 
 constexpr bool kHostBigEndian =
@@ -95,7 +102,31 @@ void undoDifference(unsigned char* p, size_t n, size_t stride, bool swap)
     auto store = [p](size_t i, T v) { std::memcpy(p + i * sizeof(T), &v, sizeof(T)); };
     if (stride == 1) {
         T sum = 0;
-        for (size_t i = 0; i < n; ++i) {
+        size_t i = 0;
+#if defined(__SSE2__)
+        // The running sum of 16-bit samples eight at a time: a prefix sum in
+        // the register, then the sum so far added to every lane. Additions
+        // wrap at 16 bits in any order, so the result is the scalar loop's.
+        if constexpr (sizeof(T) == 2) {
+            if (n >= 8 && DataStorage::Simd::InstructionTraits::Current() >= DataStorage::Simd::isSSE2) {
+                __m128i carry = _mm_setzero_si128();
+                for (; i + 8 <= n; i += 8) {
+                    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2 * i));
+                    if (swap)
+                        x = _mm_or_si128(_mm_slli_epi16(x, 8), _mm_srli_epi16(x, 8));
+                    x = _mm_add_epi16(x, _mm_slli_si128(x, 2));
+                    x = _mm_add_epi16(x, _mm_slli_si128(x, 4));
+                    x = _mm_add_epi16(x, _mm_slli_si128(x, 8));
+                    x = _mm_add_epi16(x, carry);
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 2 * i), x);
+                    carry = _mm_shufflehi_epi16(x, 0xFF);
+                    carry = _mm_unpackhi_epi64(carry, carry);
+                }
+                sum = static_cast<T>(_mm_extract_epi16(carry, 0));
+            }
+        }
+#endif
+        for (; i < n; ++i) {
             sum = static_cast<T>(sum + load(i));
             store(i, sum);
         }
@@ -159,7 +190,7 @@ void mergePlanes(const unsigned char* planes, size_t n, int size, unsigned char*
 } // namespace
 
 DNGZipCodec::DNGZipCodec(BaseReadWrite* stream, unsigned predictor, unsigned rowBytes, unsigned samplesPerPixel)
-    : BaseCodec(stream), m_input(kInputBytes), m_output(kOutputBytes), m_predictor(predictor), m_rowBytes(rowBytes),
+    : BaseCodec(stream), m_input(kInputBytes), m_readSize(kInputBytes), m_output(kOutputBytes), m_predictor(predictor), m_rowBytes(rowBytes),
       m_samplesPerPixel(std::max(samplesPerPixel, 1u))
 {
     std::memset(&m_zip, 0, sizeof m_zip);
@@ -205,7 +236,12 @@ size_t DNGZipCodec::inflateInto(unsigned char* out, size_t n)
     m_zip.avail_out = static_cast<uInt>(n);
     for (;;) {
         if (m_zip.avail_in == 0) {
-            const int64_t got = m_stream->ReadBuffer(m_input.data(), int64_t(m_input.size()));
+            // A stream longer than one read: the following reads take more.
+            if (m_state == InputSeen)
+                m_readSize = std::min(2 * m_readSize, kMaxInputBytes);
+            if (m_input.size() < m_readSize)
+                m_input.resize(m_readSize);
+            const int64_t got = m_stream->ReadBuffer(m_input.data(), int64_t(m_readSize));
             if (got < 0)
                 FileFormatError::raise(QT_TRANSLATE_NOOP("FileFormat", "Read error!"));
             if (got == 0) {
@@ -224,6 +260,10 @@ size_t DNGZipCodec::inflateInto(unsigned char* out, size_t n)
             if (m_zip.avail_in)
                 m_stream->Seek(uint64_t(m_stream->Position() - int64_t(m_zip.avail_in)));
             m_zip.avail_in = 0;
+            // The next stream (the next tile) is read whole in one go when it
+            // is about this size; the eighth over covers tiles a little larger.
+            const size_t used = size_t(m_zip.total_in);
+            m_readSize = std::clamp(used + used / 8 + 4096, kInputBytes, kMaxInputBytes);
             const size_t produced = n - m_zip.avail_out;
             endInflate();
             m_state = Ended;

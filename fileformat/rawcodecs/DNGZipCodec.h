@@ -70,6 +70,11 @@ private:
     bool m_zipOpen = false;
     State m_state = NotStarted;
     std::vector<unsigned char> m_input;
+    // How much compressed data one read takes: about the last stream's size,
+    // so that a tile is usually inflated in one call. Each call after the
+    // first of a stream starts a fresh output run, and zlib then takes its
+    // matches from the window copy, which was a fifth of the inflate time.
+    size_t m_readSize;
     std::vector<unsigned char> m_scratch;
     std::vector<unsigned char> m_output;  // inflated ahead of small requests
     size_t m_outPos = 0;

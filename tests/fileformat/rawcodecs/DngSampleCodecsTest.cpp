@@ -485,6 +485,47 @@ TEST(DngDeflate, StreamEndingInsideARequestGivesTheBytesInflated)
     EXPECT_EQ(run.positions[0], int64_t(data.size()));
 }
 
+TEST(DngDeflate, TilesOfVeryDifferentSizesOneAfterAnother)
+{
+    // The codec reads about as much as the last tile took. A large tile after
+    // small ones needs several reads, and a small one after a large one is
+    // read far past its end: each must still give its own samples and leave
+    // the stream right after its data.
+    std::mt19937 random(7);
+    std::vector<Bytes> plain;
+    for (size_t size : {size_t(300), size_t(700000), size_t(40), size_t(70000), size_t(1) << 20, size_t(5)}) {
+        Bytes b(size);
+        for (auto& v : b)
+            v = uint8_t(random());  // noise: compressed about as large as it is
+        plain.push_back(b);
+    }
+    Bytes data;
+    std::vector<size_t> offsets, ends;
+    for (const Bytes& p : plain) {
+        const Bytes z = Deflate(p);
+        offsets.push_back(data.size());
+        data.insert(data.end(), z.begin(), z.end());
+        ends.push_back(data.size());
+    }
+    QByteArray bytes(reinterpret_cast<const char*>(data.data()), int(data.size()));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    BaseReadWrite stream(&buffer, MM);
+    auto codec = std::make_shared<C::DNGZipCodec>(&stream, 1u, 100u, 1u);
+    stream.SetCodec(codec);
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t tile = 0; tile < plain.size(); ++tile) {
+            stream.Seek(offsets[tile]);
+            codec->Reset();
+            Bytes out(plain[tile].size());
+            ASSERT_EQ(stream.ReadDecoded(out.data(), int64_t(out.size())), int64_t(out.size())) << "tile " << tile;
+            EXPECT_EQ(firstDifference(out, plain[tile]), "") << "tile " << tile;
+            Bytes more(1);
+            EXPECT_EQ(stream.ReadDecoded(more.data(), 1), 0) << "tile " << tile;
+            EXPECT_EQ(stream.Position(), int64_t(ends[tile])) << "tile " << tile;
+        }
+}
+
 TEST(DngDeflate, TilesLeftUnfinishedReleaseTheirStreams)
 {
     // Half of each tile is read before the next Reset, and the last tile is
