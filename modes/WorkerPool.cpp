@@ -4,7 +4,7 @@
 #include <atomic>
 #include <exception>
 
-#include <sched.h>
+#include "utils/Processors.h"
 
 namespace Ombri {
 namespace Modes {
@@ -19,27 +19,9 @@ struct WorkerPool::Job {
     std::exception_ptr error;
 };
 
-namespace {
-
-// The processors this process may run on (taskset and cgroup masks included).
-int usableProcessors()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof(set), &set) == 0) {
-        const int n = CPU_COUNT(&set);
-        if (n > 0)
-            return n;
-    }
-    const unsigned n = std::thread::hardware_concurrency();
-    return n > 0 ? static_cast<int>(n) : 1;
-}
-
-} // namespace
-
 WorkerPool& WorkerPool::instance()
 {
-    static WorkerPool pool(std::min(usableProcessors(), 64) - 1);
+    static WorkerPool pool(std::min(UsableProcessors(), 64) - 1);
     return pool;
 }
 

@@ -14,6 +14,7 @@
 #include "fileformat/FileFormatError.h"
 #include "fileformat/rawcodecs/BayerCompressor.h"
 #include "fileformat/rawcodecs/XtransCompressor.h"
+#include "utils/Processors.h"
 
 namespace Ombri {
 namespace Document {
@@ -76,8 +77,7 @@ void decodeBlockLine(Compressor& compressor, fuji_compressed_block& block, fuji_
 
 int defaultThreads()
 {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores == 0 ? 1 : int(std::min<unsigned>(cores, kMaxThreads));
+    return PassThreads(kMaxThreads, kMaxThreads);
 }
 
 } // namespace
