@@ -1,5 +1,8 @@
 #include "document/DrawGradient.h"
 
+#include <memory>
+
+#include "document/DrawGradientThreads_p.h"
 #include "document/GradientRenderer_p.h"
 
 namespace Ombri {
@@ -9,25 +12,55 @@ namespace {
 
 template <class M, class P>
 void run(PixelPlane* plane, const GradientData& gradient, const GradientOverlayPoints& placement,
-         const std::vector<RectT<int>>& rects, const DataChannel* mask, int level, ProgressData* progress)
+         const std::vector<RectT<int>>& rects, const DataChannel* mask, int level, ProgressData* progress,
+         int threads)
 {
-    GradientRenderer<M, P> renderer(plane, gradient, placement, mask, level);
-    renderer.Draw(rects, progress);
+    const uint64_t seed = nextDitherSeed();
+    if (progress || threads == 1) {
+        GradientRenderer<M, P> renderer(plane, gradient, placement, mask, level, seed);
+        renderer.Draw(rects, progress);
+        return;
+    }
+    // Work items are rows of tiles, so that no two workers write one tile; each
+    // item holds the pieces of every rectangle in its row.
+    int firstRow = plane->size.height, lastRow = 0;
+    for (const RectT<int>& r : rects) {
+        firstRow = std::min(firstRow, r.top / 64);
+        lastRow = std::max(lastRow, (r.bottom + 63) / 64);
+    }
+    const int items = std::max(0, lastRow - firstRow);
+    const int workers = Workers::Count(threads, items);
+    // Built here, one after the other: each takes its channels for writing,
+    // which replaces a shared channel object in the plane.
+    std::vector<std::unique_ptr<GradientRenderer<M, P>>> renderers;
+    for (int w = 0; w < workers; ++w)
+        renderers.emplace_back(new GradientRenderer<M, P>(plane, gradient, placement, mask, level, seed));
+    Workers::Run(items, workers, [&](int item, int worker) {
+        const int top = 64 * (firstRow + item), bottom = top + 64;
+        std::vector<RectT<int>> pieces;
+        for (const RectT<int>& r : rects) {
+            const RectT<int> piece(r.left, std::max(r.top, top), r.right, std::min(r.bottom, bottom));
+            if (!piece.isEmpty())
+                pieces.push_back(piece);
+        }
+        renderers[static_cast<size_t>(worker)]->Draw(pieces, nullptr);
+    });
 }
 
 template <class M>
 void byPlane(PixelPlane* plane, const GradientData& gradient, const GradientOverlayPoints& placement,
-             const std::vector<RectT<int>>& rects, const DataChannel* mask, int level, ProgressData* progress)
+             const std::vector<RectT<int>>& rects, const DataChannel* mask, int level, ProgressData* progress,
+             int threads)
 {
     switch (plane->channelType(Channel::None)) {
     case ctUInt8:
-        return run<M, unsigned char>(plane, gradient, placement, rects, mask, level, progress);
+        return run<M, unsigned char>(plane, gradient, placement, rects, mask, level, progress, threads);
     case ctUInt16:
-        return run<M, unsigned short>(plane, gradient, placement, rects, mask, level, progress);
+        return run<M, unsigned short>(plane, gradient, placement, rects, mask, level, progress, threads);
     case ctFloat:
-        return run<M, float>(plane, gradient, placement, rects, mask, level, progress);
+        return run<M, float>(plane, gradient, placement, rects, mask, level, progress, threads);
     case ctDouble:
-        return run<M, double>(plane, gradient, placement, rects, mask, level, progress);
+        return run<M, double>(plane, gradient, placement, rects, mask, level, progress, threads);
     default:
         return;
     }
@@ -36,7 +69,8 @@ void byPlane(PixelPlane* plane, const GradientData& gradient, const GradientOver
 } // namespace
 
 void DrawGradient(PixelPlane* plane, const GradientData& gradient, const GradientOverlayPoints& placement,
-                  const Detail::tRegion<int>& region, const DataChannel* mask, int level, ProgressData* progress)
+                  const Detail::tRegion<int>& region, const DataChannel* mask, int level, ProgressData* progress,
+                  int threads)
 {
     if (!plane || gradient.points.size() < 2)
         return;
@@ -57,13 +91,13 @@ void DrawGradient(PixelPlane* plane, const GradientData& gradient, const Gradien
         return;
     switch (mask ? mask->type() : ctUInt8) {
     case ctUInt8:
-        return byPlane<unsigned char>(plane, gradient, placement, rects, mask, level, progress);
+        return byPlane<unsigned char>(plane, gradient, placement, rects, mask, level, progress, threads);
     case ctUInt16:
-        return byPlane<unsigned short>(plane, gradient, placement, rects, mask, level, progress);
+        return byPlane<unsigned short>(plane, gradient, placement, rects, mask, level, progress, threads);
     case ctFloat:
-        return byPlane<float>(plane, gradient, placement, rects, mask, level, progress);
+        return byPlane<float>(plane, gradient, placement, rects, mask, level, progress, threads);
     default:
-        return byPlane<double>(plane, gradient, placement, rects, mask, level, progress);
+        return byPlane<double>(plane, gradient, placement, rects, mask, level, progress, threads);
     }
 }
 

@@ -19,9 +19,12 @@ namespace DataStorage {
 // first when reversed). Unsupported sample types draw nothing. The dither of
 // integer samples (one of eleven offsets from -0.4 to 0.4 per sample) comes
 // from a hash seeded anew for every call: safe from any thread, and no two
-// calls dither alike.
+// calls dither alike. Without progress, `threads` workers (0: as many as the
+// processor has, at most 8) draw rows of tiles; the samples are those of one
+// worker, dither included.
 void DrawGradient(PixelPlane* plane, const GradientData& gradient, const GradientOverlayPoints& placement,
-                  const Detail::tRegion<int>& region, const DataChannel* mask, int level, ProgressData* progress);
+                  const Detail::tRegion<int>& region, const DataChannel* mask, int level, ProgressData* progress,
+                  int threads = 1);
 
 } // namespace DataStorage
 } // namespace Ombri

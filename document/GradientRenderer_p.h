@@ -115,8 +115,10 @@ bool maskNonZero(M v)
 template <class M, class P>
 class GradientRenderer {
 public:
+    // `seed` picks the dither's draws: renderers of one drawing that share it
+    // dither alike, whichever rectangles each of them draws.
     GradientRenderer(PixelPlane* plane, const GradientData& gradient, const GradientOverlayPoints& placement,
-                     const DataChannel* mask, int level)
+                     const DataChannel* mask, int level, uint64_t seed)
         : m_mask(mask), m_maskCursor(mask), m_stops(gradient.points), m_placement(placement)
     {
         m_g = static_cast<float>(gradient.smoothness) * 0.01f;
@@ -145,7 +147,7 @@ public:
             m_writers.emplace_back(plane->channelReadWrite(format.entries[k].channel));
         m_rows.assign(static_cast<size_t>(m_n), nullptr);
         m_size = plane->size;
-        m_seed = nextDitherSeed();
+        m_seed = seed;
         const double ax = m_scale * (placement.endX - placement.startX);
         const double ay = m_scale * (placement.endY - placement.startY);
         m_len = std::sqrt(ax * ax + ay * ay);
