@@ -13,11 +13,12 @@ namespace {
 template <class M, class P>
 void run(PixelPlane* plane, const GradientData& gradient, const GradientOverlayPoints& placement,
          const std::vector<RectT<int>>& rects, const DataChannel* mask, int level, ProgressData* progress,
-         int threads)
+         int threads, const PointT<int>& shift)
 {
     const uint64_t seed = nextDitherSeed();
     if (progress || threads == 1) {
         GradientRenderer<M, P> renderer(plane, gradient, placement, mask, level, seed);
+        renderer.SetShift(shift);
         renderer.Draw(rects, progress);
         return;
     }
@@ -33,8 +34,10 @@ void run(PixelPlane* plane, const GradientData& gradient, const GradientOverlayP
     // Built here, one after the other: each takes its channels for writing,
     // which replaces a shared channel object in the plane.
     std::vector<std::unique_ptr<GradientRenderer<M, P>>> renderers;
-    for (int w = 0; w < workers; ++w)
+    for (int w = 0; w < workers; ++w) {
         renderers.emplace_back(new GradientRenderer<M, P>(plane, gradient, placement, mask, level, seed));
+        renderers.back()->SetShift(shift);
+    }
     Workers::Run(items, workers, [&](int item, int worker) {
         const int top = 64 * (firstRow + item), bottom = top + 64;
         std::vector<RectT<int>> pieces;
@@ -50,17 +53,17 @@ void run(PixelPlane* plane, const GradientData& gradient, const GradientOverlayP
 template <class M>
 void byPlane(PixelPlane* plane, const GradientData& gradient, const GradientOverlayPoints& placement,
              const std::vector<RectT<int>>& rects, const DataChannel* mask, int level, ProgressData* progress,
-             int threads)
+             int threads, const PointT<int>& shift)
 {
     switch (plane->channelType(Channel::None)) {
     case ctUInt8:
-        return run<M, unsigned char>(plane, gradient, placement, rects, mask, level, progress, threads);
+        return run<M, unsigned char>(plane, gradient, placement, rects, mask, level, progress, threads, shift);
     case ctUInt16:
-        return run<M, unsigned short>(plane, gradient, placement, rects, mask, level, progress, threads);
+        return run<M, unsigned short>(plane, gradient, placement, rects, mask, level, progress, threads, shift);
     case ctFloat:
-        return run<M, float>(plane, gradient, placement, rects, mask, level, progress, threads);
+        return run<M, float>(plane, gradient, placement, rects, mask, level, progress, threads, shift);
     case ctDouble:
-        return run<M, double>(plane, gradient, placement, rects, mask, level, progress, threads);
+        return run<M, double>(plane, gradient, placement, rects, mask, level, progress, threads, shift);
     default:
         return;
     }
@@ -70,7 +73,7 @@ void byPlane(PixelPlane* plane, const GradientData& gradient, const GradientOver
 
 void DrawGradient(PixelPlane* plane, const GradientData& gradient, const GradientOverlayPoints& placement,
                   const Detail::tRegion<int>& region, const DataChannel* mask, int level, ProgressData* progress,
-                  int threads)
+                  int threads, const PointT<int>& shift)
 {
     if (!plane || gradient.points.size() < 2)
         return;
@@ -91,13 +94,13 @@ void DrawGradient(PixelPlane* plane, const GradientData& gradient, const Gradien
         return;
     switch (mask ? mask->type() : ctUInt8) {
     case ctUInt8:
-        return byPlane<unsigned char>(plane, gradient, placement, rects, mask, level, progress, threads);
+        return byPlane<unsigned char>(plane, gradient, placement, rects, mask, level, progress, threads, shift);
     case ctUInt16:
-        return byPlane<unsigned short>(plane, gradient, placement, rects, mask, level, progress, threads);
+        return byPlane<unsigned short>(plane, gradient, placement, rects, mask, level, progress, threads, shift);
     case ctFloat:
-        return byPlane<float>(plane, gradient, placement, rects, mask, level, progress, threads);
+        return byPlane<float>(plane, gradient, placement, rects, mask, level, progress, threads, shift);
     default:
-        return byPlane<double>(plane, gradient, placement, rects, mask, level, progress, threads);
+        return byPlane<double>(plane, gradient, placement, rects, mask, level, progress, threads, shift);
     }
 }
 

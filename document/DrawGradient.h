@@ -21,10 +21,12 @@ namespace DataStorage {
 // from a hash seeded anew for every call: safe from any thread, and no two
 // calls dither alike. Without progress, `threads` workers (0: as many as the
 // processor has, at most 8) draw rows of tiles; the samples are those of one
-// worker, dither included.
+// worker, dither included. With `shift`, the plane's sample (x, y) takes the
+// gradient's value at (x - shift.x, y - shift.y) (the dither's draws stay
+// those of the plane's pixel): a drawing placed off the tile grid.
 void DrawGradient(PixelPlane* plane, const GradientData& gradient, const GradientOverlayPoints& placement,
                   const Detail::tRegion<int>& region, const DataChannel* mask, int level, ProgressData* progress,
-                  int threads = 1);
+                  int threads = 1, const PointT<int>& shift = PointT<int>());
 
 } // namespace DataStorage
 } // namespace Ombri

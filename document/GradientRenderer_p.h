@@ -167,6 +167,14 @@ public:
         }
     }
 
+    // The plane's sample (x, y) takes the gradient at (x - shift.x, y - shift.y);
+    // the dither's draws stay those of the plane's pixel.
+    void SetShift(const PointT<int>& shift)
+    {
+        m_shiftX = shift.x;
+        m_shiftY = shift.y;
+    }
+
     void Draw(const std::vector<RectT<int>>& rects, ProgressData* progress)
     {
         ProgressStage stage(progress);
@@ -257,7 +265,7 @@ public:
         double b[64], wColour[64], wOpacity[64];
         const int count = x1 - x0;
         const int rowStart = (y - m_originY) * 64 - m_originX + x0;
-        rowParameters(y, x0, count, b);
+        rowParameters(y - m_shiftY, x0 - m_shiftX, count, b);
         const int last = static_cast<int>(m_stops.size()) - 1;
         const bool dither = GradientSample<P>::kInteger && m_placement.dither;
         int i = 0;
@@ -326,7 +334,7 @@ public:
     void EvalSample(int pos)
     {
         const int x = m_originX + (pos & 63), y = m_originY + (pos >> 6);
-        const double b = parameter(x, y);
+        const double b = parameter(x - m_shiftX, y - m_shiftY);
         if (!(b > 0) && !(b != b)) {
             storeStop(pos, 0);
         } else if (b >= 1) {
@@ -562,6 +570,7 @@ private:
     int m_n = 0;
     int m_alpha = -1;
     int m_originX = 0, m_originY = 0;
+    int m_shiftX = 0, m_shiftY = 0;
     int m_segment = -1;
     int m_colourEnds[2] = {0, 0};
     int m_opacityEnds[2] = {0, 0};

@@ -123,12 +123,12 @@ void fillAlphaZero(PixelPlane& plane, const Region& region)
     DataStorage::fill(plane, region, nullptr, PixelFormat(list, DataStorage::ctUInt8));
 }
 
-// An integer alpha channel that holds the full value everywhere (the gradient
-// of opaque stops): multiplying by it changes nothing.
-bool fullyOpaque(const DataChannel& alpha)
+// An integer alpha channel that holds the full value all over `rect` (the
+// gradient of opaque stops): multiplying by it changes nothing.
+bool fullyOpaque(const DataChannel& alpha, const RectT<int>& rect)
 {
     unsigned char value[8] = {};  // room for any sample type
-    if (!alpha.isMonotone(value))
+    if (!alpha.isMonotone(rect, value))
         return false;
     if (alpha.type() == DataStorage::ctUInt8)
         return value[0] == 255;
@@ -223,9 +223,12 @@ bool constantBlock(const unsigned char* row0, int width, int rows, int stride, u
     const unsigned char v = row0[0];
     for (int y = 0; y < rows; ++y) {
         const unsigned char* r = row0 + static_cast<size_t>(y) * static_cast<size_t>(stride);
+        // Without an early exit inside the row, so that the loop becomes vector code.
+        unsigned char differs = 0;
         for (int x = 0; x < width; ++x)
-            if (r[x] != v)
-                return false;
+            differs |= static_cast<unsigned char>(r[x] ^ v);
+        if (differs)
+            return false;
     }
     *value = v;
     return true;
@@ -235,8 +238,10 @@ bool constantBlock(const unsigned char* row0, int width, int rows, int stride, u
 // 8-bit channel: a tile that K covers and that holds one value throughout
 // becomes the shared tile of that value, the others take their rows straight
 // from the buffer without reading the old samples; only tiles cut by K's
-// edges go through setData.
-void writeCoverage(DataChannel& channel, const RectT<int>& K, const unsigned char* buffer, int stride)
+// edges go through setData. With `zeroTiles` (one entry a tile of the
+// channel), the tiles that became the shared zero tile are marked there.
+void writeCoverage(DataChannel& channel, const RectT<int>& K, const unsigned char* buffer, int stride,
+                   std::vector<unsigned char>* zeroTiles)
 {
     const RectT<int> area = K.intersected(channel.rect());
     if (area.isEmpty())
@@ -264,6 +269,8 @@ void writeCoverage(DataChannel& channel, const RectT<int>& K, const unsigned cha
             unsigned char value = 0;
             if (constantBlock(src, t.width(), t.height(), stride, &value)) {
                 channel.tileFill(index, &value);
+                if (zeroTiles && value == 0)
+                    (*zeroTiles)[static_cast<size_t>(index)] = 1;
                 continue;
             }
             DataChannel::TileReadWrite w(&channel, index, DataChannel::TileReadWrite::QuickProbe,
@@ -611,6 +618,9 @@ void ShapesLayer::sDataHolder::UpdateRasterPlane(const Region& region, const Siz
     DataChannel* strokeAlpha8 = S && S->channelType(Channel::Alpha) == DataStorage::ctUInt8
                                     ? S->channelReadWrite(Channel::Alpha)
                                     : nullptr;
+    // The stroke's tiles that this render left wholly transparent: compositing
+    // them changes nothing. Workers mark tiles of their own chunks only.
+    std::vector<unsigned char> strokeZeroTiles(strokeAlpha8 ? static_cast<size_t>(strokeAlpha8->tileCount()) : 0, 0);
     const int scratchW = std::min(kScratchMax, std::max(kScratchMin, T.width()));
     const int scratchH = std::min(kScratchMax, std::max(kScratchMin, T.height()));
     // Each worker paints with its own painter into its own scratch image, from
@@ -657,19 +667,19 @@ void ShapesLayer::sDataHolder::UpdateRasterPlane(const Region& region, const Siz
                 painter.setTransform(QTransform::fromTranslate(-K.left, -K.top));
         }
         if (gradientMode) {
-            auto coverage = [&](DataChannel* alpha8, PixelPlane& target) {
+            auto coverage = [&](DataChannel* alpha8, PixelPlane& target, std::vector<unsigned char>* zeroTiles) {
                 clear1(X.bits(), K.width(), K.height(), X.bytesPerLine());
                 painter.drawPath(path);
                 if (alpha8)
-                    writeCoverage(*alpha8, K, X.constBits(), X.bytesPerLine());
+                    writeCoverage(*alpha8, K, X.constBits(), X.bytesPerLine(), zeroTiles);
                 else
                     DataStorage::setData(target, K, X.constBits(), unsigned(X.bytesPerLine()), coverageByte);
             };
-            coverage(planeAlpha8, plane);
+            coverage(planeAlpha8, plane, nullptr);
             if (S) {
                 painter.setBrush(Qt::NoBrush);
                 painter.setPen(wp.pen2);
-                coverage(strokeAlpha8, *S);
+                coverage(strokeAlpha8, *S, &strokeZeroTiles);
                 painter.setBrush(wp.brush);
                 painter.setPen(wp.pen1);
             }
@@ -753,36 +763,46 @@ void ShapesLayer::sDataHolder::UpdateRasterPlane(const Region& region, const Siz
         struct sPass {
             DataChannel* dst;
             const DataChannel* src;
-            SmartPtr<DataStorage::BaseDataProcessing> op;
         };
         std::vector<sPass> colourPasses;
         const DataChannel* gA = nullptr;
-        SmartPtr<DataStorage::BaseDataProcessing> alphaOp;
+        bool multiplyAlpha = false;
         PointT<int> at;
+        // What the gradient plane covers, in the layer's raster.
+        RectT<int> gradientArea;
         if (!OB.isEmpty()) {
             const int s = p.alignWithLayer ? 0 : 1;
             const SizeT<int> G = p.alignWithLayer ? OB.size() : documentSize;
+            const PointT<int> origin = p.alignWithLayer ? OB.topLeft() : PointT<int>(-offset.x, -offset.y);
+            // The gradient is drawn as far into the plane's first tile as the
+            // layer's raster lies off the tile grid, so that the raster reads it
+            // tile on tile: a tile wholly inside the shapes takes the gradient's
+            // tile itself rather than a copy of its samples.
+            const PointT<int> shift(origin.x & 63, origin.y & 63);
+            const SizeT<int> E(G.width + shift.x, G.height + shift.y);
             PixelPlane& gp = cache->gradientPlane[s];
             const DataStorage::ChannelType type = plane.channelType(Channel::None);
             const bool formatOk = gp.channelType(Channel::None) == type ||
                                   gp.channelSet(DataStorage::cfAll) == plane.channelSet(DataStorage::cfAll);
-            const bool sizeOk = gp.size.width == G.width && gp.size.height == G.height;
+            const bool sizeOk = gp.size.width == E.width && gp.size.height == E.height;
             const bool profileOk = gp.profile == plane.profile;
-            const bool current = sizeOk && formatOk && profileOk && sameStops(cache->gradient[s], p.gradient) &&
+            const bool current = sizeOk && formatOk && profileOk && cache->gradientShift[s] == shift &&
+                                 sameStops(cache->gradient[s], p.gradient) &&
                                  sameParams(cache->params[s], p.gradientParams);
             if (!current && G.width > 0 && G.height > 0) {
                 if (!sizeOk || !formatOk || !profileOk)
-                    gp = PixelPlane(plane.channelSet(DataStorage::cfAll), type, G, plane.profile);
+                    gp = PixelPlane(plane.channelSet(DataStorage::cfAll), type, E, plane.profile);
                 cache->gradient[s] = p.gradient;
                 cache->params[s] = p.gradientParams;
+                cache->gradientShift[s] = shift;
                 DataStorage::GradientOverlayPoints points;
-                const RectT<int> gr(G);
-                DataStorage::ConvertGradientOverlay(points, p.gradientParams, gr);
+                DataStorage::ConvertGradientOverlay(points, p.gradientParams, RectT<int>(G));
                 Region all;
-                all = gr;
-                DataStorage::DrawGradient(&gp, p.gradient, points, all, nullptr, 0, nullptr, threads);
+                all = RectT<int>(shift.x, shift.y, shift.x + G.width, shift.y + G.height);
+                DataStorage::DrawGradient(&gp, p.gradient, points, all, nullptr, 0, nullptr, threads, shift);
             }
-            at = p.alignWithLayer ? OB.topLeft() : PointT<int>(-offset.x, -offset.y);
+            at = PointT<int>(origin.x - shift.x, origin.y - shift.y);
+            gradientArea = RectT<int>(origin.x, origin.y, origin.x + G.width, origin.y + G.height);
             gA = gp.channelReadOnly(Channel::Alpha);
             const DataChannel* alpha = plane.channelReadOnly(Channel::Alpha);
             for (Channel c : plane.channelSet(DataStorage::cfColor)) {
@@ -790,46 +810,89 @@ void ShapesLayer::sDataHolder::UpdateRasterPlane(const Region& region, const Siz
                 if (!gc)
                     continue;
                 DataChannel* dst = plane.channelReadWrite(c);
-                SmartPtr<DataStorage::BaseDataProcessing> op =
-                    DataStorage::GetDataProcessing_copy_not_zero(dst->type(), gc->type(), alpha->type());
-                if (op)
-                    colourPasses.push_back(sPass{dst, gc, op});
+                if (DataStorage::GetDataProcessing_copy_not_zero(dst->type(), gc->type(), alpha->type()))
+                    colourPasses.push_back(sPass{dst, gc});
             }
-            if (gA && !fullyOpaque(*gA)) {
+            if (!current)
+                cache->gradientOpaque[s] = gA && fullyOpaque(*gA, RectT<int>(shift.x, shift.y, E.width, E.height));
+            if (gA && !cache->gradientOpaque[s]) {
                 DataChannel* a = plane.channelReadWrite(Channel::Alpha);
-                alphaOp = DataStorage::GetDataProcessing_mul(a->type(), a->type(), gA->type());
+                multiplyAlpha = DataStorage::GetDataProcessing_mul(a->type(), a->type(), gA->type()) != nullptr;
             }
         }
         DataChannel* alphaRW = plane.channelReadWrite(Channel::Alpha);
         // The pool's stroke plane is shared: outside what was painted now it holds
         // another layer's stroke.
         const bool stroke = S && !D.isEmpty();
+        const bool ownBottom = plane.channelSet(DataStorage::cfAll).size() > 1;
         const DataChannel* strokeAlpha = S ? S->channelReadOnly(Channel::Alpha) : nullptr;
+        // A tile where the stroke is transparent throughout and the layer's
+        // alpha is one value other than zero keeps its samples when composited.
+        // (Where the layer is transparent too, the composite still writes the
+        // colour samples.)
+        auto transparentStroke = [&](int tx, int ty) {
+            const int index = strokeAlpha8->tileIndex(tx, ty);
+            if (strokeZeroTiles[static_cast<size_t>(index)] == 0 || alphaRW->type() != DataStorage::ctUInt8 ||
+                !alphaRW->isTileMonotone(index))
+                return false;
+            unsigned char v = 0;
+            alphaRW->getTileMonotoneValue(index, &v);
+            return v != 0;
+        };
         DataStorage::Workers::Run(tileRows, rowWorkers, [&](int i, int) {
             const RectT<int> band = tileRow(i);
-            const RectT<int> obBand = OB.intersected(band);
+            const RectT<int> obBand = OB.intersected(gradientArea).intersected(band);
             if (!obBand.isEmpty()) {
                 Region ob;
                 ob = obBand;
+                // An operation serves one driver call at a time: each worker makes its own.
                 for (const sPass& pass : colourPasses) {
+                    SmartPtr<DataStorage::BaseDataProcessing> op = DataStorage::GetDataProcessing_copy_not_zero(
+                        pass.dst->type(), pass.src->type(), alphaRW->type());
                     DataStorage::DataProcessingResult result(*pass.dst, ob);
-                    DataStorage::DataProcessing(*pass.op, result, DataStorage::DataProcessingArgument(*pass.src, at),
+                    DataStorage::DataProcessing(*op, result, DataStorage::DataProcessingArgument(*pass.src, at),
                                                 DataStorage::DataProcessingArgument(*alphaRW));
                 }
-                if (alphaOp) {
+                if (multiplyAlpha) {
+                    SmartPtr<DataStorage::BaseDataProcessing> op =
+                        DataStorage::GetDataProcessing_mul(alphaRW->type(), alphaRW->type(), gA->type());
                     DataStorage::DataProcessingResult result(*alphaRW, ob);
-                    DataStorage::DataProcessing(*alphaOp, result, DataStorage::DataProcessingArgument(*alphaRW),
+                    DataStorage::DataProcessing(*op, result, DataStorage::DataProcessingArgument(*alphaRW),
                                                 DataStorage::DataProcessingArgument(*gA, at));
                 }
             }
             if (stroke) {
+                // The painted chunks in this row, without the runs of tiles
+                // where the stroke is transparent throughout.
                 Region d;
                 for (const RectT<int>& r : paintedRects) {
                     const RectT<int> piece = r.intersected(band);
-                    if (!piece.isEmpty())
+                    if (piece.isEmpty())
+                        continue;
+                    if (strokeZeroTiles.empty()) {
                         d.add(piece);
+                        continue;
+                    }
+                    const int tx1 = (piece.right + 63) / 64;
+                    int runStart = -1;
+                    for (int tx = piece.left / 64; tx <= tx1; ++tx) {
+                        const bool skip = tx == tx1 || transparentStroke(tx, i);
+                        if (!skip && runStart < 0)
+                            runStart = tx;
+                        if (skip && runStart >= 0) {
+                            d.add(RectT<int>(std::max(piece.left, 64 * runStart), piece.top,
+                                             std::min(piece.right, 64 * tx), piece.bottom));
+                            runStart = -1;
+                        }
+                    }
                 }
-                if (!d.isEmpty())
+                // The layer is its own bottom, its Alpha the bottom alpha where it
+                // has other channels beside it; Normal needs no scratch channel.
+                if (!d.isEmpty() && ownBottom)
+                    Helpers::ApplyCombinerFunction(plane, d, plane, *S, plane.channelSet(DataStorage::cfAll), alphaRW,
+                                                   strokeAlpha, nullptr, PointT<int>(0, 0), PointT<int>(0, 0), 1.0f,
+                                                   LayerCombiner::Normal, true, 0);
+                else if (!d.isEmpty())
                     Helpers::ApplyCombinerFunction(plane, d, *S, plane.channelSet(DataStorage::cfAll), strokeAlpha,
                                                    PointT<int>(0, 0), PointT<int>(0, 0), 1.0f, LayerCombiner::Normal,
                                                    true, 0);

@@ -130,6 +130,10 @@ struct sShapesLayerCache : public RefCounted<MultiThreadedLocks> {
     DataStorage::GradientData gradient[2];
     DataStorage::GradientOverlayPolar params[2];
     DataStorage::PixelPlane gradientPlane[2];
+    // How far into its plane each gradient is drawn (below 64 each way).
+    PointT<int> gradientShift[2];
+    // Whether each gradient's alpha is full throughout: nothing to multiply in.
+    bool gradientOpaque[2] = {false, false};
     DataStorage::PixelPlane strokePlane;
     DataStorage::ColorExchange strokeColor{DataStorage::ColorSpace::RGB};
 };

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -637,6 +638,42 @@ TEST(DrawGradient, DitherIsEvenAndDiffersFromDrawingToDrawing)
     EXPECT_NEAR(moved, 2.4 / 11, 0.01);
     EXPECT_NEAR(double(up) / double(up + down), 0.5, 0.02);
     EXPECT_GT(double(betweenDrawings) / double(samples), 0.2) << "every drawing draws anew";
+}
+
+// A shifted drawing is the plain one moved by the shift, sample for sample:
+// parameters from the shifted position, nothing else changed.
+TEST(DrawGradient, ShiftMovesTheDrawing)
+{
+    const SizeT<int> G(150, 130);
+    const PointT<int> shifts[] = {{0, 0}, {27, 53}, {63, 1}, {1, 64}};
+    GradientData g;
+    g.smoothness = 60;
+    g.points.insert(g.points.begin() + 1, stop(0.3f, Qt::green, 40));
+    for (int type : {-1, -2, -3}) {
+        for (int shape : {0, 1, 2, 4}) {
+            const GradientOverlayPoints pl = linear(12.25, 30.5, 131.75, 97.125, shape);
+            PixelPlane plain(kRGBA, type, G);
+            DrawGradient(&plain, g, pl, whole(plain), nullptr, 0, nullptr);
+            for (const PointT<int>& s : shifts) {
+                for (int threads : {1, 0}) {
+                    SCOPED_TRACE(std::to_string(type) + " shape " + std::to_string(shape) + " shift " +
+                                 std::to_string(s.x) + "," + std::to_string(s.y) + " threads " +
+                                 std::to_string(threads));
+                    PixelPlane shifted(kRGBA, type, SizeT<int>(G.width + s.x, G.height + s.y));
+                    Detail::tRegion<int> region;
+                    region = RectT<int>(s.x, s.y, s.x + G.width, s.y + G.height);
+                    DrawGradient(&shifted, g, pl, region, nullptr, 0, nullptr, threads, s);
+                    for (Channel c : kRGBA) {
+                        const int es = plain.channelReadOnly(c)->elementSize();
+                        std::vector<unsigned char> a(size_t(G.width) * G.height * size_t(es)), b(a.size());
+                        getData(*plain.channelReadOnly(c), RectT<int>(G), a.data(), unsigned(G.width * es));
+                        getData(*shifted.channelReadOnly(c), region.bounds(), b.data(), unsigned(G.width * es));
+                        ASSERT_TRUE(a == b) << "channel " << int(c);
+                    }
+                }
+            }
+        }
+    }
 }
 
 // Tiles that the region covers are written whole without their old samples;

@@ -218,4 +218,37 @@ TEST(ShapesLayerWorkersTest, SeveralWorkersGiveTheSamplesOfOne)
     }
 }
 
+// The stroke is composited over every painted chunk: where the layer is
+// transparent the composite writes the stroke's colour under alpha 0, where
+// the layer is opaque and the stroke absent it leaves the gradient. Tiles the
+// stroke does not reach are skipped only where that changes no sample.
+TEST(ShapesLayerWorkersTest, StrokeCompositeWhereTheStrokeIsAbsent)
+{
+    const Case c = {"tiles", 600, 400, gradient, 4, Qt::RoundJoin, true, 0, false, RectT<int>()};
+    for (int threads : {1, 0}) {
+        SCOPED_TRACE(threads);
+        Scriptable::BufferMgr pool;
+        ShapesLayer::DataHolderPtr h = holderFor(c);
+        h.data()->UpdateRasterPlane(Region(), SizeT<int>(900, 600), PointT<int>(), pool, nullptr, threads);
+        const PixelPlane& p = h.constData()->plane;
+        auto sample = [&](Channel ch, int x, int y) {
+            unsigned char v = 0;
+            DataStorage::getData(*p.channelReadOnly(ch), RectT<int>(x, y, x + 1, y + 1), &v, 1);
+            return int(v);
+        };
+        // The corner tile lies outside the ellipse and its stroke.
+        for (const PointT<int>& at : {PointT<int>(0, 0), PointT<int>(63, 63), PointT<int>(5, 40)}) {
+            EXPECT_EQ(sample(Channel::Alpha, at.x, at.y), 0);
+            EXPECT_EQ(sample(Channel::Red, at.x, at.y), 20) << at.x << "," << at.y;
+            EXPECT_EQ(sample(Channel::Green, at.x, at.y), 40);
+            EXPECT_EQ(sample(Channel::Blue, at.x, at.y), 200);
+        }
+        // Inside: the grey gradient, its alpha the fill's 90 % times the
+        // gradient's own (80 % to 100 %, about 90 % half way), no stroke colour.
+        EXPECT_NEAR(sample(Channel::Alpha, 300, 200), 0.9 * 0.9 * 255, 2);
+        EXPECT_EQ(sample(Channel::Red, 300, 200), sample(Channel::Green, 300, 200));
+        EXPECT_EQ(sample(Channel::Red, 300, 200), sample(Channel::Blue, 300, 200));
+    }
+}
+
 } // namespace ShapesLayerWorkersTestFile
