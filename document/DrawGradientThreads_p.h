@@ -9,17 +9,29 @@
 #include <thread>
 #include <vector>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 namespace Ombri {
 namespace DataStorage {
 namespace Workers {
 
 // The number of workers for `items` work items: `requested`, or with 0 the
-// processor count capped at 8; never more than the items, at least one.
+// processor count capped at 8; never more than the items, at least one. The
+// processor count is that of the processors the process may run on: more
+// workers than those only wait for each other's tile locks.
 inline int Count(int requested, int items)
 {
     int n = requested;
     if (n <= 0) {
-        const unsigned hw = std::thread::hardware_concurrency();
+        unsigned hw = std::thread::hardware_concurrency();
+#if defined(__linux__)
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0)
+            hw = std::min(hw == 0 ? 8u : hw, static_cast<unsigned>(CPU_COUNT(&allowed)));
+#endif
         n = static_cast<int>(std::min(8u, std::max(1u, hw)));
     }
     return std::max(1, std::min(n, items));

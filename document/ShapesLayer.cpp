@@ -599,7 +599,8 @@ void ShapesLayer::sDataHolder::UpdateRasterPlane(const Region& region, const Siz
                       .intersected(T);
             chunks.push_back(c);
         }
-    const int workers = DataStorage::Workers::Count(threads, static_cast<int>(chunks.size()));
+    const int passes = gradientMode && S ? 2 : 1;
+    const int workers = DataStorage::Workers::Count(threads, static_cast<int>(chunks.size()) * passes);
 
     // Every channel written below is made the plane's own here, on this thread:
     // the workers then write disjoint tiles of unshared channels.
@@ -631,7 +632,10 @@ void ShapesLayer::sDataHolder::UpdateRasterPlane(const Region& region, const Siz
         painters.emplace_back(new sChunkPainter(P, pen1, pen2, brush, scratchW, scratchH, coverageFormat));
 
     const QTransform shapeToImage = toQTransform(F.matrix);
-    auto paintChunk = [&](sChunk& chunk, sChunkPainter& wp) {
+    // Pass 0 paints the fill (in gradient mode its coverage, else everything),
+    // pass 1 the stroke's coverage into the stroke plane: different channels,
+    // so the two passes of a chunk may run at once.
+    auto paintChunk = [&](sChunk& chunk, sChunkPainter& wp, int pass) {
         const RectT<int> K = chunk.K;
         if (K.isEmpty())
             return;
@@ -675,15 +679,16 @@ void ShapesLayer::sDataHolder::UpdateRasterPlane(const Region& region, const Siz
                 else
                     DataStorage::setData(target, K, X.constBits(), unsigned(X.bytesPerLine()), coverageByte);
             };
-            coverage(planeAlpha8, plane, nullptr);
-            if (S) {
+            if (pass == 0) {
+                painter.setBrush(wp.brush);
+                painter.setPen(wp.pen1);
+                coverage(planeAlpha8, plane, nullptr);
+                chunk.painted = true;
+            } else {
                 painter.setBrush(Qt::NoBrush);
                 painter.setPen(wp.pen2);
                 coverage(strokeAlpha8, *S, &strokeZeroTiles);
-                painter.setBrush(wp.brush);
-                painter.setPen(wp.pen1);
             }
-            chunk.painted = true;
             return;
         }
         PrivateText::clear4(X.bits(), 0, 0, K.width(), K.height(), X.bytesPerLine());
@@ -699,14 +704,17 @@ void ShapesLayer::sDataHolder::UpdateRasterPlane(const Region& region, const Siz
     // tile grid: such neighbours are painted in different rounds.
     const bool alignedX = (T.left & 63) == 0, alignedY = (T.top & 63) == 0;
     for (int round = 0; round < 4; ++round) {
-        std::vector<sChunk*> items;
+        std::vector<std::pair<sChunk*, int>> items;
         for (sChunk& c : chunks) {
             const int r = workers == 1 ? 0 : ((alignedY ? 0 : (c.row & 1)) * 2 + (alignedX ? 0 : (c.col & 1)));
-            if (r == round)
-                items.push_back(&c);
+            if (r != round)
+                continue;
+            for (int pass = 0; pass < passes; ++pass)
+                items.emplace_back(&c, pass);
         }
         DataStorage::Workers::Run(static_cast<int>(items.size()), workers, [&](int item, int worker) {
-            paintChunk(*items[static_cast<size_t>(item)], *painters[static_cast<size_t>(worker)]);
+            const auto& it = items[static_cast<size_t>(item)];
+            paintChunk(*it.first, *painters[static_cast<size_t>(worker)], it.second);
         });
     }
     painters.clear();
@@ -830,6 +838,18 @@ void ShapesLayer::sDataHolder::UpdateRasterPlane(const Region& region, const Siz
         // alpha is one value other than zero keeps its samples when composited.
         // (Where the layer is transparent too, the composite still writes the
         // colour samples.)
+        // Where the layer is transparent throughout too, the composite leaves
+        // the stroke plane's colour: its tiles are taken as they are.
+        std::vector<std::pair<DataChannel*, const DataChannel*>> strokeColours;
+        if (S)
+            for (Channel c : plane.channelSet(DataStorage::cfColor)) {
+                const DataChannel* from = S->channelReadOnly(c);
+                if (!from || from->type() != plane.channelType(c)) {
+                    strokeColours.clear();
+                    break;
+                }
+                strokeColours.emplace_back(plane.channelReadWrite(c), from);
+            }
         auto transparentStroke = [&](int tx, int ty) {
             const int index = strokeAlpha8->tileIndex(tx, ty);
             if (strokeZeroTiles[static_cast<size_t>(index)] == 0 || alphaRW->type() != DataStorage::ctUInt8 ||
@@ -837,7 +857,13 @@ void ShapesLayer::sDataHolder::UpdateRasterPlane(const Region& region, const Siz
                 return false;
             unsigned char v = 0;
             alphaRW->getTileMonotoneValue(index, &v);
-            return v != 0;
+            if (v != 0)
+                return true;
+            if (strokeColours.empty())
+                return false;
+            for (const auto& c : strokeColours)
+                c.first->tileCopy(index, *c.second, index);
+            return true;
         };
         DataStorage::Workers::Run(tileRows, rowWorkers, [&](int i, int) {
             const RectT<int> band = tileRow(i);
