@@ -295,6 +295,8 @@ void writeCoverage(DataChannel& channel, const RectT<int>& K, const unsigned cha
 // One chunk of the render target; `painted` when anything of the shapes lies in it.
 struct sChunk {
     RectT<int> K;
+    // In gradient mode, the bounds of the painted coverage.
+    RectT<int> bounds;
     int row = 0, col = 0;
     bool painted = false;
 };
@@ -611,6 +613,7 @@ void ShapesLayer::sDataHolder::UpdateRasterPlane(const Region& region, const Siz
 
     // The gradient's passes need coverage only: one byte a pixel, written
     // straight into 8-bit alpha channels.
+    const DataChannel* planeAlpha = plane.channelReadOnly(Channel::Alpha);
     const QImage::Format coverageFormat = gradientMode ? QImage::Format_Alpha8 : QImage::Format_ARGB32;
     const PixelFormat coverageByte = alphaByte();
     DataChannel* planeAlpha8 =
@@ -683,6 +686,8 @@ void ShapesLayer::sDataHolder::UpdateRasterPlane(const Region& region, const Siz
                 painter.setBrush(wp.brush);
                 painter.setPen(wp.pen1);
                 coverage(planeAlpha8, plane, nullptr);
+                if (planeAlpha)
+                    chunk.bounds = DataStorage::opacityBounds(*planeAlpha, K);
                 chunk.painted = true;
             } else {
                 painter.setBrush(Qt::NoBrush);
@@ -748,8 +753,13 @@ void ShapesLayer::sDataHolder::UpdateRasterPlane(const Region& region, const Siz
         const int tileRows = (plane.size.height + 63) / 64;
         const int rowWorkers = DataStorage::Workers::Count(threads, tileRows);
         auto tileRow = [](int i) { return RectT<int>(INT_MIN / 2, 64 * i, INT_MAX / 2, 64 * i + 64); };
-        // Plain lists for the workers: a region's bounds are cached even by const calls.
-        const std::vector<RectT<int>> validRects(valid.begin(), valid.end());
+        // The painted chunks' bounds came with the painting; the rest of the
+        // valid area is looked at here. Plain lists for the workers: a
+        // region's bounds are cached even by const calls.
+        Region validRest = valid;
+        for (const RectT<int>& d : D)
+            validRest.subtract(d);
+        const std::vector<RectT<int>> validRects(validRest.begin(), validRest.end());
         const std::vector<RectT<int>> paintedRects(D.begin(), D.end());
         std::vector<RectT<int>> rowBounds(static_cast<size_t>(std::max(tileRows, 0)));
         DataStorage::Workers::Run(tileRows, rowWorkers, [&](int i, int) {
@@ -768,6 +778,9 @@ void ShapesLayer::sDataHolder::UpdateRasterPlane(const Region& region, const Siz
         for (const RectT<int>& b : rowBounds)
             if (!b.isEmpty())
                 OB = OB.isEmpty() ? b : OB.united(b);
+        for (const sChunk& c : chunks)
+            if (c.painted && !c.bounds.isEmpty())
+                OB = OB.isEmpty() ? c.bounds : OB.united(c.bounds);
         struct sPass {
             DataChannel* dst;
             const DataChannel* src;
