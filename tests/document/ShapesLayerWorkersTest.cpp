@@ -9,7 +9,11 @@
 
 #include "datastorage/core/ChannelSet.h"
 #include "datastorage/planes/PlaneTransfers.h"
+#include "document/DrawGradientThreads_p.h"
 #include "document/ShapesLayer.h"
+
+#include <atomic>
+#include <stdexcept>
 
 namespace ShapesLayerWorkersTestFile {
 
@@ -248,6 +252,59 @@ TEST(ShapesLayerWorkersTest, StrokeCompositeWhereTheStrokeIsAbsent)
         EXPECT_NEAR(sample(Channel::Alpha, 300, 200), 0.9 * 0.9 * 255, 2);
         EXPECT_EQ(sample(Channel::Red, 300, 200), sample(Channel::Green, 300, 200));
         EXPECT_EQ(sample(Channel::Red, 300, 200), sample(Channel::Blue, 300, 200));
+    }
+}
+
+// The runner gives every item to exactly one worker, each worker index to one
+// thread at a time, and ends with the first error once all threads are joined.
+TEST(ShapesLayerWorkersTest, RunnerRunsEveryItemOnceAndPassesOnAnError)
+{
+    using DataStorage::Workers::Count;
+    using DataStorage::Workers::Run;
+    EXPECT_EQ(Count(3, 10), 3);
+    EXPECT_EQ(Count(5, 2), 2) << "never more than the items";
+    EXPECT_EQ(Count(4, 0), 1);
+    EXPECT_GE(Count(0, 100), 1);
+    EXPECT_LE(Count(0, 100), 8);
+    struct Case {
+        int items, workers;
+    } cases[] = {{0, 3}, {1, 1}, {1, 4}, {7, 1}, {7, 3}, {64, 8}, {5, 9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.items) + " items, " + std::to_string(c.workers) + " workers");
+        std::vector<std::atomic<int>> runs(static_cast<size_t>(c.items));
+        std::vector<std::atomic<int>> busy(static_cast<size_t>(std::max(c.workers, 1)));
+        std::atomic<int> overlap{0};
+        Run(c.items, c.workers, [&](int item, int worker) {
+            ASSERT_GE(worker, 0);
+            ASSERT_LT(worker, c.workers);
+            if (busy[static_cast<size_t>(worker)].fetch_add(1) != 0)
+                ++overlap;
+            ++runs[static_cast<size_t>(item)];
+            busy[static_cast<size_t>(worker)].fetch_sub(1);
+        });
+        for (const auto& r : runs)
+            EXPECT_EQ(r.load(), 1);
+        EXPECT_EQ(overlap.load(), 0);
+    }
+    // One worker runs the items in order.
+    std::vector<int> order;
+    Run(5, 1, [&](int item, int) { order.push_back(item); });
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4}));
+    // An error in one item: the call ends with it, after every thread is joined.
+    for (int workers : {1, 4}) {
+        std::atomic<int> started{0};
+        try {
+            Run(200, workers, [&](int item, int) {
+                ++started;
+                if (item == 3)
+                    throw std::runtime_error("item 3");
+            });
+            ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "item 3");
+        }
+        if (workers == 1)
+            EXPECT_EQ(started.load(), 4) << "the items after the error are not taken";
     }
 }
 
