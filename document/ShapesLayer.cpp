@@ -276,8 +276,8 @@ void writeCoverage(DataChannel& channel, const RectT<int>& K, const unsigned cha
             DataChannel::TileReadWrite w(&channel, index, DataChannel::TileReadWrite::QuickProbe,
                                          DataChannel::TileReadWrite::WholeTile);
             for (int y = 0; y < t.height(); ++y)
-                std::memcpy(w.data + static_cast<size_t>(y) * 64, src + static_cast<size_t>(y) * static_cast<size_t>(stride),
-                            static_cast<size_t>(t.width()));
+                std::memcpy(w.data + static_cast<size_t>(y) * 64,
+                            src + static_cast<size_t>(y) * static_cast<size_t>(stride), static_cast<size_t>(t.width()));
             w.done();
         }
     // The strips around the inner tiles.
@@ -616,9 +616,8 @@ void ShapesLayer::sDataHolder::UpdateRasterPlane(const Region& region, const Siz
     const DataChannel* planeAlpha = plane.channelReadOnly(Channel::Alpha);
     const QImage::Format coverageFormat = gradientMode ? QImage::Format_Alpha8 : QImage::Format_ARGB32;
     const PixelFormat coverageByte = alphaByte();
-    DataChannel* planeAlpha8 =
-        gradientMode && plane.channelType(Channel::Alpha) == DataStorage::ctUInt8 ? plane.channelReadWrite(Channel::Alpha)
-                                                                                  : nullptr;
+    const bool alpha8 = plane.channelType(Channel::Alpha) == DataStorage::ctUInt8;
+    DataChannel* planeAlpha8 = gradientMode && alpha8 ? plane.channelReadWrite(Channel::Alpha) : nullptr;
     DataChannel* strokeAlpha8 = S && S->channelType(Channel::Alpha) == DataStorage::ctUInt8
                                     ? S->channelReadWrite(Channel::Alpha)
                                     : nullptr;
