@@ -1,33 +1,152 @@
 #include "document/DrawGradient.h"
 
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
+#include "document/DrawGradientThreads_p.h"
 #include "document/GradientRenderer_p.h"
 
 namespace Ombri {
 namespace DataStorage {
 
+int Workers::Count(int requested, int items)
+{
+    int n = requested;
+    if (n <= 0) {
+        unsigned hw = std::thread::hardware_concurrency();
+#if defined(__linux__)
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0)
+            hw = std::min(hw == 0 ? 8u : hw, static_cast<unsigned>(CPU_COUNT(&allowed)));
+#endif
+        n = static_cast<int>(std::min(8u, std::max(1u, hw)));
+    }
+    return std::max(1, std::min(n, items));
+}
+
+void Workers::Run(int count, int workers, const std::function<void(int item, int worker)>& work)
+{
+    if (count <= 0)
+        return;
+    workers = std::max(1, std::min(workers, count));
+    if (workers == 1) {
+        for (int i = 0; i < count; ++i)
+            work(i, 0);
+        return;
+    }
+    std::atomic<int> next{0};
+    std::atomic<bool> failed{false};
+    std::exception_ptr error;
+    std::mutex errorLock;
+    auto loop = [&](int worker) {
+        try {
+            for (;;) {
+                if (failed.load(std::memory_order_relaxed))
+                    return;
+                const int i = next.fetch_add(1, std::memory_order_relaxed);
+                if (i >= count)
+                    return;
+                work(i, worker);
+            }
+        } catch (...) {
+            std::lock_guard<std::mutex> lock(errorLock);
+            if (!error)
+                error = std::current_exception();
+            failed.store(true, std::memory_order_relaxed);
+        }
+    };
+    std::vector<std::thread> threads;
+    threads.reserve(static_cast<size_t>(workers - 1));
+    try {
+        for (int w = 1; w < workers; ++w)
+            threads.emplace_back(loop, w);
+    } catch (...) {
+        // No thread to be had: the threads started and the calling one do the rest.
+    }
+    loop(0);
+    for (std::thread& t : threads)
+        t.join();
+    if (error)
+        std::rethrow_exception(error);
+}
+
 namespace {
+
+using RowDrawer = std::function<void(const std::vector<RectT<int>>& pieces)>;
+
+// Work items are rows of tiles, so that no two workers write one tile; each
+// item holds the pieces of every rectangle in its row, drawn by the worker's
+// own drawer (one made by `make` for each worker, on this thread).
+void drawByRows(const std::vector<RectT<int>>& rects, int threads, const std::function<RowDrawer()>& make)
+{
+    int firstRow = rects.front().top / 64, lastRow = 0;
+    for (const RectT<int>& r : rects) {
+        firstRow = std::min(firstRow, r.top / 64);
+        lastRow = std::max(lastRow, (r.bottom + 63) / 64);
+    }
+    const int items = std::max(0, lastRow - firstRow);
+    const int workers = Workers::Count(threads, items);
+    std::vector<RowDrawer> drawers;
+    for (int w = 0; w < workers; ++w)
+        drawers.push_back(make());
+    Workers::Run(items, workers, [&](int item, int worker) {
+        const int top = 64 * (firstRow + item), bottom = top + 64;
+        std::vector<RectT<int>> pieces;
+        for (const RectT<int>& r : rects) {
+            const RectT<int> piece(r.left, std::max(r.top, top), r.right, std::min(r.bottom, bottom));
+            if (!piece.isEmpty())
+                pieces.push_back(piece);
+        }
+        drawers[static_cast<size_t>(worker)](pieces);
+    });
+}
 
 template <class M, class P>
 void run(PixelPlane* plane, const GradientData& gradient, const GradientOverlayPoints& placement,
-         const std::vector<RectT<int>>& rects, const DataChannel* mask, int level, ProgressData* progress)
+         const std::vector<RectT<int>>& rects, const DataChannel* mask, int level, ProgressData* progress,
+         int threads, const PointT<int>& shift)
 {
-    GradientRenderer<M, P> renderer(plane, gradient, placement, mask, level);
-    renderer.Draw(rects, progress);
+    const uint64_t seed = nextDitherSeed();
+    if (progress || threads == 1) {
+        GradientRenderer<M, P> renderer(plane, gradient, placement, mask, level, seed);
+        renderer.SetShift(shift);
+        renderer.Draw(rects, progress);
+        return;
+    }
+    drawByRows(rects, threads, [&]() -> RowDrawer {
+        // Made here, one after the other: each takes its channels for writing,
+        // which replaces a shared channel object in the plane.
+        std::shared_ptr<GradientRenderer<M, P>> r(
+            new GradientRenderer<M, P>(plane, gradient, placement, mask, level, seed));
+        r->SetShift(shift);
+        return [r](const std::vector<RectT<int>>& pieces) { r->Draw(pieces, nullptr); };
+    });
 }
 
 template <class M>
 void byPlane(PixelPlane* plane, const GradientData& gradient, const GradientOverlayPoints& placement,
-             const std::vector<RectT<int>>& rects, const DataChannel* mask, int level, ProgressData* progress)
+             const std::vector<RectT<int>>& rects, const DataChannel* mask, int level, ProgressData* progress,
+             int threads, const PointT<int>& shift)
 {
     switch (plane->channelType(Channel::None)) {
     case ctUInt8:
-        return run<M, unsigned char>(plane, gradient, placement, rects, mask, level, progress);
+        return run<M, unsigned char>(plane, gradient, placement, rects, mask, level, progress, threads, shift);
     case ctUInt16:
-        return run<M, unsigned short>(plane, gradient, placement, rects, mask, level, progress);
+        return run<M, unsigned short>(plane, gradient, placement, rects, mask, level, progress, threads, shift);
     case ctFloat:
-        return run<M, float>(plane, gradient, placement, rects, mask, level, progress);
+        return run<M, float>(plane, gradient, placement, rects, mask, level, progress, threads, shift);
     case ctDouble:
-        return run<M, double>(plane, gradient, placement, rects, mask, level, progress);
+        return run<M, double>(plane, gradient, placement, rects, mask, level, progress, threads, shift);
     default:
         return;
     }
@@ -36,7 +155,8 @@ void byPlane(PixelPlane* plane, const GradientData& gradient, const GradientOver
 } // namespace
 
 void DrawGradient(PixelPlane* plane, const GradientData& gradient, const GradientOverlayPoints& placement,
-                  const Detail::tRegion<int>& region, const DataChannel* mask, int level, ProgressData* progress)
+                  const Detail::tRegion<int>& region, const DataChannel* mask, int level, ProgressData* progress,
+                  int threads, const PointT<int>& shift)
 {
     if (!plane || gradient.points.size() < 2)
         return;
@@ -57,13 +177,13 @@ void DrawGradient(PixelPlane* plane, const GradientData& gradient, const Gradien
         return;
     switch (mask ? mask->type() : ctUInt8) {
     case ctUInt8:
-        return byPlane<unsigned char>(plane, gradient, placement, rects, mask, level, progress);
+        return byPlane<unsigned char>(plane, gradient, placement, rects, mask, level, progress, threads, shift);
     case ctUInt16:
-        return byPlane<unsigned short>(plane, gradient, placement, rects, mask, level, progress);
+        return byPlane<unsigned short>(plane, gradient, placement, rects, mask, level, progress, threads, shift);
     case ctFloat:
-        return byPlane<float>(plane, gradient, placement, rects, mask, level, progress);
+        return byPlane<float>(plane, gradient, placement, rects, mask, level, progress, threads, shift);
     default:
-        return byPlane<double>(plane, gradient, placement, rects, mask, level, progress);
+        return byPlane<double>(plane, gradient, placement, rects, mask, level, progress, threads, shift);
     }
 }
 

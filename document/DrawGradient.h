@@ -19,9 +19,14 @@ namespace DataStorage {
 // first when reversed). Unsupported sample types draw nothing. The dither of
 // integer samples (one of eleven offsets from -0.4 to 0.4 per sample) comes
 // from a hash seeded anew for every call: safe from any thread, and no two
-// calls dither alike.
+// calls dither alike. Without progress, `threads` workers (0: as many as the
+// processor has, at most 8) draw rows of tiles; the samples are those of one
+// worker, dither included. With `shift`, the plane's sample (x, y) takes the
+// gradient's value at (x - shift.x, y - shift.y) (the dither's draws stay
+// those of the plane's pixel): a drawing placed off the tile grid.
 void DrawGradient(PixelPlane* plane, const GradientData& gradient, const GradientOverlayPoints& placement,
-                  const Detail::tRegion<int>& region, const DataChannel* mask, int level, ProgressData* progress);
+                  const Detail::tRegion<int>& region, const DataChannel* mask, int level, ProgressData* progress,
+                  int threads = 1, const PointT<int>& shift = PointT<int>());
 
 } // namespace DataStorage
 } // namespace Ombri

@@ -115,8 +115,10 @@ bool maskNonZero(M v)
 template <class M, class P>
 class GradientRenderer {
 public:
+    // `seed` picks the dither's draws: renderers of one drawing that share it
+    // dither alike, whichever rectangles each of them draws.
     GradientRenderer(PixelPlane* plane, const GradientData& gradient, const GradientOverlayPoints& placement,
-                     const DataChannel* mask, int level)
+                     const DataChannel* mask, int level, uint64_t seed)
         : m_mask(mask), m_maskCursor(mask), m_stops(gradient.points), m_placement(placement)
     {
         m_g = static_cast<float>(gradient.smoothness) * 0.01f;
@@ -145,7 +147,7 @@ public:
             m_writers.emplace_back(plane->channelReadWrite(format.entries[k].channel));
         m_rows.assign(static_cast<size_t>(m_n), nullptr);
         m_size = plane->size;
-        m_seed = nextDitherSeed();
+        m_seed = seed;
         const double ax = m_scale * (placement.endX - placement.startX);
         const double ay = m_scale * (placement.endY - placement.startY);
         m_len = std::sqrt(ax * ax + ay * ay);
@@ -163,6 +165,14 @@ public:
             for (size_t i = 0; i < m_noise.size(); ++i)
                 m_noise[i] = m_ditherSteps[(ditherBits(static_cast<int>(i), -1, 0) & 0xffff) * 11 >> 16];
         }
+    }
+
+    // The plane's sample (x, y) takes the gradient at (x - shift.x, y - shift.y);
+    // the dither's draws stay those of the plane's pixel.
+    void SetShift(const PointT<int>& shift)
+    {
+        m_shiftX = shift.x;
+        m_shiftY = shift.y;
     }
 
     void Draw(const std::vector<RectT<int>>& rects, ProgressData* progress)
@@ -255,7 +265,7 @@ public:
         double b[64], wColour[64], wOpacity[64];
         const int count = x1 - x0;
         const int rowStart = (y - m_originY) * 64 - m_originX + x0;
-        rowParameters(y, x0, count, b);
+        rowParameters(y - m_shiftY, x0 - m_shiftX, count, b);
         const int last = static_cast<int>(m_stops.size()) - 1;
         const bool dither = GradientSample<P>::kInteger && m_placement.dither;
         int i = 0;
@@ -324,7 +334,7 @@ public:
     void EvalSample(int pos)
     {
         const int x = m_originX + (pos & 63), y = m_originY + (pos >> 6);
-        const double b = parameter(x, y);
+        const double b = parameter(x - m_shiftX, y - m_shiftY);
         if (!(b > 0) && !(b != b)) {
             storeStop(pos, 0);
         } else if (b >= 1) {
@@ -560,6 +570,7 @@ private:
     int m_n = 0;
     int m_alpha = -1;
     int m_originX = 0, m_originY = 0;
+    int m_shiftX = 0, m_shiftY = 0;
     int m_segment = -1;
     int m_colourEnds[2] = {0, 0};
     int m_opacityEnds[2] = {0, 0};

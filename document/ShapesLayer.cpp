@@ -5,8 +5,12 @@
 #include <QThreadStorage>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <new>
 
 #include "datastorage/colorbridge/CMMProcessing.h"
 #include "datastorage/colorbridge/PlaneTransfersCMM.h"
@@ -17,6 +21,7 @@
 #include "document/ApplyCombinerFunction.h"
 #include "document/DocumentData.h"
 #include "document/DrawGradient.h"
+#include "document/DrawGradientThreads_p.h"
 #include "document/LayerVisitor.h"
 #include "document/PropertyUIFactory.h"
 #include "document/TransformGeometry.h"
@@ -118,12 +123,12 @@ void fillAlphaZero(PixelPlane& plane, const Region& region)
     DataStorage::fill(plane, region, nullptr, PixelFormat(list, DataStorage::ctUInt8));
 }
 
-// An integer alpha channel that holds the full value everywhere (the gradient
-// of opaque stops): multiplying by it changes nothing.
-bool fullyOpaque(const DataChannel& alpha)
+// An integer alpha channel that holds the full value all over `rect` (the
+// gradient of opaque stops): multiplying by it changes nothing.
+bool fullyOpaque(const DataChannel& alpha, const RectT<int>& rect)
 {
     unsigned char value[8] = {};  // room for any sample type
-    if (!alpha.isMonotone(value))
+    if (!alpha.isMonotone(rect, value))
         return false;
     if (alpha.type() == DataStorage::ctUInt8)
         return value[0] == 255;
@@ -135,9 +140,17 @@ bool fullyOpaque(const DataChannel& alpha)
     return false;
 }
 
-PixelFormat alphaOfQrgba()
+// One byte a pixel, the alpha channel's.
+PixelFormat alphaByte()
 {
-    return PixelFormat::qrgbaFormat().skipped(ChannelSet{Channel::Blue, Channel::Green, Channel::Red});
+    const Channel list[] = {Channel::Alpha, DataStorage::kChannelListEnd};
+    return PixelFormat(list, DataStorage::ctUInt8);
+}
+
+void clear1(unsigned char* pixels, int width, int height, int bytesPerLine)
+{
+    for (int y = 0; y < height; ++y)
+        std::memset(pixels + static_cast<size_t>(y) * static_cast<size_t>(bytesPerLine), 0, static_cast<size_t>(width));
 }
 
 struct cTextPaintStorageHolder {
@@ -150,6 +163,176 @@ cTextPaintStorageHolder& paintStorage()
     static cTextPaintStorageHolder holder;
     return holder;
 }
+
+// The chunk size: the scratch images' sides lie within these.
+constexpr int kScratchMin = 256;
+constexpr int kScratchMax = 2048;
+// What the kept scratch images may hold in all between renders.
+constexpr long long kScratchKept = 64LL << 20;
+
+std::mutex& scratchLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+std::vector<QImage>& scratchImages()
+{
+    static std::vector<QImage> images;
+    return images;
+}
+
+// A scratch image of at least w x h pixels, kept from an earlier render or new.
+QImage acquireScratch(int w, int h, QImage::Format format)
+{
+    {
+        std::lock_guard<std::mutex> lock(scratchLock());
+        std::vector<QImage>& kept = scratchImages();
+        for (size_t i = 0; i < kept.size(); ++i)
+            if (kept[i].format() == format && kept[i].width() >= w && kept[i].height() >= h) {
+                QImage image = std::move(kept[i]);
+                kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(i));
+                return image;
+            }
+    }
+    QImage image(w, h, format);
+    if (image.isNull())
+        throw std::bad_alloc();
+    return image;
+}
+
+void releaseScratch(QImage image)
+{
+    std::lock_guard<std::mutex> lock(scratchLock());
+    std::vector<QImage>& kept = scratchImages();
+    kept.push_back(std::move(image));
+    long long total = 0;
+    for (const QImage& i : kept)
+        total += i.sizeInBytes();
+    // The oldest go first.
+    while (total > kScratchKept && !kept.empty()) {
+        total -= kept.front().sizeInBytes();
+        kept.erase(kept.begin());
+    }
+}
+
+// Whether 64 rows of `width` bytes from `row0` (`stride` apart) all hold `*value`
+// = the first byte.
+bool constantBlock(const unsigned char* row0, int width, int rows, int stride, unsigned char* value)
+{
+    const unsigned char v = row0[0];
+    for (int y = 0; y < rows; ++y) {
+        const unsigned char* r = row0 + static_cast<size_t>(y) * static_cast<size_t>(stride);
+        // Without an early exit inside the row, so that the loop becomes vector code.
+        unsigned char differs = 0;
+        for (int x = 0; x < width; ++x)
+            differs |= static_cast<unsigned char>(r[x] ^ v);
+        if (differs)
+            return false;
+    }
+    *value = v;
+    return true;
+}
+
+// Writes the painted coverage of `K` (one byte a pixel, `stride` apart) into an
+// 8-bit channel: a tile that K covers and that holds one value throughout
+// becomes the shared tile of that value, the others take their rows straight
+// from the buffer without reading the old samples; only tiles cut by K's
+// edges go through setData. With `zeroTiles` (one entry a tile of the
+// channel), the tiles that became the shared zero tile are marked there.
+void writeCoverage(DataChannel& channel, const RectT<int>& K, const unsigned char* buffer, int stride,
+                   std::vector<unsigned char>* zeroTiles)
+{
+    const RectT<int> area = K.intersected(channel.rect());
+    if (area.isEmpty())
+        return;
+    // The tiles whose samples inside the channel K covers wholly.
+    const int cw = channel.size().width, chh = channel.size().height;
+    const int tx0 = (area.left + 63) / 64, ty0 = (area.top + 63) / 64;
+    const int tx1 = area.right == cw ? (cw + 63) / 64 : area.right / 64;
+    const int ty1 = area.bottom == chh ? (chh + 63) / 64 : area.bottom / 64;
+    RectT<int> inner;
+    if (tx1 > tx0 && ty1 > ty0)
+        inner = RectT<int>(64 * tx0, 64 * ty0, std::min(64 * tx1, cw), std::min(64 * ty1, chh));
+    auto at = [&](int x, int y) {
+        return buffer + static_cast<size_t>(y - K.top) * static_cast<size_t>(stride) + static_cast<size_t>(x - K.left);
+    };
+    if (inner.isEmpty()) {
+        DataStorage::setData(channel, area, at(area.left, area.top), unsigned(stride));
+        return;
+    }
+    for (int ty = ty0; ty < ty1; ++ty)
+        for (int tx = tx0; tx < tx1; ++tx) {
+            const int index = channel.tileIndex(tx, ty);
+            const RectT<int> t = channel.tileRect(index);
+            const unsigned char* src = at(t.left, t.top);
+            unsigned char value = 0;
+            if (constantBlock(src, t.width(), t.height(), stride, &value)) {
+                channel.tileFill(index, &value);
+                if (zeroTiles && value == 0)
+                    (*zeroTiles)[static_cast<size_t>(index)] = 1;
+                continue;
+            }
+            DataChannel::TileReadWrite w(&channel, index, DataChannel::TileReadWrite::QuickProbe,
+                                         DataChannel::TileReadWrite::WholeTile);
+            for (int y = 0; y < t.height(); ++y)
+                std::memcpy(w.data + static_cast<size_t>(y) * 64,
+                            src + static_cast<size_t>(y) * static_cast<size_t>(stride), static_cast<size_t>(t.width()));
+            w.done();
+        }
+    // The strips around the inner tiles.
+    const RectT<int> strips[] = {
+        RectT<int>(area.left, area.top, area.right, inner.top),
+        RectT<int>(area.left, inner.bottom, area.right, area.bottom),
+        RectT<int>(area.left, inner.top, inner.left, inner.bottom),
+        RectT<int>(inner.right, inner.top, area.right, inner.bottom),
+    };
+    for (const RectT<int>& r : strips)
+        if (!r.isEmpty())
+            DataStorage::setData(channel, r, at(r.left, r.top), unsigned(stride));
+}
+
+// One chunk of the render target; `painted` when anything of the shapes lies in it.
+struct sChunk {
+    RectT<int> K;
+    // In gradient mode, the bounds of the painted coverage.
+    RectT<int> bounds;
+    int row = 0, col = 0;
+    bool painted = false;
+};
+
+// What one worker paints with: its own scratch image and painter, and its own
+// copies of the path, pens and brush.
+struct sChunkPainter {
+    sChunkPainter(const QPainterPath& shared, const QPen& p1, const QPen& p2, const QBrush& b, int w, int h,
+                  QImage::Format format)
+        : path(shared), pen1(p1), pen2(p2), brush(b), image(acquireScratch(w, h, format))
+    {
+        // Writing an element detaches the copy from the shared path data.
+        if (path.elementCount() > 0) {
+            const QPainterPath::Element e = shared.elementAt(0);
+            path.setElementPositionAt(0, e.x, e.y);
+        }
+        painter.begin(&image);
+        painter.setPen(pen1);
+        painter.setBrush(brush);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+    }
+    ~sChunkPainter()
+    {
+        painter.end();
+        releaseScratch(std::move(image));
+    }
+    sChunkPainter(const sChunkPainter&) = delete;
+    sChunkPainter& operator=(const sChunkPainter&) = delete;
+
+    QPainterPath path;
+    QPen pen1, pen2;
+    QBrush brush;
+    QImage image;
+    QPainter painter;
+};
 
 } // namespace
 
@@ -183,6 +366,11 @@ QImage* GetTextPaintStorage(const SizeT<int>& size, bool premultiplied)
         *static_cast<QImage*>(image) =
             QImage(w, h, premultiplied ? QImage::Format_ARGB32_Premultiplied : QImage::Format_ARGB32);
     return image;
+}
+
+SizeT<int> ShapesChunkSize(const SizeT<int>& target)
+{
+    return SizeT<int>(std::min(target.width, kScratchMax), std::min(target.height, kScratchMax));
 }
 
 namespace Private {
@@ -260,7 +448,8 @@ sDocXForm ShapesLayer::sDataHolder::GetXForm(BufferMgr& pool, const PointT<int>&
 }
 
 void ShapesLayer::sDataHolder::UpdateRasterPlane(const Region& region, const SizeT<int>& documentSize,
-                                                 const PointT<int>& offset, BufferMgr& pool, Region* out)
+                                                 const PointT<int>& offset, BufferMgr& pool, Region* out,
+                                                 int threads)
 {
     const sShapeProperties& p = properties;
     const int m = ExtraBounds();
@@ -391,85 +580,158 @@ void ShapesLayer::sDataHolder::UpdateRasterPlane(const Region& region, const Siz
                                                   plane.pixelFormat(DataStorage::cfColor | DataStorage::cfAuxiliary),
                                                   plane.profile);
 
-    // 12. Chunks of the scratch image's size.
-    QImage* X = GetTextPaintStorage(SizeT<int>(T.width(), T.height()), false);
-    const int cw = std::min(T.width(), X->width());
-    const int ch = std::min(T.height(), X->height());
+    // 12. Chunks of the scratch images' size.
+    const SizeT<int> chunkSize = ShapesChunkSize(SizeT<int>(T.width(), T.height()));
+    const int cw = chunkSize.width;
+    const int ch = chunkSize.height;
     const int nr = (T.height() + ch - 1) / ch;
     const int nc = (T.width() + cw - 1) / cw;
     const bool general = nr > 1 || nc > 1 || !plain;
 
     // 13.
     const QPainterPath& P = shapes.constData()->GetQPath(pool);
-    QPainter painter(X);
-    painter.setPen(pen1);
-    painter.setBrush(brush);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-
-    const PixelFormat alphaOnly = alphaOfQrgba();
-    const QTransform shapeToImage = toQTransform(F.matrix);
-    Region D;
-    for (int row = 0; row < nr; ++row) {
+    std::vector<sChunk> chunks;
+    chunks.reserve(static_cast<size_t>(nr) * static_cast<size_t>(nc));
+    for (int row = 0; row < nr; ++row)
         for (int col = 0; col < nc; ++col) {
-            RectT<int> K(T.left + col * cw, T.top + row * ch, T.left + col * cw + cw, T.top + row * ch + ch);
-            K = K.intersected(T);
-            if (K.isEmpty())
-                continue;
-            if (general) {
-                RectT<double> Kc(K.left, K.top, K.right, K.bottom);
-                if (!plain)
-                    Ombri::Detail::MapRectByMatrix(F.inverse, K, Kc);
-                RectT<double> Ke(Kc.left - m, Kc.top - m, Kc.right + m, Kc.bottom + m);
-                auto clipToShape = [&](RectT<double>& r) {
-                    if (r.isEmpty())
-                        return;
-                    r.left = std::max(r.left, 0.0);
-                    r.top = std::max(r.top, 0.0);
-                    r.right = std::min(r.right, double(W));
-                    r.bottom = std::min(r.bottom, double(H));
-                };
-                clipToShape(Kc);
-                clipToShape(Ke);
-                if (Kc.isEmpty() || P.isEmpty() ||
-                    !P.intersects(QRectF(Ke.left, Ke.top, Ke.width(), Ke.height()))) {
-                    C.add(K);
-                    continue;
-                }
-                painter.setTransform(shapeToImage * QTransform::fromTranslate(-K.left, -K.top));
-                const double l = std::floor(Kc.left), t = std::floor(Kc.top);
-                painter.setClipRect(QRectF(l, t, std::ceil(Kc.right) - l, std::ceil(Kc.bottom) - t),
-                                    Qt::ReplaceClip);
-            } else {
-                if (P.isEmpty() || !P.intersects(QRectF(K.left - m, K.top - m, K.width() + 2 * m, K.height() + 2 * m))) {
-                    C.add(K);
-                    continue;
-                }
-                if (K.left != 0 || K.top != 0)
-                    painter.setTransform(QTransform::fromTranslate(-K.left, -K.top));
-            }
-            PrivateText::clear4(X->bits(), 0, 0, K.width(), K.height(), X->bytesPerLine());
-            painter.drawPath(P);
-            if (gradientMode) {
-                DataStorage::setData(plane, K, X->constBits(), unsigned(X->bytesPerLine()), alphaOnly);
-                if (S) {
-                    painter.setBrush(Qt::NoBrush);
-                    painter.setPen(pen2);
-                    PrivateText::clear4(X->bits(), 0, 0, K.width(), K.height(), X->bytesPerLine());
-                    painter.drawPath(P);
-                    DataStorage::setData(*S, K, X->constBits(), unsigned(X->bytesPerLine()), alphaOnly);
-                    painter.setBrush(brush);
-                    painter.setPen(pen1);
-                }
-            } else if (converter) {
-                DataStorage::setData(plane, K, X->constBits(), unsigned(X->bytesPerLine()), converter.get());
-            } else {
-                DataStorage::setData(plane, K, X->constBits(), unsigned(X->bytesPerLine()), painted);
-            }
-            D.add(K);
+            sChunk c;
+            c.row = row;
+            c.col = col;
+            c.K = RectT<int>(T.left + col * cw, T.top + row * ch, T.left + col * cw + cw, T.top + row * ch + ch)
+                      .intersected(T);
+            chunks.push_back(c);
         }
+    const int passes = gradientMode && S ? 2 : 1;
+    const int workers = DataStorage::Workers::Count(threads, static_cast<int>(chunks.size()) * passes);
+
+    // Every channel written below is made the plane's own here, on this thread:
+    // the workers then write disjoint tiles of unshared channels.
+    for (Channel c : plane.channelSet(DataStorage::cfAll))
+        plane.channelReadWrite(c);
+    if (S)
+        S->channelReadWrite(Channel::Alpha);
+
+    // The gradient's passes need coverage only: one byte a pixel, written
+    // straight into 8-bit alpha channels.
+    const DataChannel* planeAlpha = plane.channelReadOnly(Channel::Alpha);
+    const QImage::Format coverageFormat = gradientMode ? QImage::Format_Alpha8 : QImage::Format_ARGB32;
+    const PixelFormat coverageByte = alphaByte();
+    const bool alpha8 = plane.channelType(Channel::Alpha) == DataStorage::ctUInt8;
+    DataChannel* planeAlpha8 = gradientMode && alpha8 ? plane.channelReadWrite(Channel::Alpha) : nullptr;
+    DataChannel* strokeAlpha8 = S && S->channelType(Channel::Alpha) == DataStorage::ctUInt8
+                                    ? S->channelReadWrite(Channel::Alpha)
+                                    : nullptr;
+    // The stroke's tiles that this render left wholly transparent: compositing
+    // them changes nothing. Workers mark tiles of their own chunks only.
+    std::vector<unsigned char> strokeZeroTiles(strokeAlpha8 ? static_cast<size_t>(strokeAlpha8->tileCount()) : 0, 0);
+    const int scratchW = std::min(kScratchMax, std::max(kScratchMin, T.width()));
+    const int scratchH = std::min(kScratchMax, std::max(kScratchMin, T.height()));
+    // Each worker paints with its own painter into its own scratch image, from
+    // its own copy of the path: the path's lazily computed bounds are written by
+    // const calls, so no two threads may hold the same path data.
+    std::vector<std::unique_ptr<sChunkPainter>> painters;
+    for (int w = 0; w < workers; ++w)
+        painters.emplace_back(new sChunkPainter(P, pen1, pen2, brush, scratchW, scratchH, coverageFormat));
+
+    const QTransform shapeToImage = toQTransform(F.matrix);
+    // Pass 0 paints the fill (in gradient mode its coverage, else everything),
+    // pass 1 the stroke's coverage into the stroke plane: different channels,
+    // so the two passes of a chunk may run at once.
+    auto paintChunk = [&](sChunk& chunk, sChunkPainter& wp, int pass) {
+        const RectT<int> K = chunk.K;
+        if (K.isEmpty())
+            return;
+        const QPainterPath& path = wp.path;
+        QPainter& painter = wp.painter;
+        QImage& X = wp.image;
+        if (general) {
+            RectT<double> Kc(K.left, K.top, K.right, K.bottom);
+            if (!plain)
+                Ombri::Detail::MapRectByMatrix(F.inverse, K, Kc);
+            RectT<double> Ke(Kc.left - m, Kc.top - m, Kc.right + m, Kc.bottom + m);
+            auto clipToShape = [&](RectT<double>& r) {
+                if (r.isEmpty())
+                    return;
+                r.left = std::max(r.left, 0.0);
+                r.top = std::max(r.top, 0.0);
+                r.right = std::min(r.right, double(W));
+                r.bottom = std::min(r.bottom, double(H));
+            };
+            clipToShape(Kc);
+            clipToShape(Ke);
+            if (Kc.isEmpty() || path.isEmpty() ||
+                !path.intersects(QRectF(Ke.left, Ke.top, Ke.width(), Ke.height())))
+                return;
+            painter.setTransform(shapeToImage * QTransform::fromTranslate(-K.left, -K.top));
+            const double l = std::floor(Kc.left), t = std::floor(Kc.top);
+            painter.setClipRect(QRectF(l, t, std::ceil(Kc.right) - l, std::ceil(Kc.bottom) - t), Qt::ReplaceClip);
+        } else {
+            if (path.isEmpty() ||
+                !path.intersects(QRectF(K.left - m, K.top - m, K.width() + 2 * m, K.height() + 2 * m)))
+                return;
+            if (K.left != 0 || K.top != 0)
+                painter.setTransform(QTransform::fromTranslate(-K.left, -K.top));
+        }
+        if (gradientMode) {
+            auto coverage = [&](DataChannel* alpha8, PixelPlane& target, std::vector<unsigned char>* zeroTiles) {
+                clear1(X.bits(), K.width(), K.height(), X.bytesPerLine());
+                painter.drawPath(path);
+                if (alpha8)
+                    writeCoverage(*alpha8, K, X.constBits(), X.bytesPerLine(), zeroTiles);
+                else
+                    DataStorage::setData(target, K, X.constBits(), unsigned(X.bytesPerLine()), coverageByte);
+            };
+            if (pass == 0) {
+                painter.setBrush(wp.brush);
+                painter.setPen(wp.pen1);
+                coverage(planeAlpha8, plane, nullptr);
+                if (planeAlpha)
+                    chunk.bounds = DataStorage::opacityBounds(*planeAlpha, K);
+                chunk.painted = true;
+            } else {
+                painter.setBrush(Qt::NoBrush);
+                painter.setPen(wp.pen2);
+                coverage(strokeAlpha8, *S, &strokeZeroTiles);
+            }
+            return;
+        }
+        PrivateText::clear4(X.bits(), 0, 0, K.width(), K.height(), X.bytesPerLine());
+        painter.drawPath(path);
+        if (converter) {
+            DataStorage::setData(plane, K, X.constBits(), unsigned(X.bytesPerLine()), converter.get());
+        } else {
+            DataStorage::setData(plane, K, X.constBits(), unsigned(X.bytesPerLine()), painted);
+        }
+        chunk.painted = true;
+    };
+    // Neighbouring chunks share tiles when the target does not start on the
+    // tile grid: such neighbours are painted in different rounds.
+    const bool alignedX = (T.left & 63) == 0, alignedY = (T.top & 63) == 0;
+    for (int round = 0; round < 4; ++round) {
+        std::vector<std::pair<sChunk*, int>> items;
+        for (sChunk& c : chunks) {
+            const int r = workers == 1 ? 0 : ((alignedY ? 0 : (c.row & 1)) * 2 + (alignedX ? 0 : (c.col & 1)));
+            if (r != round)
+                continue;
+            for (int pass = 0; pass < passes; ++pass)
+                items.emplace_back(&c, pass);
+        }
+        DataStorage::Workers::Run(static_cast<int>(items.size()), workers, [&](int item, int worker) {
+            const auto& it = items[static_cast<size_t>(item)];
+            paintChunk(*it.first, *painters[static_cast<size_t>(worker)], it.second);
+        });
     }
-    painter.end();
+    painters.clear();
+
+    Region D;
+    for (const sChunk& c : chunks) {
+        if (c.K.isEmpty())
+            continue;
+        if (c.painted)
+            D.add(c.K);
+        else
+            C.add(c.K);
+    }
 
     // What step 17 clears: never painted, and no longer the shape's.
     Region cleared = C;
@@ -484,68 +746,196 @@ void ShapesLayer::sDataHolder::UpdateRasterPlane(const Region& region, const Siz
         valid = RectT<int>(plane.size);
         for (const RectT<int>& r : cleared)
             valid.subtract(r);
-        RectT<int> OB;
         const DataChannel* A = plane.channelReadOnly(Channel::Alpha);
-        for (const RectT<int>& r : valid)
-            OB = OB.isEmpty() ? DataStorage::opacityBounds(*A, r) : OB.united(DataStorage::opacityBounds(*A, r));
+        // The opacity bounds and the gradient's passes below work on rows of
+        // tiles: workers never share a tile.
+        const int tileRows = (plane.size.height + 63) / 64;
+        const int rowWorkers = DataStorage::Workers::Count(threads, tileRows);
+        auto tileRow = [](int i) { return RectT<int>(INT_MIN / 2, 64 * i, INT_MAX / 2, 64 * i + 64); };
+        // The painted chunks' bounds came with the painting; the rest of the
+        // valid area is looked at here. Plain lists for the workers: a
+        // region's bounds are cached even by const calls.
+        Region validRest = valid;
+        for (const RectT<int>& d : D)
+            validRest.subtract(d);
+        const std::vector<RectT<int>> validRects(validRest.begin(), validRest.end());
+        const std::vector<RectT<int>> paintedRects(D.begin(), D.end());
+        std::vector<RectT<int>> rowBounds(static_cast<size_t>(std::max(tileRows, 0)));
+        DataStorage::Workers::Run(tileRows, rowWorkers, [&](int i, int) {
+            RectT<int> b;
+            for (const RectT<int>& v : validRects) {
+                const RectT<int> r = v.intersected(tileRow(i));
+                if (r.isEmpty())
+                    continue;
+                const RectT<int> o = DataStorage::opacityBounds(*A, r);
+                if (!o.isEmpty())
+                    b = b.isEmpty() ? o : b.united(o);
+            }
+            rowBounds[static_cast<size_t>(i)] = b;
+        });
+        RectT<int> OB;
+        for (const RectT<int>& b : rowBounds)
+            if (!b.isEmpty())
+                OB = OB.isEmpty() ? b : OB.united(b);
+        for (const sChunk& c : chunks)
+            if (c.painted && !c.bounds.isEmpty())
+                OB = OB.isEmpty() ? c.bounds : OB.united(c.bounds);
+        struct sPass {
+            DataChannel* dst;
+            const DataChannel* src;
+        };
+        std::vector<sPass> colourPasses;
+        const DataChannel* gA = nullptr;
+        bool multiplyAlpha = false;
+        PointT<int> at;
+        // What the gradient plane covers, in the layer's raster.
+        RectT<int> gradientArea;
         if (!OB.isEmpty()) {
             const int s = p.alignWithLayer ? 0 : 1;
             const SizeT<int> G = p.alignWithLayer ? OB.size() : documentSize;
+            const PointT<int> origin = p.alignWithLayer ? OB.topLeft() : PointT<int>(-offset.x, -offset.y);
+            // The gradient is drawn as far into the plane's first tile as the
+            // layer's raster lies off the tile grid, so that the raster reads it
+            // tile on tile: a tile wholly inside the shapes takes the gradient's
+            // tile itself rather than a copy of its samples.
+            const PointT<int> shift(origin.x & 63, origin.y & 63);
+            const SizeT<int> E(G.width + shift.x, G.height + shift.y);
             PixelPlane& gp = cache->gradientPlane[s];
             const DataStorage::ChannelType type = plane.channelType(Channel::None);
             const bool formatOk = gp.channelType(Channel::None) == type ||
                                   gp.channelSet(DataStorage::cfAll) == plane.channelSet(DataStorage::cfAll);
-            const bool sizeOk = gp.size.width == G.width && gp.size.height == G.height;
+            const bool sizeOk = gp.size.width == E.width && gp.size.height == E.height;
             const bool profileOk = gp.profile == plane.profile;
-            const bool current = sizeOk && formatOk && profileOk && sameStops(cache->gradient[s], p.gradient) &&
+            const bool current = sizeOk && formatOk && profileOk && cache->gradientShift[s] == shift &&
+                                 sameStops(cache->gradient[s], p.gradient) &&
                                  sameParams(cache->params[s], p.gradientParams);
             if (!current && G.width > 0 && G.height > 0) {
                 if (!sizeOk || !formatOk || !profileOk)
-                    gp = PixelPlane(plane.channelSet(DataStorage::cfAll), type, G, plane.profile);
+                    gp = PixelPlane(plane.channelSet(DataStorage::cfAll), type, E, plane.profile);
                 cache->gradient[s] = p.gradient;
                 cache->params[s] = p.gradientParams;
+                cache->gradientShift[s] = shift;
                 DataStorage::GradientOverlayPoints points;
-                const RectT<int> gr(G);
-                DataStorage::ConvertGradientOverlay(points, p.gradientParams, gr);
+                DataStorage::ConvertGradientOverlay(points, p.gradientParams, RectT<int>(G));
                 Region all;
-                all = gr;
-                DataStorage::DrawGradient(&gp, p.gradient, points, all, nullptr, 0, nullptr);
+                all = RectT<int>(shift.x, shift.y, shift.x + G.width, shift.y + G.height);
+                DataStorage::DrawGradient(&gp, p.gradient, points, all, nullptr, 0, nullptr, threads, shift);
             }
-            const PointT<int> at = p.alignWithLayer ? OB.topLeft() : PointT<int>(-offset.x, -offset.y);
-            Region ob;
-            ob = OB;
-            const DataChannel* gA = gp.channelReadOnly(Channel::Alpha);
+            at = PointT<int>(origin.x - shift.x, origin.y - shift.y);
+            gradientArea = RectT<int>(origin.x, origin.y, origin.x + G.width, origin.y + G.height);
+            gA = gp.channelReadOnly(Channel::Alpha);
+            const DataChannel* alpha = plane.channelReadOnly(Channel::Alpha);
             for (Channel c : plane.channelSet(DataStorage::cfColor)) {
                 const DataChannel* gc = gp.channelReadOnly(c);
                 if (!gc)
                     continue;
                 DataChannel* dst = plane.channelReadWrite(c);
-                const DataChannel* alpha = plane.channelReadOnly(Channel::Alpha);
-                SmartPtr<DataStorage::BaseDataProcessing> op =
-                    DataStorage::GetDataProcessing_copy_not_zero(dst->type(), gc->type(), alpha->type());
-                if (!op)
-                    continue;
-                DataStorage::DataProcessingResult result(*dst, ob);
-                DataStorage::DataProcessing(*op, result, DataStorage::DataProcessingArgument(*gc, at),
-                                            DataStorage::DataProcessingArgument(*alpha));
+                if (DataStorage::GetDataProcessing_copy_not_zero(dst->type(), gc->type(), alpha->type()))
+                    colourPasses.push_back(sPass{dst, gc});
             }
-            if (gA && !fullyOpaque(*gA)) {
+            if (!current)
+                cache->gradientOpaque[s] = gA && fullyOpaque(*gA, RectT<int>(shift.x, shift.y, E.width, E.height));
+            if (gA && !cache->gradientOpaque[s]) {
                 DataChannel* a = plane.channelReadWrite(Channel::Alpha);
-                SmartPtr<DataStorage::BaseDataProcessing> op =
-                    DataStorage::GetDataProcessing_mul(a->type(), a->type(), gA->type());
-                if (op) {
-                    DataStorage::DataProcessingResult result(*a, ob);
-                    DataStorage::DataProcessing(*op, result, DataStorage::DataProcessingArgument(*a),
+                multiplyAlpha = DataStorage::GetDataProcessing_mul(a->type(), a->type(), gA->type()) != nullptr;
+            }
+        }
+        DataChannel* alphaRW = plane.channelReadWrite(Channel::Alpha);
+        // The pool's stroke plane is shared: outside what was painted now it holds
+        // another layer's stroke.
+        const bool stroke = S && !D.isEmpty();
+        const bool ownBottom = plane.channelSet(DataStorage::cfAll).size() > 1;
+        const DataChannel* strokeAlpha = S ? S->channelReadOnly(Channel::Alpha) : nullptr;
+        // A tile where the stroke is transparent throughout and the layer's
+        // alpha is one value other than zero keeps its samples when composited.
+        // (Where the layer is transparent too, the composite still writes the
+        // colour samples.)
+        // Where the layer is transparent throughout too, the composite leaves
+        // the stroke plane's colour: its tiles are taken as they are.
+        std::vector<std::pair<DataChannel*, const DataChannel*>> strokeColours;
+        if (S)
+            for (Channel c : plane.channelSet(DataStorage::cfColor)) {
+                const DataChannel* from = S->channelReadOnly(c);
+                if (!from || from->type() != plane.channelType(c)) {
+                    strokeColours.clear();
+                    break;
+                }
+                strokeColours.emplace_back(plane.channelReadWrite(c), from);
+            }
+        auto transparentStroke = [&](int tx, int ty) {
+            const int index = strokeAlpha8->tileIndex(tx, ty);
+            if (strokeZeroTiles[static_cast<size_t>(index)] == 0 || alphaRW->type() != DataStorage::ctUInt8 ||
+                !alphaRW->isTileMonotone(index))
+                return false;
+            unsigned char v = 0;
+            alphaRW->getTileMonotoneValue(index, &v);
+            if (v != 0)
+                return true;
+            if (strokeColours.empty())
+                return false;
+            for (const auto& c : strokeColours)
+                c.first->tileCopy(index, *c.second, index);
+            return true;
+        };
+        DataStorage::Workers::Run(tileRows, rowWorkers, [&](int i, int) {
+            const RectT<int> band = tileRow(i);
+            const RectT<int> obBand = OB.intersected(gradientArea).intersected(band);
+            if (!obBand.isEmpty()) {
+                Region ob;
+                ob = obBand;
+                // An operation serves one driver call at a time: each worker makes its own.
+                for (const sPass& pass : colourPasses) {
+                    SmartPtr<DataStorage::BaseDataProcessing> op = DataStorage::GetDataProcessing_copy_not_zero(
+                        pass.dst->type(), pass.src->type(), alphaRW->type());
+                    DataStorage::DataProcessingResult result(*pass.dst, ob);
+                    DataStorage::DataProcessing(*op, result, DataStorage::DataProcessingArgument(*pass.src, at),
+                                                DataStorage::DataProcessingArgument(*alphaRW));
+                }
+                if (multiplyAlpha) {
+                    SmartPtr<DataStorage::BaseDataProcessing> op =
+                        DataStorage::GetDataProcessing_mul(alphaRW->type(), alphaRW->type(), gA->type());
+                    DataStorage::DataProcessingResult result(*alphaRW, ob);
+                    DataStorage::DataProcessing(*op, result, DataStorage::DataProcessingArgument(*alphaRW),
                                                 DataStorage::DataProcessingArgument(*gA, at));
                 }
             }
-        }
-        // The pool's stroke plane is shared: outside what was painted now it holds
-        // another layer's stroke.
-        if (S && !D.isEmpty())
-            Helpers::ApplyCombinerFunction(plane, D, *S, plane.channelSet(DataStorage::cfAll),
-                                           S->channelReadOnly(Channel::Alpha), PointT<int>(0, 0), PointT<int>(0, 0),
-                                           1.0f, LayerCombiner::Normal, true, 0);
+            if (stroke) {
+                // The painted chunks in this row, without the runs of tiles
+                // where the stroke is transparent throughout.
+                Region d;
+                for (const RectT<int>& r : paintedRects) {
+                    const RectT<int> piece = r.intersected(band);
+                    if (piece.isEmpty())
+                        continue;
+                    if (strokeZeroTiles.empty()) {
+                        d.add(piece);
+                        continue;
+                    }
+                    const int tx1 = (piece.right + 63) / 64;
+                    int runStart = -1;
+                    for (int tx = piece.left / 64; tx <= tx1; ++tx) {
+                        const bool skip = tx == tx1 || transparentStroke(tx, i);
+                        if (!skip && runStart < 0)
+                            runStart = tx;
+                        if (skip && runStart >= 0) {
+                            d.add(RectT<int>(std::max(piece.left, 64 * runStart), piece.top,
+                                             std::min(piece.right, 64 * tx), piece.bottom));
+                            runStart = -1;
+                        }
+                    }
+                }
+                // The layer is its own bottom, its Alpha the bottom alpha where it
+                // has other channels beside it; Normal needs no scratch channel.
+                if (!d.isEmpty() && ownBottom)
+                    Helpers::ApplyCombinerFunction(plane, d, plane, *S, plane.channelSet(DataStorage::cfAll), alphaRW,
+                                                   strokeAlpha, nullptr, PointT<int>(0, 0), PointT<int>(0, 0), 1.0f,
+                                                   LayerCombiner::Normal, true, 0);
+                else if (!d.isEmpty())
+                    Helpers::ApplyCombinerFunction(plane, d, *S, plane.channelSet(DataStorage::cfAll), strokeAlpha,
+                                                   PointT<int>(0, 0), PointT<int>(0, 0), 1.0f, LayerCombiner::Normal,
+                                                   true, 0);
+            }
+        });
     }
 
     // 16.

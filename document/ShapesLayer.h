@@ -5,8 +5,8 @@
 // raster layer's plane. The holder is shared copy-on-write: undo snapshots share
 // it, every writer detaches it first and marks the opacity bounds stale.
 //
-// Rendering paints with QPainter (antialiased) into the thread's scratch image,
-// chunk by chunk, and writes the chunks into the plane. A gradient fill paints
+// Rendering paints with QPainter (antialiased) into scratch images, chunk by
+// chunk on a few worker threads, and writes the chunks into the plane. A gradient fill paints
 // its coverage first and takes the gradient through it; the stroke is painted
 // in a second pass into the pool's stroke plane and composited on top.
 
@@ -64,8 +64,12 @@ public:
         // Renders `region` (raster coordinates; empty: the whole raster). `out`
         // receives what changed, painted or cleared. A render target beyond the
         // image limits is refused with a critical log and the plane kept.
+        // `threads` workers (0: as many as the processor has, at most 8) paint
+        // the chunks and take the gradient through them; the samples are those
+        // of one worker (the gradient's dither aside, drawn anew each time).
         void UpdateRasterPlane(const Ombri::Detail::tRegion<int>& region, const SizeT<int>& documentSize,
-                               const PointT<int>& offset, BufferMgr& pool, Ombri::Detail::tRegion<int>* out);
+                               const PointT<int>& offset, BufferMgr& pool, Ombri::Detail::tRegion<int>* out,
+                               int threads = 0);
 
         SharedPtr<Shapes> shapes;
         sShapeProperties properties;
@@ -104,6 +108,10 @@ private:
 void UpdateShapeLayerOffset(ShapesLayer::sDataHolder* holder, Layer* layer, const sDocXForm& form,
                             Scriptable::BufferMgr& pool);
 
+// The chunks a render target is painted in: at most 2048 pixels a side, the
+// last ones of a row or column partial.
+SizeT<int> ShapesChunkSize(const SizeT<int>& target);
+
 // The calling thread's scratch image (premultiplied or not): it only grows, each
 // side kept within 256 to 2048.
 QImage* GetTextPaintStorage(const SizeT<int>& size, bool premultiplied);
@@ -122,6 +130,10 @@ struct sShapesLayerCache : public RefCounted<MultiThreadedLocks> {
     DataStorage::GradientData gradient[2];
     DataStorage::GradientOverlayPolar params[2];
     DataStorage::PixelPlane gradientPlane[2];
+    // How far into its plane each gradient is drawn (below 64 each way).
+    PointT<int> gradientShift[2];
+    // Whether each gradient's alpha is full throughout: nothing to multiply in.
+    bool gradientOpaque[2] = {false, false};
     DataStorage::PixelPlane strokePlane;
     DataStorage::ColorExchange strokeColor{DataStorage::ColorSpace::RGB};
 };

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -501,15 +502,16 @@ GradientData makeGradient(const GradientCase& c)
 }
 
 template <class P>
-void compareWithDirect(int type, bool dither, double tolerance, double maxDifferingShare)
+void compareWithDirect(int type, bool dither, double tolerance, double maxDifferingShare, int threads = 1)
 {
     for (const GradientCase& c : gradientCases()) {
-        PixelPlane plane(kRGBA, type, SizeT<int>(300, 90));
+        // With workers, three rows of tiles, the last partial.
+        PixelPlane plane(kRGBA, type, SizeT<int>(300, threads == 1 ? 90 : 140));
         const GradientData g = makeGradient(c);
         GradientOverlayPoints pl = linear(c.sx, c.sy, c.ex, c.ey, c.type);
         pl.reverse = c.reverse;
         pl.dither = dither;
-        DrawGradient(&plane, g, pl, whole(plane), nullptr, 0, nullptr);
+        DrawGradient(&plane, g, pl, whole(plane), nullptr, 0, nullptr, threads);
         const std::vector<double> got = readBack<P>(plane), expected = directDrawing<P>(plane, g, pl);
         ASSERT_EQ(got.size(), expected.size()) << c.name;
         size_t differing = 0;
@@ -532,6 +534,10 @@ TEST(DrawGradient, SamplesMatchTheDirectEvaluationExactly)
     compareWithDirect<unsigned short>(-2, false, 0, 0);
     compareWithDirect<float>(-3, false, 0, 0);
     compareWithDirect<double>(-4, false, 0, 0);
+    // Rows of tiles on several workers.
+    compareWithDirect<unsigned char>(-1, false, 0, 0, 3);
+    compareWithDirect<unsigned short>(-2, false, 0, 0, 0);
+    compareWithDirect<double>(-4, false, 0, 0, 2);
 }
 
 TEST(DrawGradient, DitheredDrawingsStayWithinOneOfTheDirectEvaluation)
@@ -540,6 +546,65 @@ TEST(DrawGradient, DitheredDrawingsStayWithinOneOfTheDirectEvaluation)
     compareWithDirect<unsigned short>(-2, true, 1, 1);
     // Float samples are not dithered.
     compareWithDirect<float>(-3, true, 0, 0);
+    compareWithDirect<unsigned char>(-1, true, 1, 1, 3);
+    compareWithDirect<unsigned short>(-2, true, 1, 1, 0);
+}
+
+// Several workers, each on its rows of tiles, draw what one draws: masked and
+// unmasked, over rectangles that share tiles and rows, into a plane whose
+// channels another plane shares.
+TEST(DrawGradient, SeveralWorkersDrawTheSamplesOfOne)
+{
+    struct Case {
+        const char* name;
+        int type;
+        bool masked;
+    } cases[] = {{"8-bit", -1, false}, {"8-bit, masked", -1, true}, {"16-bit, masked", -2, true},
+                 {"float", -3, false}};
+    Detail::tRegion<int> region;
+    region = RectT<int>(0, 0, 130, 70);
+    region.add(RectT<int>(130, 5, 131, 300));   // one column, down every row of tiles
+    region.add(RectT<int>(140, 60, 300, 200));  // starts inside a row of tiles
+    region.add(RectT<int>(3, 250, 90, 251));    // one row
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PixelPlane mask(ChannelSet{Channel::Alpha}, -1, SizeT<int>(300, 300));
+        for (int y = 0; y < 300; y += 3)
+            mask.channelReadWrite(Channel::Alpha)->fillRect(RectT<int>(y / 2, y, 300 - y / 3, y + 2), nullptr);
+        const unsigned char on = 200;
+        mask.channelReadWrite(Channel::Alpha)->fillRect(RectT<int>(20, 20, 280, 280), &on);
+        for (int y = 0; y < 300; y += 7)
+            mask.channelReadWrite(Channel::Alpha)->fillRect(RectT<int>(0, y, 300, y + 2), nullptr);
+        GradientData g;
+        g.smoothness = 40;
+        g.points.insert(g.points.begin() + 1, stop(0.4f, Qt::red, 60));
+        GradientOverlayPoints pl = linear(10, 20, 280, 230, 1);
+        std::vector<double> one;
+        for (int threads : {1, 3, 0}) {
+            SCOPED_TRACE(threads);
+            PixelPlane original(kRGBA, c.type, SizeT<int>(300, 300));
+            PixelPlane plane(original);
+            DrawGradient(&plane, g, pl, region, c.masked ? mask.channelReadOnly(Channel::Alpha) : nullptr, 0,
+                         nullptr, threads);
+            const std::vector<double> got =
+                c.type == -1 ? readBack<unsigned char>(plane)
+                             : c.type == -2 ? readBack<unsigned short>(plane) : readBack<float>(plane);
+            if (threads == 1) {
+                one = got;
+                size_t drawn = 0;
+                for (double v : got)
+                    drawn += v != 0;
+                EXPECT_GT(drawn, got.size() / 8) << "the drawing draws";
+                continue;
+            }
+            EXPECT_TRUE(got == one);
+            const std::vector<double> untouched = c.type == -1 ? readBack<unsigned char>(original)
+                                                  : c.type == -2 ? readBack<unsigned short>(original)
+                                                                 : readBack<float>(original);
+            for (double v : untouched)
+                ASSERT_EQ(v, 0.0) << "the shared plane changed";
+        }
+    }
 }
 
 // The dither draws the eleven offsets -0.4 ... 0.4 evenly and anew for every
@@ -573,6 +638,42 @@ TEST(DrawGradient, DitherIsEvenAndDiffersFromDrawingToDrawing)
     EXPECT_NEAR(moved, 2.4 / 11, 0.01);
     EXPECT_NEAR(double(up) / double(up + down), 0.5, 0.02);
     EXPECT_GT(double(betweenDrawings) / double(samples), 0.2) << "every drawing draws anew";
+}
+
+// A shifted drawing is the plain one moved by the shift, sample for sample:
+// parameters from the shifted position, nothing else changed.
+TEST(DrawGradient, ShiftMovesTheDrawing)
+{
+    const SizeT<int> G(150, 130);
+    const PointT<int> shifts[] = {{0, 0}, {27, 53}, {63, 1}, {1, 64}};
+    GradientData g;
+    g.smoothness = 60;
+    g.points.insert(g.points.begin() + 1, stop(0.3f, Qt::green, 40));
+    for (int type : {-1, -2, -3}) {
+        for (int shape : {0, 1, 2, 4}) {
+            const GradientOverlayPoints pl = linear(12.25, 30.5, 131.75, 97.125, shape);
+            PixelPlane plain(kRGBA, type, G);
+            DrawGradient(&plain, g, pl, whole(plain), nullptr, 0, nullptr);
+            for (const PointT<int>& s : shifts) {
+                for (int threads : {1, 0}) {
+                    SCOPED_TRACE(std::to_string(type) + " shape " + std::to_string(shape) + " shift " +
+                                 std::to_string(s.x) + "," + std::to_string(s.y) + " threads " +
+                                 std::to_string(threads));
+                    PixelPlane shifted(kRGBA, type, SizeT<int>(G.width + s.x, G.height + s.y));
+                    Detail::tRegion<int> region;
+                    region = RectT<int>(s.x, s.y, s.x + G.width, s.y + G.height);
+                    DrawGradient(&shifted, g, pl, region, nullptr, 0, nullptr, threads, s);
+                    for (Channel c : kRGBA) {
+                        const int es = plain.channelReadOnly(c)->elementSize();
+                        std::vector<unsigned char> a(size_t(G.width) * G.height * size_t(es)), b(a.size());
+                        getData(*plain.channelReadOnly(c), RectT<int>(G), a.data(), unsigned(G.width * es));
+                        getData(*shifted.channelReadOnly(c), region.bounds(), b.data(), unsigned(G.width * es));
+                        ASSERT_TRUE(a == b) << "channel " << int(c);
+                    }
+                }
+            }
+        }
+    }
 }
 
 // Tiles that the region covers are written whole without their old samples;

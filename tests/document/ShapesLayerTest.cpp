@@ -137,8 +137,9 @@ TEST(ShapesLayerTest, WideTargetsPaintInTwoChunksOfTheScratchImage)
     Scriptable::BufferMgr pool;
     auto h = holderWith({rect(0, 0, 3000, 100)});
     h.data()->UpdateRasterPlane(Region(), kDoc, PointT<int>(), pool, nullptr);
-    const QImage* scratch = GetTextPaintStorage(SizeT<int>(1, 1), false);
-    EXPECT_EQ(scratch->width(), 2048) << "the scratch image grows to its limit, no further";
+    EXPECT_EQ(ShapesChunkSize(SizeT<int>(3000, 100)), SizeT<int>(2048, 100))
+        << "the chunks grow to their limit, no further";
+    EXPECT_EQ(ShapesChunkSize(SizeT<int>(300, 5000)), SizeT<int>(300, 2048));
     const PixelPlane& p = h.constData()->plane;
     EXPECT_EQ(p.size, SizeT<int>(3008, 128));
     // Both chunks painted, the seam included.
