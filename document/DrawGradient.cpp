@@ -8,76 +8,21 @@
 #include <thread>
 #include <vector>
 
-#if defined(__linux__)
-#include <sched.h>
-#endif
-
 #include "document/DrawGradientThreads_p.h"
 #include "document/GradientRenderer_p.h"
+#include "utils/Processors.h"
 
 namespace Ombri {
 namespace DataStorage {
 
 int Workers::Count(int requested, int items)
 {
-    int n = requested;
-    if (n <= 0) {
-        unsigned hw = std::thread::hardware_concurrency();
-#if defined(__linux__)
-        cpu_set_t allowed;
-        CPU_ZERO(&allowed);
-        if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0)
-            hw = std::min(hw == 0 ? 8u : hw, static_cast<unsigned>(CPU_COUNT(&allowed)));
-#endif
-        n = static_cast<int>(std::min(8u, std::max(1u, hw)));
-    }
-    return std::max(1, std::min(n, items));
+    return requested > 0 ? std::max(1, std::min(requested, items)) : PassThreads(items);
 }
 
 void Workers::Run(int count, int workers, const std::function<void(int item, int worker)>& work)
 {
-    if (count <= 0)
-        return;
-    workers = std::max(1, std::min(workers, count));
-    if (workers == 1) {
-        for (int i = 0; i < count; ++i)
-            work(i, 0);
-        return;
-    }
-    std::atomic<int> next{0};
-    std::atomic<bool> failed{false};
-    std::exception_ptr error;
-    std::mutex errorLock;
-    auto loop = [&](int worker) {
-        try {
-            for (;;) {
-                if (failed.load(std::memory_order_relaxed))
-                    return;
-                const int i = next.fetch_add(1, std::memory_order_relaxed);
-                if (i >= count)
-                    return;
-                work(i, worker);
-            }
-        } catch (...) {
-            std::lock_guard<std::mutex> lock(errorLock);
-            if (!error)
-                error = std::current_exception();
-            failed.store(true, std::memory_order_relaxed);
-        }
-    };
-    std::vector<std::thread> threads;
-    threads.reserve(static_cast<size_t>(workers - 1));
-    try {
-        for (int w = 1; w < workers; ++w)
-            threads.emplace_back(loop, w);
-    } catch (...) {
-        // No thread to be had: the threads started and the calling one do the rest.
-    }
-    loop(0);
-    for (std::thread& t : threads)
-        t.join();
-    if (error)
-        std::rethrow_exception(error);
+    RunOnWorkers(count, workers, work);
 }
 
 namespace {
