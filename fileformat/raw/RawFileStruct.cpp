@@ -4,7 +4,13 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <condition_variable>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <mutex>
+#include <new>
+#include <thread>
 #include <zlib.h>
 
 #include "datastorage/planes/PlaneTransfers.h"
@@ -327,13 +333,172 @@ void RawFileStruct::WriteRow(PixelPlane& plane, uint32_t y, const std::vector<ui
                          unsigned(format.pixelSize) * unsigned(width), format);
 }
 
+// The worker threads of one read: every band is shared out by tile columns,
+// worker w writing the w-th of `count` runs of whole tile columns, and the
+// band's buffer is free again when all workers are done with it; the reader
+// fills band k in buffer k % 3, so it decodes one band while the workers
+// write the two before it, and waits only when they are further behind.
+// Worker 0 counts into the sensor's histograms and the frame's spare
+// counters, every other worker into its own two sets; after the last band each
+// worker sums one range of values of all sets into the sensor's histograms.
+struct RawFileStruct::MosaicBands::Workers {
+    static constexpr size_t kBuffers = 3;
+
+    Workers(MosaicBands& bands, unsigned workers)
+        : owner(bands),
+          count(workers),
+          bandCount((bands.m_height + kBand - 1) / kBand),
+          tileColumns((bands.m_width + kBand - 1) / kBand),
+          sets(workers)
+    {
+        // Zeroed buffers: a spare sample behind a row is read as 0. calloc
+        // leaves the zeroing of fresh pages to the system.
+        const size_t samples = size_t(kBand) * bands.m_rowLength;
+        for (auto& b : buffers) {
+            b.reset(static_cast<uint16_t*>(std::calloc(samples, sizeof(uint16_t))));
+            if (!b)
+                throw std::bad_alloc();
+        }
+    }
+
+    struct FreeDeleter {
+        void operator()(uint16_t* p) const { std::free(p); }
+    };
+
+    void run(unsigned w)
+    {
+        try {
+            unsigned* counts[6];
+            if (w == 0) {
+                for (size_t c = 0; c < 3; ++c) {
+                    counts[c] = owner.m_raw.histograms[c].data();
+                    counts[3 + c] = &owner.m_spare[c * 65536];
+                }
+            } else {
+                sets[w].assign(size_t(6) * 65536, 0u);
+                for (size_t c = 0; c < 6; ++c)
+                    counts[c] = &sets[w][c * 65536];
+            }
+            const uint32_t from = tileColumns * w / count, to = tileColumns * (w + 1) / count;
+            for (uint32_t k = 0; k < bandCount; ++k) {
+                {
+                    std::unique_lock<std::mutex> lock(mutex);
+                    wake.wait(lock, [&] { return stop || submitted > k; });
+                    if (stop)
+                        return;
+                }
+                const uint32_t top = k * kBand;
+                owner.writeBand(buffers[k % kBuffers].get(), top, std::min(kBand, owner.m_height - top), from, to,
+                                counts, true);
+                bool last;
+                {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    last = --pending[k % kBuffers] == 0;
+                    if (k + 1 == bandCount)
+                        ++finished;
+                }
+                if (last || k + 1 == bandCount)
+                    wake.notify_all();
+            }
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                wake.wait(lock, [&] { return stop || finished == count; });
+                if (stop)
+                    return;
+            }
+            // Every set is complete and no worker writes counters any more.
+            const size_t low = size_t(65536) * w / count, high = size_t(65536) * (w + 1) / count;
+            for (size_t c = 0; c < 3; ++c) {
+                unsigned* h = owner.m_raw.histograms[c].data();
+                const unsigned* spare = &owner.m_spare[c * 65536];
+                for (size_t v = low; v < high; ++v)
+                    h[v] += spare[v];
+                for (unsigned o = 1; o < count; ++o) {
+                    const unsigned* x = &sets[o][c * 65536];
+                    const unsigned* y = &sets[o][(3 + c) * 65536];
+                    for (size_t v = low; v < high; ++v)
+                        h[v] += x[v] + y[v];
+                }
+            }
+        } catch (...) {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                if (!error)
+                    error = std::current_exception();
+                stop = true;
+            }
+            wake.notify_all();
+        }
+    }
+
+    // Band k is filled: hands it over; with `next`, returns the buffer of band
+    // k + 1 once it is free.
+    uint16_t* submit(uint32_t k, bool next)
+    {
+        const size_t following = (k + 1) % kBuffers;
+        std::unique_lock<std::mutex> lock(mutex);
+        pending[k % kBuffers] = count;
+        submitted = k + 1;
+        lock.unlock();
+        wake.notify_all();
+        if (!next)
+            return nullptr;
+        lock.lock();
+        wake.wait(lock, [&] { return stop || pending[following] == 0; });
+        if (error)
+            std::rethrow_exception(error);
+        return buffers[following].get();
+    }
+
+    // After the last band: the workers' sums done, joins them.
+    void finish()
+    {
+        for (std::thread& t : threads)
+            t.join();
+        threads.clear();
+        if (error)
+            std::rethrow_exception(error);
+    }
+
+    void halt() noexcept
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stop = true;
+        }
+        wake.notify_all();
+        for (std::thread& t : threads)
+            if (t.joinable())
+                t.join();
+        threads.clear();
+    }
+
+    MosaicBands& owner;
+    const unsigned count;
+    const uint32_t bandCount;
+    const uint32_t tileColumns;
+    std::unique_ptr<uint16_t, FreeDeleter> buffers[kBuffers];
+    // Workers still writing the band in each buffer.
+    unsigned pending[kBuffers] = {0, 0, 0};
+    // The counters of workers 1 and up (index 0 unused).
+    std::vector<std::vector<unsigned>> sets;
+    std::vector<std::thread> threads;
+    std::mutex mutex;
+    std::condition_variable wake;
+    uint32_t submitted = 0;
+    // Workers done with the last band.
+    unsigned finished = 0;
+    bool stop = false;
+    std::exception_ptr error;
+};
+
 RawFileStruct::MosaicBands::MosaicBands(RawFileStruct& raw, PixelPlane& plane, size_t rowLength, size_t first)
     : m_raw(raw),
       m_width(uint32_t(plane.size.width)),
       m_height(uint32_t(plane.size.height)),
       m_rowLength(rowLength),
       m_first(first),
-      m_band(size_t(kBand) * rowLength, 0),
+      m_current(nullptr),
       m_spare(size_t(3) * 65536, 0u)
 {
     const DataStorage::Channel ids[3] = {DataStorage::Channel::Red, DataStorage::Channel::Green,
@@ -343,13 +508,76 @@ RawFileStruct::MosaicBands::MosaicBands(RawFileStruct& raw, PixelPlane& plane, s
     const SensorColor color(raw.cfaPattern);
     for (uint32_t i = 0; i < 16; ++i)
         m_colour[i] = uint8_t(std::min<unsigned>(color(i & 1u, i >> 1, 0), 2u));
+
+    // A worker's share of a band is a run of whole tile columns.
+    const uint32_t bands = (m_height + kBand - 1) / kBand;
+    const uint32_t columns = (m_width + kBand - 1) / kBand;
+    unsigned count = raw.mosaicThreads;
+    if (count == kAutomaticThreads) {
+        const unsigned cores = std::min(std::thread::hardware_concurrency(), 8u);
+        count = cores < 2 || bands < 2 ? 0u : cores;
+    }
+    count = std::min<unsigned>(count, columns);
+    if (count > 0)
+        startWorkers(count);
+    if (!m_workers) {
+        m_band.assign(size_t(kBand) * rowLength, 0);
+        m_current = m_band.data();
+    }
+}
+
+void RawFileStruct::MosaicBands::startWorkers(unsigned count)
+{
+    try {
+        m_workers = std::make_unique<Workers>(*this, count);
+        Workers* workers = m_workers.get();
+        workers->threads.reserve(count);
+        for (unsigned w = 0; w < count; ++w)
+            workers->threads.emplace_back([workers, w] { workers->run(w); });
+        m_current = m_workers->buffers[0].get();
+    } catch (...) {
+        // No threads or no buffers to spare: the bands are written here.
+        if (m_workers)
+            m_workers->halt();
+        m_workers.reset();
+        m_current = nullptr;
+    }
+}
+
+RawFileStruct::MosaicBands::~MosaicBands()
+{
+    if (m_workers)
+        m_workers->halt();
+}
+
+unsigned RawFileStruct::MosaicBands::Threads() const
+{
+    return m_workers ? m_workers->count : 0u;
 }
 
 void RawFileStruct::MosaicBands::Done(uint32_t y)
 {
-    if ((y & (kBand - 1)) == kBand - 1 || y + 1 == m_height)
-        writeBand(y & ~(kBand - 1), (y & (kBand - 1)) + 1);
-    if (y + 1 == m_height) {
+    const bool last = y + 1 == m_height;
+    if ((y & (kBand - 1)) != kBand - 1 && !last)
+        return;
+    const uint32_t top = y & ~(kBand - 1);
+    if (m_workers) {
+        if (!last) {
+            m_current = m_workers->submit(top / kBand, true);
+            return;
+        }
+        m_workers->submit(top / kBand, false);
+        m_workers->finish();
+        m_current = m_workers->buffers[0].get();
+        return;
+    }
+    unsigned* counts[6];
+    for (size_t c = 0; c < 3; ++c) {
+        counts[c] = m_raw.histograms[c].data();
+        counts[3 + c] = &m_spare[c * 65536];
+    }
+    writeBand(m_current, top, (y & (kBand - 1)) + 1, 0, (m_width + kBand - 1) / kBand, counts, false);
+    if (last) {
         for (size_t c = 0; c < 3; ++c) {
             unsigned* h = m_raw.histograms[c].data();
             const unsigned* spare = &m_spare[c * 65536];
@@ -389,40 +617,58 @@ inline void spreadRow(uint16_t* const dst[3], const uint16_t* src, int n, const 
 
 } // namespace
 
-void RawFileStruct::MosaicBands::writeBand(uint32_t top, uint32_t rows)
+namespace {
+
+// Counts n samples of a row: even cells into he (and he2), odd ones into ho
+// (and ho2). Every other cell of a colour counts into the second set of
+// counters: neighbours of equal value then do not wait for each other's count.
+inline void countRow(const uint16_t* s, int n, unsigned* he, unsigned* ho, unsigned* he2, unsigned* ho2)
+{
+    int i = 0;
+    for (; i + 3 < n; i += 4) {
+        ++he[s[i]];
+        ++ho[s[i + 1]];
+        ++he2[s[i + 2]];
+        ++ho2[s[i + 3]];
+    }
+    for (; i + 1 < n; i += 2) {
+        ++he[s[i]];
+        ++ho[s[i + 1]];
+    }
+    if (i < n)
+        ++he[s[i]];
+}
+
+} // namespace
+
+void RawFileStruct::MosaicBands::writeBand(const uint16_t* band, uint32_t top, uint32_t rows, uint32_t fromTile,
+                                           uint32_t toTile, unsigned* const counts[6], bool rowWise) const
 {
     using Writer = DataStorage::DataChannel::TileReadWrite;
     constexpr uint32_t kSide = 64;
-    std::vector<unsigned>* hist = m_raw.histograms.data();
-    const int tileRow = int(top / kSide) * m_channels[0]->tileGrid().width;
-    for (uint32_t x0 = 0; x0 < m_width; x0 += kSide) {
-        const int n = int(std::min(kSide, m_width - x0));
-        const uint16_t* src = &m_band[m_first + x0];
-        // The histograms first, while the tile's samples come into the cache.
-        // Every other cell of a colour counts into a second set of counters:
-        // neighbours of equal value then do not wait for each other's count.
+    const uint32_t left = fromTile * kSide, right = std::min(m_width, toTile * kSide);
+    if (left >= right)
+        return;
+    const auto count = [&](uint32_t from, uint32_t to) {
         for (uint32_t r = 0; r < rows; ++r) {
             const uint32_t y = top + r;
             const unsigned ce = m_colour[(y & 7u) * 2u], co = m_colour[(y & 7u) * 2u + 1u];
-            unsigned* he = hist[ce].data();
-            unsigned* ho = hist[co].data();
-            unsigned* he2 = &m_spare[size_t(ce) * 65536];
-            unsigned* ho2 = &m_spare[size_t(co) * 65536];
-            const uint16_t* s = src + size_t(r) * m_rowLength;
-            int i = 0;
-            for (; i + 3 < n; i += 4) {
-                ++he[s[i]];
-                ++ho[s[i + 1]];
-                ++he2[s[i + 2]];
-                ++ho2[s[i + 3]];
-            }
-            for (; i + 1 < n; i += 2) {
-                ++he[s[i]];
-                ++ho[s[i + 1]];
-            }
-            if (i < n)
-                ++he[s[i]];
+            countRow(band + m_first + from + size_t(r) * m_rowLength, int(to - from), counts[ce], counts[co],
+                     counts[3 + ce], counts[3 + co]);
         }
+    };
+    // A band that another thread decoded is counted row by row over the whole
+    // run first: read in order, it comes into this thread's cache fastest.
+    // On the decoding thread each tile is counted just before it is written,
+    // while its samples come into the cache.
+    if (rowWise)
+        count(left, right);
+    const int tileRow = int(top / kSide) * m_channels[0]->tileGrid().width;
+    for (uint32_t x0 = left; x0 < right; x0 += kSide) {
+        const uint32_t w = std::min(kSide, m_width - x0);
+        if (!rowWise)
+            count(x0, x0 + w);
+        const uint16_t* src = band + m_first + x0;
         const int index = tileRow + int(x0 / kSide);
         Writer t0(m_channels[0], index, Writer::QuickProbe, Writer::WholeTile);
         Writer t1(m_channels[1], index, Writer::QuickProbe, Writer::WholeTile);
@@ -436,10 +682,10 @@ void RawFileStruct::MosaicBands::writeBand(uint32_t top, uint32_t rows)
             for (unsigned c = 0; c < 3; ++c)
                 mask[c] = (ce == c ? 0xFFFFu : 0u) | (co == c ? 0xFFFF0000u : 0u);
             uint16_t* const row[3] = {d[0] + size_t(r) * kSide, d[1] + size_t(r) * kSide, d[2] + size_t(r) * kSide};
-            if (n == int(kSide))
+            if (w == kSide)
                 spreadRow(row, src + size_t(r) * m_rowLength, int(kSide), mask);
             else
-                spreadRow(row, src + size_t(r) * m_rowLength, n, mask);
+                spreadRow(row, src + size_t(r) * m_rowLength, int(w), mask);
         }
     }
 }

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <memory>
 #include <vector>
 
 #include "datastorage/core/ProgressData.h"
@@ -120,21 +121,45 @@ public:
     // written whole (no copy of the blank tile, no interleaved pixel row), the
     // histograms counted on the way. The plane, the histograms and the
     // samples that land are those of WriteRow with the same rows.
+    //
+    // Threads: with `mosaicThreads` above 0 finished bands go to that many
+    // worker threads (each writing a run of the band's tile columns and
+    // counting into its own histograms, summed by value ranges at the end)
+    // while the reader fills the next band's buffer; the workers are started by the constructor and
+    // joined by the last row's Done or the destructor, so none outlives the
+    // read, also when the reader throws. A worker's exception is thrown by the
+    // next Done. Bands of different rows are different tiles: the workers
+    // never open the same tile. The result is the one-thread result.
     class MosaicBands {
     public:
         // `rowLength` samples a row buffer, output pixel x of a row is sample
-        // `first` + x of its buffer (first + width <= rowLength).
+        // `first` + x of its buffer (first + width <= rowLength). Row buffers
+        // start zeroed.
         MosaicBands(RawFileStruct& raw, DataStorage::PixelPlane& plane, size_t rowLength, size_t first);
+        ~MosaicBands();
+        MosaicBands(const MosaicBands&) = delete;
+        MosaicBands& operator=(const MosaicBands&) = delete;
         // The buffer for output row y; rows are filled in order from 0, and the
-        // buffer stays valid until Done(y).
-        uint16_t* Row(uint32_t y) { return &m_band[size_t(y & (kBand - 1)) * m_rowLength]; }
-        // Row y holds its samples: the band is written when y ends it or is the
-        // plane's last row, and the histograms are complete after the last.
+        // buffer stays valid until Done(y). After the last row's Done every
+        // band's buffer is free again.
+        uint16_t* Row(uint32_t y) { return m_current + size_t(y & (kBand - 1)) * m_rowLength; }
+        // Row y holds its samples: the band is written (or handed to a worker)
+        // when y ends it or is the plane's last row, and the histograms are
+        // complete when the last row's Done returns.
         void Done(uint32_t y);
+        // The worker threads of this read (0: all on the calling thread).
+        unsigned Threads() const;
 
     private:
         static constexpr uint32_t kBand = 64;
-        void writeBand(uint32_t top, uint32_t rows);
+        struct Workers;
+        // Writes tile columns fromTile to toTile - 1 of the band of rows top to
+        // top + rows - 1 from `band`; counts[c] and counts[3 + c] are the two
+        // sets of counters of colour c. `rowWise`: all rows counted before the
+        // first tile is written, else each tile's rows just before it.
+        void writeBand(const uint16_t* band, uint32_t top, uint32_t rows, uint32_t fromTile, uint32_t toTile,
+                       unsigned* const counts[6], bool rowWise) const;
+        void startWorkers(unsigned count);
 
         RawFileStruct& m_raw;
         DataStorage::DataChannel* m_channels[3];
@@ -143,12 +168,21 @@ public:
         size_t m_rowLength;
         size_t m_first;
         std::vector<uint16_t> m_band;
+        uint16_t* m_current;
         // The second set of counters, added to the histograms after the last row.
         std::vector<unsigned> m_spare;
         // The channel of each cell of the pattern's 8 rows of 2 columns, above
         // blue clamped to blue as the row writers do.
         uint8_t m_colour[16];
+        std::unique_ptr<Workers> m_workers;
     };
+
+    // Worker threads of MosaicBands: kAutomaticThreads takes the processor
+    // count, at most 8, and none for a single band or a single processor; 0
+    // writes every band on the reading thread. Never more than the plane has
+    // tile columns.
+    static constexpr unsigned kAutomaticThreads = ~0u;
+    unsigned mosaicThreads = kAutomaticThreads;
 
     // ---- own fields, first of every structure
     uint32_t outputWidth = 0;

@@ -177,6 +177,7 @@ void srwRead(benchmark::State& state, const QByteArray* file)
     for (auto _ : state) {
         MemoryFile f(*file);
         SrwFileStruct srw(&f.buffer);
+        srw.mosaicThreads = state.range(0) < 0 ? RawFileStruct::kAutomaticThreads : unsigned(state.range(0));
         PContainerNode root;
         srw.ReadMetaData(root);
         srw.SetCodec();
@@ -229,7 +230,18 @@ const bool registered = [] {
         {"rw2_panasonic_codec", &rw2, panasonicRw2},
     };
     benchmark::RegisterBenchmark("read/tiff_plain16", tiffRead)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("read/srw_plain16", srwRead, &plainSrw())->Unit(benchmark::kMillisecond);
+    // The argument: worker threads of the band writer, -1 as many as the
+    // processors give.
+    benchmark::RegisterBenchmark("read/srw_plain16", srwRead, &plainSrw())
+        ->Arg(-1)
+        ->Arg(0)
+        ->Arg(1)
+        ->Arg(2)
+        ->Arg(3)
+        ->Arg(4)
+        ->Arg(8)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
     for (const Case& c : cases) {
         benchmark::RegisterBenchmark((std::string("load_plane/") + c.name).c_str(), loadPlane, c.entry, &c.file())
             ->Unit(benchmark::kMillisecond);
