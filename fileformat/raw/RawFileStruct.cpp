@@ -13,6 +13,8 @@
 #include <thread>
 #include <zlib.h>
 
+#include <sched.h>
+
 #include "datastorage/planes/PlaneTransfers.h"
 #include "fileformat/BaseCodec.h"
 #include "fileformat/FileFormatError.h"
@@ -333,6 +335,23 @@ void RawFileStruct::WriteRow(PixelPlane& plane, uint32_t y, const std::vector<ui
                          unsigned(format.pixelSize) * unsigned(width), format);
 }
 
+namespace {
+
+// The processors this process may run on (taskset and cgroup masks included).
+unsigned usableProcessors()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) {
+        const int n = CPU_COUNT(&set);
+        if (n > 0)
+            return unsigned(n);
+    }
+    return std::max(std::thread::hardware_concurrency(), 1u);
+}
+
+} // namespace
+
 // The worker threads of one read: every band is shared out by tile columns,
 // worker w writing the w-th of `count` runs of whole tile columns, and the
 // band's buffer is free again when all workers are done with it; the reader
@@ -514,8 +533,10 @@ RawFileStruct::MosaicBands::MosaicBands(RawFileStruct& raw, PixelPlane& plane, s
     const uint32_t columns = (m_width + kBand - 1) / kBand;
     unsigned count = raw.mosaicThreads;
     if (count == kAutomaticThreads) {
-        const unsigned cores = std::min(std::thread::hardware_concurrency(), 8u);
-        count = cores < 2 || bands < 2 ? 0u : cores;
+        // One processor stays with the reader. A single worker only moves the
+        // work to another processor, whose cache does not hold the band.
+        const unsigned helpers = std::min(usableProcessors() - 1, 8u);
+        count = helpers < 2 || bands < 2 ? 0u : helpers;
     }
     count = std::min<unsigned>(count, columns);
     if (count > 0)

@@ -177,10 +177,10 @@ public:
         std::unique_ptr<Workers> m_workers;
     };
 
-    // Worker threads of MosaicBands: kAutomaticThreads takes the processor
-    // count, at most 8, and none for a single band or a single processor; 0
-    // writes every band on the reading thread. Never more than the plane has
-    // tile columns.
+    // Worker threads of MosaicBands: kAutomaticThreads takes one less than
+    // the processors the process may run on, at most 8, and none when that
+    // gives fewer than 2 or the plane is a single band; 0 writes every band on
+    // the reading thread. Never more than the plane has tile columns.
     static constexpr unsigned kAutomaticThreads = ~0u;
     unsigned mosaicThreads = kAutomaticThreads;
 
