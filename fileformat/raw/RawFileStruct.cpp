@@ -352,15 +352,17 @@ unsigned usableProcessors()
 
 } // namespace
 
-// The worker threads of one read: every band is shared out by tile columns,
-// worker w writing the w-th of `count` runs of whole tile columns, and the
-// band's buffer is free again when all workers are done with it; the reader
-// fills band k in buffer k % 3, so it decodes one band while the workers
-// write the two before it, and waits only when they are further behind.
-// Worker 0 counts into the sensor's histograms and the frame's spare
-// counters, every other worker into its own two sets; after the last band each
-// worker sums one range of values of all sets into the sensor's histograms.
+// The worker threads of one read. Every band is cut into pieces of whole
+// tile columns; a piece goes to whichever thread is free first, so a worker
+// that the system holds back delays only its own piece. The reader fills band
+// k in buffer k % 3 and goes on decoding while the workers write the bands
+// before it; when the buffer it needs next is still being written, it writes
+// pieces itself. Each thread counts into its own two sets of counters (the
+// reader into the sensor's histograms and the frame's spare counters); after
+// the last piece each worker sums one range of values of all sets into the
+// sensor's histograms.
 struct RawFileStruct::MosaicBands::Workers {
+    using Writer = DataStorage::DataChannel::TileReadWrite;
     static constexpr size_t kBuffers = 3;
 
     Workers(MosaicBands& bands, unsigned workers)
@@ -368,7 +370,11 @@ struct RawFileStruct::MosaicBands::Workers {
           count(workers),
           bandCount((bands.m_height + kBand - 1) / kBand),
           tileColumns((bands.m_width + kBand - 1) / kBand),
-          sets(workers)
+          // About four pieces a thread in every band.
+          pieceColumns(std::max<uint32_t>(1u, tileColumns / (4 * (workers + 1)))),
+          piecesPerBand((tileColumns + pieceColumns - 1) / pieceColumns),
+          pieces(bandCount * piecesPerBand),
+          sets(size_t(workers) + 1)
     {
         // Zeroed buffers: a spare sample behind a row is read as 0. calloc
         // leaves the zeroing of fresh pages to the system.
@@ -378,61 +384,76 @@ struct RawFileStruct::MosaicBands::Workers {
             if (!b)
                 throw std::bad_alloc();
         }
+        for (auto& t : tiles)
+            t.resize(size_t(tileColumns) * 3);
+        for (size_t c = 0; c < 3; ++c) {
+            readerCounts[c] = owner.m_raw.histograms[c].data();
+            readerCounts[3 + c] = &owner.m_spare[c * 65536];
+        }
     }
 
     struct FreeDeleter {
         void operator()(uint16_t* p) const { std::free(p); }
     };
 
+    // Writes piece i and counts it as done; under no lock.
+    void write(uint32_t i, unsigned* const counts[6])
+    {
+        const uint32_t k = i / piecesPerBand, from = (i % piecesPerBand) * pieceColumns;
+        const uint32_t top = k * kBand;
+        owner.writeBand(buffers[k % kBuffers].get(), top, std::min(kBand, owner.m_height - top), from,
+                        std::min(tileColumns, from + pieceColumns), counts, &tiles[k % kBuffers][size_t(from) * 3]);
+        bool wakeAll;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            ++done;
+            wakeAll = --pending[k % kBuffers] == 0 || done == pieces;
+        }
+        if (wakeAll)
+            wake.notify_all();
+    }
+
+    // Worker w, 1 to count.
     void run(unsigned w)
     {
         try {
+            sets[w].assign(size_t(6) * 65536, 0u);
             unsigned* counts[6];
-            if (w == 0) {
-                for (size_t c = 0; c < 3; ++c) {
-                    counts[c] = owner.m_raw.histograms[c].data();
-                    counts[3 + c] = &owner.m_spare[c * 65536];
-                }
-            } else {
-                sets[w].assign(size_t(6) * 65536, 0u);
-                for (size_t c = 0; c < 6; ++c)
-                    counts[c] = &sets[w][c * 65536];
-            }
-            const uint32_t from = tileColumns * w / count, to = tileColumns * (w + 1) / count;
-            for (uint32_t k = 0; k < bandCount; ++k) {
+            for (size_t c = 0; c < 6; ++c)
+                counts[c] = &sets[w][c * 65536];
+            for (;;) {
+                uint32_t i;
                 {
                     std::unique_lock<std::mutex> lock(mutex);
-                    wake.wait(lock, [&] { return stop || submitted > k; });
+                    wake.wait(lock, [&] { return stop || taken < available || taken == pieces; });
                     if (stop)
                         return;
+                    if (taken == pieces)
+                        break;
+                    i = taken++;
                 }
-                const uint32_t top = k * kBand;
-                owner.writeBand(buffers[k % kBuffers].get(), top, std::min(kBand, owner.m_height - top), from, to,
-                                counts, true);
-                bool last;
-                {
-                    std::lock_guard<std::mutex> lock(mutex);
-                    last = --pending[k % kBuffers] == 0;
-                    if (k + 1 == bandCount)
-                        ++finished;
-                }
-                if (last || k + 1 == bandCount)
-                    wake.notify_all();
+                write(i, counts);
             }
             {
                 std::unique_lock<std::mutex> lock(mutex);
-                wake.wait(lock, [&] { return stop || finished == count; });
+                // Every worker's counters are read, also those of a worker
+                // that took no piece.
+                ++merging;
+                lock.unlock();
+                wake.notify_all();
+                lock.lock();
+                wake.wait(lock, [&] { return stop || (done == pieces && merging == count); });
                 if (stop)
                     return;
             }
-            // Every set is complete and no worker writes counters any more.
-            const size_t low = size_t(65536) * w / count, high = size_t(65536) * (w + 1) / count;
+            // Every set is complete and no thread writes counters any more.
+            const size_t low = size_t(65536) * (w - 1) / count, high = size_t(65536) * w / count;
             for (size_t c = 0; c < 3; ++c) {
                 unsigned* h = owner.m_raw.histograms[c].data();
                 const unsigned* spare = &owner.m_spare[c * 65536];
                 for (size_t v = low; v < high; ++v)
                     h[v] += spare[v];
-                for (unsigned o = 1; o < count; ++o) {
+                for (unsigned o = 1; o <= count; ++o) {
                     const unsigned* x = &sets[o][c * 65536];
                     const unsigned* y = &sets[o][(3 + c) * 65536];
                     for (size_t v = low; v < high; ++v)
@@ -450,33 +471,48 @@ struct RawFileStruct::MosaicBands::Workers {
         }
     }
 
-    // Band k is filled: hands it over; with `next`, returns the buffer of band
-    // k + 1 once it is free.
+    // Band k is filled: hands its pieces over. With `next`, returns the
+    // buffer of band k + 1 once it is free, writing pieces while it is not;
+    // without, writes pieces until none is left and joins the workers.
     uint16_t* submit(uint32_t k, bool next)
     {
         const size_t following = (k + 1) % kBuffers;
+        // The band's tiles are opened here: their memory then comes from, and
+        // goes back to, the reading thread's allocator, and the workers never
+        // wait for each other on a channel's slot table.
+        const int tileRow = int(k) * owner.m_channels[0]->tileGrid().width;
+        std::vector<OpenTile>& open = tiles[k % kBuffers];
+        for (uint32_t x = 0; x < tileColumns; ++x)
+            for (int c = 0; c < 3; ++c)
+                open[size_t(x) * 3 + size_t(c)].emplace(owner.m_channels[c], tileRow + int(x), Writer::QuickProbe,
+                                                        Writer::WholeTile);
         std::unique_lock<std::mutex> lock(mutex);
-        pending[k % kBuffers] = count;
-        submitted = k + 1;
+        pending[k % kBuffers] = piecesPerBand;
+        available += piecesPerBand;
         lock.unlock();
         wake.notify_all();
-        if (!next)
-            return nullptr;
-        lock.lock();
-        wake.wait(lock, [&] { return stop || pending[following] == 0; });
-        if (error)
-            std::rethrow_exception(error);
-        return buffers[following].get();
-    }
-
-    // After the last band: the workers' sums done, joins them.
-    void finish()
-    {
+        for (;;) {
+            lock.lock();
+            wake.wait(lock, [&] { return stop || !next || pending[following] == 0 || taken < available; });
+            if (error)
+                std::rethrow_exception(error);
+            if (next && pending[following] == 0)
+                return buffers[following].get();
+            if (taken == available) {
+                // The last band: every piece is taken.
+                lock.unlock();
+                break;
+            }
+            const uint32_t i = taken++;
+            lock.unlock();
+            write(i, readerCounts);
+        }
         for (std::thread& t : threads)
             t.join();
         threads.clear();
         if (error)
             std::rethrow_exception(error);
+        return buffers[0].get();
     }
 
     void halt() noexcept
@@ -496,17 +532,24 @@ struct RawFileStruct::MosaicBands::Workers {
     const unsigned count;
     const uint32_t bandCount;
     const uint32_t tileColumns;
+    const uint32_t pieceColumns;
+    const uint32_t piecesPerBand;
+    const uint32_t pieces;
     std::unique_ptr<uint16_t, FreeDeleter> buffers[kBuffers];
-    // Workers still writing the band in each buffer.
-    unsigned pending[kBuffers] = {0, 0, 0};
-    // The counters of workers 1 and up (index 0 unused).
+    // The open tiles of the band in each buffer, three a tile column.
+    std::vector<OpenTile> tiles[kBuffers];
+    unsigned* readerCounts[6];
+    // Pieces of the band in each buffer not yet written.
+    uint32_t pending[kBuffers] = {0, 0, 0};
+    // The counters of workers 1 to count (index 0 unused).
     std::vector<std::vector<unsigned>> sets;
     std::vector<std::thread> threads;
     std::mutex mutex;
     std::condition_variable wake;
-    uint32_t submitted = 0;
-    // Workers done with the last band.
-    unsigned finished = 0;
+    uint32_t available = 0;  // pieces of the bands handed over
+    uint32_t taken = 0;      // pieces a thread has taken
+    uint32_t done = 0;       // pieces written
+    unsigned merging = 0;    // workers past their last piece
     bool stop = false;
     std::exception_ptr error;
 };
@@ -528,7 +571,6 @@ RawFileStruct::MosaicBands::MosaicBands(RawFileStruct& raw, PixelPlane& plane, s
     for (uint32_t i = 0; i < 16; ++i)
         m_colour[i] = uint8_t(std::min<unsigned>(color(i & 1u, i >> 1, 0), 2u));
 
-    // A worker's share of a band is a run of whole tile columns.
     const uint32_t bands = (m_height + kBand - 1) / kBand;
     const uint32_t columns = (m_width + kBand - 1) / kBand;
     unsigned count = raw.mosaicThreads;
@@ -553,7 +595,7 @@ void RawFileStruct::MosaicBands::startWorkers(unsigned count)
         m_workers = std::make_unique<Workers>(*this, count);
         Workers* workers = m_workers.get();
         workers->threads.reserve(count);
-        for (unsigned w = 0; w < count; ++w)
+        for (unsigned w = 1; w <= count; ++w)
             workers->threads.emplace_back([workers, w] { workers->run(w); });
         m_current = m_workers->buffers[0].get();
     } catch (...) {
@@ -587,9 +629,7 @@ void RawFileStruct::MosaicBands::Done(uint32_t y)
             m_current = m_workers->submit(top / kBand, true);
             return;
         }
-        m_workers->submit(top / kBand, false);
-        m_workers->finish();
-        m_current = m_workers->buffers[0].get();
+        m_current = m_workers->submit(top / kBand, false);
         return;
     }
     unsigned* counts[6];
@@ -597,7 +637,7 @@ void RawFileStruct::MosaicBands::Done(uint32_t y)
         counts[c] = m_raw.histograms[c].data();
         counts[3 + c] = &m_spare[c * 65536];
     }
-    writeBand(m_current, top, (y & (kBand - 1)) + 1, 0, (m_width + kBand - 1) / kBand, counts, false);
+    writeBand(m_current, top, (y & (kBand - 1)) + 1, 0, (m_width + kBand - 1) / kBand, counts, nullptr);
     if (last) {
         for (size_t c = 0; c < 3; ++c) {
             unsigned* h = m_raw.histograms[c].data();
@@ -663,8 +703,9 @@ inline void countRow(const uint16_t* s, int n, unsigned* he, unsigned* ho, unsig
 } // namespace
 
 void RawFileStruct::MosaicBands::writeBand(const uint16_t* band, uint32_t top, uint32_t rows, uint32_t fromTile,
-                                           uint32_t toTile, unsigned* const counts[6], bool rowWise) const
+                                           uint32_t toTile, unsigned* const counts[6], OpenTile* opened) const
 {
+    const bool rowWise = opened != nullptr;
     using Writer = DataStorage::DataChannel::TileReadWrite;
     constexpr uint32_t kSide = 64;
     const uint32_t left = fromTile * kSide, right = std::min(m_width, toTile * kSide);
@@ -691,11 +732,16 @@ void RawFileStruct::MosaicBands::writeBand(const uint16_t* band, uint32_t top, u
             count(x0, x0 + w);
         const uint16_t* src = band + m_first + x0;
         const int index = tileRow + int(x0 / kSide);
-        Writer t0(m_channels[0], index, Writer::QuickProbe, Writer::WholeTile);
-        Writer t1(m_channels[1], index, Writer::QuickProbe, Writer::WholeTile);
-        Writer t2(m_channels[2], index, Writer::QuickProbe, Writer::WholeTile);
-        uint16_t* d[3] = {reinterpret_cast<uint16_t*>(t0.data), reinterpret_cast<uint16_t*>(t1.data),
-                          reinterpret_cast<uint16_t*>(t2.data)};
+        // Tiles opened by the reading thread are closed here, once written.
+        OpenTile own[3];
+        OpenTile* t = own;
+        if (opened)
+            t = opened + size_t(x0 / kSide - fromTile) * 3;
+        else
+            for (int c = 0; c < 3; ++c)
+                t[c].emplace(m_channels[c], index, Writer::QuickProbe, Writer::WholeTile);
+        uint16_t* d[3] = {reinterpret_cast<uint16_t*>(t[0]->data), reinterpret_cast<uint16_t*>(t[1]->data),
+                          reinterpret_cast<uint16_t*>(t[2]->data)};
         for (uint32_t r = 0; r < rows; ++r) {
             const uint32_t y = top + r;
             const unsigned ce = m_colour[(y & 7u) * 2u], co = m_colour[(y & 7u) * 2u + 1u];
@@ -708,6 +754,8 @@ void RawFileStruct::MosaicBands::writeBand(const uint16_t* band, uint32_t top, u
             else
                 spreadRow(row, src + size_t(r) * m_rowLength, int(w), mask);
         }
+        for (int c = 0; c < 3; ++c)
+            t[c].reset();
     }
 }
 

@@ -18,6 +18,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "datastorage/core/ProgressData.h"
@@ -122,14 +123,16 @@ public:
     // histograms counted on the way. The plane, the histograms and the
     // samples that land are those of WriteRow with the same rows.
     //
-    // Threads: with `mosaicThreads` above 0 finished bands go to that many
-    // worker threads (each writing a run of the band's tile columns and
-    // counting into its own histograms, summed by value ranges at the end)
-    // while the reader fills the next band's buffer; the workers are started by the constructor and
-    // joined by the last row's Done or the destructor, so none outlives the
-    // read, also when the reader throws. A worker's exception is thrown by the
-    // next Done. Bands of different rows are different tiles: the workers
-    // never open the same tile. The result is the one-thread result.
+    // Threads: with `mosaicThreads` above 0 finished bands are written by
+    // that many worker threads, in pieces of whole tile columns taken by
+    // whichever thread is free, while the reader decodes the next band (and
+    // writes pieces itself when it would otherwise wait for a buffer); each
+    // thread counts into its own histograms, summed by value ranges at the
+    // end. The workers are started by the constructor and joined by the last
+    // row's Done or the destructor, so none outlives the read, also when the
+    // reader throws. A worker's exception is thrown by the next band's Done.
+    // Pieces are different tiles: no two threads open the same tile. The
+    // result is the one-thread result.
     class MosaicBands {
     public:
         // `rowLength` samples a row buffer, output pixel x of a row is sample
@@ -153,12 +156,16 @@ public:
     private:
         static constexpr uint32_t kBand = 64;
         struct Workers;
+        using OpenTile = std::optional<DataStorage::DataChannel::TileReadWrite>;
         // Writes tile columns fromTile to toTile - 1 of the band of rows top to
         // top + rows - 1 from `band`; counts[c] and counts[3 + c] are the two
-        // sets of counters of colour c. `rowWise`: all rows counted before the
-        // first tile is written, else each tile's rows just before it.
+        // sets of counters of colour c. `opened`: the three channels' tiles of
+        // each of these columns, open for a whole-tile write, closed when
+        // written; the rows are then all counted before the first tile is
+        // written. Without, each tile is opened here and its rows counted just
+        // before it is written.
         void writeBand(const uint16_t* band, uint32_t top, uint32_t rows, uint32_t fromTile, uint32_t toTile,
-                       unsigned* const counts[6], bool rowWise) const;
+                       unsigned* const counts[6], OpenTile* opened) const;
         void startWorkers(unsigned count);
 
         RawFileStruct& m_raw;
