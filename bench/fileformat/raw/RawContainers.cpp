@@ -224,10 +224,13 @@ void rw2Read(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kWidth) * (kHeight + 2) * 2);
 }
 
+// The file is built before the clock starts: built in the first iteration it
+// would count in that repetition.
 void tiffRead(benchmark::State& state)
 {
+    const QByteArray& file = plainTiff();
     for (auto _ : state) {
-        MemoryFile f(plainTiff());
+        MemoryFile f(file);
         TiffFileStruct tiff(&f.buffer);
         PContainerNode root;
         tiff.ReadMetaData(root);
