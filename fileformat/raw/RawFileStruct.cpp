@@ -4,8 +4,16 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <condition_variable>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <mutex>
+#include <new>
+#include <thread>
 #include <zlib.h>
+
+#include <sched.h>
 
 #include "datastorage/planes/PlaneTransfers.h"
 #include "fileformat/BaseCodec.h"
@@ -327,13 +335,232 @@ void RawFileStruct::WriteRow(PixelPlane& plane, uint32_t y, const std::vector<ui
                          unsigned(format.pixelSize) * unsigned(width), format);
 }
 
+namespace {
+
+// The processors this process may run on (taskset and cgroup masks included).
+unsigned usableProcessors()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) {
+        const int n = CPU_COUNT(&set);
+        if (n > 0)
+            return unsigned(n);
+    }
+    return std::max(std::thread::hardware_concurrency(), 1u);
+}
+
+} // namespace
+
+// The worker threads of one read. Every band is cut into pieces of whole
+// tile columns; a piece goes to whichever thread is free first, so a worker
+// that the system holds back delays only its own piece. The reader fills band
+// k in buffer k % 3 and goes on decoding while the workers write the bands
+// before it; when the buffer it needs next is still being written, it writes
+// pieces itself. Each thread counts into its own two sets of counters (the
+// reader into the sensor's histograms and the frame's spare counters); after
+// the last piece each worker sums one range of values of all sets into the
+// sensor's histograms.
+struct RawFileStruct::MosaicBands::Workers {
+    using Writer = DataStorage::DataChannel::TileReadWrite;
+    static constexpr size_t kBuffers = 3;
+
+    Workers(MosaicBands& bands, unsigned workers)
+        : owner(bands),
+          count(workers),
+          bandCount((bands.m_height + kBand - 1) / kBand),
+          tileColumns((bands.m_width + kBand - 1) / kBand),
+          // About four pieces a thread in every band.
+          pieceColumns(std::max<uint32_t>(1u, tileColumns / (4 * (workers + 1)))),
+          piecesPerBand((tileColumns + pieceColumns - 1) / pieceColumns),
+          pieces(bandCount * piecesPerBand),
+          sets(size_t(workers) + 1)
+    {
+        // Zeroed buffers: a spare sample behind a row is read as 0. calloc
+        // leaves the zeroing of fresh pages to the system.
+        const size_t samples = size_t(kBand) * bands.m_rowLength;
+        for (auto& b : buffers) {
+            b.reset(static_cast<uint16_t*>(std::calloc(samples, sizeof(uint16_t))));
+            if (!b)
+                throw std::bad_alloc();
+        }
+        for (auto& t : tiles)
+            t.resize(size_t(tileColumns) * 3);
+        for (size_t c = 0; c < 3; ++c) {
+            readerCounts[c] = owner.m_raw.histograms[c].data();
+            readerCounts[3 + c] = &owner.m_spare[c * 65536];
+        }
+    }
+
+    struct FreeDeleter {
+        void operator()(uint16_t* p) const { std::free(p); }
+    };
+
+    // Writes piece i and counts it as done; under no lock.
+    void write(uint32_t i, unsigned* const counts[6])
+    {
+        const uint32_t k = i / piecesPerBand, from = (i % piecesPerBand) * pieceColumns;
+        const uint32_t top = k * kBand;
+        owner.writeBand(buffers[k % kBuffers].get(), top, std::min(kBand, owner.m_height - top), from,
+                        std::min(tileColumns, from + pieceColumns), counts, &tiles[k % kBuffers][size_t(from) * 3]);
+        bool wakeAll;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            ++done;
+            wakeAll = --pending[k % kBuffers] == 0 || done == pieces;
+        }
+        if (wakeAll)
+            wake.notify_all();
+    }
+
+    // Worker w, 1 to count.
+    void run(unsigned w)
+    {
+        try {
+            sets[w].assign(size_t(6) * 65536, 0u);
+            unsigned* counts[6];
+            for (size_t c = 0; c < 6; ++c)
+                counts[c] = &sets[w][c * 65536];
+            for (;;) {
+                uint32_t i;
+                {
+                    std::unique_lock<std::mutex> lock(mutex);
+                    wake.wait(lock, [&] { return stop || taken < available || taken == pieces; });
+                    if (stop)
+                        return;
+                    if (taken == pieces)
+                        break;
+                    i = taken++;
+                }
+                write(i, counts);
+            }
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                // Every worker's counters are read, also those of a worker
+                // that took no piece.
+                ++merging;
+                lock.unlock();
+                wake.notify_all();
+                lock.lock();
+                wake.wait(lock, [&] { return stop || (done == pieces && merging == count); });
+                if (stop)
+                    return;
+            }
+            // Every set is complete and no thread writes counters any more.
+            const size_t low = size_t(65536) * (w - 1) / count, high = size_t(65536) * w / count;
+            for (size_t c = 0; c < 3; ++c) {
+                unsigned* h = owner.m_raw.histograms[c].data();
+                const unsigned* spare = &owner.m_spare[c * 65536];
+                for (size_t v = low; v < high; ++v)
+                    h[v] += spare[v];
+                for (unsigned o = 1; o <= count; ++o) {
+                    const unsigned* x = &sets[o][c * 65536];
+                    const unsigned* y = &sets[o][(3 + c) * 65536];
+                    for (size_t v = low; v < high; ++v)
+                        h[v] += x[v] + y[v];
+                }
+            }
+        } catch (...) {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                if (!error)
+                    error = std::current_exception();
+                stop = true;
+            }
+            wake.notify_all();
+        }
+    }
+
+    // Band k is filled: hands its pieces over. With `next`, returns the
+    // buffer of band k + 1 once it is free, writing pieces while it is not;
+    // without, writes pieces until none is left and joins the workers.
+    uint16_t* submit(uint32_t k, bool next)
+    {
+        const size_t following = (k + 1) % kBuffers;
+        // The band's tiles are opened here: their memory then comes from, and
+        // goes back to, the reading thread's allocator, and the workers never
+        // wait for each other on a channel's slot table.
+        const int tileRow = int(k) * owner.m_channels[0]->tileGrid().width;
+        std::vector<OpenTile>& open = tiles[k % kBuffers];
+        for (uint32_t x = 0; x < tileColumns; ++x)
+            for (int c = 0; c < 3; ++c)
+                open[size_t(x) * 3 + size_t(c)].emplace(owner.m_channels[c], tileRow + int(x), Writer::QuickProbe,
+                                                        Writer::WholeTile);
+        std::unique_lock<std::mutex> lock(mutex);
+        pending[k % kBuffers] = piecesPerBand;
+        available += piecesPerBand;
+        lock.unlock();
+        wake.notify_all();
+        for (;;) {
+            lock.lock();
+            wake.wait(lock, [&] { return stop || !next || pending[following] == 0 || taken < available; });
+            if (error)
+                std::rethrow_exception(error);
+            if (next && pending[following] == 0)
+                return buffers[following].get();
+            if (taken == available) {
+                // The last band: every piece is taken.
+                lock.unlock();
+                break;
+            }
+            const uint32_t i = taken++;
+            lock.unlock();
+            write(i, readerCounts);
+        }
+        for (std::thread& t : threads)
+            t.join();
+        threads.clear();
+        if (error)
+            std::rethrow_exception(error);
+        return buffers[0].get();
+    }
+
+    void halt() noexcept
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stop = true;
+        }
+        wake.notify_all();
+        for (std::thread& t : threads)
+            if (t.joinable())
+                t.join();
+        threads.clear();
+    }
+
+    MosaicBands& owner;
+    const unsigned count;
+    const uint32_t bandCount;
+    const uint32_t tileColumns;
+    const uint32_t pieceColumns;
+    const uint32_t piecesPerBand;
+    const uint32_t pieces;
+    std::unique_ptr<uint16_t, FreeDeleter> buffers[kBuffers];
+    // The open tiles of the band in each buffer, three a tile column.
+    std::vector<OpenTile> tiles[kBuffers];
+    unsigned* readerCounts[6];
+    // Pieces of the band in each buffer not yet written.
+    uint32_t pending[kBuffers] = {0, 0, 0};
+    // The counters of workers 1 to count (index 0 unused).
+    std::vector<std::vector<unsigned>> sets;
+    std::vector<std::thread> threads;
+    std::mutex mutex;
+    std::condition_variable wake;
+    uint32_t available = 0;  // pieces of the bands handed over
+    uint32_t taken = 0;      // pieces a thread has taken
+    uint32_t done = 0;       // pieces written
+    unsigned merging = 0;    // workers past their last piece
+    bool stop = false;
+    std::exception_ptr error;
+};
+
 RawFileStruct::MosaicBands::MosaicBands(RawFileStruct& raw, PixelPlane& plane, size_t rowLength, size_t first)
     : m_raw(raw),
       m_width(uint32_t(plane.size.width)),
       m_height(uint32_t(plane.size.height)),
       m_rowLength(rowLength),
       m_first(first),
-      m_band(size_t(kBand) * rowLength, 0),
+      m_current(nullptr),
       m_spare(size_t(3) * 65536, 0u)
 {
     const DataStorage::Channel ids[3] = {DataStorage::Channel::Red, DataStorage::Channel::Green,
@@ -343,13 +570,75 @@ RawFileStruct::MosaicBands::MosaicBands(RawFileStruct& raw, PixelPlane& plane, s
     const SensorColor color(raw.cfaPattern);
     for (uint32_t i = 0; i < 16; ++i)
         m_colour[i] = uint8_t(std::min<unsigned>(color(i & 1u, i >> 1, 0), 2u));
+
+    const uint32_t bands = (m_height + kBand - 1) / kBand;
+    const uint32_t columns = (m_width + kBand - 1) / kBand;
+    unsigned count = raw.mosaicThreads;
+    if (count == kAutomaticThreads) {
+        // One processor stays with the reader. A single worker only moves the
+        // work to another processor, whose cache does not hold the band.
+        const unsigned helpers = std::min(usableProcessors() - 1, 8u);
+        count = helpers < 2 || bands < 2 ? 0u : helpers;
+    }
+    count = std::min<unsigned>(count, columns);
+    if (count > 0)
+        startWorkers(count);
+    if (!m_workers) {
+        m_band.assign(size_t(kBand) * rowLength, 0);
+        m_current = m_band.data();
+    }
+}
+
+void RawFileStruct::MosaicBands::startWorkers(unsigned count)
+{
+    try {
+        m_workers = std::make_unique<Workers>(*this, count);
+        Workers* workers = m_workers.get();
+        workers->threads.reserve(count);
+        for (unsigned w = 1; w <= count; ++w)
+            workers->threads.emplace_back([workers, w] { workers->run(w); });
+        m_current = m_workers->buffers[0].get();
+    } catch (...) {
+        // No threads or no buffers to spare: the bands are written here.
+        if (m_workers)
+            m_workers->halt();
+        m_workers.reset();
+        m_current = nullptr;
+    }
+}
+
+RawFileStruct::MosaicBands::~MosaicBands()
+{
+    if (m_workers)
+        m_workers->halt();
+}
+
+unsigned RawFileStruct::MosaicBands::Threads() const
+{
+    return m_workers ? m_workers->count : 0u;
 }
 
 void RawFileStruct::MosaicBands::Done(uint32_t y)
 {
-    if ((y & (kBand - 1)) == kBand - 1 || y + 1 == m_height)
-        writeBand(y & ~(kBand - 1), (y & (kBand - 1)) + 1);
-    if (y + 1 == m_height) {
+    const bool last = y + 1 == m_height;
+    if ((y & (kBand - 1)) != kBand - 1 && !last)
+        return;
+    const uint32_t top = y & ~(kBand - 1);
+    if (m_workers) {
+        if (!last) {
+            m_current = m_workers->submit(top / kBand, true);
+            return;
+        }
+        m_current = m_workers->submit(top / kBand, false);
+        return;
+    }
+    unsigned* counts[6];
+    for (size_t c = 0; c < 3; ++c) {
+        counts[c] = m_raw.histograms[c].data();
+        counts[3 + c] = &m_spare[c * 65536];
+    }
+    writeBand(m_current, top, (y & (kBand - 1)) + 1, 0, (m_width + kBand - 1) / kBand, counts, nullptr);
+    if (last) {
         for (size_t c = 0; c < 3; ++c) {
             unsigned* h = m_raw.histograms[c].data();
             const unsigned* spare = &m_spare[c * 65536];
@@ -389,46 +678,70 @@ inline void spreadRow(uint16_t* const dst[3], const uint16_t* src, int n, const 
 
 } // namespace
 
-void RawFileStruct::MosaicBands::writeBand(uint32_t top, uint32_t rows)
+namespace {
+
+// Counts n samples of a row: even cells into he (and he2), odd ones into ho
+// (and ho2). Every other cell of a colour counts into the second set of
+// counters: neighbours of equal value then do not wait for each other's count.
+inline void countRow(const uint16_t* s, int n, unsigned* he, unsigned* ho, unsigned* he2, unsigned* ho2)
 {
+    int i = 0;
+    for (; i + 3 < n; i += 4) {
+        ++he[s[i]];
+        ++ho[s[i + 1]];
+        ++he2[s[i + 2]];
+        ++ho2[s[i + 3]];
+    }
+    for (; i + 1 < n; i += 2) {
+        ++he[s[i]];
+        ++ho[s[i + 1]];
+    }
+    if (i < n)
+        ++he[s[i]];
+}
+
+} // namespace
+
+void RawFileStruct::MosaicBands::writeBand(const uint16_t* band, uint32_t top, uint32_t rows, uint32_t fromTile,
+                                           uint32_t toTile, unsigned* const counts[6], OpenTile* opened) const
+{
+    const bool rowWise = opened != nullptr;
     using Writer = DataStorage::DataChannel::TileReadWrite;
     constexpr uint32_t kSide = 64;
-    std::vector<unsigned>* hist = m_raw.histograms.data();
-    const int tileRow = int(top / kSide) * m_channels[0]->tileGrid().width;
-    for (uint32_t x0 = 0; x0 < m_width; x0 += kSide) {
-        const int n = int(std::min(kSide, m_width - x0));
-        const uint16_t* src = &m_band[m_first + x0];
-        // The histograms first, while the tile's samples come into the cache.
-        // Every other cell of a colour counts into a second set of counters:
-        // neighbours of equal value then do not wait for each other's count.
+    const uint32_t left = fromTile * kSide, right = std::min(m_width, toTile * kSide);
+    if (left >= right)
+        return;
+    const auto count = [&](uint32_t from, uint32_t to) {
         for (uint32_t r = 0; r < rows; ++r) {
             const uint32_t y = top + r;
             const unsigned ce = m_colour[(y & 7u) * 2u], co = m_colour[(y & 7u) * 2u + 1u];
-            unsigned* he = hist[ce].data();
-            unsigned* ho = hist[co].data();
-            unsigned* he2 = &m_spare[size_t(ce) * 65536];
-            unsigned* ho2 = &m_spare[size_t(co) * 65536];
-            const uint16_t* s = src + size_t(r) * m_rowLength;
-            int i = 0;
-            for (; i + 3 < n; i += 4) {
-                ++he[s[i]];
-                ++ho[s[i + 1]];
-                ++he2[s[i + 2]];
-                ++ho2[s[i + 3]];
-            }
-            for (; i + 1 < n; i += 2) {
-                ++he[s[i]];
-                ++ho[s[i + 1]];
-            }
-            if (i < n)
-                ++he[s[i]];
+            countRow(band + m_first + from + size_t(r) * m_rowLength, int(to - from), counts[ce], counts[co],
+                     counts[3 + ce], counts[3 + co]);
         }
+    };
+    // A band that another thread decoded is counted row by row over the whole
+    // run first: read in order, it comes into this thread's cache fastest.
+    // On the decoding thread each tile is counted just before it is written,
+    // while its samples come into the cache.
+    if (rowWise)
+        count(left, right);
+    const int tileRow = int(top / kSide) * m_channels[0]->tileGrid().width;
+    for (uint32_t x0 = left; x0 < right; x0 += kSide) {
+        const uint32_t w = std::min(kSide, m_width - x0);
+        if (!rowWise)
+            count(x0, x0 + w);
+        const uint16_t* src = band + m_first + x0;
         const int index = tileRow + int(x0 / kSide);
-        Writer t0(m_channels[0], index, Writer::QuickProbe, Writer::WholeTile);
-        Writer t1(m_channels[1], index, Writer::QuickProbe, Writer::WholeTile);
-        Writer t2(m_channels[2], index, Writer::QuickProbe, Writer::WholeTile);
-        uint16_t* d[3] = {reinterpret_cast<uint16_t*>(t0.data), reinterpret_cast<uint16_t*>(t1.data),
-                          reinterpret_cast<uint16_t*>(t2.data)};
+        // Tiles opened by the reading thread are closed here, once written.
+        OpenTile own[3];
+        OpenTile* t = own;
+        if (opened)
+            t = opened + size_t(x0 / kSide - fromTile) * 3;
+        else
+            for (int c = 0; c < 3; ++c)
+                t[c].emplace(m_channels[c], index, Writer::QuickProbe, Writer::WholeTile);
+        uint16_t* d[3] = {reinterpret_cast<uint16_t*>(t[0]->data), reinterpret_cast<uint16_t*>(t[1]->data),
+                          reinterpret_cast<uint16_t*>(t[2]->data)};
         for (uint32_t r = 0; r < rows; ++r) {
             const uint32_t y = top + r;
             const unsigned ce = m_colour[(y & 7u) * 2u], co = m_colour[(y & 7u) * 2u + 1u];
@@ -436,11 +749,13 @@ void RawFileStruct::MosaicBands::writeBand(uint32_t top, uint32_t rows)
             for (unsigned c = 0; c < 3; ++c)
                 mask[c] = (ce == c ? 0xFFFFu : 0u) | (co == c ? 0xFFFF0000u : 0u);
             uint16_t* const row[3] = {d[0] + size_t(r) * kSide, d[1] + size_t(r) * kSide, d[2] + size_t(r) * kSide};
-            if (n == int(kSide))
+            if (w == kSide)
                 spreadRow(row, src + size_t(r) * m_rowLength, int(kSide), mask);
             else
-                spreadRow(row, src + size_t(r) * m_rowLength, n, mask);
+                spreadRow(row, src + size_t(r) * m_rowLength, int(w), mask);
         }
+        for (int c = 0; c < 3; ++c)
+            t[c].reset();
     }
 }
 

@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "datastorage/core/ProgressData.h"
@@ -120,21 +122,51 @@ public:
     // written whole (no copy of the blank tile, no interleaved pixel row), the
     // histograms counted on the way. The plane, the histograms and the
     // samples that land are those of WriteRow with the same rows.
+    //
+    // Threads: with `mosaicThreads` above 0 finished bands are written by
+    // that many worker threads, in pieces of whole tile columns taken by
+    // whichever thread is free, while the reader decodes the next band (and
+    // writes pieces itself when it would otherwise wait for a buffer); each
+    // thread counts into its own histograms, summed by value ranges at the
+    // end. The workers are started by the constructor and joined by the last
+    // row's Done or the destructor, so none outlives the read, also when the
+    // reader throws. A worker's exception is thrown by the next band's Done.
+    // Pieces are different tiles: no two threads open the same tile. The
+    // result is the one-thread result.
     class MosaicBands {
     public:
         // `rowLength` samples a row buffer, output pixel x of a row is sample
-        // `first` + x of its buffer (first + width <= rowLength).
+        // `first` + x of its buffer (first + width <= rowLength). Row buffers
+        // start zeroed.
         MosaicBands(RawFileStruct& raw, DataStorage::PixelPlane& plane, size_t rowLength, size_t first);
+        ~MosaicBands();
+        MosaicBands(const MosaicBands&) = delete;
+        MosaicBands& operator=(const MosaicBands&) = delete;
         // The buffer for output row y; rows are filled in order from 0, and the
-        // buffer stays valid until Done(y).
-        uint16_t* Row(uint32_t y) { return &m_band[size_t(y & (kBand - 1)) * m_rowLength]; }
-        // Row y holds its samples: the band is written when y ends it or is the
-        // plane's last row, and the histograms are complete after the last.
+        // buffer stays valid until Done(y). After the last row's Done every
+        // band's buffer is free again.
+        uint16_t* Row(uint32_t y) { return m_current + size_t(y & (kBand - 1)) * m_rowLength; }
+        // Row y holds its samples: the band is written (or handed to a worker)
+        // when y ends it or is the plane's last row, and the histograms are
+        // complete when the last row's Done returns.
         void Done(uint32_t y);
+        // The worker threads of this read (0: all on the calling thread).
+        unsigned Threads() const;
 
     private:
         static constexpr uint32_t kBand = 64;
-        void writeBand(uint32_t top, uint32_t rows);
+        struct Workers;
+        using OpenTile = std::optional<DataStorage::DataChannel::TileReadWrite>;
+        // Writes tile columns fromTile to toTile - 1 of the band of rows top to
+        // top + rows - 1 from `band`; counts[c] and counts[3 + c] are the two
+        // sets of counters of colour c. `opened`: the three channels' tiles of
+        // each of these columns, open for a whole-tile write, closed when
+        // written; the rows are then all counted before the first tile is
+        // written. Without, each tile is opened here and its rows counted just
+        // before it is written.
+        void writeBand(const uint16_t* band, uint32_t top, uint32_t rows, uint32_t fromTile, uint32_t toTile,
+                       unsigned* const counts[6], OpenTile* opened) const;
+        void startWorkers(unsigned count);
 
         RawFileStruct& m_raw;
         DataStorage::DataChannel* m_channels[3];
@@ -143,12 +175,21 @@ public:
         size_t m_rowLength;
         size_t m_first;
         std::vector<uint16_t> m_band;
+        uint16_t* m_current;
         // The second set of counters, added to the histograms after the last row.
         std::vector<unsigned> m_spare;
         // The channel of each cell of the pattern's 8 rows of 2 columns, above
         // blue clamped to blue as the row writers do.
         uint8_t m_colour[16];
+        std::unique_ptr<Workers> m_workers;
     };
+
+    // Worker threads of MosaicBands: kAutomaticThreads takes one less than
+    // the processors the process may run on, at most 8, and none when that
+    // gives fewer than 2 or the plane is a single band; 0 writes every band on
+    // the reading thread. Never more than the plane has tile columns.
+    static constexpr unsigned kAutomaticThreads = ~0u;
+    unsigned mosaicThreads = kAutomaticThreads;
 
     // ---- own fields, first of every structure
     uint32_t outputWidth = 0;

@@ -1,10 +1,10 @@
-// The Fujifilm container on 24-megapixel files (6000 x 4000 output) in memory,
-// one thread: LoadPlane without a thumbnail for compressed Bayer and
+// The Fujifilm container on 24-megapixel files (6000 x 4000 output) in memory:
+// LoadPlane without a thumbnail for compressed Bayer and
 // compressed 6x6 data and for plain 16-bit Bayer samples, its stages timed
 // through the load's progress stages (read, linearise, white balance and
 // demosaic, colour). The read of the plain samples alone is measured beside
 // the TIFF reader reading the same samples as one uncompressed 16-bit grey
-// strip; LoadThumbnail of 160 pixels from the embedded 1920 x 1280 JPEG.
+// strip (one thread), with the band writer's worker threads and without; LoadThumbnail of 160 pixels from the embedded 1920 x 1280 JPEG.
 // Aims: the plain read within 1.5 times the TIFF read; the thumbnail at most
 // 1/20 of the plain LoadPlane.
 #include <benchmark/benchmark.h>
@@ -207,6 +207,7 @@ void rafRead(benchmark::State& state)
     for (auto _ : state) {
         MemoryFile f(file);
         RafFileStruct raf(&f.buffer);
+        raf.mosaicThreads = state.range(0) < 0 ? RawFileStruct::kAutomaticThreads : unsigned(state.range(0));
         raf.ReadHeader();
         PContainerNode root;
         if (!raf.ReadMetaData(root)) {
@@ -254,7 +255,14 @@ void thumbnail(benchmark::State& state)
 
 const bool registered = [] {
     benchmark::RegisterBenchmark("read/tiff_plain16", tiffRead)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("read/raf_plain16", rafRead)->Unit(benchmark::kMillisecond);
+    // The argument: worker threads of the band writer, -1 as many as the
+    // processors give, 0 none.
+    benchmark::RegisterBenchmark("read/raf_plain16", rafRead)
+        ->Arg(-1)
+        ->Arg(0)
+        ->Arg(3)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("load_plane/raf_plain16", loadPlane, &plainBayer())->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("load_plane/raf_bayer_compressed", loadPlane, &compressedBayer())
         ->Unit(benchmark::kMillisecond);

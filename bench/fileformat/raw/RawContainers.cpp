@@ -1,10 +1,11 @@
 // The Samsung and Panasonic containers on 24-megapixel files (6000 x 4000
-// output) in memory, one thread: LoadPlane without a thumbnail, its stages
-// timed through the load's progress stages (read, linearise, white balance and
-// demosaic, colour), for plain 16-bit Samsung samples, the main Samsung codec
-// behind a row-offset table and the Panasonic codec. The read of the plain
-// samples alone is measured beside the TIFF reader reading the same bytes as
-// one uncompressed 16-bit grey strip; GetImageInfo of each file alone.
+// output) in memory: LoadPlane without a thumbnail, its stages timed through
+// the load's progress stages (read, linearise, white balance and demosaic,
+// colour), for plain 16-bit Samsung samples, the main Samsung codec behind a
+// row-offset table and the Panasonic codec. The read of the plain samples
+// alone (Samsung and Panasonic), with the band writer's worker threads and
+// without, is measured beside the TIFF reader (one thread) reading the same
+// bytes as one uncompressed 16-bit grey strip; GetImageInfo of each file alone.
 // Aims: the plain read within 1.5 times the TIFF read; GetImageInfo under 5 ms.
 #include <benchmark/benchmark.h>
 
@@ -20,6 +21,7 @@
 #include "datastorage/planes/PixelPlane.h"
 #include "fileformat/raw/FileFormatRw2.h"
 #include "fileformat/raw/FileFormatSRW.h"
+#include "fileformat/raw/Rw2FileStruct.h"
 #include "fileformat/raw/SrwFileStruct.h"
 #include "fileformat/tiff/TiffCodec.h"
 #include "fileformat/tiff/TiffFileStruct.h"
@@ -92,6 +94,20 @@ const QByteArray& panasonicRw2()
         s.compression = 34316;
         s.compressionParam = 3;
         s.data = toBytes(Enc::EncodePanasonic(scene(kHeight), 0, nullptr));
+        return makeRw2(s);
+    }();
+    return file;
+}
+
+// Plain 16-bit Panasonic samples: the same rows as the Samsung file.
+const QByteArray& plainRw2()
+{
+    static const QByteArray file = [] {
+        Rw2Recipe s;
+        s.width = kWidth;
+        s.height = kHeight + 2;
+        s.bits = 16;
+        s.data = plainSamples(scene(kHeight + 2));
         return makeRw2(s);
     }();
     return file;
@@ -177,6 +193,7 @@ void srwRead(benchmark::State& state, const QByteArray* file)
     for (auto _ : state) {
         MemoryFile f(*file);
         SrwFileStruct srw(&f.buffer);
+        srw.mosaicThreads = state.range(0) < 0 ? RawFileStruct::kAutomaticThreads : unsigned(state.range(0));
         PContainerNode root;
         srw.ReadMetaData(root);
         srw.SetCodec();
@@ -187,10 +204,33 @@ void srwRead(benchmark::State& state, const QByteArray* file)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kWidth) * (kHeight + 2) * 2);
 }
 
+void rw2Read(benchmark::State& state)
+{
+    const QByteArray& file = plainRw2();
+    for (auto _ : state) {
+        MemoryFile f(file);
+        Rw2FileStruct rw2(&f.buffer);
+        rw2.mosaicThreads = state.range(0) < 0 ? RawFileStruct::kAutomaticThreads : unsigned(state.range(0));
+        PContainerNode root;
+        if (!rw2.ReadMetaData(root)) {
+            state.SkipWithError("no metadata");
+            return;
+        }
+        rw2.SetCodec();
+        PixelPlane plane;
+        rw2.ReadMosaic(plane, nullptr);
+        benchmark::DoNotOptimize(plane.size);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kWidth) * (kHeight + 2) * 2);
+}
+
+// The file is built before the clock starts: built in the first iteration it
+// would count in that repetition.
 void tiffRead(benchmark::State& state)
 {
+    const QByteArray& file = plainTiff();
     for (auto _ : state) {
-        MemoryFile f(plainTiff());
+        MemoryFile f(file);
         TiffFileStruct tiff(&f.buffer);
         PContainerNode root;
         tiff.ReadMetaData(root);
@@ -229,7 +269,24 @@ const bool registered = [] {
         {"rw2_panasonic_codec", &rw2, panasonicRw2},
     };
     benchmark::RegisterBenchmark("read/tiff_plain16", tiffRead)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("read/srw_plain16", srwRead, &plainSrw())->Unit(benchmark::kMillisecond);
+    // The argument: worker threads of the band writer, -1 as many as the
+    // processors give.
+    benchmark::RegisterBenchmark("read/srw_plain16", srwRead, &plainSrw())
+        ->Arg(-1)
+        ->Arg(0)
+        ->Arg(1)
+        ->Arg(2)
+        ->Arg(3)
+        ->Arg(4)
+        ->Arg(8)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("read/rw2_plain16", rw2Read)
+        ->Arg(-1)
+        ->Arg(0)
+        ->Arg(3)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
     for (const Case& c : cases) {
         benchmark::RegisterBenchmark((std::string("load_plane/") + c.name).c_str(), loadPlane, c.entry, &c.file())
             ->Unit(benchmark::kMillisecond);
