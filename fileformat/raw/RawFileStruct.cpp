@@ -13,7 +13,6 @@
 #include <thread>
 #include <zlib.h>
 
-#include <sched.h>
 
 #include "datastorage/planes/PlaneTransfers.h"
 #include "fileformat/BaseCodec.h"
@@ -21,6 +20,7 @@
 #include "fileformat/common/JpegFileStruct.h"
 #include "fileformat/raw/RawCameraMatrices.h"
 #include "fileformat/rawdev/SensorColor.h"
+#include "utils/Processors.h"
 
 namespace Ombri {
 namespace Document {
@@ -335,22 +335,6 @@ void RawFileStruct::WriteRow(PixelPlane& plane, uint32_t y, const std::vector<ui
                          unsigned(format.pixelSize) * unsigned(width), format);
 }
 
-namespace {
-
-// The processors this process may run on (taskset and cgroup masks included).
-unsigned usableProcessors()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof(set), &set) == 0) {
-        const int n = CPU_COUNT(&set);
-        if (n > 0)
-            return unsigned(n);
-    }
-    return std::max(std::thread::hardware_concurrency(), 1u);
-}
-
-} // namespace
 
 // The worker threads of one read. Every band is cut into pieces of whole
 // tile columns; a piece goes to whichever thread is free first, so a worker
@@ -577,7 +561,7 @@ RawFileStruct::MosaicBands::MosaicBands(RawFileStruct& raw, PixelPlane& plane, s
     if (count == kAutomaticThreads) {
         // One processor stays with the reader. A single worker only moves the
         // work to another processor, whose cache does not hold the band.
-        const unsigned helpers = std::min(usableProcessors() - 1, 8u);
+        const unsigned helpers = std::min(unsigned(UsableProcessors()) - 1, 8u);
         count = helpers < 2 || bands < 2 ? 0u : helpers;
     }
     count = std::min<unsigned>(count, columns);
