@@ -14,6 +14,7 @@
 #include "fileformat/FileFormatError.h"
 #include "fileformat/ProgressHelper.h"
 #include "fileformat/raw/DngFileStruct.h"
+#include "fileformat/raw/DngUnitWorkers.h"
 #include "fileformat/rawdev/SensorColor.h"
 #include "fileformat/tiff/TiffSampleRules.h"
 
@@ -169,12 +170,57 @@ struct DngFullReader {
         return maskSets[size_t(phaseSet[phase])].data();
     }
 
+    void prepareDeltas()
+    {
+        deltaH.resize(s.ImageWidth);
+        for (uint32_t x = 0; x < s.ImageWidth; ++x)
+            deltaH[x] = s.BlackLevelDeltaH[x];
+        hasDeltas = std::any_of(deltaH.begin(), deltaH.end(), [](int32_t d) { return d != 0; }) ||
+                    std::any_of(s.BlackLevelDeltaV.begin(), s.BlackLevelDeltaV.end(), [](short d) { return d != 0; });
+    }
+
+    // Before workers write: the masks of every row phase and the deltas made,
+    // the channels made the plane's own, so that writes only read this state.
+    bool prepared = false;
+    void prepareShared()
+    {
+        if (prepared)
+            return;
+        prepared = true;
+        if (direct) {
+            for (uint32_t y = 0; y < kRowPhases; ++y)
+                masksOf(y);
+            prepareDeltas();
+        }
+        for (unsigned c = 0; c < unsigned(format.count); ++c)
+            plane.channelReadWrite(format.entries[c].channel);
+    }
+
     // Writes `rect` of the plane from single samples, `src` holding the sample
     // of (rect.left, rect.top) and `stride` samples per row; black deltas are
     // removed as accumulate does (saturating at 0 and 65,535).
-    void writeDirect(const RectT<int>& rect, const uint16_t* src, size_t stride)
+    using Writer = DataStorage::DataChannel::TileReadWrite;
+    // The plane tiles under one written rectangle, opened: `writers` holds N
+    // per piece.
+    struct Piece {
+        RectT<int> tile, part;
+        uint16_t* out[N];
+    };
+    struct OpenTiles {
+        std::vector<Writer> writers;
+        std::vector<Piece> pieces;
+    };
+    OpenTiles serialTiles;
+
+    // Opens every channel's tiles under `rect`, a tile wholly inside it as a
+    // whole-tile write. Opening and closing stay on the calling thread (they
+    // allocate and re-detect constant tiles); workers only write the samples.
+    void openTiles(const RectT<int>& rect, OpenTiles& open)
     {
-        using Writer = DataStorage::DataChannel::TileReadWrite;
+        open.writers.clear();
+        open.pieces.clear();
+        if (rect.right <= rect.left || rect.bottom <= rect.top)
+            return;
         DataStorage::DataChannel* channels[N];
         for (unsigned c = 0; c < N; ++c)
             channels[c] = plane.channelReadWrite(format.entries[c].channel);
@@ -182,54 +228,70 @@ struct DngFullReader {
         const int side = Grid::kTile;
         const int tx0 = rect.left / side, tx1 = (rect.right - 1) / side;
         const int ty0 = rect.top / side, ty1 = (rect.bottom - 1) / side;
-        if (deltaH.empty()) {
-            deltaH.resize(s.ImageWidth);
-            for (uint32_t x = 0; x < s.ImageWidth; ++x)
-                deltaH[x] = s.BlackLevelDeltaH[x];
-            hasDeltas = std::any_of(deltaH.begin(), deltaH.end(), [](int32_t d) { return d != 0; }) ||
-                        std::any_of(s.BlackLevelDeltaV.begin(), s.BlackLevelDeltaV.end(),
-                                    [](short d) { return d != 0; });
-        }
-        const int32_t* dh = deltaH.data();
-        const bool deltas = hasDeltas;
+        // Reserved whole: the writers must not move once open.
+        open.writers.reserve(size_t(tx1 - tx0 + 1) * size_t(ty1 - ty0 + 1) * N);
         for (int ty = ty0; ty <= ty1; ++ty)
             for (int tx = tx0; tx <= tx1; ++tx) {
                 const int index = first.tileIndex(tx, ty);
-                const RectT<int> tile = first.tileRect(index);
-                const RectT<int> part(std::max(tile.left, rect.left), std::max(tile.top, rect.top),
-                                      std::min(tile.right, rect.right), std::min(tile.bottom, rect.bottom));
-                const Writer::Coverage coverage = part == tile ? Writer::WholeTile : Writer::Partial;
-                uint16_t* out[N];
-                std::vector<Writer> writers;
-                writers.reserve(N);
+                Piece piece;
+                piece.tile = first.tileRect(index);
+                piece.part = RectT<int>(std::max(piece.tile.left, rect.left), std::max(piece.tile.top, rect.top),
+                                        std::min(piece.tile.right, rect.right),
+                                        std::min(piece.tile.bottom, rect.bottom));
+                const Writer::Coverage coverage = piece.part == piece.tile ? Writer::WholeTile : Writer::Partial;
                 for (unsigned c = 0; c < N; ++c) {
-                    writers.emplace_back(channels[c], index, Writer::QuickProbe, coverage);
-                    out[c] = reinterpret_cast<uint16_t*>(writers.back().data);
+                    open.writers.emplace_back(channels[c], index, Writer::QuickProbe, coverage);
+                    piece.out[c] = reinterpret_cast<uint16_t*>(open.writers.back().data);
                 }
-                const int w = part.right - part.left;
-                for (int y = part.top; y < part.bottom; ++y) {
-                    const uint16_t* in = src + size_t(y - rect.top) * stride + size_t(part.left - rect.left);
-                    const uint16_t* masks = masksOf(uint32_t(y)) + part.left;
-                    const int32_t* dx = dh + part.left;
-                    const int32_t dv = s.BlackLevelDeltaV[size_t(y)];
-                    const size_t at = size_t(y - tile.top) * size_t(side) + size_t(part.left - tile.left);
-                    uint16_t* o[N];
-                    for (unsigned c = 0; c < N; ++c)
-                        o[c] = out[c] + at;
-                    // The row is corrected first, then each channel picks its
-                    // samples: plain loops the compiler turns into vector code.
-                    uint16_t corrected[Grid::kTile];
-                    const uint16_t* values = in;
-                    if (deltas) {
-                        for (int x = 0; x < w; ++x)
-                            corrected[x] = uint16_t(
-                                std::min<int32_t>(std::max<int32_t>(int32_t(in[x]) - (dx[x] + dv), 0), 65535));
-                        values = corrected;
-                    }
-                    for (unsigned c = 0; c < N; ++c)
-                        pick(o[c], values, masks + size_t(c) * s.ImageWidth, w);
-                }
+                open.pieces.push_back(piece);
             }
+    }
+
+    // Writes `rect` of the plane from single samples into the opened tiles,
+    // `src` holding the sample of (rect.left, rect.top) and `stride` samples
+    // per row; black deltas are removed as accumulate does (saturating at 0
+    // and 65,535). Reads only state made before (prepareShared).
+    void writeOpen(const OpenTiles& open, const RectT<int>& rect, const uint16_t* src, size_t stride) const
+    {
+        const int side = Grid::kTile;
+        const int32_t* dh = deltaH.data();
+        const bool deltas = hasDeltas;
+        for (const Piece& piece : open.pieces) {
+            const RectT<int>& tile = piece.tile;
+            const RectT<int>& part = piece.part;
+            const int w = part.right - part.left;
+            for (int y = part.top; y < part.bottom; ++y) {
+                const uint16_t* in = src + size_t(y - rect.top) * stride + size_t(part.left - rect.left);
+                const uint16_t* masks = maskSets[size_t(phaseSet[uint32_t(y) % kRowPhases])].data() + part.left;
+                const int32_t* dx = dh + part.left;
+                const int32_t dv = s.BlackLevelDeltaV[size_t(y)];
+                const size_t at = size_t(y - tile.top) * size_t(side) + size_t(part.left - tile.left);
+                uint16_t* o[N];
+                for (unsigned c = 0; c < N; ++c)
+                    o[c] = piece.out[c] + at;
+                // The row is corrected first, then each channel picks its
+                // samples: plain loops the compiler turns into vector code.
+                uint16_t corrected[Grid::kTile];
+                const uint16_t* values = in;
+                if (deltas) {
+                    for (int x = 0; x < w; ++x)
+                        corrected[x] =
+                            uint16_t(std::min<int32_t>(std::max<int32_t>(int32_t(in[x]) - (dx[x] + dv), 0), 65535));
+                    values = corrected;
+                }
+                for (unsigned c = 0; c < N; ++c)
+                    pick(o[c], values, masks + size_t(c) * s.ImageWidth, w);
+            }
+        }
+    }
+
+    // The calling thread's write of `rect` (see writeOpen).
+    void writeDirect(const RectT<int>& rect, const uint16_t* src, size_t stride)
+    {
+        prepareShared();
+        openTiles(rect, serialTiles);
+        writeOpen(serialTiles, rect, src, stride);
+        serialTiles.writers.clear();
     }
 
     // A tile holds TileLength stored rows, a strip unit one.
@@ -252,18 +314,30 @@ struct DngFullReader {
             s.Codec()->Reset();
         }
         ++s.StripRowCount;
-        if (byteSamples) {
-            bytes.resize(n);
-            if (s.ReadDecoded(bytes.data(), unsigned(n)) != int64_t(n))
-                return false;
-            for (size_t i = 0; i < n; ++i)
-                reinterpret_cast<uint16_t*>(buffer)[i] = bytes[i];
-            return true;
-        }
+        if (byteSamples)
+            return decodeBytes(s, buffer, n, bytes);
         return decode(buffer, n) == int64_t(n);
     }
 
-    void accumulate(Slot* pixels, size_t position, const Stored* samples, uint32_t x, uint32_t y)
+    bool decodeBytes(BaseReadWrite& from, Stored* buffer, size_t n, std::vector<unsigned char>& scratch) const
+    {
+        scratch.resize(n);
+        if (from.ReadDecoded(scratch.data(), unsigned(n)) != int64_t(n))
+            return false;
+        for (size_t i = 0; i < n; ++i)
+            reinterpret_cast<uint16_t*>(buffer)[i] = scratch[i];
+        return true;
+    }
+
+    // One Deflate tile from `from`, which stands at its first byte.
+    bool decodeDeflate(BaseReadWrite& from, Stored* buffer, size_t n, std::vector<unsigned char>& scratch) const
+    {
+        if (byteSamples)
+            return decodeBytes(from, buffer, n, scratch);
+        return from.ReadDecoded(buffer, unsigned(n)) == int64_t(n);
+    }
+
+    void accumulate(Slot* pixels, size_t position, const Stored* samples, uint32_t x, uint32_t y) const
     {
         const int32_t d = int32_t(s.BlackLevelDeltaH[x]) + int32_t(s.BlackLevelDeltaV[y]);
         Slot* p = pixels + (position ^ swap) * N;
@@ -281,57 +355,192 @@ struct DngFullReader {
         DataStorage::setData(plane, rect, pixels.data(), unsigned(size_t(rect.width()) * N * sizeof(Slot)), format);
     }
 
+    // Deflate tiles up to this size (decoded bytes) decode on several threads.
+    static constexpr uint64_t kMaxParallelTile = uint64_t(1) << 26;
+
     void run(ProgressData* progress)
     {
         s.DataOffsetIndex = 0;
         ProgressHelper helper(progress);
-        if (s.TileWidth != 0 && s.TileLength != 0)
-            tiles(helper);
-        else
-            strips(helper);
+        if (s.TileWidth != 0 && s.TileLength != 0) {
+            const uint64_t tw = s.TileWidth, tl = s.TileLength;
+            const uint64_t count = ((uint64_t(s.rawWidth) + tw - 1) / tw) * ((uint64_t(s.rawHeight) + tl - 1) / tl);
+            const unsigned threads = DngUnitWorkers::threadsFor(count, s.readThreads);
+            if (threads > 1 && s.Compression == 8 && tw * tl * spp * sizeof(Stored) <= kMaxParallelTile)
+                tilesParallel(helper, threads);
+            else
+                tiles(helper);
+        } else {
+            const uint64_t bands = (uint64_t(s.ImageLength) + kBandRows - 1) / kBandRows;
+            const unsigned threads = DngUnitWorkers::threadsFor(bands, s.readThreads);
+            if (threads > 1 && direct)
+                stripsParallel(helper, threads);
+            else
+                strips(helper);
+        }
+    }
+
+    // Where tile (top, left) of the sensor lands in the plane: false when no
+    // part of it does; `skip` the first stored row and column it gives.
+    bool tileArea(uint64_t top, uint64_t left, RectT<int>& rect, int64_t& skipRows, int64_t& skipCols) const
+    {
+        const uint64_t tw = s.TileWidth, tl = s.TileLength;
+        const int64_t mt = s.marginTop, ml = s.marginLeft;
+        const int64_t width = s.ImageWidth, height = s.ImageLength;
+        if (int64_t(top + tl) <= mt || int64_t(left + tw) <= ml)
+            return false;
+        skipRows = std::max<int64_t>(int64_t(top), mt) - int64_t(top);
+        skipCols = std::max<int64_t>(int64_t(left), ml) - int64_t(left);
+        const int64_t outTop = std::max<int64_t>(0, int64_t(top) - mt);
+        const int64_t rl = std::max<int64_t>(0, int64_t(left) - ml);
+        const int64_t rr = std::min<int64_t>(width, int64_t(left + tw) - ml);
+        const int64_t rb = std::min<int64_t>(height, int64_t(top + tl) - mt);
+        if (rr <= rl || rb <= outTop)
+            return false;
+        rect = RectT<int>(int(rl), int(outTop), int(rr), int(rb));
+        return true;
+    }
+
+    const uint16_t* tileSource(const Stored* samples, int64_t skipRows, int64_t skipCols) const
+    {
+        return reinterpret_cast<const uint16_t*>(samples) + size_t(skipRows) * s.TileWidth + size_t(skipCols);
+    }
+
+    // The pixels of a tile's area for write().
+    void accumulateTile(const RectT<int>& rect, int64_t skipRows, int64_t skipCols, const Stored* samples,
+                        Slot* pixels) const
+    {
+        const size_t tw = s.TileWidth;
+        const size_t rw = size_t(rect.width());
+        for (int64_t i = 0; i < rect.height(); ++i)
+            for (size_t j = 0; j < rw; ++j) {
+                const size_t first = (size_t(skipRows + i) * tw + size_t(skipCols) + j) * spp;
+                accumulate(pixels, size_t(i) * rw + j, samples + first, uint32_t(rect.left + int64_t(j)),
+                           uint32_t(rect.top + i));
+            }
+    }
+
+    // Tile (top, left) of the sensor, decoded into `samples`, into the plane.
+    void placeTile(uint64_t top, uint64_t left, const Stored* samples, std::vector<Slot>& pixels)
+    {
+        RectT<int> rect;
+        int64_t skipRows = 0, skipCols = 0;
+        if (!tileArea(top, left, rect, skipRows, skipCols))
+            return;
+        if (direct) {
+            writeDirect(rect, tileSource(samples, skipRows, skipCols), size_t(s.TileWidth));
+            return;
+        }
+        accumulateTile(rect, skipRows, skipCols, samples, pixels.data());
+        write(rect, pixels);
+    }
+
+    // Deflate tiles: the calling thread reads each tile's compressed bytes and
+    // opens the plane tiles it covers, workers inflate, undo the prediction
+    // and write the samples (or make the pixels the calling thread then
+    // writes). A tile that decodes short from its bytes (its data reaches past
+    // the next tile's offset) is decoded again from the file, so that the
+    // result and the error are the one-thread read's.
+    void tilesParallel(ProgressHelper& helper, unsigned threads)
+    {
+        const uint64_t tw = s.TileWidth, tl = s.TileLength;
+        const uint64_t across = (uint64_t(s.rawWidth) + tw - 1) / tw;
+        const uint64_t count = across * ((uint64_t(s.rawHeight) + tl - 1) / tl);
+        helper.SetTotal(int(std::min<uint64_t>(count, INT_MAX)));
+        prepareShared();
+        const size_t n = size_t(tw * tl * spp);
+        const uint64_t tileBytes = uint64_t(n) * sizeof(Stored);
+        DngUnitBytes source(s, tileBytes + tileBytes / 8 + 4096);
+        const unsigned window = 2 * threads;
+        struct Unit {
+            QByteArray data;
+            bool positioned = false, decodedShort = false, placed = false;
+            RectT<int> rect;
+            int64_t skipRows = 0, skipCols = 0;
+            OpenTiles open;
+            std::vector<Slot> pixels;
+        };
+        std::vector<Unit> units(window);
+        struct Scratch {
+            std::unique_ptr<DngUnitDecoder> decoder;
+            std::vector<Stored> samples;
+            std::vector<unsigned char> bytes;
+        };
+        std::vector<Scratch> scratch(threads + 1);  // the last one is the calling thread's
+        // Decoded samples into the unit's tiles or pixels.
+        auto place = [&](Unit& u, const Stored* samples) {
+            if (!u.placed)
+                return;
+            if (direct)
+                writeOpen(u.open, u.rect, tileSource(samples, u.skipRows, u.skipCols), size_t(tw));
+            else
+                accumulateTile(u.rect, u.skipRows, u.skipCols, samples, u.pixels.data());
+        };
+        DngUnitWorkers workers(threads, window, [&](uint64_t unit, unsigned worker) {
+            Unit& u = units[size_t(unit % window)];
+            if (!u.positioned)
+                return;
+            Scratch& sc = scratch[worker];
+            if (!sc.decoder) {
+                sc.decoder = std::make_unique<DngUnitDecoder>(s);
+                sc.samples.resize(n);
+            }
+            if (!decodeDeflate(sc.decoder->start(u.data), sc.samples.data(), n, sc.bytes)) {
+                u.decodedShort = true;
+                return;
+            }
+            place(u, sc.samples.data());
+        });
+        workers.run(
+            0, count,
+            [&](uint64_t unit) {
+                Unit& u = units[size_t(unit % window)];
+                u.decodedShort = false;
+                u.positioned = source.fetch(uint32_t(std::min<uint64_t>(unit, UINT32_MAX)), u.data);
+                u.placed = tileArea((unit / across) * tl, (unit % across) * tw, u.rect, u.skipRows, u.skipCols);
+                if (u.placed && direct)
+                    openTiles(u.rect, u.open);
+                if (u.placed && !direct)
+                    u.pixels.resize(size_t(u.rect.width()) * size_t(u.rect.height()) * N);
+                return true;
+            },
+            [&](uint64_t unit) {
+                Unit& u = units[size_t(unit % window)];
+                if (!u.positioned)
+                    readError();
+                if (u.decodedShort) {
+                    Scratch& sc = scratch[threads];
+                    sc.samples.resize(n);
+                    if (!s.Seek(s.DataOffsets[size_t(unit)]))
+                        readError();
+                    s.Codec()->Reset();
+                    if (!decodeDeflate(s, sc.samples.data(), n, sc.bytes))
+                        readError();
+                    place(u, sc.samples.data());
+                }
+                if (u.placed && !direct)
+                    write(u.rect, u.pixels);
+                u.open.writers.clear();
+                helper.NextStep();
+            });
+        s.DataOffsetIndex = uint32_t(std::min<uint64_t>(count, s.DataOffsets.size()));
     }
 
     void tiles(ProgressHelper& helper)
     {
         const uint64_t tw = s.TileWidth, tl = s.TileLength;
         const uint64_t sensorW = s.rawWidth, sensorH = s.rawHeight;
-        const int64_t mt = s.marginTop, ml = s.marginLeft;
-        const int64_t width = s.ImageWidth, height = s.ImageLength;
         const uint64_t steps = ((sensorW + tw - 1) / tw) * ((sensorH + tl - 1) / tl);
         helper.SetTotal(int(std::min<uint64_t>(steps, INT_MAX)));
         std::vector<Stored> samples(size_t(tw * tl * spp));
         std::vector<Slot> pixels(size_t(tw * tl * N));
-        for (uint64_t top = 0; top < sensorH; top += tl) {
-            const bool above = int64_t(top + tl) <= mt;
-            const int64_t skipRows = std::max<int64_t>(int64_t(top), mt) - int64_t(top);
-            const int64_t outTop = std::max<int64_t>(0, int64_t(top) - mt);
+        for (uint64_t top = 0; top < sensorH; top += tl)
             for (uint64_t left = 0; left < sensorW; left += tw) {
                 if (!readUnit(samples.data(), samples.size()))
                     readError();
-                if (!above && int64_t(left + tw) > ml) {
-                    const int64_t skipCols = std::max<int64_t>(int64_t(left), ml) - int64_t(left);
-                    const int64_t rl = std::max<int64_t>(0, int64_t(left) - ml);
-                    const int64_t rr = std::min<int64_t>(width, int64_t(left + tw) - ml);
-                    const int64_t rb = std::min<int64_t>(height, int64_t(top + tl) - mt);
-                    if (rr > rl && rb > outTop && direct) {
-                        writeDirect(RectT<int>(int(rl), int(outTop), int(rr), int(rb)),
-                                    reinterpret_cast<const uint16_t*>(samples.data()) + size_t(skipRows) * tw +
-                                        size_t(skipCols),
-                                    size_t(tw));
-                    } else if (rr > rl && rb > outTop) {
-                        const size_t rw = size_t(rr - rl);
-                        for (int64_t i = 0; i < rb - outTop; ++i)
-                            for (size_t j = 0; j < rw; ++j) {
-                                const size_t first = (size_t(skipRows + i) * tw + size_t(skipCols) + j) * spp;
-                                accumulate(pixels.data(), size_t(i) * rw + j, samples.data() + first,
-                                           uint32_t(rl + int64_t(j)), uint32_t(outTop + i));
-                            }
-                        write(RectT<int>(int(rl), int(outTop), int(rr), int(rb)), pixels);
-                    }
-                }
+                placeTile(top, left, samples.data(), pixels);
                 helper.NextStep();
             }
-        }
     }
 
     // Rows go to the plane in bands: one plane write per row cost more than
@@ -387,6 +596,59 @@ struct DngFullReader {
                 flush(y + 1);
             helper.NextStep();
         }
+    }
+
+    // Single samples in strips: the calling thread reads the rows into bands
+    // of kBandRows (whole tile rows of the plane), workers write the bands'
+    // channels. A row that cannot be read ends the read after the rows before
+    // it are written, as on one thread.
+    void stripsParallel(ProgressHelper& helper, unsigned threads)
+    {
+        const uint32_t width = s.ImageWidth, height = s.ImageLength;
+        helper.SetTotal(int(height));
+        const size_t rowSize = size_t(s.rawWidth) * spp;
+        {
+            std::vector<Stored> skipped(rowSize);
+            for (uint32_t y = 0; y < s.marginTop; ++y)
+                if (!readUnit(skipped.data(), rowSize))
+                    readError();
+        }
+        prepareShared();
+        const size_t first = size_t(s.marginLeft) * spp;
+        const uint64_t bands = (uint64_t(height) + kBandRows - 1) / kBandRows;
+        const unsigned window = 2 * threads;
+        std::vector<std::vector<Stored>> rows(window);
+        std::vector<uint32_t> ends(window);
+        std::vector<OpenTiles> open(window);
+        DngUnitWorkers workers(threads, window, [&](uint64_t unit, unsigned) {
+            const size_t slot = size_t(unit % window);
+            const uint32_t top = uint32_t(unit) * kBandRows;
+            writeOpen(open[slot], RectT<int>(0, int(top), int(width), int(ends[slot])),
+                      reinterpret_cast<const uint16_t*>(rows[slot].data()) + first, rowSize);
+        });
+        const bool complete = workers.run(
+            0, bands,
+            [&](uint64_t unit) {
+                const size_t slot = size_t(unit % window);
+                const uint32_t top = uint32_t(unit) * kBandRows;
+                const uint32_t end = std::min<uint32_t>(height, top + kBandRows);
+                std::vector<Stored>& band = rows[slot];
+                band.resize(rowSize * kBandRows);
+                for (uint32_t y = top; y < end; ++y) {
+                    if (!readUnit(band.data() + size_t(y - top) * rowSize, rowSize)) {
+                        ends[slot] = y;
+                        openTiles(RectT<int>(0, int(top), int(width), int(y)), open[slot]);
+                        return false;
+                    }
+                    ends[slot] = y + 1;
+                    helper.NextStep();
+                }
+                openTiles(RectT<int>(0, int(top), int(width), int(end)), open[slot]);
+                return true;
+            },
+            [&](uint64_t unit) { open[size_t(unit % window)].writers.clear(); });
+        if (!complete)
+            readError();
     }
 };
 
