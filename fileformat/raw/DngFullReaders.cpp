@@ -7,6 +7,8 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <memory>
 
 #include "datastorage/core/DataChannel.h"
 #include "datastorage/planes/PlaneTransfers.h"
@@ -95,110 +97,16 @@ inline void addSample(uint16_t& slot, int32_t v, int32_t d)
 
 } // namespace
 
-template <typename Stored, unsigned N, class Functor>
-struct DngFullReader {
-    using Slot = typename SlotOf<Stored>::type;
+// Rows go to the plane in bands of whole tile rows: one plane write per row
+// cost more than the conversion.
+constexpr uint32_t kBandRows = 64;
 
-    DngFileStruct& s;
-    PixelPlane& plane;
-    const Functor colour;
-    const DataStorage::PixelFormat format;
-    const uint32_t spp;
-    const uint32_t swap;
-    // Eight-bit data of a byte-oriented codec, widened for the 16-bit members.
-    const bool byteSamples;
-    std::vector<unsigned char> bytes;
-    // One sample per pixel in 16-bit slots goes straight into the channels'
-    // tiles, each channel taking its own samples and zeros elsewhere: the
-    // interleaved pixels and their split cost several times the decoding.
-    const bool direct;
-    // Per row phase, a mask of every column for each channel (all ones where
-    // the column carries that channel): every pattern class repeats within 24
-    // rows (4, 6 or 8), so a phase serves all its rows, and phases with the
-    // same colours share one set of masks.
-    static constexpr uint32_t kRowPhases = 24;
-    std::vector<std::vector<uint16_t>> maskSets;
-    std::vector<std::vector<uint8_t>> maskColours;
-    int phaseSet[kRowPhases];
-    // BlackLevelDeltaH over the image width, 0 past the tag's values.
-    std::vector<int32_t> deltaH;
-    bool hasDeltas = false;
-
-    static void pick(uint16_t* __restrict out, const uint16_t* __restrict values, const uint16_t* __restrict mask,
-                     int w)
-    {
-        for (int x = 0; x < w; ++x)
-            out[x] = uint16_t(values[x] & mask[x]);
-    }
-
-    DngFullReader(DngFileStruct& record, PixelPlane& p)
-        : s(record),
-          plane(p),
-          colour(record.cfaPattern),
-          format(p.pixelFormat(DataStorage::cfColor)),
-          spp(record.SamplesPerPixel),
-          swap(record.SwapSamplePairs ? 1u : 0u),
-          byteSamples(std::is_same<Stored, uint16_t>::value && record.BitsPerSample == 8 &&
-                      (record.Compression == 8 || record.Compression == 32773 || record.Compression == 34892)),
-          direct(std::is_same<Slot, uint16_t>::value && std::is_same<Stored, uint16_t>::value &&
-                 record.SamplesPerPixel == 1 && !record.SwapSamplePairs && format.count == int(N))
-    {
-    }
-
-    // The masks of row y, channel c at c * ImageWidth.
-    const uint16_t* masksOf(uint32_t y)
-    {
-        const uint32_t width = s.ImageWidth;
-        const uint32_t phase = y % kRowPhases;
-        if (maskSets.empty())
-            std::fill(std::begin(phaseSet), std::end(phaseSet), -1);
-        if (phaseSet[phase] < 0) {
-            std::vector<uint8_t> colours(width);
-            for (uint32_t x = 0; x < width; ++x)
-                colours[x] = colour(x, y, 0);
-            const auto known = std::find(maskColours.begin(), maskColours.end(), colours);
-            phaseSet[phase] = int(known - maskColours.begin());
-            if (known == maskColours.end()) {
-                std::vector<uint16_t> masks(size_t(width) * N);
-                for (unsigned c = 0; c < N; ++c)
-                    for (uint32_t x = 0; x < width; ++x)
-                        masks[size_t(c) * width + x] = colours[x] == c ? 0xFFFFu : 0u;
-                maskSets.push_back(std::move(masks));
-                maskColours.push_back(std::move(colours));
-            }
-        }
-        return maskSets[size_t(phaseSet[phase])].data();
-    }
-
-    void prepareDeltas()
-    {
-        deltaH.resize(s.ImageWidth);
-        for (uint32_t x = 0; x < s.ImageWidth; ++x)
-            deltaH[x] = s.BlackLevelDeltaH[x];
-        hasDeltas = std::any_of(deltaH.begin(), deltaH.end(), [](int32_t d) { return d != 0; }) ||
-                    std::any_of(s.BlackLevelDeltaV.begin(), s.BlackLevelDeltaV.end(), [](short d) { return d != 0; });
-    }
-
-    // Before workers write: the masks of every row phase and the deltas made,
-    // the channels made the plane's own, so that writes only read this state.
-    bool prepared = false;
-    void prepareShared()
-    {
-        if (prepared)
-            return;
-        prepared = true;
-        if (direct) {
-            for (uint32_t y = 0; y < kRowPhases; ++y)
-                masksOf(y);
-            prepareDeltas();
-        }
-        for (unsigned c = 0; c < unsigned(format.count); ++c)
-            plane.channelReadWrite(format.entries[c].channel);
-    }
-
-    // Writes `rect` of the plane from single samples, `src` holding the sample
-    // of (rect.left, rect.top) and `stride` samples per row; black deltas are
-    // removed as accumulate does (saturating at 0 and 65,535).
+// Single samples in 16-bit slots go straight into the channels' tiles, each
+// channel taking its own samples and zeros elsewhere: the interleaved pixels
+// and their split cost several times the decoding. Keyed by the channel count
+// alone, so that every reader of N channels shares one copy.
+template <unsigned N>
+struct DngDirectWriter {
     using Writer = DataStorage::DataChannel::TileReadWrite;
     // The plane tiles under one written rectangle, opened: `writers` holds N
     // per piece.
@@ -210,7 +118,72 @@ struct DngFullReader {
         std::vector<Writer> writers;
         std::vector<Piece> pieces;
     };
+
+    DngFileStruct& s;
+    PixelPlane& plane;
+    const DataStorage::PixelFormat format;
+    // Per row phase, a mask of every column for each channel (all ones where
+    // the column carries that channel): every pattern class repeats within 24
+    // rows (4, 6 or 8), so a phase serves all its rows, and phases with the
+    // same colours share one set of masks.
+    static constexpr uint32_t kRowPhases = 24;
+    std::vector<std::vector<uint16_t>> maskSets;
+    std::vector<std::vector<uint8_t>> maskColours;
+    int phaseSet[kRowPhases];
+    // BlackLevelDeltaH over the image width, 0 past the tag's values.
+    std::vector<int32_t> deltaH;
+    bool hasDeltas = false;
     OpenTiles serialTiles;
+
+    // colourOf(x, y): the channel of site (x, y) of the active area.
+    DngDirectWriter(DngFileStruct& record, PixelPlane& p, const std::function<uint8_t(uint32_t, uint32_t)>& colourOf)
+        : s(record), plane(p), format(p.pixelFormat(DataStorage::cfColor))
+    {
+        const uint32_t width = s.ImageWidth;
+        std::vector<uint8_t> colours(width);
+        for (uint32_t phase = 0; phase < kRowPhases; ++phase) {
+            for (uint32_t x = 0; x < width; ++x)
+                colours[x] = colourOf(x, phase);
+            const auto known = std::find(maskColours.begin(), maskColours.end(), colours);
+            phaseSet[phase] = int(known - maskColours.begin());
+            if (known == maskColours.end()) {
+                std::vector<uint16_t> masks(size_t(width) * N);
+                for (unsigned c = 0; c < N; ++c)
+                    for (uint32_t x = 0; x < width; ++x)
+                        masks[size_t(c) * width + x] = colours[x] == c ? 0xFFFFu : 0u;
+                maskSets.push_back(std::move(masks));
+                maskColours.push_back(colours);
+            }
+        }
+        deltaH.resize(width);
+        for (uint32_t x = 0; x < width; ++x)
+            deltaH[x] = s.BlackLevelDeltaH[x];
+        hasDeltas = std::any_of(deltaH.begin(), deltaH.end(), [](int32_t d) { return d != 0; }) ||
+                    std::any_of(s.BlackLevelDeltaV.begin(), s.BlackLevelDeltaV.end(), [](short d) { return d != 0; });
+        // The channels made the plane's own before any worker writes.
+        for (unsigned c = 0; c < N; ++c)
+            plane.channelReadWrite(format.entries[c].channel);
+    }
+
+    static void pick(uint16_t* __restrict out, const uint16_t* __restrict values, const uint16_t* __restrict mask,
+                     int w)
+    {
+        for (int x = 0; x < w; ++x)
+            out[x] = uint16_t(values[x] & mask[x]);
+    }
+
+    // Three channels in one pass: each sample is loaded once.
+    static void pick3(uint16_t* __restrict a, uint16_t* __restrict b, uint16_t* __restrict c,
+                      const uint16_t* __restrict values, const uint16_t* __restrict ma,
+                      const uint16_t* __restrict mb, const uint16_t* __restrict mc, int w)
+    {
+        for (int x = 0; x < w; ++x) {
+            const uint16_t v = values[x];
+            a[x] = uint16_t(v & ma[x]);
+            b[x] = uint16_t(v & mb[x]);
+            c[x] = uint16_t(v & mc[x]);
+        }
+    }
 
     // Opens every channel's tiles under `rect`, a tile wholly inside it as a
     // whole-tile write. Opening and closing stay on the calling thread (they
@@ -249,13 +222,14 @@ struct DngFullReader {
 
     // Writes `rect` of the plane from single samples into the opened tiles,
     // `src` holding the sample of (rect.left, rect.top) and `stride` samples
-    // per row; black deltas are removed as accumulate does (saturating at 0
-    // and 65,535). Reads only state made before (prepareShared).
+    // per row; black deltas are removed as the pixel path does (saturating at
+    // 0 and 65,535). Reads only what the constructor made.
     void writeOpen(const OpenTiles& open, const RectT<int>& rect, const uint16_t* src, size_t stride) const
     {
         const int side = Grid::kTile;
         const int32_t* dh = deltaH.data();
         const bool deltas = hasDeltas;
+        const size_t mw = s.ImageWidth;
         for (const Piece& piece : open.pieces) {
             const RectT<int>& tile = piece.tile;
             const RectT<int>& part = piece.part;
@@ -279,19 +253,212 @@ struct DngFullReader {
                             uint16_t(std::min<int32_t>(std::max<int32_t>(int32_t(in[x]) - (dx[x] + dv), 0), 65535));
                     values = corrected;
                 }
-                for (unsigned c = 0; c < N; ++c)
-                    pick(o[c], values, masks + size_t(c) * s.ImageWidth, w);
+                if constexpr (N == 3) {
+                    pick3(o[0], o[1], o[2], values, masks, masks + mw, masks + 2 * mw, w);
+                } else {
+                    for (unsigned c = 0; c < N; ++c)
+                        pick(o[c], values, masks + size_t(c) * mw, w);
+                }
             }
         }
     }
 
     // The calling thread's write of `rect` (see writeOpen).
-    void writeDirect(const RectT<int>& rect, const uint16_t* src, size_t stride)
+    void write(const RectT<int>& rect, const uint16_t* src, size_t stride)
     {
-        prepareShared();
         openTiles(rect, serialTiles);
         writeOpen(serialTiles, rect, src, stride);
         serialTiles.writers.clear();
+    }
+
+    // The active rows of a strip read, each from readRow (rowSize samples,
+    // the active ones from `first`; false when it cannot be read). On several
+    // threads the calling thread reads the rows into bands of kBandRows and
+    // opens their tiles, workers write the bands' channels. A row that cannot
+    // be read ends the read after the rows before it are written.
+    void strips(ProgressHelper& helper, unsigned threads, size_t rowSize, size_t first,
+                const std::function<bool(uint16_t*)>& readRow)
+    {
+        const uint32_t width = s.ImageWidth, height = s.ImageLength;
+        if (threads <= 1) {
+            const uint32_t band = std::max<uint32_t>(1, std::min<uint32_t>(kBandRows, height));
+            std::vector<uint16_t> rows(rowSize * band);
+            uint32_t top = 0;
+            for (uint32_t y = 0; y < height; ++y) {
+                const bool ok = readRow(rows.data() + size_t(y - top) * rowSize);
+                if (!ok || y + 1 - top == band || y + 1 == height) {
+                    const uint32_t end = ok ? y + 1 : y;
+                    if (end > top)
+                        write(RectT<int>(0, int(top), int(width), int(end)), rows.data() + first, rowSize);
+                    top = end;
+                }
+                if (!ok)
+                    readError();
+                helper.NextStep();
+            }
+            return;
+        }
+        const uint64_t bands = (uint64_t(height) + kBandRows - 1) / kBandRows;
+        const unsigned window = 2 * threads;
+        std::vector<std::vector<uint16_t>> rows(window);
+        std::vector<uint32_t> ends(window);
+        std::vector<OpenTiles> open(window);
+        DngUnitWorkers workers(threads, window, [&](uint64_t unit, unsigned) {
+            const size_t slot = size_t(unit % window);
+            const uint32_t top = uint32_t(unit) * kBandRows;
+            writeOpen(open[slot], RectT<int>(0, int(top), int(width), int(ends[slot])), rows[slot].data() + first,
+                      rowSize);
+        });
+        const bool complete = workers.run(
+            0, bands,
+            [&](uint64_t unit) {
+                const size_t slot = size_t(unit % window);
+                const uint32_t top = uint32_t(unit) * kBandRows;
+                const uint32_t end = std::min<uint32_t>(height, top + kBandRows);
+                std::vector<uint16_t>& band = rows[slot];
+                band.resize(rowSize * kBandRows);
+                bool ok = true;
+                ends[slot] = top;
+                for (uint32_t y = top; y < end && ok; ++y) {
+                    ok = readRow(band.data() + size_t(y - top) * rowSize);
+                    if (ok) {
+                        ends[slot] = y + 1;
+                        helper.NextStep();
+                    }
+                }
+                openTiles(RectT<int>(0, int(top), int(width), int(ends[slot])), open[slot]);
+                return ok;
+            },
+            [&](uint64_t unit) { open[size_t(unit % window)].writers.clear(); });
+        if (!complete)
+            readError();
+    }
+};
+
+// Deflate tiles on several threads, keyed by the stored type alone: the
+// calling thread reads each tile's compressed bytes (opened(unit) then
+// readies the tile's part of the plane), a worker inflates it, undoes the
+// prediction and hands the samples to place(unit, samples); closed(unit)
+// follows on the calling thread in tile order. A tile that decodes short from
+// its bytes (its data reaches past the next tile's offset) is decoded again
+// from the file, so that the result and the error are the one-thread read's.
+template <typename Stored>
+struct DngTilePipeline {
+    std::function<void(uint64_t)> opened;
+    std::function<void(uint64_t, const Stored*)> place;
+    std::function<void(uint64_t)> closed;
+
+    static unsigned windowOf(unsigned threads) { return 2 * threads; }
+
+    // One Deflate tile of n samples from `from`, which stands at its first
+    // byte; eight-bit data of a byte codec is widened.
+    static bool decode(BaseReadWrite& from, Stored* buffer, size_t n, bool byteSamples,
+                       std::vector<unsigned char>& scratch)
+    {
+        if (byteSamples) {
+            scratch.resize(n);
+            if (from.ReadDecoded(scratch.data(), unsigned(n)) != int64_t(n))
+                return false;
+            for (size_t i = 0; i < n; ++i)
+                reinterpret_cast<uint16_t*>(buffer)[i] = scratch[i];
+            return true;
+        }
+        return from.ReadDecoded(buffer, unsigned(n)) == int64_t(n);
+    }
+
+    void run(DngFileStruct& s, uint64_t count, size_t n, bool byteSamples, unsigned threads, ProgressHelper& helper)
+    {
+        const uint64_t tileBytes = uint64_t(n) * sizeof(Stored);
+        DngUnitBytes source(s, tileBytes + tileBytes / 8 + 4096);
+        const unsigned window = windowOf(threads);
+        struct Unit {
+            QByteArray data;
+            bool positioned = false, decodedShort = false;
+        };
+        std::vector<Unit> units(window);
+        struct Scratch {
+            std::unique_ptr<DngUnitDecoder> decoder;
+            std::vector<Stored> samples;
+            std::vector<unsigned char> bytes;
+        };
+        std::vector<Scratch> scratch(threads + 1);  // the last one is the calling thread's
+        DngUnitWorkers workers(threads, window, [&](uint64_t unit, unsigned worker) {
+            Unit& u = units[size_t(unit % window)];
+            if (!u.positioned)
+                return;
+            Scratch& sc = scratch[worker];
+            if (!sc.decoder) {
+                sc.decoder = std::make_unique<DngUnitDecoder>(s);
+                sc.samples.resize(n);
+            }
+            if (!decode(sc.decoder->start(u.data), sc.samples.data(), n, byteSamples, sc.bytes)) {
+                u.decodedShort = true;
+                return;
+            }
+            place(unit, sc.samples.data());
+        });
+        workers.run(
+            0, count,
+            [&](uint64_t unit) {
+                Unit& u = units[size_t(unit % window)];
+                u.decodedShort = false;
+                u.positioned = source.fetch(uint32_t(std::min<uint64_t>(unit, UINT32_MAX)), u.data);
+                opened(unit);
+                return true;
+            },
+            [&](uint64_t unit) {
+                Unit& u = units[size_t(unit % window)];
+                if (!u.positioned)
+                    readError();
+                if (u.decodedShort) {
+                    Scratch& sc = scratch[threads];
+                    sc.samples.resize(n);
+                    if (!s.Seek(s.DataOffsets[size_t(unit)]))
+                        readError();
+                    s.Codec()->Reset();
+                    if (!decode(s, sc.samples.data(), n, byteSamples, sc.bytes))
+                        readError();
+                    place(unit, sc.samples.data());
+                }
+                closed(unit);
+                helper.NextStep();
+            });
+        s.DataOffsetIndex = uint32_t(std::min<uint64_t>(count, s.DataOffsets.size()));
+    }
+};
+
+template <typename Stored, unsigned N, class Functor>
+struct DngFullReader {
+    using Slot = typename SlotOf<Stored>::type;
+
+    DngFileStruct& s;
+    PixelPlane& plane;
+    const Functor colour;
+    const DataStorage::PixelFormat format;
+    const uint32_t spp;
+    const uint32_t swap;
+    // Eight-bit data of a byte-oriented codec, widened for the 16-bit members.
+    const bool byteSamples;
+    std::vector<unsigned char> bytes;
+    // One sample per pixel in 16-bit slots: see DngDirectWriter.
+    const bool direct;
+    std::unique_ptr<DngDirectWriter<N>> directWriter;
+
+    DngFullReader(DngFileStruct& record, PixelPlane& p)
+        : s(record),
+          plane(p),
+          colour(record.cfaPattern),
+          format(p.pixelFormat(DataStorage::cfColor)),
+          spp(record.SamplesPerPixel),
+          swap(record.SwapSamplePairs ? 1u : 0u),
+          byteSamples(std::is_same<Stored, uint16_t>::value && record.BitsPerSample == 8 &&
+                      (record.Compression == 8 || record.Compression == 32773 || record.Compression == 34892)),
+          direct(std::is_same<Slot, uint16_t>::value && std::is_same<Stored, uint16_t>::value &&
+                 record.SamplesPerPixel == 1 && !record.SwapSamplePairs && format.count == int(N))
+    {
+        if (direct)
+            directWriter = std::make_unique<DngDirectWriter<N>>(
+                record, p, [this](uint32_t x, uint32_t y) { return uint8_t(colour(x, y, 0)); });
     }
 
     // A tile holds TileLength stored rows, a strip unit one.
@@ -314,27 +481,15 @@ struct DngFullReader {
             s.Codec()->Reset();
         }
         ++s.StripRowCount;
-        if (byteSamples)
-            return decodeBytes(s, buffer, n, bytes);
+        if (byteSamples) {
+            bytes.resize(n);
+            if (s.ReadDecoded(bytes.data(), unsigned(n)) != int64_t(n))
+                return false;
+            for (size_t i = 0; i < n; ++i)
+                reinterpret_cast<uint16_t*>(buffer)[i] = bytes[i];
+            return true;
+        }
         return decode(buffer, n) == int64_t(n);
-    }
-
-    bool decodeBytes(BaseReadWrite& from, Stored* buffer, size_t n, std::vector<unsigned char>& scratch) const
-    {
-        scratch.resize(n);
-        if (from.ReadDecoded(scratch.data(), unsigned(n)) != int64_t(n))
-            return false;
-        for (size_t i = 0; i < n; ++i)
-            reinterpret_cast<uint16_t*>(buffer)[i] = scratch[i];
-        return true;
-    }
-
-    // One Deflate tile from `from`, which stands at its first byte.
-    bool decodeDeflate(BaseReadWrite& from, Stored* buffer, size_t n, std::vector<unsigned char>& scratch) const
-    {
-        if (byteSamples)
-            return decodeBytes(from, buffer, n, scratch);
-        return from.ReadDecoded(buffer, unsigned(n)) == int64_t(n);
     }
 
     void accumulate(Slot* pixels, size_t position, const Stored* samples, uint32_t x, uint32_t y) const
@@ -365,18 +520,16 @@ struct DngFullReader {
         if (s.TileWidth != 0 && s.TileLength != 0) {
             const uint64_t tw = s.TileWidth, tl = s.TileLength;
             const uint64_t count = ((uint64_t(s.rawWidth) + tw - 1) / tw) * ((uint64_t(s.rawHeight) + tl - 1) / tl);
-            const unsigned threads = DngUnitWorkers::threadsFor(count, s.readThreads);
-            if (threads > 1 && s.Compression == 8 && tw * tl * spp * sizeof(Stored) <= kMaxParallelTile)
-                tilesParallel(helper, threads);
-            else
-                tiles(helper);
+            // Only the readers of single 16-bit samples carry the threaded path:
+            // it is instantiated once per reader, and the build pays for each.
+            if constexpr (std::is_same<Stored, uint16_t>::value) {
+                const unsigned threads = DngUnitWorkers::threadsFor(count, s.readThreads);
+                if (direct && threads > 1 && s.Compression == 8 && tw * tl * spp * sizeof(Stored) <= kMaxParallelTile)
+                    return tilesParallel(helper, threads);
+            }
+            tiles(helper);
         } else {
-            const uint64_t bands = (uint64_t(s.ImageLength) + kBandRows - 1) / kBandRows;
-            const unsigned threads = DngUnitWorkers::threadsFor(bands, s.readThreads);
-            if (threads > 1 && direct)
-                stripsParallel(helper, threads);
-            else
-                strips(helper);
+            strips(helper);
         }
     }
 
@@ -420,112 +573,6 @@ struct DngFullReader {
             }
     }
 
-    // Tile (top, left) of the sensor, decoded into `samples`, into the plane.
-    void placeTile(uint64_t top, uint64_t left, const Stored* samples, std::vector<Slot>& pixels)
-    {
-        RectT<int> rect;
-        int64_t skipRows = 0, skipCols = 0;
-        if (!tileArea(top, left, rect, skipRows, skipCols))
-            return;
-        if (direct) {
-            writeDirect(rect, tileSource(samples, skipRows, skipCols), size_t(s.TileWidth));
-            return;
-        }
-        accumulateTile(rect, skipRows, skipCols, samples, pixels.data());
-        write(rect, pixels);
-    }
-
-    // Deflate tiles: the calling thread reads each tile's compressed bytes and
-    // opens the plane tiles it covers, workers inflate, undo the prediction
-    // and write the samples (or make the pixels the calling thread then
-    // writes). A tile that decodes short from its bytes (its data reaches past
-    // the next tile's offset) is decoded again from the file, so that the
-    // result and the error are the one-thread read's.
-    void tilesParallel(ProgressHelper& helper, unsigned threads)
-    {
-        const uint64_t tw = s.TileWidth, tl = s.TileLength;
-        const uint64_t across = (uint64_t(s.rawWidth) + tw - 1) / tw;
-        const uint64_t count = across * ((uint64_t(s.rawHeight) + tl - 1) / tl);
-        helper.SetTotal(int(std::min<uint64_t>(count, INT_MAX)));
-        prepareShared();
-        const size_t n = size_t(tw * tl * spp);
-        const uint64_t tileBytes = uint64_t(n) * sizeof(Stored);
-        DngUnitBytes source(s, tileBytes + tileBytes / 8 + 4096);
-        const unsigned window = 2 * threads;
-        struct Unit {
-            QByteArray data;
-            bool positioned = false, decodedShort = false, placed = false;
-            RectT<int> rect;
-            int64_t skipRows = 0, skipCols = 0;
-            OpenTiles open;
-            std::vector<Slot> pixels;
-        };
-        std::vector<Unit> units(window);
-        struct Scratch {
-            std::unique_ptr<DngUnitDecoder> decoder;
-            std::vector<Stored> samples;
-            std::vector<unsigned char> bytes;
-        };
-        std::vector<Scratch> scratch(threads + 1);  // the last one is the calling thread's
-        // Decoded samples into the unit's tiles or pixels.
-        auto place = [&](Unit& u, const Stored* samples) {
-            if (!u.placed)
-                return;
-            if (direct)
-                writeOpen(u.open, u.rect, tileSource(samples, u.skipRows, u.skipCols), size_t(tw));
-            else
-                accumulateTile(u.rect, u.skipRows, u.skipCols, samples, u.pixels.data());
-        };
-        DngUnitWorkers workers(threads, window, [&](uint64_t unit, unsigned worker) {
-            Unit& u = units[size_t(unit % window)];
-            if (!u.positioned)
-                return;
-            Scratch& sc = scratch[worker];
-            if (!sc.decoder) {
-                sc.decoder = std::make_unique<DngUnitDecoder>(s);
-                sc.samples.resize(n);
-            }
-            if (!decodeDeflate(sc.decoder->start(u.data), sc.samples.data(), n, sc.bytes)) {
-                u.decodedShort = true;
-                return;
-            }
-            place(u, sc.samples.data());
-        });
-        workers.run(
-            0, count,
-            [&](uint64_t unit) {
-                Unit& u = units[size_t(unit % window)];
-                u.decodedShort = false;
-                u.positioned = source.fetch(uint32_t(std::min<uint64_t>(unit, UINT32_MAX)), u.data);
-                u.placed = tileArea((unit / across) * tl, (unit % across) * tw, u.rect, u.skipRows, u.skipCols);
-                if (u.placed && direct)
-                    openTiles(u.rect, u.open);
-                if (u.placed && !direct)
-                    u.pixels.resize(size_t(u.rect.width()) * size_t(u.rect.height()) * N);
-                return true;
-            },
-            [&](uint64_t unit) {
-                Unit& u = units[size_t(unit % window)];
-                if (!u.positioned)
-                    readError();
-                if (u.decodedShort) {
-                    Scratch& sc = scratch[threads];
-                    sc.samples.resize(n);
-                    if (!s.Seek(s.DataOffsets[size_t(unit)]))
-                        readError();
-                    s.Codec()->Reset();
-                    if (!decodeDeflate(s, sc.samples.data(), n, sc.bytes))
-                        readError();
-                    place(u, sc.samples.data());
-                }
-                if (u.placed && !direct)
-                    write(u.rect, u.pixels);
-                u.open.writers.clear();
-                helper.NextStep();
-            });
-        s.DataOffsetIndex = uint32_t(std::min<uint64_t>(count, s.DataOffsets.size()));
-    }
-
     void tiles(ProgressHelper& helper)
     {
         const uint64_t tw = s.TileWidth, tl = s.TileLength;
@@ -538,46 +585,72 @@ struct DngFullReader {
             for (uint64_t left = 0; left < sensorW; left += tw) {
                 if (!readUnit(samples.data(), samples.size()))
                     readError();
-                placeTile(top, left, samples.data(), pixels);
+                RectT<int> rect;
+                int64_t skipRows = 0, skipCols = 0;
+                if (tileArea(top, left, rect, skipRows, skipCols)) {
+                    if (direct) {
+                        directWriter->write(rect, tileSource(samples.data(), skipRows, skipCols), size_t(tw));
+                    } else {
+                        accumulateTile(rect, skipRows, skipCols, samples.data(), pixels.data());
+                        write(rect, pixels);
+                    }
+                }
                 helper.NextStep();
             }
     }
 
-    // Rows go to the plane in bands: one plane write per row cost more than
-    // the conversion.
-    static constexpr uint32_t kBandRows = 64;
+    // Deflate tiles of single samples through DngTilePipeline, into tiles the
+    // calling thread opened.
+    void tilesParallel(ProgressHelper& helper, unsigned threads)
+    {
+        const uint64_t tw = s.TileWidth, tl = s.TileLength;
+        const uint64_t across = (uint64_t(s.rawWidth) + tw - 1) / tw;
+        const uint64_t count = across * ((uint64_t(s.rawHeight) + tl - 1) / tl);
+        helper.SetTotal(int(std::min<uint64_t>(count, INT_MAX)));
+        const unsigned window = DngTilePipeline<Stored>::windowOf(threads);
+        struct Area {
+            bool placed = false;
+            RectT<int> rect;
+            int64_t skipRows = 0, skipCols = 0;
+            typename DngDirectWriter<N>::OpenTiles open;
+        };
+        std::vector<Area> areas(window);
+        DngTilePipeline<Stored> pipeline;
+        pipeline.opened = [&](uint64_t unit) {
+            Area& a = areas[size_t(unit % window)];
+            a.placed = tileArea((unit / across) * tl, (unit % across) * tw, a.rect, a.skipRows, a.skipCols);
+            if (a.placed)
+                directWriter->openTiles(a.rect, a.open);
+        };
+        pipeline.place = [&](uint64_t unit, const Stored* samples) {
+            Area& a = areas[size_t(unit % window)];
+            if (a.placed)
+                directWriter->writeOpen(a.open, a.rect, tileSource(samples, a.skipRows, a.skipCols), size_t(tw));
+        };
+        pipeline.closed = [&](uint64_t unit) { areas[size_t(unit % window)].open.writers.clear(); };
+        pipeline.run(s, count, size_t(tw * tl * spp), byteSamples, threads, helper);
+    }
 
     void strips(ProgressHelper& helper)
     {
         const uint32_t width = s.ImageWidth, height = s.ImageLength;
         helper.SetTotal(int(height));
         std::vector<Stored> samples(size_t(s.rawWidth) * spp);
-        const uint32_t band = std::max<uint32_t>(1, std::min<uint32_t>(kBandRows, height));
-        std::vector<Slot> pixels(size_t(width) * N * band);
         for (uint32_t y = 0; y < s.marginTop; ++y)
             if (!readUnit(samples.data(), samples.size()))
                 readError();
         const size_t first = size_t(s.marginLeft) * spp;
         if (direct) {
-            // Rows are decoded into a band that then goes to the tiles.
+            const uint64_t bands = (uint64_t(height) + kBandRows - 1) / kBandRows;
             const size_t rowSize = samples.size();
-            std::vector<Stored> rows(rowSize * band);
-            uint32_t top = 0;
-            for (uint32_t y = 0; y < height; ++y) {
-                const bool ok = readUnit(rows.data() + size_t(y - top) * rowSize, rowSize);
-                if (!ok || y + 1 - top == band || y + 1 == height) {
-                    const uint32_t end = ok ? y + 1 : y;
-                    if (end > top)
-                        writeDirect(RectT<int>(0, int(top), int(width), int(end)),
-                                    reinterpret_cast<const uint16_t*>(rows.data()) + first, rowSize);
-                    top = end;
-                }
-                if (!ok)
-                    readError();
-                helper.NextStep();
-            }
+            directWriter->strips(helper, DngUnitWorkers::threadsFor(bands, s.readThreads), rowSize, first,
+                                 [this, rowSize](uint16_t* row) {
+                                     return readUnit(reinterpret_cast<Stored*>(row), rowSize);
+                                 });
             return;
         }
+        const uint32_t band = std::max<uint32_t>(1, std::min<uint32_t>(kBandRows, height));
+        std::vector<Slot> pixels(size_t(width) * N * band);
         uint32_t bandTop = 0;
         auto flush = [&](uint32_t end) {
             if (end > bandTop)
@@ -596,59 +669,6 @@ struct DngFullReader {
                 flush(y + 1);
             helper.NextStep();
         }
-    }
-
-    // Single samples in strips: the calling thread reads the rows into bands
-    // of kBandRows (whole tile rows of the plane), workers write the bands'
-    // channels. A row that cannot be read ends the read after the rows before
-    // it are written, as on one thread.
-    void stripsParallel(ProgressHelper& helper, unsigned threads)
-    {
-        const uint32_t width = s.ImageWidth, height = s.ImageLength;
-        helper.SetTotal(int(height));
-        const size_t rowSize = size_t(s.rawWidth) * spp;
-        {
-            std::vector<Stored> skipped(rowSize);
-            for (uint32_t y = 0; y < s.marginTop; ++y)
-                if (!readUnit(skipped.data(), rowSize))
-                    readError();
-        }
-        prepareShared();
-        const size_t first = size_t(s.marginLeft) * spp;
-        const uint64_t bands = (uint64_t(height) + kBandRows - 1) / kBandRows;
-        const unsigned window = 2 * threads;
-        std::vector<std::vector<Stored>> rows(window);
-        std::vector<uint32_t> ends(window);
-        std::vector<OpenTiles> open(window);
-        DngUnitWorkers workers(threads, window, [&](uint64_t unit, unsigned) {
-            const size_t slot = size_t(unit % window);
-            const uint32_t top = uint32_t(unit) * kBandRows;
-            writeOpen(open[slot], RectT<int>(0, int(top), int(width), int(ends[slot])),
-                      reinterpret_cast<const uint16_t*>(rows[slot].data()) + first, rowSize);
-        });
-        const bool complete = workers.run(
-            0, bands,
-            [&](uint64_t unit) {
-                const size_t slot = size_t(unit % window);
-                const uint32_t top = uint32_t(unit) * kBandRows;
-                const uint32_t end = std::min<uint32_t>(height, top + kBandRows);
-                std::vector<Stored>& band = rows[slot];
-                band.resize(rowSize * kBandRows);
-                for (uint32_t y = top; y < end; ++y) {
-                    if (!readUnit(band.data() + size_t(y - top) * rowSize, rowSize)) {
-                        ends[slot] = y;
-                        openTiles(RectT<int>(0, int(top), int(width), int(y)), open[slot]);
-                        return false;
-                    }
-                    ends[slot] = y + 1;
-                    helper.NextStep();
-                }
-                openTiles(RectT<int>(0, int(top), int(width), int(end)), open[slot]);
-                return true;
-            },
-            [&](uint64_t unit) { open[size_t(unit % window)].writers.clear(); });
-        if (!complete)
-            readError();
     }
 };
 

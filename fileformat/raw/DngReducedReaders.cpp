@@ -135,6 +135,24 @@ void gatherDelta(typename ReducedSlot<Stored>::type* __restrict o, const Stored*
         o[i] = deltaValue(reducedValue(in[size_t(i) * stride]), dh[size_t(i) * hStride] + dv);
 }
 
+
+// Tile rows in a band: `rows` stored rows of perRow elements from `from` into
+// `dst`, `pitch` elements apart.
+template <typename Stored>
+bool decodeRows(BaseReadWrite& from, Stored* dst, size_t perRow, size_t rows, size_t pitch)
+{
+    for (size_t i = 0; i < rows; ++i)
+        if (from.ReadDecoded(dst + i * pitch, unsigned(perRow)) != int64_t(perRow))
+            return false;
+    return true;
+}
+
+template <typename Stored>
+bool decodeRowsOf(BaseReadWrite& from, unsigned char* dst, size_t perRow, size_t rows, size_t pitch)
+{
+    return decodeRows(from, reinterpret_cast<Stored*>(dst), perRow, rows, pitch);
+}
+
 } // namespace DngReducedDetail
 
 template <typename Stored, class Functor, unsigned S, unsigned N>
@@ -187,19 +205,8 @@ struct DngReducedReader {
     const bool skippable;
     // Tiles whose rows decode one at a time go straight into the band.
     const bool rowWise;
-    // Deflate tiles of a band decode on several threads: the calling thread
-    // reads each tile's compressed bytes, a worker inflates it into its own
-    // columns of the band. A tile that decodes short from its bytes is decoded
-    // again from the file, so that the result and the error are the
-    // one-thread read's. The workers are the last member: they stop before the
-    // band goes.
-    std::unique_ptr<DngUnitBytes> unitSource;
-    std::vector<QByteArray> unitData;
-    std::vector<char> unitPositioned, unitShort;
-    std::vector<uint32_t> unitIndex, unitColumn;
-    std::vector<std::unique_ptr<DngUnitDecoder>> decoders;
-    uint64_t unitsRun = 0;
-    std::unique_ptr<DngUnitWorkers> workers;
+    // Deflate tiles decode on several threads, a band ahead of the fold.
+    std::unique_ptr<DngBandPipeline> pipeline;
 
     DngReducedReader(DngFileStruct& record, PixelPlane& p, uint32_t ow, uint32_t oh)
         : s(record),
@@ -269,79 +276,6 @@ struct DngReducedReader {
         return true;
     }
 
-    // Tile rows of `rows` stored rows of perRow elements from `from` into the
-    // band at `dst`, `pitch` elements apart.
-    static bool decodeRows(BaseReadWrite& from, Stored* dst, size_t perRow, size_t rows, size_t pitch)
-    {
-        for (size_t i = 0; i < rows; ++i)
-            if (from.ReadDecoded(dst + i * pitch, unsigned(perRow)) != int64_t(perRow))
-                return false;
-        return true;
-    }
-
-    void startWorkers(unsigned threads)
-    {
-        const uint64_t tw = s.TileWidth, tl = s.TileLength;
-        const uint64_t tileBytes = tw * tl * spp * sizeof(Stored);
-        unitSource = std::make_unique<DngUnitBytes>(s, tileBytes + tileBytes / 8 + 4096);
-        const unsigned window = 2 * threads;
-        unitData.resize(window);
-        unitPositioned.resize(window);
-        unitShort.resize(window);
-        unitIndex.resize(window);
-        unitColumn.resize(window);
-        decoders.resize(threads);
-        workers = std::make_unique<DngUnitWorkers>(threads, window, [this, window](uint64_t unit, unsigned worker) {
-            const size_t slot = size_t(unit % window);
-            if (!unitPositioned[slot])
-                return;
-            if (!decoders[worker])
-                decoders[worker] = std::make_unique<DngUnitDecoder>(s);
-            const uint64_t tw = s.TileWidth, tl = s.TileLength;
-            if (!decodeRows(decoders[worker]->start(unitData[slot]), band.data() + unitColumn[slot] * tw * spp,
-                            size_t(tw * spp), size_t(tl), size_t(bandStride * spp)))
-                unitShort[slot] = 1;
-        });
-    }
-
-    // The tiles of the band at bandTop through the workers.
-    void fillBand(uint64_t across, ProgressHelper& helper)
-    {
-        const unsigned window = unsigned(unitData.size());
-        const uint64_t begin = unitsRun;
-        unitsRun += across;
-        workers->run(
-            begin, unitsRun,
-            [&](uint64_t unit) {
-                const size_t slot = size_t(unit % window);
-                const uint32_t index = s.DataOffsetIndex;
-                unitShort[slot] = 0;
-                unitIndex[slot] = index;
-                unitColumn[slot] = uint32_t(unit - begin);
-                unitPositioned[slot] = index < s.DataOffsets.size() && unitSource->fetch(index, unitData[slot]);
-                if (index < s.DataOffsets.size())
-                    ++s.DataOffsetIndex;
-                s.StripRowCount = unitsPerSeek;
-                return true;
-            },
-            [&](uint64_t unit) {
-                const size_t slot = size_t(unit % window);
-                if (!unitPositioned[slot])
-                    DngReducedDetail::reducedReadError();
-                if (unitShort[slot]) {
-                    const uint64_t tw = s.TileWidth, tl = s.TileLength;
-                    if (!s.Seek(s.DataOffsets[unitIndex[slot]]))
-                        DngReducedDetail::reducedReadError();
-                    s.Codec()->Reset();
-                    if (!decodeRows(s, band.data() + unitColumn[slot] * tw * spp, size_t(tw * spp), size_t(tl),
-                                    size_t(bandStride * spp)))
-                        DngReducedDetail::reducedReadError();
-                }
-                ++tilesRead;
-                helper.NextStep();
-            });
-    }
-
     // Passes over one stored row of n elements of uncompressed data, which
     // must lie inside the file as a read of it would.
     bool skipUnit(size_t n)
@@ -375,6 +309,8 @@ struct DngReducedReader {
             }
             return rowBuffer.data();
         }
+        if (pipeline)
+            return reinterpret_cast<const Stored*>(pipeline->row(row, helper, tilesRead));
         if (!bandValid || row >= bandTop + bandRows) {
             const uint64_t tw = s.TileWidth, tl = s.TileLength;
             const uint64_t across = (uint64_t(s.rawWidth) + tw - 1) / tw;
@@ -390,11 +326,6 @@ struct DngReducedReader {
                 bandTop += tl;
             }
             bandRows = tl;
-            if (workers) {
-                fillBand(across, helper);
-                bandValid = true;
-                return band.data() + (row - bandTop) * bandStride * spp;
-            }
             for (uint64_t t = 0; t < across; ++t) {
                 if (rowWise) {
                     if (!readTileRows(band.data() + t * tw * spp, size_t(tw * spp), size_t(tl),
@@ -605,9 +536,14 @@ struct DngReducedReader {
             helper.SetTotal(int(std::min<uint64_t>(totalTiles, INT_MAX)));
             band.assign(size_t(bandStride * tl * spp), Stored());
             tile.assign(size_t(tw * tl * spp), Stored());
-            const unsigned threads = DngUnitWorkers::threadsFor(across, s.readThreads);
-            if (threads > 1 && rowWise && s.Compression == 8 && tw * tl * spp * sizeof(Stored) <= (uint64_t(1) << 26))
-                startWorkers(threads);
+            const unsigned threads = DngUnitWorkers::threadsFor(totalTiles, s.readThreads);
+            if (threads > 1 && rowWise && s.Compression == 8 && across <= 4096 &&
+                tw * tl * spp * sizeof(Stored) <= (uint64_t(1) << 26))
+            {
+                pipeline = std::make_unique<DngBandPipeline>(s, threads, across, size_t(bandStride), sizeof(Stored),
+                                                             &DngReducedDetail::decodeRowsOf<Stored>);
+                std::vector<Stored>().swap(band);
+            }
         } else {
             helper.SetTotal(int(outH));
             rowBuffer.assign(size_t(s.rawWidth) * spp, Stored());

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "fileformat/BaseCodec.h"
+#include "fileformat/FileFormatError.h"
+#include "fileformat/ProgressHelper.h"
 #include "fileformat/raw/DngFileStruct.h"
 #include "fileformat/rawcodecs/DNGZipCodec.h"
 
@@ -169,6 +171,122 @@ BaseReadWrite& DngUnitDecoder::start(const QByteArray& bytes)
     m_buffer.open(QIODevice::ReadOnly);
     m_stream->Codec()->Reset();
     return *m_stream;
+}
+
+namespace {
+
+[[noreturn]] void unitReadError()
+{
+    FileFormatError::raise(QT_TRANSLATE_NOOP("FileFormat", "Read error!"));
+}
+
+uint64_t tileBytesOf(const DngFileStruct& r, size_t elementSize)
+{
+    return uint64_t(r.TileWidth) * r.TileLength * r.SamplesPerPixel * elementSize;
+}
+
+} // namespace
+
+DngBandPipeline::DngBandPipeline(DngFileStruct& record, unsigned threads, uint64_t tilesAcross, size_t bandStride,
+                                 size_t elementSize, DecodeRows decode)
+    : m_record(record),
+      m_spp(record.SamplesPerPixel),
+      m_elementSize(elementSize),
+      m_across(tilesAcross),
+      m_stride(bandStride),
+      m_bandsTotal((uint64_t(record.rawHeight) + record.TileLength - 1) / record.TileLength),
+      m_decode(decode),
+      m_source(record, tileBytesOf(record, elementSize) + tileBytesOf(record, elementSize) / 8 + 4096)
+{
+    // A whole band in flight while the one before is folded.
+    const size_t window = size_t(std::max<uint64_t>(2 * uint64_t(threads), m_across));
+    m_data.resize(window);
+    m_positioned.resize(window);
+    m_short.resize(window);
+    m_index.resize(window);
+    m_column.resize(window);
+    m_buffer.resize(window);
+    m_decoders.resize(threads);
+    for (std::vector<unsigned char>& b : m_bands)
+        b.assign(size_t(m_stride * record.TileLength * m_spp * m_elementSize), 0);
+    m_workers = std::make_unique<DngUnitWorkers>(threads, unsigned(window), [this, window](uint64_t unit,
+                                                                                          unsigned worker) {
+        const size_t slot = size_t(unit % window);
+        if (!m_positioned[slot])
+            return;
+        if (!m_decoders[worker])
+            m_decoders[worker] = std::make_unique<DngUnitDecoder>(m_record);
+        if (!m_decode(m_decoders[worker]->start(m_data[slot]), target(slot), size_t(m_record.TileWidth * m_spp),
+                      size_t(m_record.TileLength), size_t(m_stride * m_spp)))
+            m_short[slot] = 1;
+    });
+}
+
+DngBandPipeline::~DngBandPipeline() = default;
+
+unsigned char* DngBandPipeline::target(size_t slot)
+{
+    return m_bands[m_buffer[slot]].data() + size_t(m_column[slot]) * m_record.TileWidth * m_spp * m_elementSize;
+}
+
+void DngBandPipeline::start(uint64_t band)
+{
+    const size_t window = m_data.size();
+    for (uint64_t t = 0; t < m_across; ++t) {
+        const uint64_t unit = band * m_across + t;
+        const size_t slot = size_t(unit % window);
+        const uint32_t at = m_record.DataOffsetIndex;
+        m_short[slot] = 0;
+        m_index[slot] = at;
+        m_column[slot] = uint32_t(t);
+        m_buffer[slot] = uint32_t(band & 1u);
+        m_positioned[slot] = at < m_record.DataOffsets.size() && m_source.fetch(at, m_data[slot]);
+        if (at < m_record.DataOffsets.size())
+            ++m_record.DataOffsetIndex;
+        // Tiles are one unit each: a later read of the record seeks again.
+        m_record.StripRowCount = 1;
+        m_workers->submit(unit);
+    }
+}
+
+void DngBandPipeline::finish(uint64_t band, ProgressHelper& helper, uint64_t& tilesRead)
+{
+    const size_t window = m_data.size();
+    for (uint64_t t = 0; t < m_across; ++t) {
+        const uint64_t unit = band * m_across + t;
+        const size_t slot = size_t(unit % window);
+        m_workers->wait(unit);
+        if (!m_positioned[slot])
+            unitReadError();
+        if (m_short[slot]) {
+            if (!m_record.Seek(m_record.DataOffsets[m_index[slot]]))
+                unitReadError();
+            m_record.Codec()->Reset();
+            if (!m_decode(m_record, target(slot), size_t(m_record.TileWidth * m_spp), size_t(m_record.TileLength),
+                          size_t(m_stride * m_spp)))
+                unitReadError();
+        }
+        ++tilesRead;
+        helper.NextStep();
+    }
+}
+
+const unsigned char* DngBandPipeline::row(uint64_t row, ProgressHelper& helper, uint64_t& tilesRead)
+{
+    const uint64_t tl = m_record.TileLength;
+    const uint64_t band = row / tl;
+    if (band != m_current) {
+        if (m_started == 0)
+            start(m_started++);
+        while (m_finished <= band) {
+            finish(m_finished++, helper, tilesRead);
+            // The other buffer held the band before, which is folded.
+            if (m_started < m_bandsTotal)
+                start(m_started++);
+        }
+        m_current = band;
+    }
+    return m_bands[band & 1u].data() + size_t((row - band * tl) * m_stride * m_spp * m_elementSize);
 }
 
 } // namespace FileFormat

@@ -29,6 +29,7 @@ namespace Document {
 namespace FileFormat {
 
 class DngFileStruct;
+class ProgressHelper;
 
 class DngUnitWorkers {
 public:
@@ -55,6 +56,13 @@ public:
     bool run(uint64_t begin, uint64_t end, const std::function<bool(uint64_t)>& fetch,
              const std::function<void(uint64_t)>& finish);
 
+    // The parts of run for a caller that keeps units in flight between its
+    // own steps: submit hands over the next unit (the unit `window` before it
+    // must have been waited for), wait blocks until a unit is done and throws
+    // what its work threw.
+    void submit(uint64_t unit);
+    void wait(uint64_t unit);
+
     // The threads for a read of `units` units: `asked` when not 0, else the
     // hardware's threads, at most 8; never more than the units, at least 1.
     static unsigned threadsFor(uint64_t units, unsigned asked);
@@ -66,8 +74,6 @@ private:
         std::exception_ptr error;
     };
 
-    void submit(uint64_t unit);
-    void wait(uint64_t unit);
     void loop(unsigned worker);
     void stop();
 
@@ -110,6 +116,50 @@ public:
 private:
     QBuffer m_buffer;
     std::unique_ptr<BaseReadWrite> m_stream;
+};
+
+// Deflate tiles of the reduced read, decoded on several threads a band (one
+// row of tiles) ahead of the fold: the calling thread reads each tile's
+// compressed bytes, a worker inflates it into its own columns of the next band
+// (bands alternate between two buffers) while the calling thread folds the
+// current one. Tiles finish on the calling thread in their order, with their
+// progress step; one that decodes short from its bytes is decoded again from
+// the file, so that the result and the error ("Read error!", zlib's message)
+// are the one-thread read's.
+class DngBandPipeline {
+public:
+    // Decodes `rows` rows of perRow elements into dst, rows `pitch` elements
+    // apart; false when they come short.
+    using DecodeRows = bool (*)(BaseReadWrite& from, unsigned char* dst, size_t perRow, size_t rows, size_t pitch);
+
+    // `bandStride`: stored columns of a band (whole tiles), elements of
+    // `elementSize` bytes, SamplesPerPixel per column.
+    DngBandPipeline(DngFileStruct& record, unsigned threads, uint64_t tilesAcross, size_t bandStride,
+                    size_t elementSize, DecodeRows decode);
+    ~DngBandPipeline();
+
+    // The first element of stored row `row` (margins included); rows are
+    // asked for in increasing order. Adds the tiles it finishes to tilesRead.
+    const unsigned char* row(uint64_t row, ProgressHelper& helper, uint64_t& tilesRead);
+
+private:
+    unsigned char* target(size_t slot);
+    void start(uint64_t band);
+    void finish(uint64_t band, ProgressHelper& helper, uint64_t& tilesRead);
+
+    DngFileStruct& m_record;
+    const size_t m_spp, m_elementSize;
+    const uint64_t m_across, m_stride, m_bandsTotal;
+    const DecodeRows m_decode;
+    DngUnitBytes m_source;
+    std::vector<QByteArray> m_data;
+    std::vector<char> m_positioned, m_short;
+    std::vector<uint32_t> m_index, m_column, m_buffer;
+    std::vector<std::unique_ptr<DngUnitDecoder>> m_decoders;
+    std::vector<unsigned char> m_bands[2];
+    uint64_t m_started = 0, m_finished = 0, m_current = ~uint64_t(0);
+    // Last: the workers stop before the buffers go.
+    std::unique_ptr<DngUnitWorkers> m_workers;
 };
 
 } // namespace FileFormat
