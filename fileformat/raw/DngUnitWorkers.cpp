@@ -116,11 +116,11 @@ bool DngUnitWorkers::run(uint64_t begin, uint64_t end, const std::function<bool(
     return going;
 }
 
-unsigned DngUnitWorkers::threadsFor(uint64_t units, unsigned asked)
+unsigned DngUnitWorkers::threadsFor(uint64_t units, unsigned asked, unsigned cap)
 {
     unsigned n = asked;
     if (n == 0)
-        n = std::min(std::thread::hardware_concurrency(), 8u);
+        n = std::min(std::thread::hardware_concurrency(), cap);
     return unsigned(std::max<uint64_t>(1, std::min<uint64_t>(n, units)));
 }
 

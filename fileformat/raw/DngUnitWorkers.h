@@ -64,8 +64,8 @@ public:
     void wait(uint64_t unit);
 
     // The threads for a read of `units` units: `asked` when not 0, else the
-    // hardware's threads, at most 8; never more than the units, at least 1.
-    static unsigned threadsFor(uint64_t units, unsigned asked);
+    // hardware's threads, at most `cap`; never more than the units, at least 1.
+    static unsigned threadsFor(uint64_t units, unsigned asked, unsigned cap = 8);
 
 private:
     struct Slot {
