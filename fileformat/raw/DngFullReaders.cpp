@@ -643,9 +643,9 @@ struct DngFullReader {
         if (direct) {
             const uint64_t bands = (uint64_t(height) + kBandRows - 1) / kBandRows;
             const size_t rowSize = samples.size();
-            // The band writes are bound by memory traffic: past three threads
+            // The band writes are bound by memory traffic: past two threads
             // the measurements gained nothing.
-            directWriter->strips(helper, DngUnitWorkers::threadsFor(bands, s.readThreads, 3), rowSize, first,
+            directWriter->strips(helper, DngUnitWorkers::threadsFor(bands, s.readThreads, 2), rowSize, first,
                                  [this, rowSize](uint16_t* row) {
                                      return readUnit(reinterpret_cast<Stored*>(row), rowSize);
                                  });
