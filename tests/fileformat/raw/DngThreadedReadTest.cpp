@@ -278,6 +278,33 @@ TEST(DngThreadedRead, DamagedTileInTheMiddleGivesTheOneThreadError)
     EXPECT_EQ(threadCount(), before);
 }
 
+// A tile whose data runs past the next offset of the file (here an offset of
+// a tile the reduced read never needs, pointing into tile 3) is decoded again
+// from the file: the same plane as on one thread.
+TEST(DngThreadedRead, TileReachingPastTheNextOffsetIsReadFromTheFile)
+{
+    const Case c{"", Layout::Cfa, 16, 1, 8, 2, 128, 128, 16, 0, 0, 16, 0, true};
+    const DngRecipe s = recipeOf(c);
+    QByteArray file = MakeDng(s);
+    const int table = offsetsAt(file);
+    ASSERT_GT(table, 0);
+    uint32_t third;
+    std::memcpy(&third, file.constData() + table + 4 * 3, 4);
+    const uint32_t inside = third + 20;
+    std::memcpy(file.data() + table + 4 * 63, &inside, 4);
+    const Outcome one = readWith(file, 1, true);
+    ASSERT_TRUE(one.error.isEmpty()) << one.error.toStdString();
+    for (unsigned threads : {2u, 8u}) {
+        const Outcome many = readWith(file, threads, true);
+        EXPECT_TRUE(many.error.isEmpty()) << threads << many.error.toStdString();
+        EXPECT_TRUE(many.samples == one.samples) << threads;
+    }
+    // The full read reaches the damaged last tile: the same error both ways.
+    const QString full = readWith(file, 1, false).error;
+    EXPECT_FALSE(full.isEmpty());
+    EXPECT_EQ(readWith(file, 4, false).error, full);
+}
+
 TEST(DngThreadedRead, CancelEndsTheThreadedReads)
 {
     struct Cancelling : ProgressData {
