@@ -196,6 +196,9 @@ public:
     // where each channel comes from; true folds every cell one by one as the
     // cell rule states it, which the tests compare the plan with.
     bool reducedCellByCell = false;
+    // Threads of the Deflate tile reads and of the uncompressed strip read:
+    // 0 takes the hardware's (at most 8), 1 reads on the calling thread alone.
+    unsigned readThreads = 0;
 
     // ---- development (DngDevelop.cpp)
     // The white level of each colour channel from its histogram (the level the

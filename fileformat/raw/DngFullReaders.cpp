@@ -7,6 +7,8 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <memory>
 
 #include "datastorage/core/DataChannel.h"
 #include "datastorage/planes/PlaneTransfers.h"
@@ -14,6 +16,7 @@
 #include "fileformat/FileFormatError.h"
 #include "fileformat/ProgressHelper.h"
 #include "fileformat/raw/DngFileStruct.h"
+#include "fileformat/raw/DngUnitWorkers.h"
 #include "fileformat/rawdev/SensorColor.h"
 #include "fileformat/tiff/TiffSampleRules.h"
 
@@ -94,6 +97,336 @@ inline void addSample(uint16_t& slot, int32_t v, int32_t d)
 
 } // namespace
 
+// Rows go to the plane in bands of whole tile rows: one plane write per row
+// cost more than the conversion.
+constexpr uint32_t kBandRows = 64;
+
+// Single samples in 16-bit slots go straight into the channels' tiles, each
+// channel taking its own samples and zeros elsewhere: the interleaved pixels
+// and their split cost several times the decoding. Keyed by the channel count
+// alone, so that every reader of N channels shares one copy.
+template <unsigned N>
+struct DngDirectWriter {
+    using Writer = DataStorage::DataChannel::TileReadWrite;
+    // The plane tiles under one written rectangle, opened: `writers` holds N
+    // per piece.
+    struct Piece {
+        RectT<int> tile, part;
+        uint16_t* out[N];
+    };
+    struct OpenTiles {
+        std::vector<Writer> writers;
+        std::vector<Piece> pieces;
+    };
+
+    DngFileStruct& s;
+    PixelPlane& plane;
+    const DataStorage::PixelFormat format;
+    // Per row phase, a mask of every column for each channel (all ones where
+    // the column carries that channel): every pattern class repeats within 24
+    // rows (4, 6 or 8), so a phase serves all its rows, and phases with the
+    // same colours share one set of masks.
+    static constexpr uint32_t kRowPhases = 24;
+    std::vector<std::vector<uint16_t>> maskSets;
+    std::vector<std::vector<uint8_t>> maskColours;
+    int phaseSet[kRowPhases];
+    // BlackLevelDeltaH over the image width, 0 past the tag's values.
+    std::vector<int32_t> deltaH;
+    bool hasDeltas = false;
+    OpenTiles serialTiles;
+
+    // colourOf(x, y): the channel of site (x, y) of the active area.
+    DngDirectWriter(DngFileStruct& record, PixelPlane& p, const std::function<uint8_t(uint32_t, uint32_t)>& colourOf)
+        : s(record), plane(p), format(p.pixelFormat(DataStorage::cfColor))
+    {
+        const uint32_t width = s.ImageWidth;
+        std::vector<uint8_t> colours(width);
+        for (uint32_t phase = 0; phase < kRowPhases; ++phase) {
+            for (uint32_t x = 0; x < width; ++x)
+                colours[x] = colourOf(x, phase);
+            const auto known = std::find(maskColours.begin(), maskColours.end(), colours);
+            phaseSet[phase] = int(known - maskColours.begin());
+            if (known == maskColours.end()) {
+                std::vector<uint16_t> masks(size_t(width) * N);
+                for (unsigned c = 0; c < N; ++c)
+                    for (uint32_t x = 0; x < width; ++x)
+                        masks[size_t(c) * width + x] = colours[x] == c ? 0xFFFFu : 0u;
+                maskSets.push_back(std::move(masks));
+                maskColours.push_back(colours);
+            }
+        }
+        deltaH.resize(width);
+        for (uint32_t x = 0; x < width; ++x)
+            deltaH[x] = s.BlackLevelDeltaH[x];
+        hasDeltas = std::any_of(deltaH.begin(), deltaH.end(), [](int32_t d) { return d != 0; }) ||
+                    std::any_of(s.BlackLevelDeltaV.begin(), s.BlackLevelDeltaV.end(), [](short d) { return d != 0; });
+        // The channels made the plane's own before any worker writes.
+        for (unsigned c = 0; c < N; ++c)
+            plane.channelReadWrite(format.entries[c].channel);
+    }
+
+    static void pick(uint16_t* __restrict out, const uint16_t* __restrict values, const uint16_t* __restrict mask,
+                     int w)
+    {
+        for (int x = 0; x < w; ++x)
+            out[x] = uint16_t(values[x] & mask[x]);
+    }
+
+    // Three channels in one pass: each sample is loaded once.
+    static void pick3(uint16_t* __restrict a, uint16_t* __restrict b, uint16_t* __restrict c,
+                      const uint16_t* __restrict values, const uint16_t* __restrict ma,
+                      const uint16_t* __restrict mb, const uint16_t* __restrict mc, int w)
+    {
+        for (int x = 0; x < w; ++x) {
+            const uint16_t v = values[x];
+            a[x] = uint16_t(v & ma[x]);
+            b[x] = uint16_t(v & mb[x]);
+            c[x] = uint16_t(v & mc[x]);
+        }
+    }
+
+    // Opens every channel's tiles under `rect`, a tile wholly inside it as a
+    // whole-tile write. Opening and closing stay on the calling thread (they
+    // allocate and re-detect constant tiles); workers only write the samples.
+    void openTiles(const RectT<int>& rect, OpenTiles& open)
+    {
+        open.writers.clear();
+        open.pieces.clear();
+        if (rect.right <= rect.left || rect.bottom <= rect.top)
+            return;
+        DataStorage::DataChannel* channels[N];
+        for (unsigned c = 0; c < N; ++c)
+            channels[c] = plane.channelReadWrite(format.entries[c].channel);
+        const DataStorage::DataChannel& first = *channels[0];
+        const int side = Grid::kTile;
+        const int tx0 = rect.left / side, tx1 = (rect.right - 1) / side;
+        const int ty0 = rect.top / side, ty1 = (rect.bottom - 1) / side;
+        // Reserved whole: the writers must not move once open.
+        open.writers.reserve(size_t(tx1 - tx0 + 1) * size_t(ty1 - ty0 + 1) * N);
+        for (int ty = ty0; ty <= ty1; ++ty)
+            for (int tx = tx0; tx <= tx1; ++tx) {
+                const int index = first.tileIndex(tx, ty);
+                Piece piece;
+                piece.tile = first.tileRect(index);
+                piece.part = RectT<int>(std::max(piece.tile.left, rect.left), std::max(piece.tile.top, rect.top),
+                                        std::min(piece.tile.right, rect.right),
+                                        std::min(piece.tile.bottom, rect.bottom));
+                const Writer::Coverage coverage = piece.part == piece.tile ? Writer::WholeTile : Writer::Partial;
+                for (unsigned c = 0; c < N; ++c) {
+                    open.writers.emplace_back(channels[c], index, Writer::QuickProbe, coverage);
+                    piece.out[c] = reinterpret_cast<uint16_t*>(open.writers.back().data);
+                }
+                open.pieces.push_back(piece);
+            }
+    }
+
+    // Writes `rect` of the plane from single samples into the opened tiles,
+    // `src` holding the sample of (rect.left, rect.top) and `stride` samples
+    // per row; black deltas are removed as the pixel path does (saturating at
+    // 0 and 65,535). Reads only what the constructor made.
+    void writeOpen(const OpenTiles& open, const RectT<int>& rect, const uint16_t* src, size_t stride) const
+    {
+        const int side = Grid::kTile;
+        const int32_t* dh = deltaH.data();
+        const bool deltas = hasDeltas;
+        const size_t mw = s.ImageWidth;
+        for (const Piece& piece : open.pieces) {
+            const RectT<int>& tile = piece.tile;
+            const RectT<int>& part = piece.part;
+            const int w = part.right - part.left;
+            for (int y = part.top; y < part.bottom; ++y) {
+                const uint16_t* in = src + size_t(y - rect.top) * stride + size_t(part.left - rect.left);
+                const uint16_t* masks = maskSets[size_t(phaseSet[uint32_t(y) % kRowPhases])].data() + part.left;
+                const int32_t* dx = dh + part.left;
+                const int32_t dv = s.BlackLevelDeltaV[size_t(y)];
+                const size_t at = size_t(y - tile.top) * size_t(side) + size_t(part.left - tile.left);
+                uint16_t* o[N];
+                for (unsigned c = 0; c < N; ++c)
+                    o[c] = piece.out[c] + at;
+                // The row is corrected first, then each channel picks its
+                // samples: plain loops the compiler turns into vector code.
+                uint16_t corrected[Grid::kTile];
+                const uint16_t* values = in;
+                if (deltas) {
+                    for (int x = 0; x < w; ++x)
+                        corrected[x] =
+                            uint16_t(std::min<int32_t>(std::max<int32_t>(int32_t(in[x]) - (dx[x] + dv), 0), 65535));
+                    values = corrected;
+                }
+                if constexpr (N == 3) {
+                    pick3(o[0], o[1], o[2], values, masks, masks + mw, masks + 2 * mw, w);
+                } else {
+                    for (unsigned c = 0; c < N; ++c)
+                        pick(o[c], values, masks + size_t(c) * mw, w);
+                }
+            }
+        }
+    }
+
+    // The calling thread's write of `rect` (see writeOpen).
+    void write(const RectT<int>& rect, const uint16_t* src, size_t stride)
+    {
+        openTiles(rect, serialTiles);
+        writeOpen(serialTiles, rect, src, stride);
+        serialTiles.writers.clear();
+    }
+
+    // The active rows of a strip read, each from readRow (rowSize samples,
+    // the active ones from `first`; false when it cannot be read). On several
+    // threads the calling thread reads the rows into bands of kBandRows and
+    // opens their tiles, workers write the bands' channels. A row that cannot
+    // be read ends the read after the rows before it are written.
+    void strips(ProgressHelper& helper, unsigned threads, size_t rowSize, size_t first,
+                const std::function<bool(uint16_t*)>& readRow)
+    {
+        const uint32_t width = s.ImageWidth, height = s.ImageLength;
+        if (threads <= 1) {
+            const uint32_t band = std::max<uint32_t>(1, std::min<uint32_t>(kBandRows, height));
+            std::vector<uint16_t> rows(rowSize * band);
+            uint32_t top = 0;
+            for (uint32_t y = 0; y < height; ++y) {
+                const bool ok = readRow(rows.data() + size_t(y - top) * rowSize);
+                if (!ok || y + 1 - top == band || y + 1 == height) {
+                    const uint32_t end = ok ? y + 1 : y;
+                    if (end > top)
+                        write(RectT<int>(0, int(top), int(width), int(end)), rows.data() + first, rowSize);
+                    top = end;
+                }
+                if (!ok)
+                    readError();
+                helper.NextStep();
+            }
+            return;
+        }
+        const uint64_t bands = (uint64_t(height) + kBandRows - 1) / kBandRows;
+        const unsigned window = 2 * threads;
+        std::vector<std::vector<uint16_t>> rows(window);
+        std::vector<uint32_t> ends(window);
+        std::vector<OpenTiles> open(window);
+        DngUnitWorkers workers(threads, window, [&](uint64_t unit, unsigned) {
+            const size_t slot = size_t(unit % window);
+            const uint32_t top = uint32_t(unit) * kBandRows;
+            writeOpen(open[slot], RectT<int>(0, int(top), int(width), int(ends[slot])), rows[slot].data() + first,
+                      rowSize);
+        });
+        const bool complete = workers.run(
+            0, bands,
+            [&](uint64_t unit) {
+                const size_t slot = size_t(unit % window);
+                const uint32_t top = uint32_t(unit) * kBandRows;
+                const uint32_t end = std::min<uint32_t>(height, top + kBandRows);
+                std::vector<uint16_t>& band = rows[slot];
+                band.resize(rowSize * kBandRows);
+                bool ok = true;
+                ends[slot] = top;
+                for (uint32_t y = top; y < end && ok; ++y) {
+                    ok = readRow(band.data() + size_t(y - top) * rowSize);
+                    if (ok) {
+                        ends[slot] = y + 1;
+                        helper.NextStep();
+                    }
+                }
+                openTiles(RectT<int>(0, int(top), int(width), int(ends[slot])), open[slot]);
+                return ok;
+            },
+            [&](uint64_t unit) { open[size_t(unit % window)].writers.clear(); });
+        if (!complete)
+            readError();
+    }
+};
+
+// Deflate tiles on several threads, keyed by the stored type alone: the
+// calling thread reads each tile's compressed bytes (opened(unit) then
+// readies the tile's part of the plane), a worker inflates it, undoes the
+// prediction and hands the samples to place(unit, samples); closed(unit)
+// follows on the calling thread in tile order. A tile that decodes short from
+// its bytes (its data reaches past the next tile's offset) is decoded again
+// from the file, so that the result and the error are the one-thread read's.
+template <typename Stored>
+struct DngTilePipeline {
+    std::function<void(uint64_t)> opened;
+    std::function<void(uint64_t, const Stored*)> place;
+    std::function<void(uint64_t)> closed;
+
+    static unsigned windowOf(unsigned threads) { return 2 * threads; }
+
+    // One Deflate tile of n samples from `from`, which stands at its first
+    // byte; eight-bit data of a byte codec is widened.
+    static bool decode(BaseReadWrite& from, Stored* buffer, size_t n, bool byteSamples,
+                       std::vector<unsigned char>& scratch)
+    {
+        if (byteSamples) {
+            scratch.resize(n);
+            if (from.ReadDecoded(scratch.data(), unsigned(n)) != int64_t(n))
+                return false;
+            for (size_t i = 0; i < n; ++i)
+                reinterpret_cast<uint16_t*>(buffer)[i] = scratch[i];
+            return true;
+        }
+        return from.ReadDecoded(buffer, unsigned(n)) == int64_t(n);
+    }
+
+    void run(DngFileStruct& s, uint64_t count, size_t n, bool byteSamples, unsigned threads, ProgressHelper& helper)
+    {
+        const uint64_t tileBytes = uint64_t(n) * sizeof(Stored);
+        DngUnitBytes source(s, tileBytes + tileBytes / 8 + 4096);
+        const unsigned window = windowOf(threads);
+        struct Unit {
+            QByteArray data;
+            bool positioned = false, decodedShort = false;
+        };
+        std::vector<Unit> units(window);
+        struct Scratch {
+            std::unique_ptr<DngUnitDecoder> decoder;
+            std::vector<Stored> samples;
+            std::vector<unsigned char> bytes;
+        };
+        std::vector<Scratch> scratch(threads + 1);  // the last one is the calling thread's
+        DngUnitWorkers workers(threads, window, [&](uint64_t unit, unsigned worker) {
+            Unit& u = units[size_t(unit % window)];
+            if (!u.positioned)
+                return;
+            Scratch& sc = scratch[worker];
+            if (!sc.decoder) {
+                sc.decoder = std::make_unique<DngUnitDecoder>(s);
+                sc.samples.resize(n);
+            }
+            if (!decode(sc.decoder->start(u.data), sc.samples.data(), n, byteSamples, sc.bytes)) {
+                u.decodedShort = true;
+                return;
+            }
+            place(unit, sc.samples.data());
+        });
+        workers.run(
+            0, count,
+            [&](uint64_t unit) {
+                Unit& u = units[size_t(unit % window)];
+                u.decodedShort = false;
+                u.positioned = source.fetch(uint32_t(std::min<uint64_t>(unit, UINT32_MAX)), u.data);
+                opened(unit);
+                return true;
+            },
+            [&](uint64_t unit) {
+                Unit& u = units[size_t(unit % window)];
+                if (!u.positioned)
+                    readError();
+                if (u.decodedShort) {
+                    Scratch& sc = scratch[threads];
+                    sc.samples.resize(n);
+                    if (!s.Seek(s.DataOffsets[size_t(unit)]))
+                        readError();
+                    s.Codec()->Reset();
+                    if (!decode(s, sc.samples.data(), n, byteSamples, sc.bytes))
+                        readError();
+                    place(unit, sc.samples.data());
+                }
+                closed(unit);
+                helper.NextStep();
+            });
+        s.DataOffsetIndex = uint32_t(std::min<uint64_t>(count, s.DataOffsets.size()));
+    }
+};
+
 template <typename Stored, unsigned N, class Functor>
 struct DngFullReader {
     using Slot = typename SlotOf<Stored>::type;
@@ -107,28 +440,9 @@ struct DngFullReader {
     // Eight-bit data of a byte-oriented codec, widened for the 16-bit members.
     const bool byteSamples;
     std::vector<unsigned char> bytes;
-    // One sample per pixel in 16-bit slots goes straight into the channels'
-    // tiles, each channel taking its own samples and zeros elsewhere: the
-    // interleaved pixels and their split cost several times the decoding.
+    // One sample per pixel in 16-bit slots: see DngDirectWriter.
     const bool direct;
-    // Per row phase, a mask of every column for each channel (all ones where
-    // the column carries that channel): every pattern class repeats within 24
-    // rows (4, 6 or 8), so a phase serves all its rows, and phases with the
-    // same colours share one set of masks.
-    static constexpr uint32_t kRowPhases = 24;
-    std::vector<std::vector<uint16_t>> maskSets;
-    std::vector<std::vector<uint8_t>> maskColours;
-    int phaseSet[kRowPhases];
-    // BlackLevelDeltaH over the image width, 0 past the tag's values.
-    std::vector<int32_t> deltaH;
-    bool hasDeltas = false;
-
-    static void pick(uint16_t* __restrict out, const uint16_t* __restrict values, const uint16_t* __restrict mask,
-                     int w)
-    {
-        for (int x = 0; x < w; ++x)
-            out[x] = uint16_t(values[x] & mask[x]);
-    }
+    std::unique_ptr<DngDirectWriter<N>> directWriter;
 
     DngFullReader(DngFileStruct& record, PixelPlane& p)
         : s(record),
@@ -142,94 +456,9 @@ struct DngFullReader {
           direct(std::is_same<Slot, uint16_t>::value && std::is_same<Stored, uint16_t>::value &&
                  record.SamplesPerPixel == 1 && !record.SwapSamplePairs && format.count == int(N))
     {
-    }
-
-    // The masks of row y, channel c at c * ImageWidth.
-    const uint16_t* masksOf(uint32_t y)
-    {
-        const uint32_t width = s.ImageWidth;
-        const uint32_t phase = y % kRowPhases;
-        if (maskSets.empty())
-            std::fill(std::begin(phaseSet), std::end(phaseSet), -1);
-        if (phaseSet[phase] < 0) {
-            std::vector<uint8_t> colours(width);
-            for (uint32_t x = 0; x < width; ++x)
-                colours[x] = colour(x, y, 0);
-            const auto known = std::find(maskColours.begin(), maskColours.end(), colours);
-            phaseSet[phase] = int(known - maskColours.begin());
-            if (known == maskColours.end()) {
-                std::vector<uint16_t> masks(size_t(width) * N);
-                for (unsigned c = 0; c < N; ++c)
-                    for (uint32_t x = 0; x < width; ++x)
-                        masks[size_t(c) * width + x] = colours[x] == c ? 0xFFFFu : 0u;
-                maskSets.push_back(std::move(masks));
-                maskColours.push_back(std::move(colours));
-            }
-        }
-        return maskSets[size_t(phaseSet[phase])].data();
-    }
-
-    // Writes `rect` of the plane from single samples, `src` holding the sample
-    // of (rect.left, rect.top) and `stride` samples per row; black deltas are
-    // removed as accumulate does (saturating at 0 and 65,535).
-    void writeDirect(const RectT<int>& rect, const uint16_t* src, size_t stride)
-    {
-        using Writer = DataStorage::DataChannel::TileReadWrite;
-        DataStorage::DataChannel* channels[N];
-        for (unsigned c = 0; c < N; ++c)
-            channels[c] = plane.channelReadWrite(format.entries[c].channel);
-        const DataStorage::DataChannel& first = *channels[0];
-        const int side = Grid::kTile;
-        const int tx0 = rect.left / side, tx1 = (rect.right - 1) / side;
-        const int ty0 = rect.top / side, ty1 = (rect.bottom - 1) / side;
-        if (deltaH.empty()) {
-            deltaH.resize(s.ImageWidth);
-            for (uint32_t x = 0; x < s.ImageWidth; ++x)
-                deltaH[x] = s.BlackLevelDeltaH[x];
-            hasDeltas = std::any_of(deltaH.begin(), deltaH.end(), [](int32_t d) { return d != 0; }) ||
-                        std::any_of(s.BlackLevelDeltaV.begin(), s.BlackLevelDeltaV.end(),
-                                    [](short d) { return d != 0; });
-        }
-        const int32_t* dh = deltaH.data();
-        const bool deltas = hasDeltas;
-        for (int ty = ty0; ty <= ty1; ++ty)
-            for (int tx = tx0; tx <= tx1; ++tx) {
-                const int index = first.tileIndex(tx, ty);
-                const RectT<int> tile = first.tileRect(index);
-                const RectT<int> part(std::max(tile.left, rect.left), std::max(tile.top, rect.top),
-                                      std::min(tile.right, rect.right), std::min(tile.bottom, rect.bottom));
-                const Writer::Coverage coverage = part == tile ? Writer::WholeTile : Writer::Partial;
-                uint16_t* out[N];
-                std::vector<Writer> writers;
-                writers.reserve(N);
-                for (unsigned c = 0; c < N; ++c) {
-                    writers.emplace_back(channels[c], index, Writer::QuickProbe, coverage);
-                    out[c] = reinterpret_cast<uint16_t*>(writers.back().data);
-                }
-                const int w = part.right - part.left;
-                for (int y = part.top; y < part.bottom; ++y) {
-                    const uint16_t* in = src + size_t(y - rect.top) * stride + size_t(part.left - rect.left);
-                    const uint16_t* masks = masksOf(uint32_t(y)) + part.left;
-                    const int32_t* dx = dh + part.left;
-                    const int32_t dv = s.BlackLevelDeltaV[size_t(y)];
-                    const size_t at = size_t(y - tile.top) * size_t(side) + size_t(part.left - tile.left);
-                    uint16_t* o[N];
-                    for (unsigned c = 0; c < N; ++c)
-                        o[c] = out[c] + at;
-                    // The row is corrected first, then each channel picks its
-                    // samples: plain loops the compiler turns into vector code.
-                    uint16_t corrected[Grid::kTile];
-                    const uint16_t* values = in;
-                    if (deltas) {
-                        for (int x = 0; x < w; ++x)
-                            corrected[x] = uint16_t(
-                                std::min<int32_t>(std::max<int32_t>(int32_t(in[x]) - (dx[x] + dv), 0), 65535));
-                        values = corrected;
-                    }
-                    for (unsigned c = 0; c < N; ++c)
-                        pick(o[c], values, masks + size_t(c) * s.ImageWidth, w);
-                }
-            }
+        if (direct)
+            directWriter = std::make_unique<DngDirectWriter<N>>(
+                record, p, [this](uint32_t x, uint32_t y) { return uint8_t(colour(x, y, 0)); });
     }
 
     // A tile holds TileLength stored rows, a strip unit one.
@@ -263,7 +492,7 @@ struct DngFullReader {
         return decode(buffer, n) == int64_t(n);
     }
 
-    void accumulate(Slot* pixels, size_t position, const Stored* samples, uint32_t x, uint32_t y)
+    void accumulate(Slot* pixels, size_t position, const Stored* samples, uint32_t x, uint32_t y) const
     {
         const int32_t d = int32_t(s.BlackLevelDeltaH[x]) + int32_t(s.BlackLevelDeltaV[y]);
         Slot* p = pixels + (position ^ swap) * N;
@@ -281,94 +510,149 @@ struct DngFullReader {
         DataStorage::setData(plane, rect, pixels.data(), unsigned(size_t(rect.width()) * N * sizeof(Slot)), format);
     }
 
+    // Deflate tiles up to this size (decoded bytes) decode on several threads.
+    static constexpr uint64_t kMaxParallelTile = uint64_t(1) << 26;
+
     void run(ProgressData* progress)
     {
         s.DataOffsetIndex = 0;
         ProgressHelper helper(progress);
-        if (s.TileWidth != 0 && s.TileLength != 0)
+        if (s.TileWidth != 0 && s.TileLength != 0) {
+            const uint64_t tw = s.TileWidth, tl = s.TileLength;
+            const uint64_t count = ((uint64_t(s.rawWidth) + tw - 1) / tw) * ((uint64_t(s.rawHeight) + tl - 1) / tl);
+            // Only the readers of single 16-bit samples carry the threaded path:
+            // it is instantiated once per reader, and the build pays for each.
+            if constexpr (std::is_same<Stored, uint16_t>::value) {
+                const unsigned threads = DngUnitWorkers::threadsFor(count, s.readThreads);
+                if (direct && threads > 1 && s.Compression == 8 && tw * tl * spp * sizeof(Stored) <= kMaxParallelTile)
+                    return tilesParallel(helper, threads);
+            }
             tiles(helper);
-        else
+        } else {
             strips(helper);
+        }
+    }
+
+    // Where tile (top, left) of the sensor lands in the plane: false when no
+    // part of it does; `skip` the first stored row and column it gives.
+    bool tileArea(uint64_t top, uint64_t left, RectT<int>& rect, int64_t& skipRows, int64_t& skipCols) const
+    {
+        const uint64_t tw = s.TileWidth, tl = s.TileLength;
+        const int64_t mt = s.marginTop, ml = s.marginLeft;
+        const int64_t width = s.ImageWidth, height = s.ImageLength;
+        if (int64_t(top + tl) <= mt || int64_t(left + tw) <= ml)
+            return false;
+        skipRows = std::max<int64_t>(int64_t(top), mt) - int64_t(top);
+        skipCols = std::max<int64_t>(int64_t(left), ml) - int64_t(left);
+        const int64_t outTop = std::max<int64_t>(0, int64_t(top) - mt);
+        const int64_t rl = std::max<int64_t>(0, int64_t(left) - ml);
+        const int64_t rr = std::min<int64_t>(width, int64_t(left + tw) - ml);
+        const int64_t rb = std::min<int64_t>(height, int64_t(top + tl) - mt);
+        if (rr <= rl || rb <= outTop)
+            return false;
+        rect = RectT<int>(int(rl), int(outTop), int(rr), int(rb));
+        return true;
+    }
+
+    const uint16_t* tileSource(const Stored* samples, int64_t skipRows, int64_t skipCols) const
+    {
+        return reinterpret_cast<const uint16_t*>(samples) + size_t(skipRows) * s.TileWidth + size_t(skipCols);
+    }
+
+    // The pixels of a tile's area for write().
+    void accumulateTile(const RectT<int>& rect, int64_t skipRows, int64_t skipCols, const Stored* samples,
+                        Slot* pixels) const
+    {
+        const size_t tw = s.TileWidth;
+        const size_t rw = size_t(rect.width());
+        for (int64_t i = 0; i < rect.height(); ++i)
+            for (size_t j = 0; j < rw; ++j) {
+                const size_t first = (size_t(skipRows + i) * tw + size_t(skipCols) + j) * spp;
+                accumulate(pixels, size_t(i) * rw + j, samples + first, uint32_t(rect.left + int64_t(j)),
+                           uint32_t(rect.top + i));
+            }
     }
 
     void tiles(ProgressHelper& helper)
     {
         const uint64_t tw = s.TileWidth, tl = s.TileLength;
         const uint64_t sensorW = s.rawWidth, sensorH = s.rawHeight;
-        const int64_t mt = s.marginTop, ml = s.marginLeft;
-        const int64_t width = s.ImageWidth, height = s.ImageLength;
         const uint64_t steps = ((sensorW + tw - 1) / tw) * ((sensorH + tl - 1) / tl);
         helper.SetTotal(int(std::min<uint64_t>(steps, INT_MAX)));
         std::vector<Stored> samples(size_t(tw * tl * spp));
         std::vector<Slot> pixels(size_t(tw * tl * N));
-        for (uint64_t top = 0; top < sensorH; top += tl) {
-            const bool above = int64_t(top + tl) <= mt;
-            const int64_t skipRows = std::max<int64_t>(int64_t(top), mt) - int64_t(top);
-            const int64_t outTop = std::max<int64_t>(0, int64_t(top) - mt);
+        for (uint64_t top = 0; top < sensorH; top += tl)
             for (uint64_t left = 0; left < sensorW; left += tw) {
                 if (!readUnit(samples.data(), samples.size()))
                     readError();
-                if (!above && int64_t(left + tw) > ml) {
-                    const int64_t skipCols = std::max<int64_t>(int64_t(left), ml) - int64_t(left);
-                    const int64_t rl = std::max<int64_t>(0, int64_t(left) - ml);
-                    const int64_t rr = std::min<int64_t>(width, int64_t(left + tw) - ml);
-                    const int64_t rb = std::min<int64_t>(height, int64_t(top + tl) - mt);
-                    if (rr > rl && rb > outTop && direct) {
-                        writeDirect(RectT<int>(int(rl), int(outTop), int(rr), int(rb)),
-                                    reinterpret_cast<const uint16_t*>(samples.data()) + size_t(skipRows) * tw +
-                                        size_t(skipCols),
-                                    size_t(tw));
-                    } else if (rr > rl && rb > outTop) {
-                        const size_t rw = size_t(rr - rl);
-                        for (int64_t i = 0; i < rb - outTop; ++i)
-                            for (size_t j = 0; j < rw; ++j) {
-                                const size_t first = (size_t(skipRows + i) * tw + size_t(skipCols) + j) * spp;
-                                accumulate(pixels.data(), size_t(i) * rw + j, samples.data() + first,
-                                           uint32_t(rl + int64_t(j)), uint32_t(outTop + i));
-                            }
-                        write(RectT<int>(int(rl), int(outTop), int(rr), int(rb)), pixels);
+                RectT<int> rect;
+                int64_t skipRows = 0, skipCols = 0;
+                if (tileArea(top, left, rect, skipRows, skipCols)) {
+                    if (direct) {
+                        directWriter->write(rect, tileSource(samples.data(), skipRows, skipCols), size_t(tw));
+                    } else {
+                        accumulateTile(rect, skipRows, skipCols, samples.data(), pixels.data());
+                        write(rect, pixels);
                     }
                 }
                 helper.NextStep();
             }
-        }
     }
 
-    // Rows go to the plane in bands: one plane write per row cost more than
-    // the conversion.
-    static constexpr uint32_t kBandRows = 64;
+    // Deflate tiles of single samples through DngTilePipeline, into tiles the
+    // calling thread opened.
+    void tilesParallel(ProgressHelper& helper, unsigned threads)
+    {
+        const uint64_t tw = s.TileWidth, tl = s.TileLength;
+        const uint64_t across = (uint64_t(s.rawWidth) + tw - 1) / tw;
+        const uint64_t count = across * ((uint64_t(s.rawHeight) + tl - 1) / tl);
+        helper.SetTotal(int(std::min<uint64_t>(count, INT_MAX)));
+        const unsigned window = DngTilePipeline<Stored>::windowOf(threads);
+        struct Area {
+            bool placed = false;
+            RectT<int> rect;
+            int64_t skipRows = 0, skipCols = 0;
+            typename DngDirectWriter<N>::OpenTiles open;
+        };
+        std::vector<Area> areas(window);
+        DngTilePipeline<Stored> pipeline;
+        pipeline.opened = [&](uint64_t unit) {
+            Area& a = areas[size_t(unit % window)];
+            a.placed = tileArea((unit / across) * tl, (unit % across) * tw, a.rect, a.skipRows, a.skipCols);
+            if (a.placed)
+                directWriter->openTiles(a.rect, a.open);
+        };
+        pipeline.place = [&](uint64_t unit, const Stored* samples) {
+            Area& a = areas[size_t(unit % window)];
+            if (a.placed)
+                directWriter->writeOpen(a.open, a.rect, tileSource(samples, a.skipRows, a.skipCols), size_t(tw));
+        };
+        pipeline.closed = [&](uint64_t unit) { areas[size_t(unit % window)].open.writers.clear(); };
+        pipeline.run(s, count, size_t(tw * tl * spp), byteSamples, threads, helper);
+    }
 
     void strips(ProgressHelper& helper)
     {
         const uint32_t width = s.ImageWidth, height = s.ImageLength;
         helper.SetTotal(int(height));
         std::vector<Stored> samples(size_t(s.rawWidth) * spp);
-        const uint32_t band = std::max<uint32_t>(1, std::min<uint32_t>(kBandRows, height));
-        std::vector<Slot> pixels(size_t(width) * N * band);
         for (uint32_t y = 0; y < s.marginTop; ++y)
             if (!readUnit(samples.data(), samples.size()))
                 readError();
         const size_t first = size_t(s.marginLeft) * spp;
         if (direct) {
-            // Rows are decoded into a band that then goes to the tiles.
+            const uint64_t bands = (uint64_t(height) + kBandRows - 1) / kBandRows;
             const size_t rowSize = samples.size();
-            std::vector<Stored> rows(rowSize * band);
-            uint32_t top = 0;
-            for (uint32_t y = 0; y < height; ++y) {
-                const bool ok = readUnit(rows.data() + size_t(y - top) * rowSize, rowSize);
-                if (!ok || y + 1 - top == band || y + 1 == height) {
-                    const uint32_t end = ok ? y + 1 : y;
-                    if (end > top)
-                        writeDirect(RectT<int>(0, int(top), int(width), int(end)),
-                                    reinterpret_cast<const uint16_t*>(rows.data()) + first, rowSize);
-                    top = end;
-                }
-                if (!ok)
-                    readError();
-                helper.NextStep();
-            }
+            // The band writes are bound by memory traffic: past two threads
+            // the measurements gained nothing.
+            directWriter->strips(helper, DngUnitWorkers::threadsFor(bands, s.readThreads, 2), rowSize, first,
+                                 [this, rowSize](uint16_t* row) {
+                                     return readUnit(reinterpret_cast<Stored*>(row), rowSize);
+                                 });
             return;
         }
+        const uint32_t band = std::max<uint32_t>(1, std::min<uint32_t>(kBandRows, height));
+        std::vector<Slot> pixels(size_t(width) * N * band);
         uint32_t bandTop = 0;
         auto flush = [&](uint32_t end) {
             if (end > bandTop)

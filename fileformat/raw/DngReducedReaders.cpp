@@ -16,6 +16,7 @@
 #include "fileformat/FileFormatError.h"
 #include "fileformat/ProgressHelper.h"
 #include "fileformat/raw/DngFileStruct.h"
+#include "fileformat/raw/DngUnitWorkers.h"
 #include "fileformat/rawdev/SensorColor.h"
 #include "fileformat/tiff/TiffSampleRules.h"
 
@@ -134,15 +135,36 @@ void gatherDelta(typename ReducedSlot<Stored>::type* __restrict o, const Stored*
         o[i] = deltaValue(reducedValue(in[size_t(i) * stride]), dh[size_t(i) * hStride] + dv);
 }
 
+
+// Tile rows in a band: `rows` stored rows of perRow elements from `from` into
+// `dst`, `pitch` elements apart.
+template <typename Stored>
+bool decodeRows(BaseReadWrite& from, Stored* dst, size_t perRow, size_t rows, size_t pitch)
+{
+    for (size_t i = 0; i < rows; ++i)
+        if (from.ReadDecoded(dst + i * pitch, unsigned(perRow)) != int64_t(perRow))
+            return false;
+    return true;
+}
+
+template <typename Stored>
+bool decodeRowsOf(BaseReadWrite& from, unsigned char* dst, size_t perRow, size_t rows, size_t pitch)
+{
+    return decodeRows(from, reinterpret_cast<Stored*>(dst), perRow, rows, pitch);
+}
+
 } // namespace DngReducedDetail
 
-template <typename Stored, class Functor, unsigned S, unsigned N>
-struct DngReducedReader {
+// Everything of a reduced read but the colour functor, keyed by the stored
+// type and the channel count alone, so that readers of several layouts share
+// it; the reader of a layout gives the plan and the cell-by-cell fold.
+template <typename Stored, unsigned N>
+struct DngReducedCore {
     using Slot = typename DngReducedDetail::ReducedSlot<Stored>::type;
 
     DngFileStruct& s;
     PixelPlane& plane;
-    const Functor colour;
+    const unsigned S;  // the horizontal step
     const uint32_t spp;
     const uint32_t swap;
     // Dual-sample data: a cell is a stored pixel, which the record counts as
@@ -186,11 +208,13 @@ struct DngReducedReader {
     const bool skippable;
     // Tiles whose rows decode one at a time go straight into the band.
     const bool rowWise;
+    // Deflate tiles decode on several threads, a band ahead of the fold.
+    std::unique_ptr<DngBandPipeline> pipeline;
 
-    DngReducedReader(DngFileStruct& record, PixelPlane& p, uint32_t ow, uint32_t oh)
+    DngReducedCore(DngFileStruct& record, PixelPlane& p, uint32_t ow, uint32_t oh, unsigned step)
         : s(record),
           plane(p),
-          colour(record.cfaPattern),
+          S(step),
           spp(record.SamplesPerPixel),
           swap(record.SwapSamplePairs ? 1u : 0u),
           paired(record.exrLayout),
@@ -208,6 +232,7 @@ struct DngReducedReader {
                    record.Compression == 8))
     {
     }
+    virtual ~DngReducedCore() = default;
 
     bool tiled() const { return s.TileWidth != 0 && s.TileLength != 0; }
 
@@ -288,6 +313,8 @@ struct DngReducedReader {
             }
             return rowBuffer.data();
         }
+        if (pipeline)
+            return reinterpret_cast<const Stored*>(pipeline->row(row, helper, tilesRead));
         if (!bandValid || row >= bandTop + bandRows) {
             const uint64_t tw = s.TileWidth, tl = s.TileLength;
             const uint64_t across = (uint64_t(s.rawWidth) + tw - 1) / tw;
@@ -328,29 +355,6 @@ struct DngReducedReader {
     // The site coordinate whose samples the full reader puts at cell c.
     uint32_t siteOf(uint32_t c) const { return paired ? 2u * c : (c ^ swap); }
 
-    // The full reader's pixel for cell c of active row y.
-    void cellValue(Slot* p, const Stored* row, uint32_t c, uint32_t y) const
-    {
-        const uint32_t x = siteOf(c);
-        const int32_t d = int32_t(s.BlackLevelDeltaH[x]) + int32_t(s.BlackLevelDeltaV[y]);
-        const Stored* samples = row + (size_t(s.marginLeft) + x) * spp;
-        for (unsigned i = 0; i < N; ++i)
-            p[i] = 0;
-        for (uint32_t k = 0; k < spp; ++k) {
-            const unsigned ch = colour(x, y, uint8_t(k));
-            if (ch < N)
-                DngReducedDetail::reducedAdd(p[ch], DngReducedDetail::reducedValue(samples[k]), d);
-        }
-    }
-
-    // Sample k of cell c replaces the slot its colour names.
-    void assign(Slot* out, const Slot* cell, uint32_t c, uint32_t y, uint32_t k) const
-    {
-        const unsigned ch = colour(siteOf(c), y, uint8_t(k));
-        if (ch < N)
-            out[ch] = cell[ch];
-    }
-
     // Output row Y inside the open tiles of its band: channel ch of pixel X
     // lies at tile[ch * across + X / 64][X % 64].
     struct OutRow {
@@ -362,28 +366,6 @@ struct DngReducedReader {
     // Paired cells take sample 0 only; the record counts one sample per site.
     uint32_t takenSamples() const { return staggered ? spp : (spp >= 3 ? spp : 1u); }
     unsigned cellSpan() const { return staggered ? 4u : 2u; }
-
-    // Pixels X from xBegin on, cell by cell: the rule as it is stated.
-    void foldRow(const OutRow& out, const Stored* row, uint32_t y, bool first, uint32_t xBegin)
-    {
-        Slot cells[4][N];
-        const uint32_t taken = takenSamples();
-        const unsigned span = cellSpan();
-        for (uint32_t X = xBegin; X < outW; ++X) {
-            Slot o[N];
-            for (unsigned i = 0; i < N; ++i)
-                o[i] = first ? Slot(0) : out.at(i, X);
-            const uint32_t c0 = S * X;
-            unsigned have = 0;
-            for (unsigned j = 0; j < span && c0 + j < cellsWide; ++j, ++have)
-                cellValue(cells[j], row, c0 + j, y);
-            for (uint32_t k = 0; k < taken; ++k)
-                for (unsigned j = 0; j < have; ++j)
-                    assign(o, cells[j], c0 + j, y, k);
-            for (unsigned i = 0; i < N; ++i)
-                out.at(i, X) = o[i];
-        }
-    }
 
     // Cell c = S X + j lies at site siteStep() X + siteOffset(j): S X is even.
     uint32_t siteStep() const { return paired ? 2u * S : S; }
@@ -398,44 +380,10 @@ struct DngReducedReader {
         return std::min<uint32_t>(outW, (cellsWide - span) / S + 1);
     }
 
-    // The plan of the output row whose first cell row is active row y0: the
-    // cell rule's assignments replayed once per phase, the last one of each
-    // channel kept.
-    void makePlan(uint32_t y0)
-    {
-        const uint32_t taken = takenSamples();
-        const unsigned span = cellSpan();
-        const unsigned rows = staggered ? 1u : 2u;
-        for (uint32_t p = 0; p < kPhases; ++p) {
-            for (unsigned ch = 0; ch < N; ++ch)
-                plan[p][ch] = Source();
-            for (unsigned r = 0; r < rows; ++r) {
-                const uint32_t y = y0 + r;
-                for (uint32_t k = 0; k < taken; ++k)
-                    for (unsigned j = 0; j < span; ++j) {
-                        const uint32_t site = siteStep() * p + siteOffset(j);
-                        const unsigned ch = colour(site, y, uint8_t(k));
-                        if (ch >= N)
-                            continue;
-                        uint8_t mask = 0;
-                        for (uint32_t kk = 0; kk < spp; ++kk)
-                            if (colour(site, y, uint8_t(kk)) == ch)
-                                mask = uint8_t(mask | (1u << kk));
-                        plan[p][ch].row = int8_t(r);
-                        plan[p][ch].cell = uint8_t(j);
-                        plan[p][ch].samples = mask;
-                    }
-            }
-        }
-        planUniform = true;
-        planSingle = true;
-        for (uint32_t p = 0; p < kPhases; ++p)
-            for (unsigned ch = 0; ch < N; ++ch) {
-                const Source& src = plan[p][ch];
-                planUniform = planUniform && src == plan[0][ch];
-                planSingle = planSingle && (src.row < 0 || (src.samples & (src.samples - 1)) == 0);
-            }
-    }
+    // Pixels X from xBegin on, cell by cell: the rule as it is stated.
+    virtual void foldRow(const OutRow& out, const Stored* row, uint32_t y, bool first, uint32_t xBegin) = 0;
+    // The plan of the output row whose first cell row is active row y0.
+    virtual void makePlan(uint32_t y0) = 0;
 
     // Cell row r of pixels 0 to xEnd - 1 through the plan: the channels whose
     // value that row gives, and with r = 0 the zeros of channels no cell gives.
@@ -513,6 +461,14 @@ struct DngReducedReader {
             helper.SetTotal(int(std::min<uint64_t>(totalTiles, INT_MAX)));
             band.assign(size_t(bandStride * tl * spp), Stored());
             tile.assign(size_t(tw * tl * spp), Stored());
+            const unsigned threads = DngUnitWorkers::threadsFor(totalTiles, s.readThreads);
+            if (threads > 1 && rowWise && s.Compression == 8 && across <= 4096 &&
+                tw * tl * spp * sizeof(Stored) <= (uint64_t(1) << 26))
+            {
+                pipeline = std::make_unique<DngBandPipeline>(s, threads, across, size_t(bandStride), sizeof(Stored),
+                                                             &DngReducedDetail::decodeRowsOf<Stored>);
+                std::vector<Stored>().swap(band);
+            }
         } else {
             helper.SetTotal(int(outH));
             rowBuffer.assign(size_t(s.rawWidth) * spp, Stored());
@@ -582,6 +538,122 @@ struct DngReducedReader {
                 helper.NextStep();
         }
     }
+};
+
+template <typename Stored, class Functor, unsigned Step, unsigned N>
+struct DngReducedReader final : DngReducedCore<Stored, N> {
+    using Base = DngReducedCore<Stored, N>;
+    using Slot = typename Base::Slot;
+    using OutRow = typename Base::OutRow;
+    using Source = typename Base::Source;
+    using Base::cellSpan;
+    using Base::cellsWide;
+    using Base::kPhases;
+    using Base::outW;
+    using Base::paired;
+    using Base::plan;
+    using Base::planSingle;
+    using Base::planUniform;
+    using Base::S;
+    using Base::s;
+    using Base::siteOf;
+    using Base::siteOffset;
+    using Base::siteStep;
+    using Base::spp;
+    using Base::staggered;
+    using Base::takenSamples;
+
+    const Functor colour;
+
+    DngReducedReader(DngFileStruct& record, PixelPlane& p, uint32_t ow, uint32_t oh)
+        : Base(record, p, ow, oh, Step), colour(record.cfaPattern)
+    {
+    }
+
+    // The full reader's pixel for cell c of active row y.
+    void cellValue(Slot* p, const Stored* row, uint32_t c, uint32_t y) const
+    {
+        const uint32_t x = siteOf(c);
+        const int32_t d = int32_t(s.BlackLevelDeltaH[x]) + int32_t(s.BlackLevelDeltaV[y]);
+        const Stored* samples = row + (size_t(s.marginLeft) + x) * spp;
+        for (unsigned i = 0; i < N; ++i)
+            p[i] = 0;
+        for (uint32_t k = 0; k < spp; ++k) {
+            const unsigned ch = colour(x, y, uint8_t(k));
+            if (ch < N)
+                DngReducedDetail::reducedAdd(p[ch], DngReducedDetail::reducedValue(samples[k]), d);
+        }
+    }
+
+    // Sample k of cell c replaces the slot its colour names.
+    void assign(Slot* out, const Slot* cell, uint32_t c, uint32_t y, uint32_t k) const
+    {
+        const unsigned ch = colour(siteOf(c), y, uint8_t(k));
+        if (ch < N)
+            out[ch] = cell[ch];
+    }
+
+    // Pixels X from xBegin on, cell by cell: the rule as it is stated.
+    void foldRow(const OutRow& out, const Stored* row, uint32_t y, bool first, uint32_t xBegin) override
+    {
+        Slot cells[4][N];
+        const uint32_t taken = takenSamples();
+        const unsigned span = cellSpan();
+        for (uint32_t X = xBegin; X < outW; ++X) {
+            Slot o[N];
+            for (unsigned i = 0; i < N; ++i)
+                o[i] = first ? Slot(0) : out.at(i, X);
+            const uint32_t c0 = S * X;
+            unsigned have = 0;
+            for (unsigned j = 0; j < span && c0 + j < cellsWide; ++j, ++have)
+                cellValue(cells[j], row, c0 + j, y);
+            for (uint32_t k = 0; k < taken; ++k)
+                for (unsigned j = 0; j < have; ++j)
+                    assign(o, cells[j], c0 + j, y, k);
+            for (unsigned i = 0; i < N; ++i)
+                out.at(i, X) = o[i];
+        }
+    }
+
+    // The plan of the output row whose first cell row is active row y0: the
+    // cell rule's assignments replayed once per phase, the last one of each
+    // channel kept.
+    void makePlan(uint32_t y0) override
+    {
+        const uint32_t taken = takenSamples();
+        const unsigned span = cellSpan();
+        const unsigned rows = staggered ? 1u : 2u;
+        for (uint32_t p = 0; p < kPhases; ++p) {
+            for (unsigned ch = 0; ch < N; ++ch)
+                plan[p][ch] = Source();
+            for (unsigned r = 0; r < rows; ++r) {
+                const uint32_t y = y0 + r;
+                for (uint32_t k = 0; k < taken; ++k)
+                    for (unsigned j = 0; j < span; ++j) {
+                        const uint32_t site = siteStep() * p + siteOffset(j);
+                        const unsigned ch = colour(site, y, uint8_t(k));
+                        if (ch >= N)
+                            continue;
+                        uint8_t mask = 0;
+                        for (uint32_t kk = 0; kk < spp; ++kk)
+                            if (colour(site, y, uint8_t(kk)) == ch)
+                                mask = uint8_t(mask | (1u << kk));
+                        plan[p][ch].row = int8_t(r);
+                        plan[p][ch].cell = uint8_t(j);
+                        plan[p][ch].samples = mask;
+                    }
+            }
+        }
+        planUniform = true;
+        planSingle = true;
+        for (uint32_t p = 0; p < kPhases; ++p)
+            for (unsigned ch = 0; ch < N; ++ch) {
+                const Source& src = plan[p][ch];
+                planUniform = planUniform && src == plan[0][ch];
+                planSingle = planSingle && (src.row < 0 || (src.samples & (src.samples - 1)) == 0);
+            }
+    }
+
 };
 
 SizeT<int> DngFileStruct::ReducedSize() const

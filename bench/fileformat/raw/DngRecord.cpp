@@ -1,8 +1,10 @@
 // The DNG full-size reader on a 6000 x 4000 16-bit colour-filter image in
-// memory, one thread: ReadMetaData, SetCodec and ReadImage of uncompressed
-// strips (16 rows each) and of Deflate tiles of 256 x 256 (predictor 2),
-// each beside the TIFF full-size reader reading the same samples with the
-// same compression as a 16-bit grey TIFF; lossless JPEG tiles are reported.
+// memory: ReadMetaData, SetCodec and ReadImage of uncompressed strips (16 rows
+// each) and of Deflate tiles of 256 x 256 (predictor 2), each beside the TIFF
+// full-size reader reading the same samples with the same compression as a
+// 16-bit grey TIFF; lossless JPEG tiles are reported. The DNG reads run with
+// the reader's own threads ("dng_") and on the calling thread alone
+// ("dng1_"); times are wall-clock times, the CPU column sums all threads.
 // Aim: each DNG read at most 1.3 times its TIFF read.
 #include <benchmark/benchmark.h>
 
@@ -77,7 +79,7 @@ Files make(unsigned compression, bool tiles)
     return f;
 }
 
-void dngRead(benchmark::State& state, const QByteArray* file)
+void dngRead(benchmark::State& state, const QByteArray* file, unsigned threads)
 {
     for (auto _ : state) {
         QByteArray bytes = *file;
@@ -89,6 +91,7 @@ void dngRead(benchmark::State& state, const QByteArray* file)
             return;
         }
         dng.SetCodec();
+        dng.readThreads = threads;
         PixelPlane plane;
         dng.ReadImage(plane, nullptr);
         benchmark::DoNotOptimize(plane.size);
@@ -118,11 +121,17 @@ void tiffRead(benchmark::State& state, const QByteArray* file)
 
 const bool registered = [] {
     static const Files plain = make(1, false), deflate = make(8, true), ljpeg = make(7, true);
-    benchmark::RegisterBenchmark("read/tiff_plain16_strips", tiffRead, &plain.tiff)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("read/dng_plain16_strips", dngRead, &plain.dng)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("read/tiff_deflate16_tiles", tiffRead, &deflate.tiff)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("read/dng_deflate16_tiles", dngRead, &deflate.dng)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("read/dng_ljpeg16_tiles", dngRead, &ljpeg.dng)->Unit(benchmark::kMillisecond);
+    auto add = [](benchmark::internal::Benchmark* b) {
+        b->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+    };
+    using benchmark::RegisterBenchmark;
+    add(RegisterBenchmark("read/tiff_plain16_strips", tiffRead, &plain.tiff));
+    add(RegisterBenchmark("read/dng_plain16_strips", dngRead, &plain.dng, 0u));
+    add(RegisterBenchmark("read/dng1_plain16_strips", dngRead, &plain.dng, 1u));
+    add(RegisterBenchmark("read/tiff_deflate16_tiles", tiffRead, &deflate.tiff));
+    add(RegisterBenchmark("read/dng_deflate16_tiles", dngRead, &deflate.dng, 0u));
+    add(RegisterBenchmark("read/dng1_deflate16_tiles", dngRead, &deflate.dng, 1u));
+    add(RegisterBenchmark("read/dng_ljpeg16_tiles", dngRead, &ljpeg.dng, 0u));
     return true;
 }();
 

@@ -1,7 +1,8 @@
-// The DNG reduced-size read on a 6000 x 4000 16-bit Bayer image in memory, one
-// thread, beside the full-size read of the same file in the same run:
-// uncompressed strips (16 rows each) and Deflate tiles of 256 x 256
-// (predictor 2). Aim: each reduced read at most 0.8 times its full read.
+// The DNG reduced-size read on a 6000 x 4000 16-bit Bayer image in memory,
+// beside the full-size read of the same file in the same run: uncompressed
+// strips (16 rows each) and Deflate tiles of 256 x 256 (predictor 2), with the
+// readers' own threads and ("1t") on the calling thread alone; times are
+// wall-clock times, the CPU column sums all threads. Aim: each reduced read at most 0.8 times its full read.
 // Then the format entry: LoadThumbnail of 256 from the raw data (the file's
 // embedded preview is smaller) beside LoadPlane of the same file. Aim: at most
 // 0.35 times.
@@ -10,6 +11,8 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
+
+#include <string>
 
 #include "datastorage/planes/PixelPlane.h"
 #include "fileformat/raw/DngFileStruct.h"
@@ -45,7 +48,7 @@ QByteArray make(unsigned compression, bool tiles)
     return MakeDng(s);
 }
 
-void read(benchmark::State& state, const QByteArray* file, bool reduced)
+void read(benchmark::State& state, const QByteArray* file, bool reduced, unsigned threads)
 {
     for (auto _ : state) {
         QByteArray bytes = *file;
@@ -57,6 +60,7 @@ void read(benchmark::State& state, const QByteArray* file, bool reduced)
             return;
         }
         dng.SetCodec();
+        dng.readThreads = threads;
         PixelPlane plane;
         if (reduced)
             dng.ReadReducedImage(plane, nullptr);
@@ -103,13 +107,19 @@ void loadPlane(benchmark::State& state, const QByteArray* file)
 
 const bool registered = [] {
     static const QByteArray plain = make(1, false), deflate = make(8, true);
+    auto add = [](benchmark::internal::Benchmark* b) {
+        b->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+    };
     using benchmark::RegisterBenchmark;
-    RegisterBenchmark("read/full_plain16_strips", read, &plain, false)->Unit(benchmark::kMillisecond);
-    RegisterBenchmark("read/reduced_plain16_strips", read, &plain, true)->Unit(benchmark::kMillisecond);
-    RegisterBenchmark("read/full_deflate16_tiles", read, &deflate, false)->Unit(benchmark::kMillisecond);
-    RegisterBenchmark("read/reduced_deflate16_tiles", read, &deflate, true)->Unit(benchmark::kMillisecond);
-    RegisterBenchmark("entry/load_plane", loadPlane, &plain)->Unit(benchmark::kMillisecond);
-    RegisterBenchmark("entry/thumbnail_256_raw", thumbnail, &plain)->Unit(benchmark::kMillisecond);
+    for (unsigned threads : {0u, 1u}) {
+        const std::string t = threads == 1 ? "_1t" : "";
+        add(RegisterBenchmark(("read/full_plain16_strips" + t).c_str(), read, &plain, false, threads));
+        add(RegisterBenchmark(("read/reduced_plain16_strips" + t).c_str(), read, &plain, true, threads));
+        add(RegisterBenchmark(("read/full_deflate16_tiles" + t).c_str(), read, &deflate, false, threads));
+        add(RegisterBenchmark(("read/reduced_deflate16_tiles" + t).c_str(), read, &deflate, true, threads));
+    }
+    add(RegisterBenchmark("entry/load_plane", loadPlane, &plain));
+    add(RegisterBenchmark("entry/thumbnail_256_raw", thumbnail, &plain));
     return true;
 }();
 

@@ -1,0 +1,294 @@
+#include "fileformat/raw/DngUnitWorkers.h"
+
+#include <algorithm>
+
+#include "fileformat/BaseCodec.h"
+#include "fileformat/FileFormatError.h"
+#include "fileformat/ProgressHelper.h"
+#include "fileformat/raw/DngFileStruct.h"
+#include "fileformat/rawcodecs/DNGZipCodec.h"
+
+namespace Ombri {
+namespace Document {
+namespace FileFormat {
+
+DngUnitWorkers::DngUnitWorkers(unsigned threads, unsigned window, Work work)
+    : m_work(std::move(work)), m_slots(std::max(window, 1u))
+{
+    threads = std::max(threads, 1u);
+    m_threads.reserve(threads);
+    try {
+        for (unsigned i = 0; i < threads; ++i)
+            m_threads.emplace_back([this, i] { loop(i); });
+    } catch (...) {
+        stop();
+        throw;
+    }
+}
+
+DngUnitWorkers::~DngUnitWorkers() { stop(); }
+
+void DngUnitWorkers::stop()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop = true;
+    }
+    m_ready.notify_all();
+    for (std::thread& t : m_threads)
+        if (t.joinable())
+            t.join();
+}
+
+void DngUnitWorkers::loop(unsigned worker)
+{
+    for (;;) {
+        uint64_t unit;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_ready.wait(lock, [this] { return m_stop || m_next < m_submitted; });
+            if (m_stop)
+                return;
+            unit = m_next++;
+        }
+        std::exception_ptr error;
+        try {
+            m_work(unit, worker);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            Slot& slot = m_slots[size_t(unit % m_slots.size())];
+            slot.done = true;
+            slot.error = error;
+        }
+        m_done.notify_all();
+    }
+}
+
+void DngUnitWorkers::submit(uint64_t unit)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        Slot& slot = m_slots[size_t(unit % m_slots.size())];
+        slot.unit = unit;
+        slot.done = false;
+        slot.error = nullptr;
+        m_submitted = unit + 1;
+    }
+    m_ready.notify_one();
+}
+
+void DngUnitWorkers::wait(uint64_t unit)
+{
+    std::exception_ptr error;
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        Slot& slot = m_slots[size_t(unit % m_slots.size())];
+        m_done.wait(lock, [&] { return slot.unit == unit && slot.done; });
+        error = slot.error;
+        slot.error = nullptr;
+    }
+    if (error)
+        std::rethrow_exception(error);
+}
+
+bool DngUnitWorkers::run(uint64_t begin, uint64_t end, const std::function<bool(uint64_t)>& fetch,
+                         const std::function<void(uint64_t)>& finish)
+{
+    const uint64_t window = m_slots.size();
+    uint64_t fetched = begin;
+    bool going = true;
+    for (uint64_t u = begin; u < end && going; ++u) {
+        if (u - begin >= window) {
+            wait(u - window);
+            finish(u - window);
+        }
+        going = fetch(u);
+        submit(u);
+        fetched = u + 1;
+    }
+    for (uint64_t u = fetched - std::min(fetched - begin, window); u < fetched; ++u) {
+        wait(u);
+        finish(u);
+    }
+    return going;
+}
+
+unsigned DngUnitWorkers::threadsFor(uint64_t units, unsigned asked, unsigned cap)
+{
+    unsigned n = asked;
+    if (n == 0)
+        n = std::min(std::thread::hardware_concurrency(), cap);
+    return unsigned(std::max<uint64_t>(1, std::min<uint64_t>(n, units)));
+}
+
+DngUnitBytes::DngUnitBytes(DngFileStruct& record, uint64_t limit)
+    : m_record(record), m_sorted(record.DataOffsets), m_limit(limit)
+{
+    std::sort(m_sorted.begin(), m_sorted.end());
+}
+
+bool DngUnitBytes::fetch(uint32_t index, QByteArray& into)
+{
+    // The array keeps its storage from unit to unit.
+    into.resize(0);
+    if (index >= m_record.DataOffsets.size())
+        return false;
+    const uint32_t offset = m_record.DataOffsets[index];
+    if (!m_record.Seek(offset))
+        return false;
+    const auto next = std::upper_bound(m_sorted.begin(), m_sorted.end(), offset);
+    const int64_t size = m_record.Size();
+    uint64_t length = next != m_sorted.end() ? uint64_t(*next) - offset : uint64_t(std::max<int64_t>(size, 0));
+    if (size >= 0)
+        length = std::min<uint64_t>(length, size > int64_t(offset) ? uint64_t(size) - offset : 0);
+    length = std::min(length, m_limit);
+    into.resize(int(length));
+    const int64_t got = length ? m_record.ReadBuffer(reinterpret_cast<unsigned char*>(into.data()), int64_t(length))
+                               : 0;
+    into.resize(int(std::max<int64_t>(got, 0)));
+    return true;
+}
+
+DngUnitDecoder::DngUnitDecoder(const DngFileStruct& record)
+    : m_stream(std::make_unique<BaseReadWrite>(&m_buffer, record.ByteOrder()))
+{
+    m_stream->SetCodec(std::make_shared<Codecs::DNGZipCodec>(m_stream.get(), record.Predictor,
+                                                             unsigned(record.DeflateRowBytes()),
+                                                             record.SamplesPerPixel));
+}
+
+DngUnitDecoder::~DngUnitDecoder() = default;
+
+BaseReadWrite& DngUnitDecoder::start(const QByteArray& bytes)
+{
+    if (m_buffer.isOpen())
+        m_buffer.close();
+    // Not a share of the caller's array: its next fill reuses the storage.
+    m_buffer.setData(QByteArray::fromRawData(bytes.constData(), bytes.size()));
+    m_buffer.open(QIODevice::ReadOnly);
+    m_stream->Codec()->Reset();
+    return *m_stream;
+}
+
+namespace {
+
+[[noreturn]] void unitReadError()
+{
+    FileFormatError::raise(QT_TRANSLATE_NOOP("FileFormat", "Read error!"));
+}
+
+uint64_t tileBytesOf(const DngFileStruct& r, size_t elementSize)
+{
+    return uint64_t(r.TileWidth) * r.TileLength * r.SamplesPerPixel * elementSize;
+}
+
+} // namespace
+
+DngBandPipeline::DngBandPipeline(DngFileStruct& record, unsigned threads, uint64_t tilesAcross, size_t bandStride,
+                                 size_t elementSize, DecodeRows decode)
+    : m_record(record),
+      m_spp(record.SamplesPerPixel),
+      m_elementSize(elementSize),
+      m_across(tilesAcross),
+      m_stride(bandStride),
+      m_bandsTotal((uint64_t(record.rawHeight) + record.TileLength - 1) / record.TileLength),
+      m_decode(decode),
+      m_source(record, tileBytesOf(record, elementSize) + tileBytesOf(record, elementSize) / 8 + 4096)
+{
+    // A whole band in flight while the one before is folded.
+    const size_t window = size_t(std::max<uint64_t>(2 * uint64_t(threads), m_across));
+    m_data.resize(window);
+    m_positioned.resize(window);
+    m_short.resize(window);
+    m_index.resize(window);
+    m_column.resize(window);
+    m_buffer.resize(window);
+    m_decoders.resize(threads);
+    for (std::vector<unsigned char>& b : m_bands)
+        b.assign(size_t(m_stride * record.TileLength * m_spp * m_elementSize), 0);
+    m_workers = std::make_unique<DngUnitWorkers>(threads, unsigned(window), [this, window](uint64_t unit,
+                                                                                          unsigned worker) {
+        const size_t slot = size_t(unit % window);
+        if (!m_positioned[slot])
+            return;
+        if (!m_decoders[worker])
+            m_decoders[worker] = std::make_unique<DngUnitDecoder>(m_record);
+        if (!m_decode(m_decoders[worker]->start(m_data[slot]), target(slot), size_t(m_record.TileWidth * m_spp),
+                      size_t(m_record.TileLength), size_t(m_stride * m_spp)))
+            m_short[slot] = 1;
+    });
+}
+
+DngBandPipeline::~DngBandPipeline() = default;
+
+unsigned char* DngBandPipeline::target(size_t slot)
+{
+    return m_bands[m_buffer[slot]].data() + size_t(m_column[slot]) * m_record.TileWidth * m_spp * m_elementSize;
+}
+
+void DngBandPipeline::start(uint64_t band)
+{
+    const size_t window = m_data.size();
+    for (uint64_t t = 0; t < m_across; ++t) {
+        const uint64_t unit = band * m_across + t;
+        const size_t slot = size_t(unit % window);
+        const uint32_t at = m_record.DataOffsetIndex;
+        m_short[slot] = 0;
+        m_index[slot] = at;
+        m_column[slot] = uint32_t(t);
+        m_buffer[slot] = uint32_t(band & 1u);
+        m_positioned[slot] = at < m_record.DataOffsets.size() && m_source.fetch(at, m_data[slot]);
+        if (at < m_record.DataOffsets.size())
+            ++m_record.DataOffsetIndex;
+        // Tiles are one unit each: a later read of the record seeks again.
+        m_record.StripRowCount = 1;
+        m_workers->submit(unit);
+    }
+}
+
+void DngBandPipeline::finish(uint64_t band, ProgressHelper& helper, uint64_t& tilesRead)
+{
+    const size_t window = m_data.size();
+    for (uint64_t t = 0; t < m_across; ++t) {
+        const uint64_t unit = band * m_across + t;
+        const size_t slot = size_t(unit % window);
+        m_workers->wait(unit);
+        if (!m_positioned[slot])
+            unitReadError();
+        if (m_short[slot]) {
+            if (!m_record.Seek(m_record.DataOffsets[m_index[slot]]))
+                unitReadError();
+            m_record.Codec()->Reset();
+            if (!m_decode(m_record, target(slot), size_t(m_record.TileWidth * m_spp), size_t(m_record.TileLength),
+                          size_t(m_stride * m_spp)))
+                unitReadError();
+        }
+        ++tilesRead;
+        helper.NextStep();
+    }
+}
+
+const unsigned char* DngBandPipeline::row(uint64_t row, ProgressHelper& helper, uint64_t& tilesRead)
+{
+    const uint64_t tl = m_record.TileLength;
+    const uint64_t band = row / tl;
+    if (band != m_current) {
+        if (m_started == 0)
+            start(m_started++);
+        while (m_finished <= band) {
+            finish(m_finished++, helper, tilesRead);
+            // The other buffer held the band before, which is folded.
+            if (m_started < m_bandsTotal)
+                start(m_started++);
+        }
+        m_current = band;
+    }
+    return m_bands[band & 1u].data() + size_t((row - band * tl) * m_stride * m_spp * m_elementSize);
+}
+
+} // namespace FileFormat
+} // namespace Document
+} // namespace Ombri
