@@ -7,6 +7,7 @@
 #include "fileformat/ProgressHelper.h"
 #include "fileformat/raw/DngFileStruct.h"
 #include "fileformat/rawcodecs/DNGZipCodec.h"
+#include "utils/Processors.h"
 
 namespace Ombri {
 namespace Document {
@@ -118,10 +119,11 @@ bool DngUnitWorkers::run(uint64_t begin, uint64_t end, const std::function<bool(
 
 unsigned DngUnitWorkers::threadsFor(uint64_t units, unsigned asked, unsigned cap)
 {
-    unsigned n = asked;
-    if (n == 0)
-        n = std::min(std::thread::hardware_concurrency(), cap);
-    return unsigned(std::max<uint64_t>(1, std::min<uint64_t>(n, units)));
+    // The processors the process may run on: on a machine of many, a process
+    // pinned to a few would otherwise start threads that only wait.
+    if (asked == 0)
+        return unsigned(PassThreads(int(std::min<uint64_t>(units, 1u << 30)), int(cap)));
+    return unsigned(std::max<uint64_t>(1, std::min<uint64_t>(asked, units)));
 }
 
 DngUnitBytes::DngUnitBytes(DngFileStruct& record, uint64_t limit)
