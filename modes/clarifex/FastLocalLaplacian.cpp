@@ -576,10 +576,7 @@ void Fast_Local_Laplacian_Filter(const DataChannel& in, DataChannel& out, float 
                     const int cnt = out.count(tx);
                     k.subtractRow(out.segment(y, tx), gs, e + tx * 64, cnt);
                     const size_t i = static_cast<size_t>(y) * static_cast<size_t>(r.across) + static_cast<size_t>(tx);
-                    for (int x = 0; x < cnt; ++x) {
-                        r.lo[i] = std::min(r.lo[i], gs[x]);
-                        r.hi[i] = std::max(r.hi[i], gs[x]);
-                    }
+                    k.rangeRow(gs, cnt, &r.lo[i], &r.hi[i]);
                 }
             });
         });
