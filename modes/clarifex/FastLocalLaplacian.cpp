@@ -135,13 +135,16 @@ SizeT<int> halfSize(const SizeT<int>& s)
 // filtered once per strip and the vertical pass reads from cache. Passes that
 // only read one level and write another are fused: a Laplacian level is never
 // stored (its difference feeds the accumulation directly), W[0] is never stored
-// (the remap feeds the first shrink and the level-0 accumulation), and the
-// accumulations of all levels run as one job. The discretisation levels go in
-// batches (kBatch): one pass over G[0] remaps it for the whole batch (one
-// table index per sample), the shrinks of one pyramid level of every image of
-// the batch share a job, and an accumulation strip goes row by row, adding the
-// batch's levels to each row in ascending order while the row is in cache. The
-// last collapse pass takes the output's extremes on its way.
+// (the remap feeds the first shrink and the level-0 accumulation). The
+// discretisation levels go in batches (kBatch): one pass over G[0] remaps it
+// for the whole batch (one table index per sample), and an accumulation strip
+// goes row by row, adding the batch's levels to each row in ascending order
+// while the row is in cache. Levels 2 and up of a pyramid are built by one
+// item each (one pyramid per item), in the same job as the level-0 pass that
+// needs level 1 only (the Laplacian level 0 of the input, the level-0
+// accumulation of a batch): a join per coarse level left the threads idle on
+// levels too small to share out. The last collapse pass takes the output's
+// extremes on its way.
 
 // A row of the source of a shrink: fills lines[0] with the samples of row y
 // in tile columns tx0..tx1-1.
@@ -437,6 +440,38 @@ bool shrinkPass(const Kernels& k, const DataChannel& src, DataChannel& dst, cons
     });
 }
 
+// Level `dst` = shrink(level `src`) for a float channel, each strip cut into
+// kColumnGroups items, for the shrinks of the full-size image.
+bool groupedShrinkPass(const Kernels& k, const DataChannel& src, DataChannel& dst, const std::vector<float>& kernel,
+                       ProgressData* progress, double width, int threads)
+{
+    const int across = dst.tileGrid().width;
+    const int groups = std::min(kColumnGroups, across);
+    return runStrips(progress, width, dst.tileGrid().height * groups, threads, [&](int s) {
+        const int part = s % groups;
+        ChannelSource source(src);
+        DataChannel* const d[1] = {&dst};
+        shrinkStrip(k, source, src.size().width, src.size().height, d, 1, s / groups, kernel, across * part / groups,
+                    across * (part + 1) / groups);
+    });
+}
+
+// Levels from..size-1 of a Gaussian pyramid, each the shrink of the one
+// below, on the calling thread; stops between levels when cancelled.
+void shrinkChain(const Kernels& k, std::vector<DataChannel>& pyr, size_t from, const std::vector<float>& kernel,
+                 const ProgressData* progress)
+{
+    for (size_t j = from; j < pyr.size(); ++j) {
+        if (FlfDetail::cancelled(progress))
+            return;
+        ChannelSource source(pyr[j - 1]);
+        DataChannel* const d[1] = {&pyr[j]};
+        for (int ty = 0; ty < pyr[j].tileGrid().height; ++ty)
+            shrinkStrip(k, source, pyr[j - 1].size().width, pyr[j - 1].size().height, d, 1, ty, kernel, 0,
+                        pyr[j].tileGrid().width);
+    }
+}
+
 // pyramid[j] -= expand(pyramid[j+1]) in place.
 bool laplacianPass(const Kernels& k, std::vector<DataChannel>& pyr, int j, const Phases& ph, ProgressData* progress,
                    double width, int threads)
@@ -546,27 +581,25 @@ void Fast_Local_Laplacian_Filter(const DataChannel& in, DataChannel& out, float 
     std::vector<DataChannel> lout(static_cast<size_t>(levels));
     std::vector<RowPartRanges> ranges(last);
 
-    // Input pyramids: Gaussian G and Laplacian Lout.
+    // Input pyramids: Gaussian G and Laplacian Lout. G[1] first, then the
+    // rest of G on one thread (the coarse levels are too small to share out)
+    // beside the Laplacian level 0, which needs G[1] only; then the other
+    // Laplacian levels.
     stage.nextStep(u);
     if (stage.cancelled())
         return;
     {
         ProgressStage inputs(progress);
         g[0] = asFloat(in);
-        for (size_t i = 1; i <= last; ++i) {
+        for (size_t i = 1; i <= last; ++i)
             g[i] = DataChannel(halfSize(g[i - 1].size()), ctFloat);
-            if (!shrinkPass(k, g[i - 1], g[i], kernel, progress, 0.3 * q[i], threads))
-                return;
-        }
-        lout[last] = g[last];
-        for (size_t j = 0; j < last; ++j)
+        for (size_t j = 0; j < last; ++j) {
             lout[j] = DataChannel(g[j].size(), ctFloat);
-        for (size_t j = 0; j < last; ++j)
             ranges[j].init(g[j]);
-        const auto strips = stripsOf(g, 0, levels - 2);
-        const bool done = runStrips(progress, 0.7, static_cast<int>(strips.size()), threads, [&](int s) {
-            const size_t j = static_cast<size_t>(strips[static_cast<size_t>(s)].first);
-            const int ty = strips[static_cast<size_t>(s)].second;
+        }
+        if (!groupedShrinkPass(k, g[0], g[1], kernel, progress, 0.25, threads))
+            return;
+        auto laplacian = [&](size_t j, int ty) {
             RowWriter out(lout[j], ty, true);
             RowReader gr(g[j]);
             RowPartRanges& r = ranges[j];
@@ -579,14 +612,25 @@ void Fast_Local_Laplacian_Filter(const DataChannel& in, DataChannel& out, float 
                     k.rangeRow(gs, cnt, &r.lo[i], &r.hi[i]);
                 }
             });
-        });
-        if (!done)
+        };
+        if (!runStrips(progress, 0.6, 1 + lout[0].tileGrid().height, threads, [&](int s) {
+                if (s == 0)
+                    shrinkChain(k, g, 2, kernel, progress);
+                else
+                    laplacian(0, s - 1);
+            }))
+            return;
+        lout[last] = g[last];
+        const auto strips = stripsOf(g, 1, levels - 2);
+        if (!runStrips(progress, 0.15, static_cast<int>(strips.size()), threads, [&](int s) {
+                laplacian(static_cast<size_t>(strips[static_cast<size_t>(s)].first),
+                          strips[static_cast<size_t>(s)].second);
+            }))
             return;
     }
 
     // The discretisation levels go in batches of kBatch: one pass over G[0]
-    // remaps it through every table of the batch, the coarser shrinks of the
-    // batch share their jobs, and each accumulation strip adds the levels of
+    // remaps it through every table of the batch, and each accumulation strip adds the levels of
     // the batch in ascending order, so every Lout sample still receives its
     // terms in the order of the levels.
     // Batches of nearly equal size (13 levels in 4 batches: 4, 3, 3, 3): a
@@ -602,7 +646,7 @@ void Fast_Local_Laplacian_Filter(const DataChannel& in, DataChannel& out, float 
     std::vector<const float*> tablePtrs(static_cast<size_t>(batch));
     for (int b = 0; b < batch; ++b)
         tablePtrs[static_cast<size_t>(b)] = tables[static_cast<size_t>(b)].data();
-    const auto accumulateStrips = stripsOf(g, 0, levels - 2);
+    const auto coarseStrips = stripsOf(g, 1, levels - 2);
 
     int i0 = 0;
     for (int q0 = 0; q0 < batches; ++q0) {
@@ -613,95 +657,105 @@ void Fast_Local_Laplacian_Filter(const DataChannel& in, DataChannel& out, float 
         for (int b = 0; b < nb; ++b)
             buildTable(tables[static_cast<size_t>(b)].data(), static_cast<float>(i0 + b) * step, sigma);
 
-        // The Gaussian pyramids of the remapped images, from W[1] up.
-        stage.nextStep(0.8 * u * nb);
+        // The first level of the remapped images' Gaussian pyramids, from one
+        // pass over G[0] for the whole batch.
+        stage.nextStep(0.6 * u * nb);
         if (stage.cancelled())
             return;
         {
-            ProgressStage gauss(progress);
             std::vector<DataChannel*> w1(static_cast<size_t>(nb));
             for (int b = 0; b < nb; ++b)
                 w1[static_cast<size_t>(b)] = &w[static_cast<size_t>(b)][1];
             const int across = w1[0]->tileGrid().width;
             const int groups = std::min(kColumnGroups, across);
-            if (!runStrips(progress, 0.3 * q[1], w1[0]->tileGrid().height * groups, threads, [&](int s) {
+            if (!runStrips(progress, 1.0, w1[0]->tileGrid().height * groups, threads, [&](int s) {
                     const int part = s % groups;
                     RemapSource source(k, g[0], tablePtrs.data(), nb);
                     shrinkStrip(k, source, size.width, size.height, w1.data(), nb, s / groups, kernel,
                                 across * part / groups, across * (part + 1) / groups);
                 }))
                 return;
-            for (size_t j = 2; j <= last; ++j) {
-                // One job for the level in every image of the batch.
-                const DataChannel& probe = w[0][j];
-                const int strips = probe.tileGrid().height;
-                if (!runStrips(progress, 0.3 * q[j], strips * nb, threadsFor(probe, threads), [&](int s) {
-                        std::vector<DataChannel>& wb = w[static_cast<size_t>(s / strips)];
-                        ChannelSource source(wb[j - 1]);
-                        DataChannel* const d[1] = {&wb[j]};
-                        shrinkStrip(k, source, wb[j - 1].size().width, wb[j - 1].size().height, d, 1, s % strips,
-                                    kernel, 0, wb[j].tileGrid().width);
-                    }))
-                    return;
-            }
         }
 
         // Every Laplacian level of the remapped images, weighted by the hat of
-        // the input's Gaussian level around each level g, into Lout.
-        stage.nextStep(0.1 * u * nb);
+        // the input's Gaussian level around each level g, into Lout: one strip
+        // of level j of Lout, every level of the batch in ascending order.
+        auto accumulate = [&](size_t j, int ty) {
+            const float c = j < 2 ? detailFine : detailCoarse;
+            RowWriter out(lout[j], ty, false);
+            RowReader gr(g[j]);
+            float remapped[64];
+            const RowPartRanges& r = ranges[j];
+            const int ow = g[j].size().width;
+            const int across = out.across();
+            // Row by row, every level of the batch in ascending order:
+            // the row of Lout and of G stays in cache across the batch.
+            std::vector<RowExpander> ex;
+            std::vector<RowReader> wr;
+            ex.reserve(static_cast<size_t>(nb));
+            wr.reserve(static_cast<size_t>(nb));
+            for (int b = 0; b < nb; ++b) {
+                ex.emplace_back(k, w[static_cast<size_t>(b)][j + 1], ow, ph);
+                wr.emplace_back(w[static_cast<size_t>(b)][j]);
+            }
+            std::vector<char> wanted(static_cast<size_t>(across));
+            const int y1 = std::min(g[j].size().height, ty * 64 + 64);
+            for (int y = ty * 64; y < y1; ++y) {
+                for (int b = 0; b < nb; ++b) {
+                    const float level = static_cast<float>(i0 + b) * step;
+                    auto reached = [&](int yy, int tx) { return r.reaches(yy, tx, level, step); };
+                    bool all = true;
+                    if (!wantedParts(reached, y, across, wanted.data(), all))
+                        continue;
+                    const float* e = ex[static_cast<size_t>(b)].row(y, wanted.data(), all);
+                    const float* table = tablePtrs[static_cast<size_t>(b)];
+                    for (int tx = 0; tx < across; ++tx) {
+                        if (!wanted[static_cast<size_t>(tx)])
+                            continue;
+                        const int cnt = out.count(tx);
+                        const float* gs = gr.segment<float>(y, tx);
+                        const float* ws;
+                        if (j == 0) {
+                            k.remapRow(remapped, gs, table, cnt);
+                            ws = remapped;
+                        } else {
+                            ws = wr[static_cast<size_t>(b)].segment<float>(y, tx);
+                        }
+                        k.accumulateRow(out.segment(y, tx), ws, e + tx * 64, gs, cnt, level, step, c);
+                    }
+                }
+            }
+        };
+
+        // The rest of the remapped pyramids (levels 2 and up, one item per
+        // image, coarse levels being too small to share out) in one job with
+        // the accumulation into Lout[0], which needs W[1] only: the threads
+        // that finish a pyramid take accumulation strips, and no join waits
+        // on the small levels. The chains go first, so they start at once.
+        stage.nextStep(0.3 * u * nb);
         if (stage.cancelled())
             return;
         {
-            ProgressStage acc(progress);
-            const bool done = runStrips(progress, 1.0, static_cast<int>(accumulateStrips.size()), threads, [&](int s) {
-                const size_t j = static_cast<size_t>(accumulateStrips[static_cast<size_t>(s)].first);
-                const int ty = accumulateStrips[static_cast<size_t>(s)].second;
-                const float c = j < 2 ? detailFine : detailCoarse;
-                RowWriter out(lout[j], ty, false);
-                RowReader gr(g[j]);
-                float remapped[64];
-                const RowPartRanges& r = ranges[j];
-                const int ow = g[j].size().width;
-                const int across = out.across();
-                // Row by row, every level of the batch in ascending order:
-                // the row of Lout and of G stays in cache across the batch.
-                std::vector<RowExpander> ex;
-                std::vector<RowReader> wr;
-                ex.reserve(static_cast<size_t>(nb));
-                wr.reserve(static_cast<size_t>(nb));
-                for (int b = 0; b < nb; ++b) {
-                    ex.emplace_back(k, w[static_cast<size_t>(b)][j + 1], ow, ph);
-                    wr.emplace_back(w[static_cast<size_t>(b)][j]);
-                }
-                std::vector<char> wanted(static_cast<size_t>(across));
-                const int y1 = std::min(g[j].size().height, ty * 64 + 64);
-                for (int y = ty * 64; y < y1; ++y) {
-                    for (int b = 0; b < nb; ++b) {
-                        const float level = static_cast<float>(i0 + b) * step;
-                        auto reached = [&](int yy, int tx) { return r.reaches(yy, tx, level, step); };
-                        bool all = true;
-                        if (!wantedParts(reached, y, across, wanted.data(), all))
-                            continue;
-                        const float* e = ex[static_cast<size_t>(b)].row(y, wanted.data(), all);
-                        const float* table = tablePtrs[static_cast<size_t>(b)];
-                        for (int tx = 0; tx < across; ++tx) {
-                            if (!wanted[static_cast<size_t>(tx)])
-                                continue;
-                            const int cnt = out.count(tx);
-                            const float* gs = gr.segment<float>(y, tx);
-                            const float* ws;
-                            if (j == 0) {
-                                k.remapRow(remapped, gs, table, cnt);
-                                ws = remapped;
-                            } else {
-                                ws = wr[static_cast<size_t>(b)].segment<float>(y, tx);
-                            }
-                            k.accumulateRow(out.segment(y, tx), ws, e + tx * 64, gs, cnt, level, step, c);
-                        }
+            const int strips0 = lout[0].tileGrid().height;
+            if (!runStrips(progress, 1.0, nb + strips0, threads, [&](int s) {
+                    if (s >= nb) {
+                        accumulate(0, s - nb);
+                        return;
                     }
-                }
-            });
-            if (!done)
+                    shrinkChain(k, w[static_cast<size_t>(s)], 2, kernel, progress);
+                }))
+                return;
+        }
+
+        // The accumulation into the coarser levels of Lout, as one job.
+        stage.nextStep(0.1 * u * nb);
+        if (stage.cancelled())
+            return;
+        if (levels > 2) {
+            if (!runStrips(progress, 1.0, static_cast<int>(coarseStrips.size()), threads, [&](int s) {
+                    const auto& st = coarseStrips[static_cast<size_t>(s)];
+                    accumulate(static_cast<size_t>(st.first), st.second);
+                }))
                 return;
         }
         i0 += nb;

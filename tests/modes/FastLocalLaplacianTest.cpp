@@ -370,12 +370,17 @@ TEST(FastLocalLaplacian, OutOfRangeInputsStayInsideTheTable)
 
 TEST(FastLocalLaplacian, ThreadsAndTiersGiveTheSameBits)
 {
-    const int w = 300, h = 211;
-    const std::vector<float> v = photoLike(w, h, 9);
     // Level counts that the schedule splits into batches differently (one
-    // batch of 2; 3 + 2; 4 + 3 + 3 + 3).
-    for (int n : {2, 5, 13}) {
-        SCOPED_TRACE(n);
+    // batch of 2; 3 + 2; 4 + 3 + 3 + 3), and sizes with fewer strips than
+    // threads, a single strip, two pyramid levels only, and odd edges.
+    struct Case {
+        int w, h, n;
+    };
+    for (const Case c : {Case{300, 211, 2}, Case{300, 211, 5}, Case{300, 211, 13}, Case{1, 7, 13}, Case{2, 2, 5},
+                         Case{65, 3, 13}, Case{130, 129, 13}, Case{63, 200, 4}}) {
+        const int w = c.w, h = c.h, n = c.n;
+        SCOPED_TRACE(testing::Message() << w << " x " << h << ", " << n << " levels");
+        const std::vector<float> v = photoLike(w, h, 9);
         const std::vector<float> one = runFilter(v, w, h, 0.1f, 2.0f, 1.5f, n, nullptr, 1);
         const std::vector<float> eight = runFilter(v, w, h, 0.1f, 2.0f, 1.5f, n, nullptr, 8);
         size_t where = 0;
