@@ -69,8 +69,12 @@ const float kBlurTaps[5] = {0.05f, 0.25f, 0.4f, 0.25f, 0.05f};
 // 5 %): the threads share the memory bandwidth, and a batch reads G[0] once
 // for all its levels. Each level of a batch adds its remapped pyramid above
 // level 0, 1.3 bytes per pixel (peak 12.5 bytes per pixel with one, 16.7 with
-// four).
-constexpr int kBatch = 4;
+// four). Each batch also reads and writes Lout[0] and reads G[0] in its
+// accumulation: the whole core on 8 threads (same machine, load about 10)
+// took 435 ms in batches of four, 395 ms in batches of seven (13 levels: 7 + 6)
+// and 396 ms in one batch of 13, at peaks of 16.8, 21.1 and 29.6 bytes per
+// pixel beyond source and destination.
+constexpr int kBatch = 7;
 
 // The two phase kernels of the doubling blur: the weights that the blur of a
 // signal with every sample repeated twice gives to the input samples
@@ -633,7 +637,7 @@ void Fast_Local_Laplacian_Filter(const DataChannel& in, DataChannel& out, float 
     // remaps it through every table of the batch, and each accumulation strip adds the levels of
     // the batch in ascending order, so every Lout sample still receives its
     // terms in the order of the levels.
-    // Batches of nearly equal size (13 levels in 4 batches: 4, 3, 3, 3): a
+    // Batches of nearly equal size (13 levels in 2 batches: 7, 6): a
     // batch of one would pass over G[0] for a single level.
     const int batches = (n + kBatch - 1) / kBatch;
     const int batch = (n + batches - 1) / batches;

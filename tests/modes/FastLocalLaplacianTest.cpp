@@ -371,12 +371,13 @@ TEST(FastLocalLaplacian, OutOfRangeInputsStayInsideTheTable)
 TEST(FastLocalLaplacian, ThreadsAndTiersGiveTheSameBits)
 {
     // Level counts that the schedule splits into batches differently (one
-    // batch of 2; 3 + 2; 4 + 3 + 3 + 3), and sizes with fewer strips than
+    // batch of 2; one of 5; 4 + 4; 7 + 6; 5 + 5 + 5), and sizes with fewer strips than
     // threads, a single strip, two pyramid levels only, and odd edges.
     struct Case {
         int w, h, n;
     };
-    for (const Case c : {Case{300, 211, 2}, Case{300, 211, 5}, Case{300, 211, 13}, Case{1, 7, 13}, Case{2, 2, 5},
+    for (const Case c : {Case{300, 211, 2}, Case{300, 211, 5}, Case{300, 211, 8}, Case{300, 211, 13},
+                         Case{300, 211, 15}, Case{1, 7, 13}, Case{2, 2, 5},
                          Case{65, 3, 13}, Case{130, 129, 13}, Case{63, 200, 4}}) {
         const int w = c.w, h = c.h, n = c.n;
         SCOPED_TRACE(testing::Message() << w << " x " << h << ", " << n << " levels");
