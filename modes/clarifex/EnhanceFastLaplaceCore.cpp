@@ -76,12 +76,45 @@ inline float luminance(ColorSpace cs, const float* v)
 // ---------------------------------------------------------------------------
 // Passes over the image, in strips of one tile row
 
+// One tile row of a channel, written through a channel of the strip's own and
+// installed when complete. The first write of a shared tile allocates its copy
+// under the channel's lock: with eight threads writing one channel, the
+// recombination spent more time spinning on that lock than recombining (perf
+// on the 6000 x 4000 core: the lock's spin loop 6.6 % of all samples, the
+// pass only 2 times faster on 8 threads than on one; through strip channels it
+// went from 95-100 to 43-46 ms on 8 threads at load 6 to 8). The strip's channel starts
+// from the target's tiles (shared), so a write leaves the samples beyond the
+// image's edge as the target's tile had them.
+class StripTiles {
+public:
+    StripTiles(DataChannel& target, int ty)
+        : m_target(target), m_first(ty * target.tileGrid().width),
+          m_local(Ombri::SizeT<int>(target.size().width, std::min(64, target.size().height - ty * 64)), target.type())
+    {
+        for (int tx = 0; tx < m_local.tileCount(); ++tx)
+            m_local.tileCopy(tx, target, m_first + tx);
+    }
+    // The strip's channel; its tile tx is the target's tile (tx, ty).
+    DataChannel& local() { return m_local; }
+    void install()
+    {
+        for (int tx = 0; tx < m_local.tileCount(); ++tx)
+            m_target.tileCopy(m_first + tx, m_local, tx);
+    }
+
+private:
+    DataChannel& m_target;
+    int m_first;
+    DataChannel m_local;
+};
+
 // The luminance of the tile rows of one strip. The colour space is a template
 // argument so that the per-pixel loop holds no switch.
 template <class T, ColorSpace CS>
 void luminanceStrip(const std::vector<const DataChannel*>& src, DataChannel& lum, int ty)
 {
     const int across = lum.tileGrid().width;
+    StripTiles strip(lum, ty);
     for (int tx = 0; tx < across; ++tx) {
         const int index = lum.tileIndex(tx, ty);
         const Ombri::RectT<int> r = lum.tileRect(index);
@@ -89,7 +122,7 @@ void luminanceStrip(const std::vector<const DataChannel*>& src, DataChannel& lum
         in.reserve(src.size());
         for (const DataChannel* c : src)
             in.emplace_back(c, index);
-        DataChannel::TileReadWrite out(&lum, index, DataChannel::TileReadWrite::QuickProbe,
+        DataChannel::TileReadWrite out(&strip.local(), tx, DataChannel::TileReadWrite::QuickProbe,
                                        DataChannel::TileReadWrite::WholeTile);
         float* l = reinterpret_cast<float*>(out.data);
         const T* s[4] = {nullptr, nullptr, nullptr, nullptr};
@@ -109,6 +142,7 @@ void luminanceStrip(const std::vector<const DataChannel*>& src, DataChannel& lum
                 l[i] = luminance<T>(CS, v);
             }
     }
+    strip.install();
 }
 
 template <class T>
@@ -164,6 +198,10 @@ void recombinationStrip(const std::vector<const DataChannel*>& src, std::vector<
     const int across = lum.tileGrid().width;
     alignas(16) float ys[64 * 64];
     alignas(16) float fs[64 * 64];
+    std::vector<StripTiles> strips;
+    strips.reserve(out.size());
+    for (DataChannel& c : out)
+        strips.emplace_back(c, ty);
     for (int tx = 0; tx < across; ++tx) {
         const int index = lum.tileIndex(tx, ty);
         const Ombri::RectT<int> r = lum.tileRect(index);
@@ -181,7 +219,7 @@ void recombinationStrip(const std::vector<const DataChannel*>& src, std::vector<
         }
         for (size_t c = 0; c < src.size(); ++c) {
             DataChannel::TileReadOnly in(src[c], index);
-            DataChannel::TileReadWrite o(&out[c], index, DataChannel::TileReadWrite::QuickProbe,
+            DataChannel::TileReadWrite o(&strips[c].local(), tx, DataChannel::TileReadWrite::QuickProbe,
                                          DataChannel::TileReadWrite::WholeTile);
             const T* v = reinterpret_cast<const T*>(in.data);
             T* d = reinterpret_cast<T*>(o.data);
@@ -192,6 +230,8 @@ void recombinationStrip(const std::vector<const DataChannel*>& src, std::vector<
                 }
         }
     }
+    for (StripTiles& t : strips)
+        t.install();
 }
 
 template <class T>
