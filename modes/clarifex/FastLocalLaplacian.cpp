@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <utility>
 
 #include "datastorage/core/ProgressStage.h"
@@ -217,10 +218,10 @@ void shrinkStrip(const Kernels& k, Source& source, int w, int h, DataChannel* co
     std::vector<int> rows(static_cast<size_t>(taps));
     std::vector<const float*> parts(static_cast<size_t>(taps));
     std::vector<float> weights(static_cast<size_t>(taps));
-    std::vector<RowWriter> out;
+    std::vector<std::unique_ptr<RowWriter>> out;
     out.reserve(static_cast<size_t>(count));
     for (int b = 0; b < count; ++b)
-        out.emplace_back(*dst[b], ty, true);
+        out.push_back(std::make_unique<RowWriter>(*dst[b], ty, true));
     for (int o = k0; o < k1; ++o) {
         const int c = 2 * o;
         const int y0 = std::max(0, c - r);
@@ -243,7 +244,7 @@ void shrinkStrip(const Kernels& k, Source& source, int w, int h, DataChannel* co
             ws = used == 0 ? weights[0] : ws + weights[static_cast<size_t>(used)];
         }
         for (int b = 0; b < count; ++b) {
-            RowWriter& o2 = out[static_cast<size_t>(b)];
+            RowWriter& o2 = *out[static_cast<size_t>(b)];
             const float* base = ring.data() + ringSize * static_cast<size_t>(b);
             for (int tx = c0; tx < c1; ++tx) {
                 for (int i = 0; i < used; ++i)
