@@ -64,7 +64,8 @@ private:
 // channel of the strip's own (starting from the channel's tiles, shared) and
 // installed in the channel when the writer closes: the copy of a shared tile
 // is allocated under its channel's lock, and the threads of a pass all writing
-// one channel spent much of their time spinning on that lock. A tile opens
+// one channel spent much of their time spinning on that lock. A tile that only
+// the channel holds is written in place. A tile opens
 // when a part of a row in it is first asked for. One thread; the tiles close
 // with the object.
 class RowWriter {
@@ -78,10 +79,7 @@ public:
         if (whole) {
             m_local = DataChannel(SizeT<int>(m_width, std::min(64, channel.size().height - ty * 64)), channel.type());
             target = &m_local;
-            m_base = 0;
             m_opened.assign(static_cast<size_t>(across), 0);
-        } else {
-            m_base = m_first;
         }
         m_tiles.reserve(static_cast<size_t>(across));
         for (int tx = 0; tx < across; ++tx)
@@ -95,7 +93,7 @@ public:
         // tile row may run at the same time.
         m_tiles.clear();
         for (int tx = 0; tx < m_local.tileCount(); ++tx)
-            if (m_opened[static_cast<size_t>(tx)])
+            if (m_opened[static_cast<size_t>(tx)] == kLocal)
                 m_channel->tileCopy(m_first + tx, m_local, tx);
     }
     RowWriter(const RowWriter&) = delete;
@@ -107,10 +105,21 @@ public:
     {
         DataChannel::TileReadWrite& t = m_tiles[static_cast<size_t>(tx)];
         if (!m_opened.empty() && !m_opened[static_cast<size_t>(tx)]) {
-            m_local.tileCopy(tx, *m_channel, m_first + tx);
-            m_opened[static_cast<size_t>(tx)] = 1;
+            // A tile of the channel's own (this reference and the slot's) is
+            // written in place: nothing to allocate.
+            const bool own = m_channel->tileAt(m_first + tx)->refCount() <= 2;
+            if (own) {
+                m_opened[static_cast<size_t>(tx)] = kInPlace;
+                t = DataChannel::TileReadWrite(m_channel, m_first + tx, DataChannel::TileReadWrite::QuickProbe,
+                                               m_coverage);
+            } else {
+                m_opened[static_cast<size_t>(tx)] = kLocal;
+                m_local.tileCopy(tx, *m_channel, m_first + tx);
+                t.switchTo(tx, m_coverage);
+            }
+        } else if (m_opened.empty()) {
+            t.switchTo(m_first + tx, m_coverage);
         }
-        t.switchTo(m_base + tx, m_coverage);
         return reinterpret_cast<T*>(t.data) + (y & 63) * 64;
     }
     int count(int tx) const { return std::min(64, m_width - tx * 64); }
@@ -120,10 +129,10 @@ private:
     DataChannel* m_channel;
     int m_width;
     int m_first;
-    int m_base = 0;  // the index of tile column 0 in the channel written
     DataChannel::TileReadWrite::Coverage m_coverage;
     DataChannel m_local;
-    std::vector<char> m_opened;  // whole: the tile columns written
+    enum : char { kInPlace = 1, kLocal = 2 };
+    std::vector<char> m_opened;  // whole: how each tile column is written (0: not yet)
     std::vector<DataChannel::TileReadWrite> m_tiles;
 };
 
