@@ -148,7 +148,8 @@ SizeT<int> halfSize(const SizeT<int>& s)
 // item each (one pyramid per item), in the same job as the level-0 pass that
 // needs level 1 only (the Laplacian level 0 of the input, the level-0
 // accumulation of a batch): a join per coarse level left the threads idle on
-// levels too small to share out. The last collapse pass takes the output's
+// levels too small to share out. The last collapse pass does the last batch's
+// level-0 accumulation strip by strip before it, and takes the output's
 // extremes on its way.
 
 // A row of the source of a shrink: fills lines[0] with the samples of row y
@@ -653,6 +654,34 @@ void Fast_Local_Laplacian_Filter(const DataChannel& in, DataChannel& out, float 
         tablePtrs[static_cast<size_t>(b)] = tables[static_cast<size_t>(b)].data();
     const auto coarseStrips = stripsOf(g, 1, levels - 2);
 
+    // Strip ty of level j of the collapse, in place. The extremes of each strip
+    // of level 0 are taken while its rows are in cache, then merged in strip
+    // order: the same as one scan from the top.
+    std::vector<FilterExtremes> stripExtremes(static_cast<size_t>(lout[0].tileGrid().height));
+    auto collapseStrip = [&](size_t j, int ty) {
+        DataChannel& dst = lout[j];
+        const DataChannel& coarser = lout[j + 1];
+        const bool scan = j == 0 && extremes;
+        RowWriter o(dst, ty, false);
+        FilterExtremes ex;
+        expandStrip(k, coarser, dst.size().width, dst.size().height, ty, ph, [&](int y, const float* e) {
+            for (int tx = 0; tx < o.across(); ++tx) {
+                float* s = o.segment(y, tx);
+                const int cnt = o.count(tx);
+                k.addRow(s, s, e + tx * 64, cnt);
+                if (scan)
+                    for (int x = 0; x < cnt; ++x) {
+                        if (s[x] < ex.min)
+                            ex.min = s[x];
+                        if (s[x] > ex.max)
+                            ex.max = s[x];
+                    }
+            }
+        });
+        if (scan)
+            stripExtremes[static_cast<size_t>(ty)] = ex;
+    };
+
     int i0 = 0;
     for (int q0 = 0; q0 < batches; ++q0) {
         const int nb = n / batches + (q0 < n % batches ? 1 : 0);
@@ -737,11 +766,14 @@ void Fast_Local_Laplacian_Filter(const DataChannel& in, DataChannel& out, float 
         // the accumulation into Lout[0], which needs W[1] only: the threads
         // that finish a pyramid take accumulation strips, and no join waits
         // on the small levels. The chains go first, so they start at once.
+        // The last batch's accumulation into Lout[0] goes with the collapse
+        // of level 0 instead (below).
+        const bool lastBatch = q0 + 1 == batches;
         stage.nextStep(0.3 * u * nb);
         if (stage.cancelled())
             return;
         {
-            const int strips0 = lout[0].tileGrid().height;
+            const int strips0 = lastBatch ? 0 : lout[0].tileGrid().height;
             if (!runStrips(progress, 1.0, nb + strips0, threads, [&](int s) {
                     if (s >= nb) {
                         accumulate(0, s - nb);
@@ -763,58 +795,40 @@ void Fast_Local_Laplacian_Filter(const DataChannel& in, DataChannel& out, float 
                 }))
                 return;
         }
-        i0 += nb;
-    }
 
-    // Collapse Lout in place (W[k] = Lout[k] + expand(W[k+1])); the other
-    // structures go first. The table index is taken per sample in the remap
-    // and the accumulation (no index channel), so the collapse takes its share
-    // of the progress too.
-    stage.nextStep(2 * u);
-    if (stage.cancelled())
-        return;
-    g.clear();
-    w.clear();
-    {
-        ProgressStage collapse(progress);
-        // The extremes of each strip of level 0, taken while its rows are in
-        // cache, then merged in strip order: the same as one scan from the top.
-        std::vector<FilterExtremes> stripExtremes(static_cast<size_t>(lout[0].tileGrid().height));
-        for (int j = levels - 2; j >= 0; --j) {
-            DataChannel& dst = lout[static_cast<size_t>(j)];
-            const DataChannel& coarser = lout[static_cast<size_t>(j + 1)];
-            const bool scan = j == 0 && extremes;
-            if (!runStrips(progress, 1.0 / (levels - 1), dst.tileGrid().height, threadsFor(dst, threads),
-                           [&](int ty) {
-                    RowWriter o(dst, ty, false);
-                    FilterExtremes ex;
-                    expandStrip(k, coarser, dst.size().width, dst.size().height, ty, ph, [&](int y, const float* e) {
-                        for (int tx = 0; tx < o.across(); ++tx) {
-                            float* s = o.segment(y, tx);
-                            const int cnt = o.count(tx);
-                            k.addRow(s, s, e + tx * 64, cnt);
-                            if (scan)
-                                for (int x = 0; x < cnt; ++x) {
-                                    if (s[x] < ex.min)
-                                        ex.min = s[x];
-                                    if (s[x] > ex.max)
-                                        ex.max = s[x];
-                                }
-                        }
-                    });
-                    if (scan)
-                        stripExtremes[static_cast<size_t>(ty)] = ex;
+        if (lastBatch) {
+            // Collapse Lout in place (W[k] = Lout[k] + expand(W[k+1])), from
+            // the top; a strip of level 0 first takes this batch's terms, then
+            // its collapse, while it is still in cache, and saves a pass over
+            // Lout[0]. Each sample still gets every level's term in order
+            // before the expansion is added. The table index is taken per
+            // sample in the remap and the accumulation (no index channel), so
+            // the collapse takes its share of the progress too.
+            stage.nextStep(2 * u);
+            if (stage.cancelled())
+                return;
+            ProgressStage collapse(progress);
+            for (int j = levels - 2; j >= 1; --j) {
+                const DataChannel& dst = lout[static_cast<size_t>(j)];
+                if (!runStrips(progress, 1.0 / (levels - 1), dst.tileGrid().height, threadsFor(dst, threads),
+                               [&](int ty) { collapseStrip(static_cast<size_t>(j), ty); }))
+                    return;
+            }
+            if (!runStrips(progress, 1.0 / (levels - 1), lout[0].tileGrid().height, threads, [&](int ty) {
+                    accumulate(0, ty);
+                    collapseStrip(0, ty);
                 }))
                 return;
         }
-        if (extremes) {
-            FilterExtremes all;
-            for (const FilterExtremes& ex : stripExtremes) {
-                all.min = std::min(all.min, ex.min);
-                all.max = std::max(all.max, ex.max);
-            }
-            *extremes = all;
+        i0 += nb;
+    }
+    if (extremes) {
+        FilterExtremes all;
+        for (const FilterExtremes& ex : stripExtremes) {
+            all.min = std::min(all.min, ex.min);
+            all.max = std::max(all.max, ex.max);
         }
+        *extremes = all;
     }
     out = lout[0];
 }
