@@ -713,8 +713,8 @@ void Fast_Local_Laplacian_Filter(const DataChannel& in, DataChannel& out, float 
 
         // Every Laplacian level of the remapped images, weighted by the hat of
         // the input's Gaussian level around each level g, into Lout: one strip
-        // of level j of Lout, every level of the batch in ascending order.
-        auto accumulate = [&](size_t j, int ty) {
+        // of level j of Lout, the levels b0..b1-1 of the batch in ascending order.
+        auto accumulate = [&](size_t j, int ty, int b0, int b1) {
             const float c = j < 2 ? detailFine : detailCoarse;
             RowWriter out(lout[j], ty, false);
             RowReader gr(g[j]);
@@ -726,22 +726,22 @@ void Fast_Local_Laplacian_Filter(const DataChannel& in, DataChannel& out, float 
             // the row of Lout and of G stays in cache across the batch.
             std::vector<RowExpander> ex;
             std::vector<RowReader> wr;
-            ex.reserve(static_cast<size_t>(nb));
-            wr.reserve(static_cast<size_t>(nb));
-            for (int b = 0; b < nb; ++b) {
+            ex.reserve(static_cast<size_t>(b1 - b0));
+            wr.reserve(static_cast<size_t>(b1 - b0));
+            for (int b = b0; b < b1; ++b) {
                 ex.emplace_back(k, w[static_cast<size_t>(b)][j + 1], ow, ph);
                 wr.emplace_back(w[static_cast<size_t>(b)][j]);
             }
             std::vector<char> wanted(static_cast<size_t>(across));
             const int y1 = std::min(g[j].size().height, ty * 64 + 64);
             for (int y = ty * 64; y < y1; ++y) {
-                for (int b = 0; b < nb; ++b) {
+                for (int b = b0; b < b1; ++b) {
                     const float level = static_cast<float>(i0 + b) * step;
                     auto reached = [&](int yy, int tx) { return r.reaches(yy, tx, level, step); };
                     bool all = true;
                     if (!wantedParts(reached, y, across, wanted.data(), all))
                         continue;
-                    const float* e = ex[static_cast<size_t>(b)].row(y, wanted.data(), all);
+                    const float* e = ex[static_cast<size_t>(b - b0)].row(y, wanted.data(), all);
                     const float* table = tablePtrs[static_cast<size_t>(b)];
                     for (int tx = 0; tx < across; ++tx) {
                         if (!wanted[static_cast<size_t>(tx)])
@@ -753,7 +753,7 @@ void Fast_Local_Laplacian_Filter(const DataChannel& in, DataChannel& out, float 
                             k.remapRow(remapped, gs, table, cnt);
                             ws = remapped;
                         } else {
-                            ws = wr[static_cast<size_t>(b)].segment<float>(y, tx);
+                            ws = wr[static_cast<size_t>(b - b0)].segment<float>(y, tx);
                         }
                         k.accumulateRow(out.segment(y, tx), ws, e + tx * 64, gs, cnt, level, step, c);
                     }
@@ -766,17 +766,19 @@ void Fast_Local_Laplacian_Filter(const DataChannel& in, DataChannel& out, float 
         // the accumulation into Lout[0], which needs W[1] only: the threads
         // that finish a pyramid take accumulation strips, and no join waits
         // on the small levels. The chains go first, so they start at once.
-        // The last batch's accumulation into Lout[0] goes with the collapse
-        // of level 0 instead (below).
+        // In the last batch the accumulation into Lout[0] of only the first
+        // half of its levels goes here, the rest with the collapse of level 0
+        // (below); each sample still gets the levels in ascending order.
         const bool lastBatch = q0 + 1 == batches;
+        const int split = lastBatch ? nb / 2 : nb;
         stage.nextStep(0.3 * u * nb);
         if (stage.cancelled())
             return;
         {
-            const int strips0 = lastBatch ? 0 : lout[0].tileGrid().height;
+            const int strips0 = split > 0 ? lout[0].tileGrid().height : 0;
             if (!runStrips(progress, 1.0, nb + strips0, threads, [&](int s) {
                     if (s >= nb) {
-                        accumulate(0, s - nb);
+                        accumulate(0, s - nb, 0, split);
                         return;
                     }
                     shrinkChain(k, w[static_cast<size_t>(s)], 2, kernel, progress);
@@ -791,14 +793,14 @@ void Fast_Local_Laplacian_Filter(const DataChannel& in, DataChannel& out, float 
         if (levels > 2) {
             if (!runStrips(progress, 1.0, static_cast<int>(coarseStrips.size()), threads, [&](int s) {
                     const auto& st = coarseStrips[static_cast<size_t>(s)];
-                    accumulate(static_cast<size_t>(st.first), st.second);
+                    accumulate(static_cast<size_t>(st.first), st.second, 0, nb);
                 }))
                 return;
         }
 
         if (lastBatch) {
             // Collapse Lout in place (W[k] = Lout[k] + expand(W[k+1])), from
-            // the top; a strip of level 0 first takes this batch's terms, then
+            // the top; a strip of level 0 first takes the rest of this batch's terms, then
             // its collapse, while it is still in cache, and saves a pass over
             // Lout[0]. Each sample still gets every level's term in order
             // before the expansion is added. The table index is taken per
@@ -815,7 +817,7 @@ void Fast_Local_Laplacian_Filter(const DataChannel& in, DataChannel& out, float 
                     return;
             }
             if (!runStrips(progress, 1.0 / (levels - 1), lout[0].tileGrid().height, threads, [&](int ty) {
-                    accumulate(0, ty);
+                    accumulate(0, ty, split, nb);
                     collapseStrip(0, ty);
                 }))
                 return;
