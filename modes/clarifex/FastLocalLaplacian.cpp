@@ -148,7 +148,8 @@ SizeT<int> halfSize(const SizeT<int>& s)
 // item each (one pyramid per item), in the same job as the level-0 pass that
 // needs level 1 only (the Laplacian level 0 of the input, the level-0
 // accumulation of a batch): a join per coarse level left the threads idle on
-// levels too small to share out. The last collapse pass does the last batch's
+// levels too small to share out. The input's Laplacian levels above 0 share
+// the job of the first batch's first shrink, which does not need them. The last collapse pass does the last batch's
 // level-0 accumulation strip by strip before it, and takes the output's
 // extremes on its way.
 
@@ -587,10 +588,28 @@ void Fast_Local_Laplacian_Filter(const DataChannel& in, DataChannel& out, float 
     std::vector<DataChannel> lout(static_cast<size_t>(levels));
     std::vector<RowPartRanges> ranges(last);
 
+    // Strip ty of the input's Laplacian level j into Lout[j], with the least
+    // and greatest sample of each row part of G[j].
+    auto laplacian = [&](size_t j, int ty) {
+        RowWriter out(lout[j], ty, true);
+        RowReader gr(g[j]);
+        RowPartRanges& r = ranges[j];
+        expandStrip(k, g[j + 1], g[j].size().width, g[j].size().height, ty, ph, [&](int y, const float* e) {
+            for (int tx = 0; tx < out.across(); ++tx) {
+                const float* gs = gr.segment<float>(y, tx);
+                const int cnt = out.count(tx);
+                k.subtractRow(out.segment(y, tx), gs, e + tx * 64, cnt);
+                const size_t i = static_cast<size_t>(y) * static_cast<size_t>(r.across) + static_cast<size_t>(tx);
+                k.rangeRow(gs, cnt, &r.lo[i], &r.hi[i]);
+            }
+        });
+    };
+
     // Input pyramids: Gaussian G and Laplacian Lout. G[1] first, then the
     // rest of G on one thread (the coarse levels are too small to share out)
-    // beside the Laplacian level 0, which needs G[1] only; then the other
-    // Laplacian levels.
+    // beside the Laplacian level 0, which needs G[1] only; the other
+    // Laplacian levels go with the first batch's first shrinks (below), which
+    // do not need them.
     stage.nextStep(u);
     if (stage.cancelled())
         return;
@@ -605,21 +624,7 @@ void Fast_Local_Laplacian_Filter(const DataChannel& in, DataChannel& out, float 
         }
         if (!groupedShrinkPass(k, g[0], g[1], kernel, progress, 0.25, threads))
             return;
-        auto laplacian = [&](size_t j, int ty) {
-            RowWriter out(lout[j], ty, true);
-            RowReader gr(g[j]);
-            RowPartRanges& r = ranges[j];
-            expandStrip(k, g[j + 1], g[j].size().width, g[j].size().height, ty, ph, [&](int y, const float* e) {
-                for (int tx = 0; tx < out.across(); ++tx) {
-                    const float* gs = gr.segment<float>(y, tx);
-                    const int cnt = out.count(tx);
-                    k.subtractRow(out.segment(y, tx), gs, e + tx * 64, cnt);
-                    const size_t i = static_cast<size_t>(y) * static_cast<size_t>(r.across) + static_cast<size_t>(tx);
-                    k.rangeRow(gs, cnt, &r.lo[i], &r.hi[i]);
-                }
-            });
-        };
-        if (!runStrips(progress, 0.6, 1 + lout[0].tileGrid().height, threads, [&](int s) {
+        if (!runStrips(progress, 0.75, 1 + lout[0].tileGrid().height, threads, [&](int s) {
                 if (s == 0)
                     shrinkChain(k, g, 2, kernel, progress);
                 else
@@ -627,13 +632,8 @@ void Fast_Local_Laplacian_Filter(const DataChannel& in, DataChannel& out, float 
             }))
             return;
         lout[last] = g[last];
-        const auto strips = stripsOf(g, 1, levels - 2);
-        if (!runStrips(progress, 0.15, static_cast<int>(strips.size()), threads, [&](int s) {
-                laplacian(static_cast<size_t>(strips[static_cast<size_t>(s)].first),
-                          strips[static_cast<size_t>(s)].second);
-            }))
-            return;
     }
+    const auto laplacianStrips = stripsOf(g, 1, levels - 2);
 
     // The discretisation levels go in batches of kBatch: one pass over G[0]
     // remaps it through every table of the batch, and each accumulation strip adds the levels of
@@ -702,7 +702,14 @@ void Fast_Local_Laplacian_Filter(const DataChannel& in, DataChannel& out, float 
                 w1[static_cast<size_t>(b)] = &w[static_cast<size_t>(b)][1];
             const int across = w1[0]->tileGrid().width;
             const int groups = std::min(kColumnGroups, across);
-            if (!runStrips(progress, 1.0, w1[0]->tileGrid().height * groups, threads, [&](int s) {
+            const int shrinkItems = w1[0]->tileGrid().height * groups;
+            const int extra = q0 == 0 ? static_cast<int>(laplacianStrips.size()) : 0;
+            if (!runStrips(progress, 1.0, shrinkItems + extra, threads, [&](int s) {
+                    if (s >= shrinkItems) {
+                        const auto& st = laplacianStrips[static_cast<size_t>(s - shrinkItems)];
+                        laplacian(static_cast<size_t>(st.first), st.second);
+                        return;
+                    }
                     const int part = s % groups;
                     RemapSource source(k, g[0], tablePtrs.data(), nb);
                     shrinkStrip(k, source, size.width, size.height, w1.data(), nb, s / groups, kernel,
