@@ -265,8 +265,10 @@ void shrinkStrip(const Kernels& k, Source& source, int w, int h, DataChannel* co
 // on 8 threads leave up to one strip's time idle at the join, more when a
 // thread is preempted. The strips are cut into this many groups of tile
 // columns (each recomputes 2r input columns at its inner sides), so that the
-// threads finish the job nearly together.
-constexpr int kColumnGroups = 4;
+// threads finish the job nearly together. With batches of seven levels, the
+// two first-shrink jobs of the benchmark on 8 threads (load about 9) left 32
+// to 64 thread-milliseconds idle with four groups, 20 to 39 with eight.
+constexpr int kColumnGroups = 8;
 
 // Every part of every row is wanted.
 struct EveryPart {
