@@ -278,14 +278,20 @@ struct EveryPart {
 // Rows of `in` expanded to width ow, computed one at a time in ascending
 // order within a strip: the horizontally expanded source rows stay in a ring
 // of 2a+1 rows, so each is expanded once per strip. Only the tile columns tx
-// with wanted[tx] non-zero of a row are computed.
+// with wanted[tx] non-zero of a row are computed, and only their part of each
+// source row is read and expanded horizontally (the accumulation wants a few
+// parts of a row per discretisation level): a run of wanted columns is
+// expanded from the source samples its outputs reach, so each of its outputs
+// has the taps and the border rule it has in the whole row.
 class RowExpander {
 public:
     RowExpander(const Kernels& k, const DataChannel& in, int ow, const Phases& ph)
-        : m_k(k), m_reader(in), m_iw(in.size().width), m_ih(in.size().height), m_ow(ow), m_ph(ph),
-          m_taps(2 * ph.a + 1), m_line(static_cast<size_t>(m_iw)),
+        : m_k(k), m_reader(in), m_iw(in.size().width), m_ih(in.size().height), m_ow(ow), m_across((ow + 63) / 64),
+          m_ph(ph), m_taps(2 * ph.a + 1), m_line(static_cast<size_t>(m_reader.across()) * 64),
+          m_part(static_cast<size_t>(2 * m_iw + 2)),
           m_ring(static_cast<size_t>(m_taps) * static_cast<size_t>(ow)), m_ringRow(static_cast<size_t>(m_taps), -1),
-          m_row(static_cast<size_t>(ow)), m_rows(static_cast<size_t>(m_taps)), m_parts(static_cast<size_t>(m_taps)),
+          m_valid(static_cast<size_t>(m_taps) * static_cast<size_t>(m_across), 0), m_row(static_cast<size_t>(ow)),
+          m_rows(static_cast<size_t>(m_taps)), m_parts(static_cast<size_t>(m_taps)),
           m_weights(static_cast<size_t>(m_taps))
     {
     }
@@ -303,10 +309,22 @@ public:
         for (int m = m0; m <= m1; ++m, ++used) {
             const int slot = m % m_taps;
             float* hrow = m_ring.data() + static_cast<size_t>(slot) * static_cast<size_t>(m_ow);
+            char* valid = m_valid.data() + static_cast<size_t>(slot) * static_cast<size_t>(m_across);
             if (m_ringRow[static_cast<size_t>(slot)] != m) {
-                m_reader.gather(m, m_line.data());
-                m_k.expandRow(m_line.data(), m_iw, hrow, m_ow, m_ph.even.data(), m_ph.odd.data(), a);
+                std::fill(valid, valid + m_across, 0);
                 m_ringRow[static_cast<size_t>(slot)] = m;
+            }
+            for (int t0 = 0; t0 < m_across;) {
+                if (valid[t0] || !(all || wanted[t0])) {
+                    ++t0;
+                    continue;
+                }
+                int t1 = t0 + 1;
+                while (t1 < m_across && !valid[t1] && (all || wanted[t1]))
+                    ++t1;
+                expandRun(m, hrow, t0, t1);
+                std::fill(valid + t0, valid + t1, 1);
+                t0 = t1;
             }
             m_rows[static_cast<size_t>(used)] = hrow;
             m_weights[static_cast<size_t>(used)] = phase[static_cast<size_t>(m - l + a)];
@@ -315,8 +333,7 @@ public:
         if (all) {
             m_k.combineRows(m_row.data(), m_rows.data(), m_weights.data(), used, ws, m_ow);
         } else {
-            const int across = (m_ow + 63) / 64;
-            for (int tx = 0; tx < across; ++tx) {
+            for (int tx = 0; tx < m_across; ++tx) {
                 if (!wanted[tx])
                     continue;
                 for (int i = 0; i < used; ++i)
@@ -329,13 +346,43 @@ public:
     }
 
 private:
+    // Output tile columns t0..t1-1 of source row m, horizontally expanded into
+    // hrow. Their outputs 2l and 2l + 1 take the source samples l - a .. l + a:
+    // the source span [s0, s1) holds them all, and is cut short of the row only
+    // where the row itself ends, so the border rule falls where it does in the
+    // whole row; the outputs near a cut inside the row are not kept.
+    void expandRun(int m, float* hrow, int t0, int t1)
+    {
+        const int a = m_ph.a;
+        const int s0 = std::max(0, 32 * t0 - a);
+        const int s1 = std::min(m_iw, std::min(32 * t1, m_iw) + a);
+        const int x0 = 64 * t0;
+        const int x1 = std::min(64 * t1, m_ow);
+        const int g0 = s0 / 64;
+        const int g1 = (s1 + 63) / 64;
+        for (int tx = g0; tx < g1; ++tx)
+            std::memcpy(m_line.data() + (tx - g0) * 64, m_reader.segment<float>(m, tx),
+                        sizeof(float) * static_cast<size_t>(m_reader.count(tx)));
+        const float* src = m_line.data() + (s0 - 64 * g0);
+        const int spanW = s1 - s0;
+        const int outW = s1 == m_iw ? m_ow - 2 * s0 : 2 * spanW;
+        if (s0 == 0 && x1 == m_ow && s1 == m_iw) {
+            // The whole row.
+            m_k.expandRow(src, spanW, hrow, m_ow, m_ph.even.data(), m_ph.odd.data(), a);
+            return;
+        }
+        m_k.expandRow(src, spanW, m_part.data(), outW, m_ph.even.data(), m_ph.odd.data(), a);
+        std::memcpy(hrow + x0, m_part.data() + (x0 - 2 * s0), sizeof(float) * static_cast<size_t>(x1 - x0));
+    }
+
     const Kernels& m_k;
     RowReader m_reader;
-    int m_iw, m_ih, m_ow;
+    int m_iw, m_ih, m_ow, m_across;
     const Phases& m_ph;
     int m_taps;
-    std::vector<float> m_line, m_ring;
+    std::vector<float> m_line, m_part, m_ring;
     std::vector<int> m_ringRow;
+    std::vector<char> m_valid;  // per ring slot and output tile column: expanded
     std::vector<float> m_row;
     std::vector<const float*> m_rows, m_parts;
     std::vector<float> m_weights;
