@@ -144,12 +144,12 @@ SizeT<int> halfSize(const SizeT<int>& s)
 // discretisation levels go in batches (kBatch): one pass over G[0] remaps it
 // for the whole batch (one table index per sample), and an accumulation strip
 // goes row by row, adding the batch's levels to each row in ascending order
-// while the row is in cache. Levels 2 and up of a pyramid are built by one
-// item each (one pyramid per item), in the same job as the level-0 pass that
-// needs level 1 only (the Laplacian level 0 of the input, the level-0
-// accumulation of a batch): a join per coarse level left the threads idle on
-// levels too small to share out. The input's Laplacian levels above 0 share
-// the job of the first batch's first shrink, which does not need them. The last collapse pass does the last batch's
+// while the row is in cache. Levels 2 and up of a batch image's pyramid are
+// built by one item each (one pyramid per item), in the same job as the
+// level-0 accumulation, which needs level 1 only: a join per coarse level left
+// the threads idle on levels too small to share out. The input's own coarse
+// levels and its Laplacian levels above 0 go into the jobs of the first batch,
+// which do not need them. The last collapse pass does the last batch's
 // level-0 accumulation strip by strip before it, and takes the output's
 // extremes on its way.
 
@@ -654,11 +654,12 @@ void Fast_Local_Laplacian_Filter(const DataChannel& in, DataChannel& out, float 
         });
     };
 
-    // Input pyramids: Gaussian G and Laplacian Lout. G[1] first, then the
-    // rest of G on one thread (the coarse levels are too small to share out)
-    // beside the Laplacian level 0, which needs G[1] only; the other
-    // Laplacian levels go with the first batch's first shrinks (below), which
-    // do not need them.
+    // Input pyramids: Gaussian G and Laplacian Lout. G[1] first, then G[2]
+    // beside the Laplacian level 0, which needs G[1] only; the rest of G (one
+    // item: the coarse levels are too small to share out) and the Laplacian
+    // level 1 go with the first batch's first shrinks, the Laplacian levels 2
+    // and up with its pyramids (below): none of those jobs needs them, and
+    // the chain of coarse levels is no longer the last item of a job.
     stage.nextStep(u);
     if (stage.cancelled())
         return;
@@ -673,16 +674,21 @@ void Fast_Local_Laplacian_Filter(const DataChannel& in, DataChannel& out, float 
         }
         if (!groupedShrinkPass(k, g[0], g[1], kernel, progress, 0.25, threads))
             return;
-        if (!runStrips(progress, 0.75, 1 + lout[0].tileGrid().height, threads, [&](int s) {
-                if (s == 0)
-                    shrinkChain(k, g, 2, kernel, progress);
-                else
-                    laplacian(0, s - 1);
+        const int g2Strips = levels > 2 ? g[2].tileGrid().height : 0;
+        if (!runStrips(progress, 0.75, g2Strips + lout[0].tileGrid().height, threads, [&](int s) {
+                if (s >= g2Strips) {
+                    laplacian(0, s - g2Strips);
+                    return;
+                }
+                ChannelSource source(g[1]);
+                DataChannel* const d[1] = {&g[2]};
+                shrinkStrip(k, source, g[1].size().width, g[1].size().height, d, 1, s, kernel, 0,
+                            g[2].tileGrid().width);
             }))
             return;
-        lout[last] = g[last];
     }
-    const auto laplacianStrips = stripsOf(g, 1, levels - 2);
+    const auto laplacian1Strips = stripsOf(g, 1, std::min(1, levels - 2));
+    const auto laplacianUpStrips = stripsOf(g, 2, levels - 2);
 
     // The discretisation levels go in batches of kBatch: one pass over G[0]
     // remaps it through every table of the batch, and each accumulation strip adds the levels of
@@ -751,11 +757,19 @@ void Fast_Local_Laplacian_Filter(const DataChannel& in, DataChannel& out, float 
                 w1[static_cast<size_t>(b)] = &w[static_cast<size_t>(b)][1];
             const int across = w1[0]->tileGrid().width;
             const int groups = std::min(kColumnGroups, across);
+            // In the first batch: first the input's coarse Gaussian levels
+            // (one item), last the input's Laplacian level 1.
+            const int chainItems = q0 == 0 && levels > 3 ? 1 : 0;
             const int shrinkItems = w1[0]->tileGrid().height * groups;
-            const int extra = q0 == 0 ? static_cast<int>(laplacianStrips.size()) : 0;
-            if (!runStrips(progress, 1.0, shrinkItems + extra, threads, [&](int s) {
+            const int extra = q0 == 0 ? static_cast<int>(laplacian1Strips.size()) : 0;
+            if (!runStrips(progress, 1.0, chainItems + shrinkItems + extra, threads, [&](int item) {
+                    if (item < chainItems) {
+                        shrinkChain(k, g, 3, kernel, progress);
+                        return;
+                    }
+                    const int s = item - chainItems;
                     if (s >= shrinkItems) {
-                        const auto& st = laplacianStrips[static_cast<size_t>(s - shrinkItems)];
+                        const auto& st = laplacian1Strips[static_cast<size_t>(s - shrinkItems)];
                         laplacian(static_cast<size_t>(st.first), st.second);
                         return;
                     }
@@ -766,6 +780,9 @@ void Fast_Local_Laplacian_Filter(const DataChannel& in, DataChannel& out, float 
                 }))
                 return;
         }
+        // Every level of G is made by now; the top of Lout is the top of G.
+        if (q0 == 0)
+            lout[last] = g[last];
 
         // Every Laplacian level of the remapped images, weighted by the hat of
         // the input's Gaussian level around each level g, into Lout: one strip
@@ -831,8 +848,15 @@ void Fast_Local_Laplacian_Filter(const DataChannel& in, DataChannel& out, float 
         if (stage.cancelled())
             return;
         {
+            // In the first batch also the input's Laplacian levels 2 and up.
             const int strips0 = split > 0 ? lout[0].tileGrid().height : 0;
-            if (!runStrips(progress, 1.0, nb + strips0, threads, [&](int s) {
+            const int extra = q0 == 0 ? static_cast<int>(laplacianUpStrips.size()) : 0;
+            if (!runStrips(progress, 1.0, nb + strips0 + extra, threads, [&](int s) {
+                    if (s >= nb + strips0) {
+                        const auto& st = laplacianUpStrips[static_cast<size_t>(s - nb - strips0)];
+                        laplacian(static_cast<size_t>(st.first), st.second);
+                        return;
+                    }
                     if (s >= nb) {
                         accumulate(0, s - nb, 0, split);
                         return;
