@@ -76,20 +76,83 @@ inline float luminance(ColorSpace cs, const float* v)
 // ---------------------------------------------------------------------------
 // Passes over the image, in strips of one tile row
 
+// One tile row of a channel, written through a channel of the strip's own and
+// installed when complete. The first write of a shared tile allocates its copy
+// under the channel's lock: with eight threads writing one channel, the
+// recombination spent more time spinning on that lock than recombining (perf
+// on the 6000 x 4000 core: the lock's spin loop 6.6 % of all samples, the
+// pass only 2 times faster on 8 threads than on one; through strip channels it
+// went from 95-100 to 43-46 ms on 8 threads at load 6 to 8). The strip's channel starts
+// from the target's tiles (shared), so a write leaves the samples beyond the
+// image's edge as the target's tile had them.
+class StripTiles {
+public:
+    // Tile columns tx0..tx1-1 of tile row ty.
+    StripTiles(DataChannel& target, int ty, int tx0, int tx1)
+        : m_target(target), m_first(ty * target.tileGrid().width), m_tx0(tx0), m_tx1(tx1),
+          m_local(Ombri::SizeT<int>(target.size().width, std::min(64, target.size().height - ty * 64)), target.type())
+    {
+        for (int tx = m_tx0; tx < m_tx1; ++tx)
+            m_local.tileCopy(tx, target, m_first + tx);
+    }
+    // The strip's channel; its tile tx is the target's tile (tx, ty).
+    DataChannel& local() { return m_local; }
+    void install()
+    {
+        for (int tx = m_tx0; tx < m_tx1; ++tx)
+            m_target.tileCopy(m_first + tx, m_local, tx);
+    }
+
+private:
+    DataChannel& m_target;
+    int m_first;
+    int m_tx0, m_tx1;
+    DataChannel m_local;
+};
+
+// A pass's work item: tile columns tx0..tx1-1 of tile row ty. The passes cut
+// each tile row into a few groups of columns, so that the threads finish a
+// pass nearly together (a whole tile row of the recombination takes about
+// 3 ms on one thread of the 6000 x 4000 benchmark).
+struct StripPart {
+    int ty, tx0, tx1;
+};
+
+constexpr int kPassColumnGroups = 4;
+
+int columnGroups(const DataChannel& c)
+{
+    return std::max(1, std::min(kPassColumnGroups, c.tileGrid().width));
+}
+
+int partCount(const DataChannel& c)
+{
+    return c.tileGrid().height * columnGroups(c);
+}
+
+StripPart partOf(const DataChannel& c, int item)
+{
+    const int groups = columnGroups(c);
+    const int across = c.tileGrid().width;
+    const int part = item % groups;
+    return {item / groups, across * part / groups, across * (part + 1) / groups};
+}
+
 // The luminance of the tile rows of one strip. The colour space is a template
 // argument so that the per-pixel loop holds no switch.
 template <class T, ColorSpace CS>
-void luminanceStrip(const std::vector<const DataChannel*>& src, DataChannel& lum, int ty)
+void luminanceStrip(const std::vector<const DataChannel*>& src, DataChannel& lum, const StripPart& p)
 {
-    const int across = lum.tileGrid().width;
-    for (int tx = 0; tx < across; ++tx) {
+    const int ty = p.ty;
+    StripTiles strip(lum, ty, p.tx0, p.tx1);
+    for (int tx = p.tx0; tx < p.tx1; ++tx) {
         const int index = lum.tileIndex(tx, ty);
         const Ombri::RectT<int> r = lum.tileRect(index);
         std::vector<DataChannel::TileReadOnly> in;
         in.reserve(src.size());
         for (const DataChannel* c : src)
             in.emplace_back(c, index);
-        DataChannel::TileReadWrite out(&lum, index, DataChannel::TileReadWrite::QuickProbe,
+        DataChannel::TileReadWrite out(&strip.local(), tx, DataChannel::TileReadWrite::QuickProbe,
                                        DataChannel::TileReadWrite::WholeTile);
         float* l = reinterpret_cast<float*>(out.data);
         const T* s[4] = {nullptr, nullptr, nullptr, nullptr};
@@ -109,19 +172,21 @@ void luminanceStrip(const std::vector<const DataChannel*>& src, DataChannel& lum
                 l[i] = luminance<T>(CS, v);
             }
     }
+    strip.install();
 }
 
 template <class T>
 bool luminancePass(const Space& sp, const std::vector<const DataChannel*>& src, DataChannel& lum,
                    ProgressData* progress, double width, int threads)
 {
-    return runStrips(progress, width, lum.tileGrid().height, threads, [&](int ty) {
+    return runStrips(progress, width, partCount(lum), threads, [&](int item) {
+        const StripPart p = partOf(lum, item);
         switch (sp.space) {
-        case ColorSpace::Gray: luminanceStrip<T, ColorSpace::Gray>(src, lum, ty); break;
-        case ColorSpace::RGB: luminanceStrip<T, ColorSpace::RGB>(src, lum, ty); break;
-        case ColorSpace::CMYK: luminanceStrip<T, ColorSpace::CMYK>(src, lum, ty); break;
-        case ColorSpace::Lab: luminanceStrip<T, ColorSpace::Lab>(src, lum, ty); break;
-        default: luminanceStrip<T, ColorSpace::None>(src, lum, ty); break;
+        case ColorSpace::Gray: luminanceStrip<T, ColorSpace::Gray>(src, lum, p); break;
+        case ColorSpace::RGB: luminanceStrip<T, ColorSpace::RGB>(src, lum, p); break;
+        case ColorSpace::CMYK: luminanceStrip<T, ColorSpace::CMYK>(src, lum, p); break;
+        case ColorSpace::Lab: luminanceStrip<T, ColorSpace::Lab>(src, lum, p); break;
+        default: luminanceStrip<T, ColorSpace::None>(src, lum, p); break;
         }
     });
 }
@@ -132,11 +197,11 @@ bool histogramPass(const DataChannel& flt, float mn, float range, std::vector<in
                    double width, int threads)
 {
     std::mutex m;
-    const int across = flt.tileGrid().width;
-    return runStrips(progress, width, flt.tileGrid().height, threads, [&](int ty) {
+    return runStrips(progress, width, partCount(flt), threads, [&](int item) {
+        const StripPart p = partOf(flt, item);
         std::vector<int64_t> local(kBins, 0);
-        for (int tx = 0; tx < across; ++tx) {
-            const int index = flt.tileIndex(tx, ty);
+        for (int tx = p.tx0; tx < p.tx1; ++tx) {
+            const int index = flt.tileIndex(tx, p.ty);
             const Ombri::RectT<int> r = flt.tileRect(index);
             DataChannel::TileReadOnly t(&flt, index);
             const float* f = reinterpret_cast<const float*>(t.data);
@@ -159,12 +224,17 @@ bool histogramPass(const DataChannel& flt, float mn, float range, std::vector<in
 // the pass with the branches and the stretch per channel, 85 million so.
 template <class T, bool Complement, bool UnitPower>
 void recombinationStrip(const std::vector<const DataChannel*>& src, std::vector<DataChannel>& out,
-                        const DataChannel& lum, const DataChannel& flt, const Stretch& stretch, float s, int ty)
+                        const DataChannel& lum, const DataChannel& flt, const Stretch& stretch, float s,
+                        const StripPart& p)
 {
-    const int across = lum.tileGrid().width;
+    const int ty = p.ty;
     alignas(16) float ys[64 * 64];
     alignas(16) float fs[64 * 64];
-    for (int tx = 0; tx < across; ++tx) {
+    std::vector<StripTiles> strips;
+    strips.reserve(out.size());
+    for (DataChannel& c : out)
+        strips.emplace_back(c, ty, p.tx0, p.tx1);
+    for (int tx = p.tx0; tx < p.tx1; ++tx) {
         const int index = lum.tileIndex(tx, ty);
         const Ombri::RectT<int> r = lum.tileRect(index);
         const int w = r.right - r.left, h = r.bottom - r.top;
@@ -181,7 +251,7 @@ void recombinationStrip(const std::vector<const DataChannel*>& src, std::vector<
         }
         for (size_t c = 0; c < src.size(); ++c) {
             DataChannel::TileReadOnly in(src[c], index);
-            DataChannel::TileReadWrite o(&out[c], index, DataChannel::TileReadWrite::QuickProbe,
+            DataChannel::TileReadWrite o(&strips[c].local(), tx, DataChannel::TileReadWrite::QuickProbe,
                                          DataChannel::TileReadWrite::WholeTile);
             const T* v = reinterpret_cast<const T*>(in.data);
             T* d = reinterpret_cast<T*>(o.data);
@@ -192,6 +262,8 @@ void recombinationStrip(const std::vector<const DataChannel*>& src, std::vector<
                 }
         }
     }
+    for (StripTiles& t : strips)
+        t.install();
 }
 
 template <class T>
@@ -201,15 +273,16 @@ bool recombinationPass(const Space& sp, const std::vector<const DataChannel*>& s
 {
     const bool complement = sp.space == ColorSpace::CMYK;
     const bool unit = s == 1.0f;
-    return runStrips(progress, width, lum.tileGrid().height, threads, [&](int ty) {
+    return runStrips(progress, width, partCount(lum), threads, [&](int item) {
+        const StripPart p = partOf(lum, item);
         if (complement && unit)
-            recombinationStrip<T, true, true>(src, out, lum, flt, stretch, s, ty);
+            recombinationStrip<T, true, true>(src, out, lum, flt, stretch, s, p);
         else if (complement)
-            recombinationStrip<T, true, false>(src, out, lum, flt, stretch, s, ty);
+            recombinationStrip<T, true, false>(src, out, lum, flt, stretch, s, p);
         else if (unit)
-            recombinationStrip<T, false, true>(src, out, lum, flt, stretch, s, ty);
+            recombinationStrip<T, false, true>(src, out, lum, flt, stretch, s, p);
         else
-            recombinationStrip<T, false, false>(src, out, lum, flt, stretch, s, ty);
+            recombinationStrip<T, false, false>(src, out, lum, flt, stretch, s, p);
     });
 }
 

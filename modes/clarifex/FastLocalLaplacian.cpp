@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <utility>
 
 #include "datastorage/core/ProgressStage.h"
@@ -69,8 +70,12 @@ const float kBlurTaps[5] = {0.05f, 0.25f, 0.4f, 0.25f, 0.05f};
 // 5 %): the threads share the memory bandwidth, and a batch reads G[0] once
 // for all its levels. Each level of a batch adds its remapped pyramid above
 // level 0, 1.3 bytes per pixel (peak 12.5 bytes per pixel with one, 16.7 with
-// four).
-constexpr int kBatch = 4;
+// four). Each batch also reads and writes Lout[0] and reads G[0] in its
+// accumulation: the whole core on 8 threads (same machine, load about 10)
+// took 435 ms in batches of four, 395 ms in batches of seven (13 levels: 7 + 6)
+// and 396 ms in one batch of 13, at peaks of 16.8, 21.1 and 29.6 bytes per
+// pixel beyond source and destination.
+constexpr int kBatch = 7;
 
 // The two phase kernels of the doubling blur: the weights that the blur of a
 // signal with every sample repeated twice gives to the input samples
@@ -135,13 +140,18 @@ SizeT<int> halfSize(const SizeT<int>& s)
 // filtered once per strip and the vertical pass reads from cache. Passes that
 // only read one level and write another are fused: a Laplacian level is never
 // stored (its difference feeds the accumulation directly), W[0] is never stored
-// (the remap feeds the first shrink and the level-0 accumulation), and the
-// accumulations of all levels run as one job. The discretisation levels go in
-// batches (kBatch): one pass over G[0] remaps it for the whole batch (one
-// table index per sample), the shrinks of one pyramid level of every image of
-// the batch share a job, and an accumulation strip goes row by row, adding the
-// batch's levels to each row in ascending order while the row is in cache. The
-// last collapse pass takes the output's extremes on its way.
+// (the remap feeds the first shrink and the level-0 accumulation). The
+// discretisation levels go in batches (kBatch): one pass over G[0] remaps it
+// for the whole batch (one table index per sample), and an accumulation strip
+// goes row by row, adding the batch's levels to each row in ascending order
+// while the row is in cache. Levels 2 and up of a batch image's pyramid are
+// built by one item each (one pyramid per item), in the same job as the
+// level-0 accumulation, which needs level 1 only: a join per coarse level left
+// the threads idle on levels too small to share out. The input's own coarse
+// levels and its Laplacian levels above 0 go into the jobs of the first batch,
+// which do not need them. The last collapse pass does the last batch's
+// level-0 accumulation strip by strip before it, and takes the output's
+// extremes on its way.
 
 // A row of the source of a shrink: fills lines[0] with the samples of row y
 // in tile columns tx0..tx1-1.
@@ -210,10 +220,10 @@ void shrinkStrip(const Kernels& k, Source& source, int w, int h, DataChannel* co
     std::vector<int> rows(static_cast<size_t>(taps));
     std::vector<const float*> parts(static_cast<size_t>(taps));
     std::vector<float> weights(static_cast<size_t>(taps));
-    std::vector<RowWriter> out;
+    std::vector<std::unique_ptr<RowWriter>> out;
     out.reserve(static_cast<size_t>(count));
     for (int b = 0; b < count; ++b)
-        out.emplace_back(*dst[b], ty, true);
+        out.push_back(std::make_unique<RowWriter>(*dst[b], ty, true));
     for (int o = k0; o < k1; ++o) {
         const int c = 2 * o;
         const int y0 = std::max(0, c - r);
@@ -236,7 +246,7 @@ void shrinkStrip(const Kernels& k, Source& source, int w, int h, DataChannel* co
             ws = used == 0 ? weights[0] : ws + weights[static_cast<size_t>(used)];
         }
         for (int b = 0; b < count; ++b) {
-            RowWriter& o2 = out[static_cast<size_t>(b)];
+            RowWriter& o2 = *out[static_cast<size_t>(b)];
             const float* base = ring.data() + ringSize * static_cast<size_t>(b);
             for (int tx = c0; tx < c1; ++tx) {
                 for (int i = 0; i < used; ++i)
@@ -255,8 +265,10 @@ void shrinkStrip(const Kernels& k, Source& source, int w, int h, DataChannel* co
 // on 8 threads leave up to one strip's time idle at the join, more when a
 // thread is preempted. The strips are cut into this many groups of tile
 // columns (each recomputes 2r input columns at its inner sides), so that the
-// threads finish the job nearly together.
-constexpr int kColumnGroups = 4;
+// threads finish the job nearly together. With batches of seven levels, the
+// two first-shrink jobs of the benchmark on 8 threads (load about 9) left 32
+// to 64 thread-milliseconds idle with four groups, 20 to 39 with eight.
+constexpr int kColumnGroups = 8;
 
 // Every part of every row is wanted.
 struct EveryPart {
@@ -266,14 +278,20 @@ struct EveryPart {
 // Rows of `in` expanded to width ow, computed one at a time in ascending
 // order within a strip: the horizontally expanded source rows stay in a ring
 // of 2a+1 rows, so each is expanded once per strip. Only the tile columns tx
-// with wanted[tx] non-zero of a row are computed.
+// with wanted[tx] non-zero of a row are computed, and only their part of each
+// source row is read and expanded horizontally (the accumulation wants a few
+// parts of a row per discretisation level): a run of wanted columns is
+// expanded from the source samples its outputs reach, so each of its outputs
+// has the taps and the border rule it has in the whole row.
 class RowExpander {
 public:
     RowExpander(const Kernels& k, const DataChannel& in, int ow, const Phases& ph)
-        : m_k(k), m_reader(in), m_iw(in.size().width), m_ih(in.size().height), m_ow(ow), m_ph(ph),
-          m_taps(2 * ph.a + 1), m_line(static_cast<size_t>(m_iw)),
+        : m_k(k), m_reader(in), m_iw(in.size().width), m_ih(in.size().height), m_ow(ow), m_across((ow + 63) / 64),
+          m_ph(ph), m_taps(2 * ph.a + 1), m_line(static_cast<size_t>(m_reader.across()) * 64),
+          m_part(static_cast<size_t>(2 * m_iw + 2)),
           m_ring(static_cast<size_t>(m_taps) * static_cast<size_t>(ow)), m_ringRow(static_cast<size_t>(m_taps), -1),
-          m_row(static_cast<size_t>(ow)), m_rows(static_cast<size_t>(m_taps)), m_parts(static_cast<size_t>(m_taps)),
+          m_valid(static_cast<size_t>(m_taps) * static_cast<size_t>(m_across), 0), m_row(static_cast<size_t>(ow)),
+          m_rows(static_cast<size_t>(m_taps)), m_parts(static_cast<size_t>(m_taps)),
           m_weights(static_cast<size_t>(m_taps))
     {
     }
@@ -291,10 +309,22 @@ public:
         for (int m = m0; m <= m1; ++m, ++used) {
             const int slot = m % m_taps;
             float* hrow = m_ring.data() + static_cast<size_t>(slot) * static_cast<size_t>(m_ow);
+            char* valid = m_valid.data() + static_cast<size_t>(slot) * static_cast<size_t>(m_across);
             if (m_ringRow[static_cast<size_t>(slot)] != m) {
-                m_reader.gather(m, m_line.data());
-                m_k.expandRow(m_line.data(), m_iw, hrow, m_ow, m_ph.even.data(), m_ph.odd.data(), a);
+                std::fill(valid, valid + m_across, 0);
                 m_ringRow[static_cast<size_t>(slot)] = m;
+            }
+            for (int t0 = 0; t0 < m_across;) {
+                if (valid[t0] || !(all || wanted[t0])) {
+                    ++t0;
+                    continue;
+                }
+                int t1 = t0 + 1;
+                while (t1 < m_across && !valid[t1] && (all || wanted[t1]))
+                    ++t1;
+                expandRun(m, hrow, t0, t1);
+                std::fill(valid + t0, valid + t1, 1);
+                t0 = t1;
             }
             m_rows[static_cast<size_t>(used)] = hrow;
             m_weights[static_cast<size_t>(used)] = phase[static_cast<size_t>(m - l + a)];
@@ -303,8 +333,7 @@ public:
         if (all) {
             m_k.combineRows(m_row.data(), m_rows.data(), m_weights.data(), used, ws, m_ow);
         } else {
-            const int across = (m_ow + 63) / 64;
-            for (int tx = 0; tx < across; ++tx) {
+            for (int tx = 0; tx < m_across; ++tx) {
                 if (!wanted[tx])
                     continue;
                 for (int i = 0; i < used; ++i)
@@ -317,13 +346,43 @@ public:
     }
 
 private:
+    // Output tile columns t0..t1-1 of source row m, horizontally expanded into
+    // hrow. Their outputs 2l and 2l + 1 take the source samples l - a .. l + a:
+    // the source span [s0, s1) holds them all, and is cut short of the row only
+    // where the row itself ends, so the border rule falls where it does in the
+    // whole row; the outputs near a cut inside the row are not kept.
+    void expandRun(int m, float* hrow, int t0, int t1)
+    {
+        const int a = m_ph.a;
+        const int s0 = std::max(0, 32 * t0 - a);
+        const int s1 = std::min(m_iw, std::min(32 * t1, m_iw) + a);
+        const int x0 = 64 * t0;
+        const int x1 = std::min(64 * t1, m_ow);
+        const int g0 = s0 / 64;
+        const int g1 = (s1 + 63) / 64;
+        for (int tx = g0; tx < g1; ++tx)
+            std::memcpy(m_line.data() + (tx - g0) * 64, m_reader.segment<float>(m, tx),
+                        sizeof(float) * static_cast<size_t>(m_reader.count(tx)));
+        const float* src = m_line.data() + (s0 - 64 * g0);
+        const int spanW = s1 - s0;
+        const int outW = s1 == m_iw ? m_ow - 2 * s0 : 2 * spanW;
+        if (s0 == 0 && x1 == m_ow && s1 == m_iw) {
+            // The whole row.
+            m_k.expandRow(src, spanW, hrow, m_ow, m_ph.even.data(), m_ph.odd.data(), a);
+            return;
+        }
+        m_k.expandRow(src, spanW, m_part.data(), outW, m_ph.even.data(), m_ph.odd.data(), a);
+        std::memcpy(hrow + x0, m_part.data() + (x0 - 2 * s0), sizeof(float) * static_cast<size_t>(x1 - x0));
+    }
+
     const Kernels& m_k;
     RowReader m_reader;
-    int m_iw, m_ih, m_ow;
+    int m_iw, m_ih, m_ow, m_across;
     const Phases& m_ph;
     int m_taps;
-    std::vector<float> m_line, m_ring;
+    std::vector<float> m_line, m_part, m_ring;
     std::vector<int> m_ringRow;
+    std::vector<char> m_valid;  // per ring slot and output tile column: expanded
     std::vector<float> m_row;
     std::vector<const float*> m_rows, m_parts;
     std::vector<float> m_weights;
@@ -437,6 +496,38 @@ bool shrinkPass(const Kernels& k, const DataChannel& src, DataChannel& dst, cons
     });
 }
 
+// Level `dst` = shrink(level `src`) for a float channel, each strip cut into
+// kColumnGroups items, for the shrinks of the full-size image.
+bool groupedShrinkPass(const Kernels& k, const DataChannel& src, DataChannel& dst, const std::vector<float>& kernel,
+                       ProgressData* progress, double width, int threads)
+{
+    const int across = dst.tileGrid().width;
+    const int groups = std::min(kColumnGroups, across);
+    return runStrips(progress, width, dst.tileGrid().height * groups, threads, [&](int s) {
+        const int part = s % groups;
+        ChannelSource source(src);
+        DataChannel* const d[1] = {&dst};
+        shrinkStrip(k, source, src.size().width, src.size().height, d, 1, s / groups, kernel, across * part / groups,
+                    across * (part + 1) / groups);
+    });
+}
+
+// Levels from..size-1 of a Gaussian pyramid, each the shrink of the one
+// below, on the calling thread; stops between levels when cancelled.
+void shrinkChain(const Kernels& k, std::vector<DataChannel>& pyr, size_t from, const std::vector<float>& kernel,
+                 const ProgressData* progress)
+{
+    for (size_t j = from; j < pyr.size(); ++j) {
+        if (FlfDetail::cancelled(progress))
+            return;
+        ChannelSource source(pyr[j - 1]);
+        DataChannel* const d[1] = {&pyr[j]};
+        for (int ty = 0; ty < pyr[j].tileGrid().height; ++ty)
+            shrinkStrip(k, source, pyr[j - 1].size().width, pyr[j - 1].size().height, d, 1, ty, kernel, 0,
+                        pyr[j].tileGrid().width);
+    }
+}
+
 // pyramid[j] -= expand(pyramid[j+1]) in place.
 bool laplacianPass(const Kernels& k, std::vector<DataChannel>& pyr, int j, const Phases& ph, ProgressData* progress,
                    double width, int threads)
@@ -546,53 +637,64 @@ void Fast_Local_Laplacian_Filter(const DataChannel& in, DataChannel& out, float 
     std::vector<DataChannel> lout(static_cast<size_t>(levels));
     std::vector<RowPartRanges> ranges(last);
 
-    // Input pyramids: Gaussian G and Laplacian Lout.
+    // Strip ty of the input's Laplacian level j into Lout[j], with the least
+    // and greatest sample of each row part of G[j].
+    auto laplacian = [&](size_t j, int ty) {
+        RowWriter out(lout[j], ty, true);
+        RowReader gr(g[j]);
+        RowPartRanges& r = ranges[j];
+        expandStrip(k, g[j + 1], g[j].size().width, g[j].size().height, ty, ph, [&](int y, const float* e) {
+            for (int tx = 0; tx < out.across(); ++tx) {
+                const float* gs = gr.segment<float>(y, tx);
+                const int cnt = out.count(tx);
+                k.subtractRow(out.segment(y, tx), gs, e + tx * 64, cnt);
+                const size_t i = static_cast<size_t>(y) * static_cast<size_t>(r.across) + static_cast<size_t>(tx);
+                k.rangeRow(gs, cnt, &r.lo[i], &r.hi[i]);
+            }
+        });
+    };
+
+    // Input pyramids: Gaussian G and Laplacian Lout. G[1] first, then G[2]
+    // beside the Laplacian level 0, which needs G[1] only; the rest of G (one
+    // item: the coarse levels are too small to share out) and the Laplacian
+    // level 1 go with the first batch's first shrinks, the Laplacian levels 2
+    // and up with its pyramids (below): none of those jobs needs them, and
+    // the chain of coarse levels is no longer the last item of a job.
     stage.nextStep(u);
     if (stage.cancelled())
         return;
     {
         ProgressStage inputs(progress);
         g[0] = asFloat(in);
-        for (size_t i = 1; i <= last; ++i) {
+        for (size_t i = 1; i <= last; ++i)
             g[i] = DataChannel(halfSize(g[i - 1].size()), ctFloat);
-            if (!shrinkPass(k, g[i - 1], g[i], kernel, progress, 0.3 * q[i], threads))
-                return;
-        }
-        lout[last] = g[last];
-        for (size_t j = 0; j < last; ++j)
+        for (size_t j = 0; j < last; ++j) {
             lout[j] = DataChannel(g[j].size(), ctFloat);
-        for (size_t j = 0; j < last; ++j)
             ranges[j].init(g[j]);
-        const auto strips = stripsOf(g, 0, levels - 2);
-        const bool done = runStrips(progress, 0.7, static_cast<int>(strips.size()), threads, [&](int s) {
-            const size_t j = static_cast<size_t>(strips[static_cast<size_t>(s)].first);
-            const int ty = strips[static_cast<size_t>(s)].second;
-            RowWriter out(lout[j], ty, true);
-            RowReader gr(g[j]);
-            RowPartRanges& r = ranges[j];
-            expandStrip(k, g[j + 1], g[j].size().width, g[j].size().height, ty, ph, [&](int y, const float* e) {
-                for (int tx = 0; tx < out.across(); ++tx) {
-                    const float* gs = gr.segment<float>(y, tx);
-                    const int cnt = out.count(tx);
-                    k.subtractRow(out.segment(y, tx), gs, e + tx * 64, cnt);
-                    const size_t i = static_cast<size_t>(y) * static_cast<size_t>(r.across) + static_cast<size_t>(tx);
-                    for (int x = 0; x < cnt; ++x) {
-                        r.lo[i] = std::min(r.lo[i], gs[x]);
-                        r.hi[i] = std::max(r.hi[i], gs[x]);
-                    }
+        }
+        if (!groupedShrinkPass(k, g[0], g[1], kernel, progress, 0.25, threads))
+            return;
+        const int g2Strips = levels > 2 ? g[2].tileGrid().height : 0;
+        if (!runStrips(progress, 0.75, g2Strips + lout[0].tileGrid().height, threads, [&](int s) {
+                if (s >= g2Strips) {
+                    laplacian(0, s - g2Strips);
+                    return;
                 }
-            });
-        });
-        if (!done)
+                ChannelSource source(g[1]);
+                DataChannel* const d[1] = {&g[2]};
+                shrinkStrip(k, source, g[1].size().width, g[1].size().height, d, 1, s, kernel, 0,
+                            g[2].tileGrid().width);
+            }))
             return;
     }
+    const auto laplacian1Strips = stripsOf(g, 1, std::min(1, levels - 2));
+    const auto laplacianUpStrips = stripsOf(g, 2, levels - 2);
 
     // The discretisation levels go in batches of kBatch: one pass over G[0]
-    // remaps it through every table of the batch, the coarser shrinks of the
-    // batch share their jobs, and each accumulation strip adds the levels of
+    // remaps it through every table of the batch, and each accumulation strip adds the levels of
     // the batch in ascending order, so every Lout sample still receives its
     // terms in the order of the levels.
-    // Batches of nearly equal size (13 levels in 4 batches: 4, 3, 3, 3): a
+    // Batches of nearly equal size (13 levels in 2 batches: 7, 6): a
     // batch of one would pass over G[0] for a single level.
     const int batches = (n + kBatch - 1) / kBatch;
     const int batch = (n + batches - 1) / batches;
@@ -605,7 +707,35 @@ void Fast_Local_Laplacian_Filter(const DataChannel& in, DataChannel& out, float 
     std::vector<const float*> tablePtrs(static_cast<size_t>(batch));
     for (int b = 0; b < batch; ++b)
         tablePtrs[static_cast<size_t>(b)] = tables[static_cast<size_t>(b)].data();
-    const auto accumulateStrips = stripsOf(g, 0, levels - 2);
+    const auto coarseStrips = stripsOf(g, 1, levels - 2);
+
+    // Strip ty of level j of the collapse, in place. The extremes of each strip
+    // of level 0 are taken while its rows are in cache, then merged in strip
+    // order: the same as one scan from the top.
+    std::vector<FilterExtremes> stripExtremes(static_cast<size_t>(lout[0].tileGrid().height));
+    auto collapseStrip = [&](size_t j, int ty) {
+        DataChannel& dst = lout[j];
+        const DataChannel& coarser = lout[j + 1];
+        const bool scan = j == 0 && extremes;
+        RowWriter o(dst, ty, false);
+        FilterExtremes ex;
+        expandStrip(k, coarser, dst.size().width, dst.size().height, ty, ph, [&](int y, const float* e) {
+            for (int tx = 0; tx < o.across(); ++tx) {
+                float* s = o.segment(y, tx);
+                const int cnt = o.count(tx);
+                k.addRow(s, s, e + tx * 64, cnt);
+                if (scan)
+                    for (int x = 0; x < cnt; ++x) {
+                        if (s[x] < ex.min)
+                            ex.min = s[x];
+                        if (s[x] > ex.max)
+                            ex.max = s[x];
+                    }
+            }
+        });
+        if (scan)
+            stripExtremes[static_cast<size_t>(ty)] = ex;
+    };
 
     int i0 = 0;
     for (int q0 = 0; q0 < batches; ++q0) {
@@ -616,149 +746,171 @@ void Fast_Local_Laplacian_Filter(const DataChannel& in, DataChannel& out, float 
         for (int b = 0; b < nb; ++b)
             buildTable(tables[static_cast<size_t>(b)].data(), static_cast<float>(i0 + b) * step, sigma);
 
-        // The Gaussian pyramids of the remapped images, from W[1] up.
-        stage.nextStep(0.8 * u * nb);
+        // The first level of the remapped images' Gaussian pyramids, from one
+        // pass over G[0] for the whole batch.
+        stage.nextStep(0.6 * u * nb);
         if (stage.cancelled())
             return;
         {
-            ProgressStage gauss(progress);
             std::vector<DataChannel*> w1(static_cast<size_t>(nb));
             for (int b = 0; b < nb; ++b)
                 w1[static_cast<size_t>(b)] = &w[static_cast<size_t>(b)][1];
             const int across = w1[0]->tileGrid().width;
             const int groups = std::min(kColumnGroups, across);
-            if (!runStrips(progress, 0.3 * q[1], w1[0]->tileGrid().height * groups, threads, [&](int s) {
+            // In the first batch: first the input's coarse Gaussian levels
+            // (one item), last the input's Laplacian level 1.
+            const int chainItems = q0 == 0 && levels > 3 ? 1 : 0;
+            const int shrinkItems = w1[0]->tileGrid().height * groups;
+            const int extra = q0 == 0 ? static_cast<int>(laplacian1Strips.size()) : 0;
+            if (!runStrips(progress, 1.0, chainItems + shrinkItems + extra, threads, [&](int item) {
+                    if (item < chainItems) {
+                        shrinkChain(k, g, 3, kernel, progress);
+                        return;
+                    }
+                    const int s = item - chainItems;
+                    if (s >= shrinkItems) {
+                        const auto& st = laplacian1Strips[static_cast<size_t>(s - shrinkItems)];
+                        laplacian(static_cast<size_t>(st.first), st.second);
+                        return;
+                    }
                     const int part = s % groups;
                     RemapSource source(k, g[0], tablePtrs.data(), nb);
                     shrinkStrip(k, source, size.width, size.height, w1.data(), nb, s / groups, kernel,
                                 across * part / groups, across * (part + 1) / groups);
                 }))
                 return;
-            for (size_t j = 2; j <= last; ++j) {
-                // One job for the level in every image of the batch.
-                const DataChannel& probe = w[0][j];
-                const int strips = probe.tileGrid().height;
-                if (!runStrips(progress, 0.3 * q[j], strips * nb, threadsFor(probe, threads), [&](int s) {
-                        std::vector<DataChannel>& wb = w[static_cast<size_t>(s / strips)];
-                        ChannelSource source(wb[j - 1]);
-                        DataChannel* const d[1] = {&wb[j]};
-                        shrinkStrip(k, source, wb[j - 1].size().width, wb[j - 1].size().height, d, 1, s % strips,
-                                    kernel, 0, wb[j].tileGrid().width);
-                    }))
-                    return;
-            }
         }
+        // Every level of G is made by now; the top of Lout is the top of G.
+        if (q0 == 0)
+            lout[last] = g[last];
 
         // Every Laplacian level of the remapped images, weighted by the hat of
-        // the input's Gaussian level around each level g, into Lout.
-        stage.nextStep(0.1 * u * nb);
+        // the input's Gaussian level around each level g, into Lout: one strip
+        // of level j of Lout, the levels b0..b1-1 of the batch in ascending order.
+        auto accumulate = [&](size_t j, int ty, int b0, int b1) {
+            const float c = j < 2 ? detailFine : detailCoarse;
+            RowWriter out(lout[j], ty, false);
+            RowReader gr(g[j]);
+            float remapped[64];
+            const RowPartRanges& r = ranges[j];
+            const int ow = g[j].size().width;
+            const int across = out.across();
+            // Row by row, every level of the batch in ascending order:
+            // the row of Lout and of G stays in cache across the batch.
+            std::vector<RowExpander> ex;
+            std::vector<RowReader> wr;
+            ex.reserve(static_cast<size_t>(b1 - b0));
+            wr.reserve(static_cast<size_t>(b1 - b0));
+            for (int b = b0; b < b1; ++b) {
+                ex.emplace_back(k, w[static_cast<size_t>(b)][j + 1], ow, ph);
+                wr.emplace_back(w[static_cast<size_t>(b)][j]);
+            }
+            std::vector<char> wanted(static_cast<size_t>(across));
+            const int y1 = std::min(g[j].size().height, ty * 64 + 64);
+            for (int y = ty * 64; y < y1; ++y) {
+                for (int b = b0; b < b1; ++b) {
+                    const float level = static_cast<float>(i0 + b) * step;
+                    auto reached = [&](int yy, int tx) { return r.reaches(yy, tx, level, step); };
+                    bool all = true;
+                    if (!wantedParts(reached, y, across, wanted.data(), all))
+                        continue;
+                    const float* e = ex[static_cast<size_t>(b - b0)].row(y, wanted.data(), all);
+                    const float* table = tablePtrs[static_cast<size_t>(b)];
+                    for (int tx = 0; tx < across; ++tx) {
+                        if (!wanted[static_cast<size_t>(tx)])
+                            continue;
+                        const int cnt = out.count(tx);
+                        const float* gs = gr.segment<float>(y, tx);
+                        const float* ws;
+                        if (j == 0) {
+                            k.remapRow(remapped, gs, table, cnt);
+                            ws = remapped;
+                        } else {
+                            ws = wr[static_cast<size_t>(b - b0)].segment<float>(y, tx);
+                        }
+                        k.accumulateRow(out.segment(y, tx), ws, e + tx * 64, gs, cnt, level, step, c);
+                    }
+                }
+            }
+        };
+
+        // The rest of the remapped pyramids (levels 2 and up, one item per
+        // image, coarse levels being too small to share out) in one job with
+        // the accumulation into Lout[0], which needs W[1] only: the threads
+        // that finish a pyramid take accumulation strips, and no join waits
+        // on the small levels. The chains go first, so they start at once.
+        // In the last batch the accumulation into Lout[0] of only the first
+        // half of its levels goes here, the rest with the collapse of level 0
+        // (below); each sample still gets the levels in ascending order.
+        const bool lastBatch = q0 + 1 == batches;
+        const int split = lastBatch ? nb / 2 : nb;
+        stage.nextStep(0.3 * u * nb);
         if (stage.cancelled())
             return;
         {
-            ProgressStage acc(progress);
-            const bool done = runStrips(progress, 1.0, static_cast<int>(accumulateStrips.size()), threads, [&](int s) {
-                const size_t j = static_cast<size_t>(accumulateStrips[static_cast<size_t>(s)].first);
-                const int ty = accumulateStrips[static_cast<size_t>(s)].second;
-                const float c = j < 2 ? detailFine : detailCoarse;
-                RowWriter out(lout[j], ty, false);
-                RowReader gr(g[j]);
-                float remapped[64];
-                const RowPartRanges& r = ranges[j];
-                const int ow = g[j].size().width;
-                const int across = out.across();
-                // Row by row, every level of the batch in ascending order:
-                // the row of Lout and of G stays in cache across the batch.
-                std::vector<RowExpander> ex;
-                std::vector<RowReader> wr;
-                ex.reserve(static_cast<size_t>(nb));
-                wr.reserve(static_cast<size_t>(nb));
-                for (int b = 0; b < nb; ++b) {
-                    ex.emplace_back(k, w[static_cast<size_t>(b)][j + 1], ow, ph);
-                    wr.emplace_back(w[static_cast<size_t>(b)][j]);
-                }
-                std::vector<char> wanted(static_cast<size_t>(across));
-                const int y1 = std::min(g[j].size().height, ty * 64 + 64);
-                for (int y = ty * 64; y < y1; ++y) {
-                    for (int b = 0; b < nb; ++b) {
-                        const float level = static_cast<float>(i0 + b) * step;
-                        auto reached = [&](int yy, int tx) { return r.reaches(yy, tx, level, step); };
-                        bool all = true;
-                        if (!wantedParts(reached, y, across, wanted.data(), all))
-                            continue;
-                        const float* e = ex[static_cast<size_t>(b)].row(y, wanted.data(), all);
-                        const float* table = tablePtrs[static_cast<size_t>(b)];
-                        for (int tx = 0; tx < across; ++tx) {
-                            if (!wanted[static_cast<size_t>(tx)])
-                                continue;
-                            const int cnt = out.count(tx);
-                            const float* gs = gr.segment<float>(y, tx);
-                            const float* ws;
-                            if (j == 0) {
-                                k.remapRow(remapped, gs, table, cnt);
-                                ws = remapped;
-                            } else {
-                                ws = wr[static_cast<size_t>(b)].segment<float>(y, tx);
-                            }
-                            k.accumulateRow(out.segment(y, tx), ws, e + tx * 64, gs, cnt, level, step, c);
-                        }
+            // In the first batch also the input's Laplacian levels 2 and up.
+            const int strips0 = split > 0 ? lout[0].tileGrid().height : 0;
+            const int extra = q0 == 0 ? static_cast<int>(laplacianUpStrips.size()) : 0;
+            if (!runStrips(progress, 1.0, nb + strips0 + extra, threads, [&](int s) {
+                    if (s >= nb + strips0) {
+                        const auto& st = laplacianUpStrips[static_cast<size_t>(s - nb - strips0)];
+                        laplacian(static_cast<size_t>(st.first), st.second);
+                        return;
                     }
-                }
-            });
-            if (!done)
+                    if (s >= nb) {
+                        accumulate(0, s - nb, 0, split);
+                        return;
+                    }
+                    shrinkChain(k, w[static_cast<size_t>(s)], 2, kernel, progress);
+                }))
+                return;
+        }
+
+        // The accumulation into the coarser levels of Lout, as one job.
+        stage.nextStep(0.1 * u * nb);
+        if (stage.cancelled())
+            return;
+        if (levels > 2) {
+            if (!runStrips(progress, 1.0, static_cast<int>(coarseStrips.size()), threads, [&](int s) {
+                    const auto& st = coarseStrips[static_cast<size_t>(s)];
+                    accumulate(static_cast<size_t>(st.first), st.second, 0, nb);
+                }))
+                return;
+        }
+
+        if (lastBatch) {
+            // Collapse Lout in place (W[k] = Lout[k] + expand(W[k+1])), from
+            // the top; a strip of level 0 first takes the rest of this batch's terms, then
+            // its collapse, while it is still in cache, and saves a pass over
+            // Lout[0]. Each sample still gets every level's term in order
+            // before the expansion is added. The table index is taken per
+            // sample in the remap and the accumulation (no index channel), so
+            // the collapse takes its share of the progress too.
+            stage.nextStep(2 * u);
+            if (stage.cancelled())
+                return;
+            ProgressStage collapse(progress);
+            for (int j = levels - 2; j >= 1; --j) {
+                const DataChannel& dst = lout[static_cast<size_t>(j)];
+                if (!runStrips(progress, 1.0 / (levels - 1), dst.tileGrid().height, threadsFor(dst, threads),
+                               [&](int ty) { collapseStrip(static_cast<size_t>(j), ty); }))
+                    return;
+            }
+            if (!runStrips(progress, 1.0 / (levels - 1), lout[0].tileGrid().height, threads, [&](int ty) {
+                    accumulate(0, ty, split, nb);
+                    collapseStrip(0, ty);
+                }))
                 return;
         }
         i0 += nb;
     }
-
-    // Collapse Lout in place (W[k] = Lout[k] + expand(W[k+1])); the other
-    // structures go first. The table index is taken per sample in the remap
-    // and the accumulation (no index channel), so the collapse takes its share
-    // of the progress too.
-    stage.nextStep(2 * u);
-    if (stage.cancelled())
-        return;
-    g.clear();
-    w.clear();
-    {
-        ProgressStage collapse(progress);
-        // The extremes of each strip of level 0, taken while its rows are in
-        // cache, then merged in strip order: the same as one scan from the top.
-        std::vector<FilterExtremes> stripExtremes(static_cast<size_t>(lout[0].tileGrid().height));
-        for (int j = levels - 2; j >= 0; --j) {
-            DataChannel& dst = lout[static_cast<size_t>(j)];
-            const DataChannel& coarser = lout[static_cast<size_t>(j + 1)];
-            const bool scan = j == 0 && extremes;
-            if (!runStrips(progress, 1.0 / (levels - 1), dst.tileGrid().height, threadsFor(dst, threads),
-                           [&](int ty) {
-                    RowWriter o(dst, ty, false);
-                    FilterExtremes ex;
-                    expandStrip(k, coarser, dst.size().width, dst.size().height, ty, ph, [&](int y, const float* e) {
-                        for (int tx = 0; tx < o.across(); ++tx) {
-                            float* s = o.segment(y, tx);
-                            const int cnt = o.count(tx);
-                            k.addRow(s, s, e + tx * 64, cnt);
-                            if (scan)
-                                for (int x = 0; x < cnt; ++x) {
-                                    if (s[x] < ex.min)
-                                        ex.min = s[x];
-                                    if (s[x] > ex.max)
-                                        ex.max = s[x];
-                                }
-                        }
-                    });
-                    if (scan)
-                        stripExtremes[static_cast<size_t>(ty)] = ex;
-                }))
-                return;
+    if (extremes) {
+        FilterExtremes all;
+        for (const FilterExtremes& ex : stripExtremes) {
+            all.min = std::min(all.min, ex.min);
+            all.max = std::max(all.max, ex.max);
         }
-        if (extremes) {
-            FilterExtremes all;
-            for (const FilterExtremes& ex : stripExtremes) {
-                all.min = std::min(all.min, ex.min);
-                all.max = std::max(all.max, ex.max);
-            }
-            *extremes = all;
-        }
+        *extremes = all;
     }
     out = lout[0];
 }

@@ -565,6 +565,36 @@ TEST(EnhanceFastLaplaceCore, RefusesWhatItCannotProcess)
 
 namespace {
 
+TEST(EnhanceFastLaplaceCore, ThreadCountsGiveTheSameBits)
+{
+    // The passes cut tile rows into groups of tile columns: widths of one tile
+    // column, of fewer columns than groups, and of groups of unequal size.
+    struct Case {
+        ColorSpace space;
+        int type, w, h;
+    };
+    for (const Case c : {Case{ColorSpace::RGB, -1, 300, 130}, Case{ColorSpace::CMYK, -2, 259, 65},
+                         Case{ColorSpace::Gray, -3, 65, 200}, Case{ColorSpace::Lab, -1, 40, 70},
+                         Case{ColorSpace::RGB, -2, 130, 3}}) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.space) << " type " << c.type << ", " << c.w << " x "
+                                        << c.h);
+        const PixelPlane src =
+            makePlane(ChannelSet::standardChannels(c.space, false), c.type, c.w, c.h, colourSample);
+        std::vector<std::vector<std::vector<double>>> results;
+        for (int threads : {1, 8}) {
+            PixelPlane dst(src);
+            QString message;
+            ASSERT_TRUE(EnhanceFastLaplaceCore(DataPyramid(src), s_clarifexFastLaplaceOpt(), dst, nullptr, message,
+                                               true, false, threads));
+            std::vector<std::vector<double>> r;
+            for (Channel ch : colourChannels(c.space))
+                r.push_back(samplesOf(dst, ch));
+            results.push_back(r);
+        }
+        EXPECT_EQ(results[0], results[1]);
+    }
+}
+
 TEST(EnhanceFastLaplaceCore, ThreeCallersAtOnceGetTheirOwnResults)
 {
     // The job thread, the preset thumbnails and the batch run may use the core

@@ -207,6 +207,8 @@ TEST(FastLocalLaplacian, MatchesThePlainEvaluationOfItsFormula)
         {"37x23, detail 2.5, wide curve", 37, 23, 2.5f, 2.5f, 1.0f},
         {"160x120, detail 5", 160, 120, 5.0f, 5.0f, 0.1f},
         {"160x120, detail 1 and 0", 160, 120, 1.0f, 0.0f, 0.3f},
+        // Rows of more tile columns than the full-size shrinks' groups.
+        {"1100x9, detail 2", 1100, 9, 2.0f, 2.0f, 0.1f},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -370,12 +372,20 @@ TEST(FastLocalLaplacian, OutOfRangeInputsStayInsideTheTable)
 
 TEST(FastLocalLaplacian, ThreadsAndTiersGiveTheSameBits)
 {
-    const int w = 300, h = 211;
-    const std::vector<float> v = photoLike(w, h, 9);
     // Level counts that the schedule splits into batches differently (one
-    // batch of 2; 3 + 2; 4 + 3 + 3 + 3).
-    for (int n : {2, 5, 13}) {
-        SCOPED_TRACE(n);
+    // batch of 2; one of 5; 4 + 4; 7 + 6; 5 + 5 + 5), and sizes with fewer strips than
+    // threads, a single strip, two pyramid levels only, odd edges, and rows
+    // of more tile columns than the full-size shrinks cut them into.
+    struct Case {
+        int w, h, n;
+    };
+    for (const Case c : {Case{300, 211, 2}, Case{300, 211, 5}, Case{300, 211, 8}, Case{300, 211, 13},
+                         Case{300, 211, 15}, Case{1, 7, 13}, Case{2, 2, 5},
+                         Case{65, 3, 13}, Case{130, 129, 13}, Case{63, 200, 4}, Case{1100, 5, 5},
+                         Case{1100, 70, 8}}) {
+        const int w = c.w, h = c.h, n = c.n;
+        SCOPED_TRACE(testing::Message() << w << " x " << h << ", " << n << " levels");
+        const std::vector<float> v = photoLike(w, h, 9);
         const std::vector<float> one = runFilter(v, w, h, 0.1f, 2.0f, 1.5f, n, nullptr, 1);
         const std::vector<float> eight = runFilter(v, w, h, 0.1f, 2.0f, 1.5f, n, nullptr, 8);
         size_t where = 0;

@@ -125,6 +125,56 @@ TEST(FlfKernels, VectorTierMatchesScalarBitForBit)
     }
 }
 
+// The extremes of a row part: NaN left out, the starting values kept when no
+// sample passes them; every length both tiers cut into vector and scalar parts.
+TEST(FlfKernels, RangeLeavesNaNOutOnBothTiers)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<const Simd::FlfKernels*> tiers = {&Simd::flfKernels(Tier::isScalar)};
+    if (haveVectorTier())
+        tiers.push_back(&Simd::flfKernels(Tier::isSSE2));
+    for (const Simd::FlfKernels* k : tiers) {
+        for (int n : kLengths) {
+            SCOPED_TRACE(testing::Message() << "tier " << (k == tiers[0] ? "scalar" : "vector") << ", length " << n);
+            const std::vector<float> a = samples(n, 700u + n);
+            float wantLo = inf, wantHi = -inf;
+            for (float v : a) {
+                if (v < wantLo)
+                    wantLo = v;
+                if (v > wantHi)
+                    wantHi = v;
+            }
+            float lo = inf, hi = -inf;
+            k->rangeRow(a.data(), n, &lo, &hi);
+            EXPECT_EQ(lo, wantLo);
+            EXPECT_EQ(hi, wantHi);
+            // Starting values inside the samples' span stay where no sample passes them.
+            float lo2 = 0.25f, hi2 = 0.75f;
+            std::vector<float> mid(static_cast<size_t>(n), 0.5f);
+            mid[static_cast<size_t>(n - 1)] = nan;
+            k->rangeRow(mid.data(), n, &lo2, &hi2);
+            EXPECT_EQ(lo2, 0.25f);
+            EXPECT_EQ(hi2, 0.75f);
+            // Only NaN: nothing changes.
+            std::vector<float> none(static_cast<size_t>(n), nan);
+            float lo3 = inf, hi3 = -inf;
+            k->rangeRow(none.data(), n, &lo3, &hi3);
+            EXPECT_EQ(lo3, inf);
+            EXPECT_EQ(hi3, -inf);
+            // The extreme in the last sample (the scalar tail of the vector tier)
+            // and in the first.
+            std::vector<float> ends(static_cast<size_t>(n), 0.5f);
+            ends[static_cast<size_t>(n - 1)] = -2.0f;
+            ends[0] = n > 1 ? 3.0f : -2.0f;
+            float lo4 = inf, hi4 = -inf;
+            k->rangeRow(ends.data(), n, &lo4, &hi4);
+            EXPECT_EQ(lo4, -2.0f);
+            EXPECT_EQ(hi4, n > 1 ? 3.0f : -2.0f);
+        }
+    }
+}
+
 TEST(FlfKernels, HatIsStrictAtOneStep)
 {
     // Nine levels: step 1/8, so that one step away is exact in float.

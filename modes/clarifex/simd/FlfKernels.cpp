@@ -115,8 +115,23 @@ void remapRowsScalar(float* const* out, const float* in, const float* const* tab
     }
 }
 
-const FlfKernels kScalar = {shrinkRowScalar,   expandRowScalar, combineRowsScalar, accumulateRowScalar,
-                            subtractRowScalar, addRowScalar,    remapRowScalar,    remapRowsScalar};
+void rangeRowScalar(const float* g, int n, float* lo, float* hi)
+{
+    // In locals: through the pointers every sample would store and reload them.
+    float l = *lo, h = *hi;
+    for (int x = 0; x < n; ++x) {
+        if (g[x] < l)
+            l = g[x];
+        if (g[x] > h)
+            h = g[x];
+    }
+    *lo = l;
+    *hi = h;
+}
+
+const FlfKernels kScalar = {shrinkRowScalar, expandRowScalar, combineRowsScalar, accumulateRowScalar,
+                            subtractRowScalar, addRowScalar, remapRowScalar, remapRowsScalar,
+                            rangeRowScalar};
 
 } // namespace
 

@@ -37,6 +37,10 @@ struct FlfKernels {
     // out[b][x] = tables[b][index(in[x])] for b in 0..count-1: remapRow through
     // several tables, the index taken once per sample.
     void (*remapRows)(float* const* out, const float* in, const float* const* tables, int count, int n);
+    // *lo becomes the least of *lo and of the samples g[0..n-1] that are not
+    // NaN, *hi the greatest. Between a zero and a negative zero either may stay
+    // (the tiers may differ there; nothing compares them apart).
+    void (*rangeRow)(const float* g, int n, float* lo, float* hi);
 };
 
 // The kernels of a tier (DataStorage::Simd::isScalar or isSSE2); the caller makes

@@ -217,8 +217,42 @@ OMBRI_FLF_SSE void remapRowsSse2(float* const* out, const float* in, const float
     }
 }
 
+// MINPS and MAXPS give their second operand when one is NaN: a NaN sample
+// leaves the lanes' extremes as they are, as the scalar comparisons do.
+OMBRI_FLF_SSE void rangeRowSse2(const float* g, int n, float* lo, float* hi)
+{
+    float l = *lo, h = *hi;
+    int x = 0;
+    if (n >= 4) {
+        __m128 vl = _mm_set1_ps(l), vh = _mm_set1_ps(h);
+        for (; x + 4 <= n; x += 4) {
+            const __m128 v = _mm_loadu_ps(g + x);
+            vl = _mm_min_ps(v, vl);
+            vh = _mm_max_ps(v, vh);
+        }
+        alignas(16) float ls[4], hs[4];
+        _mm_store_ps(ls, vl);
+        _mm_store_ps(hs, vh);
+        for (int i = 0; i < 4; ++i) {
+            if (ls[i] < l)
+                l = ls[i];
+            if (hs[i] > h)
+                h = hs[i];
+        }
+    }
+    for (; x < n; ++x) {
+        if (g[x] < l)
+            l = g[x];
+        if (g[x] > h)
+            h = g[x];
+    }
+    *lo = l;
+    *hi = h;
+}
+
 const FlfKernels kSse2 = {shrinkRowSse2,   expandRowSse2, combineRowsSse2, accumulateRowSse2,
-                          subtractRowSse2, addRowSse2,    remapRowSse2,    remapRowsSse2};
+                          subtractRowSse2, addRowSse2,    remapRowSse2,    remapRowsSse2,
+                          rangeRowSse2};
 
 } // namespace
 
