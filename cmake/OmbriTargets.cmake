@@ -4,7 +4,9 @@
 # Builds one static library from the sources of the calling folder (and the
 # listed subfolders). Includes resolve from the repository root ("datastorage/X.h").
 # UNITY compiles the files in batches (OMBRI_UNITY_BUILD), which spares parsing
-# the same headers file after file; the vector kernels (simd/, compiled with
+# the same headers file after file and instantiating the same Qt and standard
+# templates again; 32 files to a batch (most libraries are one batch) cost a
+# third less than 16 where a library had several; the vector kernels (simd/, compiled with
 # their own flags and heavy on templates) and the files named by NO_UNITY (whose
 # file-local names clash with a neighbour's) stay on their own.
 function(ombri_add_library target)
@@ -21,7 +23,7 @@ function(ombri_add_library target)
     ombri_qt_pch(${target})
   endif()
   if(ARG_UNITY AND OMBRI_UNITY_BUILD)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 32)
     foreach(src ${sources})
       get_filename_component(base ${src} NAME)
       if(src MATCHES "/simd/" OR base IN_LIST ARG_NO_UNITY)

@@ -16,7 +16,7 @@ namespace {
 
 const char kGroup[] = "RecentColors";
 const char kCount[] = "count";
-const QColor kBorder(131, 130, 129);
+const QColor kStripBorder(131, 130, 129);
 
 QByteArray colorGroup(int i) { return QByteArray("Color") + QByteArray::number(i); }
 
@@ -92,7 +92,7 @@ void RecentColors::paintEvent(QPaintEvent*)
             c = QColor(g, g, g);
         }
         painter.fillRect(cell, c);
-        painter.setPen(kBorder);
+        painter.setPen(kStripBorder);
         painter.drawRect(cell);
     }
 }

@@ -20,7 +20,7 @@ namespace Publish {
 
 namespace {
 
-const char kService[] = "Dropbox";
+const char kDropboxService[] = "Dropbox";
 
 // The text of a reply member as the service meant it: its escapes decoded.
 QString memberText(const JsonItem& item, const char* name)
@@ -37,7 +37,7 @@ bool hasMember(const JsonItem& item, const char* name)
 
 DropboxPublisher::DropboxPublisher(QWidget* parent, const QString& productName) : PublishDialog(parent, productName)
 {
-    SetService(kService);
+    SetService(kDropboxService);
 
     m_appKey = Setting("AppKey", "");
     m_redirectUrl = Setting("RedirectUrl", "http://127.0.0.1/sign-in-with-dropbox/");

@@ -23,7 +23,7 @@ const char FacebookPublisher::kGraphVersion[] = "v2.9";
 
 namespace {
 
-const char kService[] = "Facebook";
+const char kFacebookService[] = "Facebook";
 constexpr quint32 kRequiredPermissions = 1 | 2 | 4;
 constexpr quint32 kPagePermissions = 8 | 16;
 
@@ -51,7 +51,7 @@ QString text(const JsonItem& item, const char* name)
 
 FacebookPublisher::FacebookPublisher(QWidget* parent, const QString& productName) : PublishDialog(parent, productName)
 {
-    SetService(kService);
+    SetService(kFacebookService);
 
     m_appId = Setting("AppId", "");
     m_graphUrl = Setting("GraphUrl", "https://graph.facebook.com");

@@ -21,7 +21,7 @@ namespace Publish {
 
 namespace {
 
-const char kService[] = "Flickr";
+const char kFlickrService[] = "Flickr";
 
 QString xmlError(int line, int column, const QString& message)
 {
@@ -32,7 +32,7 @@ QString xmlError(int line, int column, const QString& message)
 
 FlickrPublisher::FlickrPublisher(QWidget* parent, const QString& productName) : PublishDialog(parent, productName)
 {
-    SetService(kService);
+    SetService(kFlickrService);
     ui->copyrightLabel->setText(trPublish("This product uses the Flickr API but is not endorsed or certified by "
                                           "Flickr. Flickr is a trademark of its owner."));
     ui->copyrightLabel->setWordWrap(true);

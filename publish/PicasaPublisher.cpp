@@ -22,7 +22,7 @@ namespace Publish {
 
 namespace {
 
-const char kService[] = "Google+";
+const char kPicasaService[] = "Google+";
 const char kOwnAlbum[] = "OMBRI Software";
 const char kAtomNamespace[] = "http://www.w3.org/2005/Atom";
 const char kMediaNamespace[] = "http://search.yahoo.com/mrss/";
@@ -50,7 +50,7 @@ QString feedAddress(const QDomElement& entry)
 
 PicasaPublisher::PicasaPublisher(QWidget* parent, const QString& text) : PublishDialog(parent, text)
 {
-    SetService(kService);
+    SetService(kPicasaService);
 
     m_clientId = Setting("ClientId", "");
     m_clientSecret = Setting("ClientSecret", "");

@@ -13,7 +13,7 @@ namespace Publish {
 namespace {
 std::atomic<bool> g_destroyed{false};
 constexpr int kQuietPeriodMs = 100;
-constexpr unsigned long kWaitStepMs = 10;
+constexpr unsigned long kCookieWaitStepMs = 10;
 } // namespace
 
 struct StaticCookieStoreHolder {
@@ -78,7 +78,7 @@ void PurgeCookiesForDomain(CookieStore& store, QTimer& quietTimer, const QString
         QObject::connect(&store, &CookieStore::cookieAdded, &quietTimer, [&quietTimer] { quietTimer.start(kQuietPeriodMs); });
     store.loadAllCookies();
     while (quietTimer.isActive() && quietTimer.remainingTime() != 0) {
-        QThread::msleep(kWaitStepMs);
+        QThread::msleep(kCookieWaitStepMs);
         QCoreApplication::processEvents();
     }
     QObject::disconnect(restart);

@@ -20,14 +20,14 @@ namespace Publish {
 
 namespace {
 
-const char kService[] = "Tumblr";
+const char kTumblrService[] = "Tumblr";
 
 } // namespace
 
 TumblrPublisher::TumblrPublisher(QWidget* parent, const QString& productName) : PublishDialog(parent, productName)
 {
     m_byteLimit = kByteLimit;
-    SetService(kService);
+    SetService(kTumblrService);
     ReadOAuthSettings(*this, m_serviceName, "http://127.0.0.1/sign-in-with-tumblr/", &m_oauth);
     m_oauthUrl = Setting("OAuthUrl", "https://www.tumblr.com");
     m_apiUrl = Setting("ApiUrl", "https://api.tumblr.com");

@@ -20,7 +20,7 @@ namespace Publish {
 
 namespace {
 
-const char kService[] = "Twitter";
+const char kTwitterService[] = "Twitter";
 const int kDefaultReserved = 25;
 const int kStatusLimit = 140;
 
@@ -46,7 +46,7 @@ int checkedInt(const QString& text, int fallback)
 
 TwitterPublisher::TwitterPublisher(QWidget* parent, const QString& productName) : PublishDialog(parent, productName)
 {
-    SetService(kService);
+    SetService(kTwitterService);
     ReadOAuthSettings(*this, m_serviceName, "http://127.0.0.1/sign-in-with-twitter/", &m_oauth);
     m_apiUrl = Setting("ApiUrl", "https://api.twitter.com");
     m_cookieDomain = Setting("CookieDomain", ".twitter.com");

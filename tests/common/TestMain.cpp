@@ -29,6 +29,11 @@ static void restrictToSources()
     const char* value = std::getenv("OMBRI_TEST_SOURCES");
     if (!value || !*value)
         return;
+    // A death test's child (re-executed with the "threadsafe" style) is given
+    // the one test it is to run; a filter of the whole folder would run every
+    // test before it in the child once more.
+    if (!GTEST_FLAG_GET(internal_run_death_test).empty())
+        return;
     std::vector<std::string> wanted, unwanted;
     std::string list(value);
     for (std::size_t pos = 0; pos <= list.size();) {
