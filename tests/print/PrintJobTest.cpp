@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPrinter>
 #include <QProcess>
@@ -972,9 +973,21 @@ TEST_F(PrintJobTest, HostileWideImageAtOneDpi)
 }
 
 
-int openDescriptors()
+// The descriptors open on files of `folder` (deleted ones included, which
+// the link names with " (deleted)"). Only these are the job's: a count of
+// every descriptor also sees the event descriptors of threads that start
+// meanwhile, which on a loaded machine may start after the first count.
+QStringList descriptorsInto(const QString& folder)
 {
-    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot).size());
+    QStringList open;
+    const QString prefix = QFileInfo(folder).canonicalFilePath() + QLatin1Char('/');
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString link = QFile::symLinkTarget(fds.filePath(fd));
+        if (link.startsWith(prefix))
+            open << link;
+    }
+    return open;
 }
 
 // A print over an existing file replaces it by the new PDF, and once the
@@ -995,14 +1008,16 @@ TEST_F(PrintJobTest, ReplacingAFileLeavesNoDescriptorOpen)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         return !core->JobInProcessing() && !core->IsEnabledJobContext();
     };
-    const int before = openDescriptors();
+    const QString folder = QFileInfo(target).absolutePath();
+    ASSERT_TRUE(descriptorsInto(folder).isEmpty());
     for (int i = 0; i < 3; ++i) {
         core->record().copies = i + 1;
         core->OnPrintClicked();
         ASSERT_TRUE(waitJob()) << "print " << i;
         ASSERT_TRUE(settle()) << "print " << i;
         EXPECT_TRUE(backend->messages.empty()) << "print " << i;
-        EXPECT_EQ(openDescriptors(), before) << "print " << i;
+        const QStringList open = descriptorsInto(folder);
+        EXPECT_TRUE(open.isEmpty()) << "print " << i << ": " << qPrintable(open.join(QLatin1Char(' ')));
         EXPECT_EQ(pdfPages(target), 1) << "print " << i;
         EXPECT_TRUE(leftovers().isEmpty()) << "print " << i;
     }
