@@ -17,6 +17,7 @@
 #include "fileformat/rawdev/RawFunctions.h"
 
 #include "DngBuilder.h"
+#include "tests/fileformat/raw/RawPlaneChecks.h"
 
 namespace DngRecordTestFile {
 
@@ -27,6 +28,8 @@ using namespace OmbriTest;
 using namespace OmbriTest::DngBuild;
 
 namespace {
+
+using OmbriTest::RawCheck::samplesOf;
 
 struct Loaded {
     QByteArray bytes;
@@ -67,25 +70,6 @@ PixelPlane readImage(const DngRecipe& recipe)
     l->record->SetCodec();
     l->record->ReadImage(plane, nullptr);
     return plane;
-}
-
-// Colour samples of the plane as doubles, pixel after pixel.
-std::vector<double> samplesOf(const PixelPlane& plane)
-{
-    const PixelFormat format = plane.pixelFormat(cfColor);
-    const size_t n = size_t(plane.size.width) * plane.size.height * size_t(format.count);
-    std::vector<double> out(n);
-    const RectT<int> all(0, 0, plane.size.width, plane.size.height);
-    if (plane.colorChannelType() == ctFloat) {
-        std::vector<float> f(n);
-        getData(plane, all, f.data(), unsigned(format.pixelSize * plane.size.width), format);
-        std::copy(f.begin(), f.end(), out.begin());
-    } else {
-        std::vector<uint16_t> u(n);
-        getData(plane, all, u.data(), unsigned(format.pixelSize * plane.size.width), format);
-        std::copy(u.begin(), u.end(), out.begin());
-    }
-    return out;
 }
 
 double halfValue(uint32_t h)

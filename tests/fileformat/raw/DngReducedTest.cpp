@@ -10,6 +10,7 @@
 #include "fileformat/rawdev/SensorColor.h"
 
 #include "DngBuilder.h"
+#include "tests/fileformat/raw/RawPlaneChecks.h"
 
 namespace DngReducedTestFile {
 
@@ -20,6 +21,8 @@ using namespace OmbriTest;
 using namespace OmbriTest::DngBuild;
 
 namespace {
+
+using OmbriTest::RawCheck::samplesOf;
 
 struct ReducedLoaded {
     QByteArray bytes;
@@ -49,26 +52,6 @@ QString reducedErrorOf(const std::function<void()>& f)
     return QString();
 }
 
-std::vector<double> reducedSamples(const PixelPlane& plane)
-{
-    const PixelFormat format = plane.pixelFormat(cfColor);
-    const size_t n = size_t(plane.size.width) * plane.size.height * size_t(format.count);
-    std::vector<double> out(n);
-    if (n == 0)
-        return out;
-    const RectT<int> all(0, 0, plane.size.width, plane.size.height);
-    if (plane.colorChannelType() == ctFloat) {
-        std::vector<float> f(n);
-        getData(plane, all, f.data(), unsigned(format.pixelSize * plane.size.width), format);
-        std::copy(f.begin(), f.end(), out.begin());
-    } else {
-        std::vector<uint16_t> u(n);
-        getData(plane, all, u.data(), unsigned(format.pixelSize * plane.size.width), format);
-        std::copy(u.begin(), u.end(), out.begin());
-    }
-    return out;
-}
-
 enum class Kind { Cfa, Grbg, Staggered, SixBySix, FourColour, Mono, Rgb, Rgba, Paired };
 
 // The colour slot the full reader gives sample k of site (x, y).
@@ -91,7 +74,7 @@ unsigned slotOf(Kind kind, const DngFileStruct& r, uint32_t x, uint32_t y, uint8
 // S X + 3 of row 2Y), each sample it takes replacing the slot of its colour.
 std::vector<double> foldFull(Kind kind, const DngFileStruct& r, const PixelPlane& full, unsigned S)
 {
-    const std::vector<double> f = reducedSamples(full);
+    const std::vector<double> f = samplesOf(full);
     const unsigned n = unsigned(full.pixelFormat(cfColor).count);
     const bool paired = kind == Kind::Paired;
     const bool staggered = r.cfaLayout == 2;
@@ -245,7 +228,7 @@ TEST(DngReduced, EqualsTheFullReadFoldedSampleForSample)
         EXPECT_EQ(plane.size, reduced->record->ReducedSize());
         const uint32_t cells = c.kind == Kind::Paired ? full->record->ImageWidth / 2 : full->record->ImageWidth;
         EXPECT_EQ(plane.size, SizeT<int>(int(cells / c.S), int(full->record->ImageLength / 2)));
-        EXPECT_EQ(reducedSamples(plane), want);
+        EXPECT_EQ(samplesOf(plane), want);
         // Not every value may be zero, or the comparison shows nothing.
         EXPECT_GT(std::count_if(want.begin(), want.end(), [](double v) { return v > 0; }), 0);
     }
@@ -309,7 +292,7 @@ TEST(DngReduced, PlannedFoldEqualsTheCellByCellFold)
             ASSERT_EQ(plane.size, l->record->ReducedSize());
             ASSERT_GT(plane.size.width, 64);
             ASSERT_GT(plane.size.height, 64);
-            folded[cellByCell] = reducedSamples(plane);
+            folded[cellByCell] = samplesOf(plane);
         }
         EXPECT_EQ(folded[0], folded[1]);
         // And both are the full read folded.
@@ -345,7 +328,7 @@ TEST(DngReduced, MonoExampleWithAndWithoutDeltas)
             l->record->ReadReducedImage(plane, nullptr);
             const std::vector<double> want =
                 deltas ? std::vector<double>{55, 75, 56, 76} : std::vector<double>{60, 80, 61, 81};
-            EXPECT_EQ(reducedSamples(plane), want) << tile;
+            EXPECT_EQ(samplesOf(plane), want) << tile;
         }
     }
 }
@@ -406,7 +389,7 @@ std::vector<double> readReduced(const DngRecipe& s, SizeT<int>* size = nullptr)
     l->record->ReadReducedImage(plane, nullptr);
     if (size)
         *size = plane.size;
-    return reducedSamples(plane);
+    return samplesOf(plane);
 }
 
 } // namespace
@@ -505,7 +488,7 @@ TEST(DngReduced, NegativeDeltasSaturateAsInTheFullRead)
         full->record->SetCodec();
         PixelPlane plane;
         full->record->ReadImage(plane, nullptr);
-        EXPECT_EQ(reducedSamples(plane)[1], 65535.0) << tile;
+        EXPECT_EQ(samplesOf(plane)[1], 65535.0) << tile;
     }
 }
 

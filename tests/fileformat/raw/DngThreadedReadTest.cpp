@@ -11,6 +11,7 @@
 #include "fileformat/raw/DngFileStruct.h"
 
 #include "DngBuilder.h"
+#include "tests/fileformat/raw/RawPlaneChecks.h"
 
 // The full and reduced reads on several threads against the same reads on
 // the calling thread alone: every sample, every error, no thread left over.
@@ -24,31 +25,13 @@ using namespace OmbriTest::DngBuild;
 
 namespace {
 
+using OmbriTest::RawCheck::samplesOf;
+
 struct Outcome {
     QString error;
     SizeT<int> size;
     std::vector<double> samples;
 };
-
-std::vector<double> samplesOf(const PixelPlane& plane)
-{
-    const PixelFormat format = plane.pixelFormat(cfColor);
-    const size_t n = size_t(plane.size.width) * plane.size.height * size_t(format.count);
-    std::vector<double> out(n);
-    if (n == 0)
-        return out;
-    const RectT<int> all(0, 0, plane.size.width, plane.size.height);
-    if (plane.colorChannelType() == ctFloat) {
-        std::vector<float> f(n);
-        getData(plane, all, f.data(), unsigned(format.pixelSize * plane.size.width), format);
-        std::copy(f.begin(), f.end(), out.begin());
-    } else {
-        std::vector<uint16_t> u(n);
-        getData(plane, all, u.data(), unsigned(format.pixelSize * plane.size.width), format);
-        std::copy(u.begin(), u.end(), out.begin());
-    }
-    return out;
-}
 
 // The threads of this process.
 int threadCount() { return int(QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()); }

@@ -30,16 +30,6 @@ using namespace OmbriTest::RawBuild;
 namespace Enc = OmbriTest::RawEnc;
 using DataStorage::Channel;
 
-Enc::Rows random16(uint32_t w, uint32_t h, unsigned seed)
-{
-    std::mt19937 rng(seed);
-    Enc::Rows rows(h, Enc::Row(w));
-    for (auto& r : rows)
-        for (auto& v : r)
-            v = uint16_t(rng());
-    return rows;
-}
-
 // Few values in runs, so that neighbours often count into the same counter.
 Enc::Rows runs(uint32_t w, uint32_t h, unsigned seed)
 {

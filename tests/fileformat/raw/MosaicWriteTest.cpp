@@ -33,16 +33,6 @@ namespace Enc = OmbriTest::RawEnc;
 namespace Fuji = OmbriTest::FujiEnc;
 using DataStorage::Channel;
 
-Enc::Rows random16(uint32_t w, uint32_t h, unsigned seed)
-{
-    std::mt19937 rng(seed);
-    Enc::Rows rows(h, Enc::Row(w));
-    for (auto& r : rows)
-        for (auto& v : r)
-            v = uint16_t(rng());
-    return rows;
-}
-
 std::vector<uint16_t> samplesOf(const DataStorage::PixelPlane& plane, Channel id)
 {
     const DataStorage::DataChannel* ch = plane.channelReadOnly(id);

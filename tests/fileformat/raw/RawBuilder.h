@@ -9,6 +9,7 @@
 // previews made with libjpeg, and a CRC-32 forger that reaches any camera key
 // from a model text prefix, so that no camera name is needed.
 
+#include <random>
 #include <QByteArray>
 
 #include <array>
@@ -294,6 +295,17 @@ inline Rows mosaic(uint32_t width, uint32_t height, const Cfa& cfa,
     for (uint32_t y = 0; y < height; ++y)
         for (uint32_t x = 0; x < width; ++x)
             rows[y][x] = colour(x, y)[size_t(cfa.at(x, y))];
+    return rows;
+}
+
+// Every sample drawn from a generator seeded with `seed`: the full 16-bit range.
+inline Rows random16(uint32_t width, uint32_t height, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    Rows rows(height, std::vector<uint16_t>(width));
+    for (auto& r : rows)
+        for (auto& v : r)
+            v = uint16_t(rng());
     return rows;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// Reading planes back in the raw container tests: one channel of a 16-bit
-// plane, the mosaic sample of each pixel, and a window of sensor rows.
+// Reading planes back in the raw container tests: every colour sample as a
+// double, one channel of a 16-bit plane, the mosaic sample of each pixel, and
+// a window of sensor rows.
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -10,6 +12,29 @@
 
 namespace OmbriTest {
 namespace RawCheck {
+
+// The colour samples of a 16-bit or float plane as doubles, pixel after pixel.
+inline std::vector<double> samplesOf(const Ombri::DataStorage::PixelPlane& plane)
+{
+    using namespace Ombri::DataStorage;
+    const PixelFormat format = plane.pixelFormat(cfColor);
+    const size_t n = size_t(plane.size.width) * size_t(plane.size.height) * size_t(format.count);
+    std::vector<double> out(n);
+    if (n == 0)
+        return out;
+    const Ombri::RectT<int> all(0, 0, plane.size.width, plane.size.height);
+    const unsigned stride = unsigned(format.pixelSize * plane.size.width);
+    if (plane.colorChannelType() == ctFloat) {
+        std::vector<float> f(n);
+        getData(plane, all, f.data(), stride, format);
+        std::copy(f.begin(), f.end(), out.begin());
+    } else {
+        std::vector<uint16_t> u(n);
+        getData(plane, all, u.data(), stride, format);
+        std::copy(u.begin(), u.end(), out.begin());
+    }
+    return out;
+}
 
 // The 16-bit samples of colour channel `c`, row by row.
 inline std::vector<uint16_t> channelOf(const Ombri::DataStorage::PixelPlane& plane, int c)
