@@ -3,12 +3,9 @@
 #include <QtGlobal>
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <deque>
 #include <exception>
-#include <system_error>
-#include <thread>
 
 #include "fileformat/BaseReadWrite.h"
 #include "fileformat/FileFormatError.h"
@@ -281,23 +278,8 @@ void FujiCompressedCodec::decodeAhead(int32_t line)
             st.error = std::current_exception();
         }
     };
-    std::atomic<size_t> next{0};
-    auto worker = [&work, &next, &decode] {
-        for (size_t i; (i = next.fetch_add(1)) < work.size();)
-            decode(*work[i]);
-    };
-    const size_t threads = std::min(size_t(m_threads), work.size());
-    std::vector<std::thread> pool;
-    pool.reserve(threads - 1);
-    try {
-        while (pool.size() + 1 < threads)
-            pool.emplace_back(worker);
-    } catch (const std::system_error&) {
-        // Fewer threads: the ones started and this one share the work.
-    }
-    worker();
-    for (std::thread& t : pool)
-        t.join();
+    // `decode` keeps every failure in its stripe, so no item throws.
+    RunOnWorkers(int(work.size()), m_threads, [&work, &decode](int item, int) { decode(*work[size_t(item)]); });
 }
 
 int64_t FujiCompressedCodec::decodeRowAhead(uint16_t* samples, int count)
