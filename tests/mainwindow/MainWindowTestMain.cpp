@@ -23,6 +23,17 @@ extern "C" const char* __lsan_default_suppressions()
     return "leak:libQt5Gui.so\nleak:libQt5Widgets.so\nleak:libQt5XcbQpa.so\nleak:libfontconfig.so\nleak:libcrypto.so\nleak:libssl.so\n";
 }
 
+// The sanitizer runtime's own record of each thread's dynamic TLS blocks is
+// not needed by the leak check (the blocks are heap blocks reached through
+// the C library's tables), and with this C library it sometimes records a
+// block's bounds from bytes that are no header at all: the leak check then
+// scans a wild range and dies ("Tracer caught signal 11"), now and then, on
+// whichever thread had such a block.
+extern "C" const char* __asan_default_options()
+{
+    return "intercept_tls_get_addr=0";
+}
+
 int main(int argc, char** argv)
 {
     ProgramMain::prepareProcess();
