@@ -560,8 +560,12 @@ RawFileStruct::MosaicBands::MosaicBands(RawFileStruct& raw, PixelPlane& plane, s
     unsigned count = raw.mosaicThreads;
     if (count == kAutomaticThreads) {
         // One processor stays with the reader. A single worker only moves the
-        // work to another processor, whose cache does not hold the band.
-        const unsigned helpers = std::min(unsigned(UsableProcessors()) - 1, 8u);
+        // work to another processor, whose cache does not hold the band. The
+        // reader keeps about three workers busy: past them the threads only
+        // wait for each other (on eight processors seven workers took half as
+        // long again as three), and a worker the system holds back delays
+        // every band behind its piece.
+        const unsigned helpers = std::min(unsigned(UsableProcessors()) - 1, kMostWorkers);
         count = helpers < 2 || bands < 2 ? 0u : helpers;
     }
     count = std::min<unsigned>(count, columns);
@@ -692,12 +696,21 @@ void RawFileStruct::MosaicBands::writeBand(const uint16_t* band, uint32_t top, u
     const bool rowWise = opened != nullptr;
     using Writer = DataStorage::DataChannel::TileReadWrite;
     constexpr uint32_t kSide = 64;
+    constexpr uint32_t kAhead = 2;
     const uint32_t left = fromTile * kSide, right = std::min(m_width, toTile * kSide);
     if (left >= right)
         return;
     const auto count = [&](uint32_t from, uint32_t to) {
         for (uint32_t r = 0; r < rows; ++r) {
             const uint32_t y = top + r;
+            if (rowWise && r + kAhead < rows) {
+                // The rows lie a whole sensor row apart, too far for the
+                // processor to fetch them ahead on its own.
+                const char* next =
+                    reinterpret_cast<const char*>(band + m_first + from + size_t(r + kAhead) * m_rowLength);
+                for (size_t b = 0; b < size_t(to - from) * 2; b += 64)
+                    __builtin_prefetch(next + b);
+            }
             const unsigned ce = m_colour[(y & 7u) * 2u], co = m_colour[(y & 7u) * 2u + 1u];
             countRow(band + m_first + from + size_t(r) * m_rowLength, int(to - from), counts[ce], counts[co],
                      counts[3 + ce], counts[3 + co]);

@@ -155,6 +155,8 @@ public:
 
     private:
         static constexpr uint32_t kBand = 64;
+        // The most workers kAutomaticThreads starts.
+        static constexpr unsigned kMostWorkers = 3;
         struct Workers;
         using OpenTile = std::optional<DataStorage::DataChannel::TileReadWrite>;
         // Writes tile columns fromTile to toTile - 1 of the band of rows top to
@@ -185,7 +187,7 @@ public:
     };
 
     // Worker threads of MosaicBands: kAutomaticThreads takes one less than
-    // the processors the process may run on, at most 8, and none when that
+    // the processors the process may run on, at most 3, and none when that
     // gives fewer than 2 or the plane is a single band; 0 writes every band on
     // the reading thread. Never more than the plane has tile columns.
     static constexpr unsigned kAutomaticThreads = ~0u;

@@ -1,9 +1,9 @@
 // The band writer with worker threads: the plane and the histograms are
 // sample for sample those of the one-thread writer, for planes smaller than
 // one band, exactly one band, several bands with a short last one, odd widths
-// and a single tile column; the buffers are free after the last row; a read
-// that fails in the middle of the stream ends with "Read error!" and leaves
-// no worker running.
+// and a single tile column; the automatic worker count; the buffers are free
+// after the last row; a read that fails in the middle of the stream ends with
+// "Read error!" and leaves no worker running.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -16,6 +16,7 @@
 #include "fileformat/raw/RafFileStruct.h"
 #include "fileformat/raw/SrwFileStruct.h"
 #include "fileformat/rawdev/SensorColor.h"
+#include "utils/Processors.h"
 
 #include "RawTestFiles.h"
 
@@ -170,6 +171,35 @@ TEST(MosaicBandThreads, FujifilmEdgeTilesGiveTheOneThreadResult)
         const Result one = read(0);
         for (unsigned threads : {1u, 2u, 3u})
             expectSame(read(threads), one, std::string(c.name) + ", " + std::to_string(threads) + " workers");
+    }
+}
+
+// The automatic worker count: one processor stays with the reader, at most
+// three workers, none when fewer than two would work or the plane is one band,
+// never more than the tile columns.
+TEST(MosaicBandThreads, AutomaticWorkerCount)
+{
+    const unsigned helpers = std::min(unsigned(UsableProcessors()) - 1, 3u);
+    struct Case {
+        uint32_t width, height;
+        unsigned workers;
+    };
+    const Case cases[] = {
+        {600, 200, helpers < 2 ? 0u : helpers},
+        {100, 200, helpers < 2 ? 0u : std::min(helpers, 2u)},
+        {600, 64, 0u},
+    };
+    for (const Case& c : cases) {
+        const QByteArray file = srwFile(c.width, c.height, random16(c.width, c.height + 2, 3));
+        MemoryFile f(file);
+        SrwFileStruct srw(&f.buffer);
+        ASSERT_EQ(srw.mosaicThreads, RawFileStruct::kAutomaticThreads);
+        PContainerNode root;
+        ASSERT_TRUE(srw.ReadMetaData(root));
+        DataStorage::PixelPlane plane;
+        srw.BeginMosaic(plane, c.width, c.height, true);
+        RawFileStruct::MosaicBands bands(srw, plane, c.width + 1, 0);
+        EXPECT_EQ(bands.Threads(), c.workers) << c.width << " x " << c.height;
     }
 }
 
