@@ -12,10 +12,12 @@
 
 #include "document/DrawGradient.h"
 #include "document/ShapesLayer.h"
+#include "tests/document/ShapeOutlines.h"
 
 using namespace Ombri;
 using namespace Ombri::Document;
 using E = Shape_Elements::Element;
+using OmbriTest::ShapeOutlines::ellipse;
 
 namespace {
 
@@ -28,17 +30,6 @@ SharedPtr<Shape_Elements> changedList(const std::vector<E>& e)
     l.data()->SetWindingFill(true);
     l.data()->SetDirtyBoundsBox(true);
     return l;
-}
-
-// The four cubic arcs of an ellipse in (l, t, r, b).
-std::vector<E> ellipse(double l, double t, double r, double b)
-{
-    const double k = 0.5522847498, cx = (l + r) / 2, cy = (t + b) / 2, rx = (r - l) / 2, ry = (b - t) / 2;
-    return {{cx + rx, cy, 0},
-            {cx + rx, cy + k * ry, 2}, {cx + k * rx, cy + ry, 3}, {cx, cy + ry, 3},
-            {cx - k * rx, cy + ry, 2}, {cx - rx, cy + k * ry, 3}, {cx - rx, cy, 3},
-            {cx - rx, cy - k * ry, 2}, {cx - k * rx, cy - ry, 3}, {cx, cy - ry, 3},
-            {cx + k * rx, cy - ry, 2}, {cx + rx, cy - k * ry, 3}, {cx + rx, cy, 3}};
 }
 
 ShapesLayer::DataHolderPtr holder()

@@ -8,6 +8,7 @@
 #include "datastorage/core/ChannelSet.h"
 #include "datastorage/planes/PlaneTransfers.h"
 #include "document/ShapesLayer.h"
+#include "tests/document/ShapeOutlines.h"
 #include "tests/common/LogCapture.h"
 
 namespace ShapesLayerTestFile {
@@ -17,14 +18,10 @@ using namespace Ombri::Document;
 using Ombri::DataStorage::Channel;
 using Ombri::DataStorage::PixelPlane;
 using E = Shape_Elements::Element;
+using OmbriTest::ShapeOutlines::rect;
 using Region = Ombri::Detail::tRegion<int>;
 
 namespace {
-
-std::vector<E> rect(double l, double t, double r, double b)
-{
-    return {{l, t, 0}, {r, t, 1}, {r, b, 1}, {l, b, 1}, {l, t, 1}};
-}
 
 SharedPtr<Shape_Elements> list(const std::vector<E>& e)
 {

@@ -11,6 +11,7 @@
 #include "datastorage/planes/PlaneTransfers.h"
 #include "document/DrawGradientThreads_p.h"
 #include "document/ShapesLayer.h"
+#include "tests/document/ShapeOutlines.h"
 
 #include <atomic>
 #include <stdexcept>
@@ -22,25 +23,11 @@ using namespace Ombri::Document;
 using Ombri::DataStorage::Channel;
 using Ombri::DataStorage::PixelPlane;
 using E = Shape_Elements::Element;
+using OmbriTest::ShapeOutlines::rect;
+using OmbriTest::ShapeOutlines::ellipse;
 using Region = Ombri::Detail::tRegion<int>;
 
 namespace {
-
-std::vector<E> rect(double l, double t, double r, double b)
-{
-    return {{l, t, 0}, {r, t, 1}, {r, b, 1}, {l, b, 1}, {l, t, 1}};
-}
-
-// The four cubic arcs of an ellipse in (l, t, r, b).
-std::vector<E> ellipse(double l, double t, double r, double b)
-{
-    const double k = 0.5522847498, cx = (l + r) / 2, cy = (t + b) / 2, rx = (r - l) / 2, ry = (b - t) / 2;
-    return {{cx + rx, cy, 0},
-            {cx + rx, cy + k * ry, 2}, {cx + k * rx, cy + ry, 3}, {cx, cy + ry, 3},
-            {cx - k * rx, cy + ry, 2}, {cx - rx, cy + k * ry, 3}, {cx - rx, cy, 3},
-            {cx - rx, cy - k * ry, 2}, {cx - k * rx, cy - ry, 3}, {cx, cy - ry, 3},
-            {cx + k * rx, cy - ry, 2}, {cx + rx, cy - k * ry, 3}, {cx + rx, cy, 3}};
-}
 
 enum Fill { none = ShapesLayer::fmNone, solid = ShapesLayer::fmSolid, gradient = ShapesLayer::fmGradient };
 

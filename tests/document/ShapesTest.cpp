@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "document/ShapesLayer.h"
+#include "tests/document/ShapeOutlines.h"
 
 namespace ShapesTestFile {
 
 using namespace Ombri;
 using namespace Ombri::Document;
 using E = Shape_Elements::Element;
+using OmbriTest::ShapeOutlines::rect;
 
 namespace {
 
@@ -20,11 +22,6 @@ SharedPtr<Shape_Elements> makeList(const std::vector<E>& elements, bool winding 
     list.data()->SetWindingFill(winding);
     list.data()->SetCreateMode(mode);
     return list;
-}
-
-std::vector<E> rect(double l, double t, double r, double b)
-{
-    return {{l, t, 0}, {r, t, 1}, {r, b, 1}, {l, b, 1}, {l, t, 1}};
 }
 
 // A list that went through a change, as every edited shape has.
