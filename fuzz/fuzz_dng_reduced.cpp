@@ -5,6 +5,7 @@
 // plane folded: pixel (X, Y) takes, in order, the cells of columns S X, S X + 1
 // (staggered: S X .. S X + 3 of row 2Y only) of rows 2Y, 2Y + 1, each sample
 // replacing the channel its colour names. Any difference aborts.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -24,6 +25,9 @@ using namespace Ombri::Document::FileFormat;
 using namespace OmbriTest::DngBuild;
 
 namespace {
+
+// The longest black-delta table the recipe writes.
+constexpr uint32_t kMostDeltas = 4096;
 
 enum Layout { Bayer, Staggered, SixBySix, FourColour, Mono, Rgb, Rgba, Paired, Layouts };
 
@@ -112,13 +116,16 @@ DngRecipe recipeOf(const uint8_t* h, const uint8_t* data, size_t size, Layout& l
     const uint32_t columns = (right - left) * (layout == Paired ? 2 : 1);
     if ((flags & 1) && s.sampleFormat == 1) {
         std::vector<double> dh;
-        for (uint32_t i = 0; i < columns; ++i)
+        // A far margin past a narrow plane wraps to an active area of about
+        // 2^32 columns, which the record must refuse; the table for it stays
+        // small.
+        for (uint32_t i = 0; i < std::min<uint32_t>(columns, kMostDeltas); ++i)
             dh.push_back(double(int(i % 7) * 40 - 120));
         s.rawReals[50715] = dh;
     }
     if ((flags & 2) && s.sampleFormat == 1) {
         std::vector<double> dv;
-        for (uint32_t i = 0; i < bottom - top; ++i)
+        for (uint32_t i = 0; i < std::min<uint32_t>(bottom - top, kMostDeltas); ++i)
             dv.push_back(double(int(i % 5) * 30 - 60));
         s.rawReals[50716] = dv;
     }

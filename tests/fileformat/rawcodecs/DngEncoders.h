@@ -85,7 +85,8 @@ inline Bytes Deflate(const Bytes& in, int level = 6)
 inline Bytes PredictIntegers(const std::vector<uint32_t>& values, int size, size_t perRow, size_t stride,
                              bool bigEndian)
 {
-    const uint64_t mask = size == 4 ? 0xFFFFFFFFull : (uint64_t(1) << (8 * size)) - 1;
+    // Eight-byte samples keep every bit: a shift by the type's width is undefined.
+    const uint64_t mask = size >= 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * size)) - 1;
     Bytes out;
     for (size_t start = 0; start < values.size(); start += perRow) {
         const size_t end = std::min(values.size(), start + perRow);
