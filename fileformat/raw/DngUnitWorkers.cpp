@@ -58,13 +58,18 @@ void DngUnitWorkers::loop(unsigned worker)
         } catch (...) {
             error = std::current_exception();
         }
+        bool awaited;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             Slot& slot = m_slots[size_t(unit % m_slots.size())];
             slot.done = true;
             slot.error = error;
+            awaited = unit == m_awaited;
         }
-        m_done.notify_all();
+        // Only the calling thread waits, and only for one unit: waking it for
+        // every other unit costs a switch each time.
+        if (awaited)
+            m_done.notify_all();
     }
 }
 
@@ -87,7 +92,9 @@ void DngUnitWorkers::wait(uint64_t unit)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         Slot& slot = m_slots[size_t(unit % m_slots.size())];
+        m_awaited = unit;
         m_done.wait(lock, [&] { return slot.unit == unit && slot.done; });
+        m_awaited = ~uint64_t(0);
         error = slot.error;
         slot.error = nullptr;
     }

@@ -83,6 +83,7 @@ private:
     std::vector<Slot> m_slots;
     uint64_t m_next = 0;       // the next unit a worker takes
     uint64_t m_submitted = 0;  // units handed over so far
+    uint64_t m_awaited = ~uint64_t(0);  // the unit the calling thread waits for
     bool m_stop = false;
     std::vector<std::thread> m_threads;
 };
