@@ -153,13 +153,143 @@ bool decodeRowsOf(BaseReadWrite& from, unsigned char* dst, size_t perRow, size_t
     return decodeRows(from, reinterpret_cast<Stored*>(dst), perRow, rows, pitch);
 }
 
+// The part of the threaded fold alike for every sample type: the output
+// rows a band holds, and the plane's tile rows its pieces write, opened before
+// the band's pieces run and closed once their last row is folded. An output
+// row whose two stored rows lie in two bands takes its second in the later
+// band's fold, which starts once the earlier one is done.
+class DngReducedBands;
+
+struct BandRows {
+    virtual ~BandRows() = default;
+    // Output rows from .. to - 1, their stored rows in band b.
+    virtual void foldRows(const DngReducedBands& bands, uint64_t b, uint32_t from, uint32_t to) const = 0;
+};
+
+class DngReducedBands {
+public:
+    struct Shape {
+        uint64_t tileLength, top;
+        unsigned cellRows;  // stored rows of an output row
+        uint32_t outH, across;
+        unsigned channels;
+        size_t slotSize;
+        unsigned pieceCap;
+    };
+
+    DngReducedBands(const Shape& shape, DataStorage::DataChannel* const* channels)
+        : m(shape), m_channels(channels, channels + shape.channels), m_open((size_t(shape.outH) + 63) / 64)
+    {
+    }
+
+    uint32_t across() const { return m.across; }
+    // Output row Y in tile i (channel i / across, tile column i % across).
+    unsigned char* tile(size_t i, uint32_t Y) const
+    {
+        return m_open[Y / 64]->tiles[i] + size_t(Y & 63u) * 64 * m.slotSize;
+    }
+
+    void run(DngBandPipeline& pipeline, uint64_t lastBand, const BandRows& rows, ProgressHelper& helper,
+             uint64_t& tilesRead)
+    {
+        DngBandPipeline::Fold fold;
+        fold.pieces = [this](uint64_t b) { return open(b); };
+        fold.fold = [this, &rows](uint64_t b, unsigned piece) {
+            uint32_t first, end;
+            rowsOf(b, first, end);
+            const uint32_t n = end - first, pieces = piecesOf(n);
+            rows.foldRows(*this, b, first + uint32_t(uint64_t(n) * piece / pieces),
+                          first + uint32_t(uint64_t(n) * (piece + 1) / pieces));
+        };
+        fold.done = [this](uint64_t b) { close(b); };
+        try {
+            pipeline.run(lastBand, fold, helper, tilesRead);
+        } catch (...) {
+            // A failed read leaves the open tiles blank, not half written.
+            for (const std::unique_ptr<OpenRow>& r : m_open)
+                if (r)
+                    for (Writer& w : r->writers)
+                        std::memset(w.data, 0, 64 * 64 * m.slotSize);
+            throw;
+        }
+    }
+
+private:
+    using Writer = DataStorage::DataChannel::TileReadWrite;
+    struct OpenRow {
+        std::vector<Writer> writers;
+        std::vector<unsigned char*> tiles;
+    };
+
+    // The output rows [first, end) with a stored row in band b.
+    void rowsOf(uint64_t b, uint32_t& first, uint32_t& end) const
+    {
+        const int64_t tl = int64_t(m.tileLength), top = int64_t(m.top);
+        // Rows 2Y + cellRows - 1 >= lo and 2Y < hi, active.
+        const int64_t lo = int64_t(b) * tl - top - int64_t(m.cellRows - 1);
+        const int64_t hi = (int64_t(b) + 1) * tl - top;
+        first = lo <= 0 ? 0u : uint32_t(std::min<int64_t>((lo + 1) / 2, m.outH));
+        end = hi <= 0 ? 0u : uint32_t(std::min<int64_t>((hi + 1) / 2, m.outH));
+        end = std::max(end, first);
+    }
+
+    unsigned piecesOf(uint32_t rows) const { return std::min<uint32_t>(rows, m.pieceCap); }
+
+    unsigned open(uint64_t b)
+    {
+        uint32_t first, end;
+        rowsOf(b, first, end);
+        if (first == end)
+            return 0;
+        for (uint32_t T = first / 64; T <= (end - 1) / 64; ++T) {
+            if (m_open[T])
+                continue;
+            auto r = std::make_unique<OpenRow>();
+            r->writers.reserve(size_t(m.channels) * m.across);
+            r->tiles.resize(size_t(m.channels) * m.across);
+            for (unsigned c = 0; c < m.channels; ++c)
+                for (uint32_t t = 0; t < m.across; ++t) {
+                    r->writers.emplace_back(m_channels[c], m_channels[c]->tileIndex(int(t), int(T)),
+                                            Writer::QuickProbe, Writer::WholeTile);
+                    r->tiles[size_t(c) * m.across + t] = r->writers.back().data;
+                }
+            m_open[T] = std::move(r);
+        }
+        return piecesOf(end - first);
+    }
+
+    void close(uint64_t b)
+    {
+        uint32_t first, end;
+        rowsOf(b, first, end);
+        for (uint32_t T = first / 64; first < end && T <= (end - 1) / 64; ++T) {
+            const uint32_t last = std::min<uint32_t>(T * 64 + 63, m.outH - 1);
+            if ((m.top + 2 * uint64_t(last) + m.cellRows - 1) / m.tileLength <= b)
+                m_open[T].reset();
+        }
+    }
+
+    const Shape m;
+    const std::vector<DataStorage::DataChannel*> m_channels;
+    std::vector<std::unique_ptr<OpenRow>> m_open;
+};
+
+// One function for every reader, not a copy of the bookkeeping in each.
+void foldBands(const DngReducedBands::Shape& shape, DataStorage::DataChannel* const* channels,
+               DngBandPipeline& pipeline, uint64_t lastBand, const BandRows& rows, ProgressHelper& helper,
+               uint64_t& tilesRead)
+{
+    DngReducedBands bands(shape, channels);
+    bands.run(pipeline, lastBand, rows, helper, tilesRead);
+}
+
 } // namespace DngReducedDetail
 
 // Everything of a reduced read but the colour functor, keyed by the stored
 // type and the channel count alone, so that readers of several layouts share
 // it; the reader of a layout gives the plan and the cell-by-cell fold.
 template <typename Stored, unsigned N>
-struct DngReducedCore {
+struct DngReducedCore : DngReducedDetail::BandRows {
     using Slot = typename DngReducedDetail::ReducedSlot<Stored>::type;
 
     DngFileStruct& s;
@@ -215,6 +345,7 @@ struct DngReducedCore {
     std::unique_ptr<DngBandPipeline> pipeline;
     uint64_t lastBand = 0;
     unsigned pieceCap = 1;  // fold pieces of one band
+    uint32_t m_planned = 0;
 
     DngReducedCore(DngFileStruct& record, PixelPlane& p, uint32_t ow, uint32_t oh, unsigned step)
         : s(record),
@@ -538,100 +669,39 @@ struct DngReducedCore {
 
     unsigned cellRows() const { return staggered ? 1u : 2u; }
 
-    // The output rows [first, end) with a stored row in band b.
-    void rowsOfBand(uint64_t b, uint32_t& first, uint32_t& end) const
-    {
-        const int64_t tl = s.TileLength, top = s.marginTop;
-        // Rows 2Y + cellRows() - 1 >= lo and 2Y < hi, active.
-        const int64_t lo = int64_t(b) * tl - top - int64_t(cellRows() - 1);
-        const int64_t hi = (int64_t(b) + 1) * tl - top;
-        first = lo <= 0 ? 0u : uint32_t(std::min<int64_t>((lo + 1) / 2, outH));
-        end = hi <= 0 ? 0u : uint32_t(std::min<int64_t>((hi + 1) / 2, outH));
-        end = std::max(end, first);
-    }
-
-    // Deflate tiles through the pipeline: each band is folded on the workers
-    // in pieces of whole output rows, which write disjoint rows of tiles the
-    // calling thread opened before and closes after. An output row whose two
-    // stored rows lie in two bands takes its second in the later band's fold,
-    // which starts once the earlier one is done.
+    // Deflate tiles through the pipeline, each band folded on the workers in
+    // pieces of whole output rows (see DngReducedBands).
     void foldOnWorkers(DataStorage::DataChannel* const* channels, uint32_t across, uint32_t planned,
                        ProgressHelper& helper)
     {
-        using Writer = DataStorage::DataChannel::TileReadWrite;
+        m_planned = planned;
+        DngReducedDetail::foldBands({s.TileLength, s.marginTop, cellRows(), outH, across, N, sizeof(Slot), pieceCap},
+                                    channels, *pipeline, lastBand, *this, helper, tilesRead);
+    }
+
+    // Output rows from .. to - 1, their stored rows of band b, on a worker.
+    void foldRows(const DngReducedDetail::DngReducedBands& bands, uint64_t b, uint32_t from,
+                  uint32_t to) const override
+    {
         const uint64_t tl = s.TileLength, top = s.marginTop;
-        struct OpenRow {
-            std::vector<Writer> writers;
-            std::vector<Slot*> tiles;
-        };
-        std::vector<std::unique_ptr<OpenRow>> open((size_t(outH) + 63) / 64);
-        auto piecesOf = [this](uint32_t rows) { return std::min<uint32_t>(rows, pieceCap); };
-        DngBandPipeline::Fold fold;
-        fold.pieces = [&](uint64_t b) -> unsigned {
-            uint32_t first, end;
-            rowsOfBand(b, first, end);
-            if (first == end)
-                return 0;
-            for (uint32_t T = first / 64; T <= (end - 1) / 64; ++T) {
-                if (open[T])
+        const uint32_t across = bands.across();
+        std::vector<Slot*> rowTiles(size_t{N} * across);
+        const OutRow o{rowTiles.data(), across};
+        Plan local;
+        for (uint32_t Y = from; Y < to; ++Y) {
+            for (size_t i = 0; i < rowTiles.size(); ++i)
+                rowTiles[i] = reinterpret_cast<Slot*>(bands.tile(i, Y));
+            const uint32_t y0 = 2 * Y;
+            if (m_planned > 0)
+                makePlan(y0, local);
+            for (unsigned k = 0; k < cellRows(); ++k) {
+                const uint64_t stored = top + y0 + k;
+                if (stored / tl != b)
                     continue;
-                auto r = std::make_unique<OpenRow>();
-                r->writers.reserve(size_t(N) * across);
-                r->tiles.resize(size_t(N) * across);
-                for (unsigned c = 0; c < N; ++c)
-                    for (uint32_t t = 0; t < across; ++t) {
-                        r->writers.emplace_back(channels[c], channels[c]->tileIndex(int(t), int(T)),
-                                                Writer::QuickProbe, Writer::WholeTile);
-                        r->tiles[size_t(c) * across + t] = reinterpret_cast<Slot*>(r->writers.back().data);
-                    }
-                open[T] = std::move(r);
+                const Stored* row = reinterpret_cast<const Stored*>(pipeline->row(stored));
+                foldPlanned(local, o, row, y0 + k, k, m_planned);
+                foldRow(o, row, y0 + k, k == 0, m_planned);
             }
-            return piecesOf(end - first);
-        };
-        fold.fold = [&](uint64_t b, unsigned piece) {
-            uint32_t first, end;
-            rowsOfBand(b, first, end);
-            const uint32_t rows = end - first, pieces = piecesOf(rows);
-            const uint32_t from = first + uint32_t(uint64_t(rows) * piece / pieces);
-            const uint32_t to = first + uint32_t(uint64_t(rows) * (piece + 1) / pieces);
-            std::vector<Slot*> rowTiles(size_t{N} * across);
-            const OutRow o{rowTiles.data(), across};
-            Plan local;
-            for (uint32_t Y = from; Y < to; ++Y) {
-                const OpenRow& r = *open[Y / 64];
-                for (size_t i = 0; i < rowTiles.size(); ++i)
-                    rowTiles[i] = r.tiles[i] + size_t(Y & 63u) * 64;
-                const uint32_t y0 = 2 * Y;
-                if (planned > 0)
-                    makePlan(y0, local);
-                for (unsigned k = 0; k < cellRows(); ++k) {
-                    const uint64_t stored = top + y0 + k;
-                    if (stored / tl != b)
-                        continue;
-                    const Stored* row = reinterpret_cast<const Stored*>(pipeline->row(stored));
-                    foldPlanned(local, o, row, y0 + k, k, planned);
-                    foldRow(o, row, y0 + k, k == 0, planned);
-                }
-            }
-        };
-        fold.done = [&](uint64_t b) {
-            uint32_t first, end;
-            rowsOfBand(b, first, end);
-            for (uint32_t T = first / 64; first < end && T <= (end - 1) / 64; ++T) {
-                const uint32_t last = std::min<uint32_t>(T * 64 + 63, outH - 1);
-                if ((top + 2 * uint64_t(last) + cellRows() - 1) / tl <= b)
-                    open[T].reset();
-            }
-        };
-        try {
-            pipeline->run(lastBand, fold, helper, tilesRead);
-        } catch (...) {
-            // A failed read leaves the open tiles blank, not half written.
-            for (const std::unique_ptr<OpenRow>& r : open)
-                if (r)
-                    for (Writer& w : r->writers)
-                        std::memset(w.data, 0, 64 * 64 * sizeof(Slot));
-            throw;
         }
     }
 
