@@ -36,7 +36,8 @@ struct Outcome {
 // The threads of this process.
 int threadCount() { return int(QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()); }
 
-Outcome readWith(const QByteArray& file, unsigned threads, bool reduced, ProgressData* progress = nullptr)
+Outcome readWith(const QByteArray& file, unsigned threads, bool reduced, ProgressData* progress = nullptr,
+                 bool cellByCell = false)
 {
     QByteArray bytes = file;
     QBuffer buffer(&bytes);
@@ -49,6 +50,7 @@ Outcome readWith(const QByteArray& file, unsigned threads, bool reduced, Progres
     }
     record.SetCodec();
     record.readThreads = threads;
+    record.reducedCellByCell = cellByCell;
     PixelPlane plane;
     try {
         if (reduced)
@@ -170,6 +172,12 @@ TEST(DngThreadedRead, SamplesEqualTheOneThreadReads)
                 EXPECT_TRUE(many.error.isEmpty()) << threads << many.error.toStdString();
                 EXPECT_EQ(many.size, one.size) << threads;
                 EXPECT_TRUE(many.samples == one.samples) << threads;
+            }
+            // The workers' fold without the row plans: every pixel by the cell rule.
+            if (reduced) {
+                const Outcome cells = readWith(file, 3, true, nullptr, true);
+                EXPECT_TRUE(cells.error.isEmpty()) << cells.error.toStdString();
+                EXPECT_TRUE(cells.samples == one.samples);
             }
         }
     }
