@@ -153,13 +153,143 @@ bool decodeRowsOf(BaseReadWrite& from, unsigned char* dst, size_t perRow, size_t
     return decodeRows(from, reinterpret_cast<Stored*>(dst), perRow, rows, pitch);
 }
 
+// The part of the threaded fold alike for every sample type: the output
+// rows a band holds, and the plane's tile rows its pieces write, opened before
+// the band's pieces run and closed once their last row is folded. An output
+// row whose two stored rows lie in two bands takes its second in the later
+// band's fold, which starts once the earlier one is done.
+class DngReducedBands;
+
+struct BandRows {
+    virtual ~BandRows() = default;
+    // Output rows from .. to - 1, their stored rows in band b.
+    virtual void foldRows(const DngReducedBands& bands, uint64_t b, uint32_t from, uint32_t to) const = 0;
+};
+
+class DngReducedBands {
+public:
+    struct Shape {
+        uint64_t tileLength, top;
+        unsigned cellRows;  // stored rows of an output row
+        uint32_t outH, across;
+        unsigned channels;
+        size_t slotSize;
+        unsigned pieceCap;
+    };
+
+    DngReducedBands(const Shape& shape, DataStorage::DataChannel* const* channels)
+        : m(shape), m_channels(channels, channels + shape.channels), m_open((size_t(shape.outH) + 63) / 64)
+    {
+    }
+
+    uint32_t across() const { return m.across; }
+    // Output row Y in tile i (channel i / across, tile column i % across).
+    unsigned char* tile(size_t i, uint32_t Y) const
+    {
+        return m_open[Y / 64]->tiles[i] + size_t(Y & 63u) * 64 * m.slotSize;
+    }
+
+    void run(DngBandPipeline& pipeline, uint64_t lastBand, const BandRows& rows, ProgressHelper& helper,
+             uint64_t& tilesRead)
+    {
+        DngBandPipeline::Fold fold;
+        fold.pieces = [this](uint64_t b) { return open(b); };
+        fold.fold = [this, &rows](uint64_t b, unsigned piece) {
+            uint32_t first, end;
+            rowsOf(b, first, end);
+            const uint32_t n = end - first, pieces = piecesOf(n);
+            rows.foldRows(*this, b, first + uint32_t(uint64_t(n) * piece / pieces),
+                          first + uint32_t(uint64_t(n) * (piece + 1) / pieces));
+        };
+        fold.done = [this](uint64_t b) { close(b); };
+        try {
+            pipeline.run(lastBand, fold, helper, tilesRead);
+        } catch (...) {
+            // A failed read leaves the open tiles blank, not half written.
+            for (const std::unique_ptr<OpenRow>& r : m_open)
+                if (r)
+                    for (Writer& w : r->writers)
+                        std::memset(w.data, 0, 64 * 64 * m.slotSize);
+            throw;
+        }
+    }
+
+private:
+    using Writer = DataStorage::DataChannel::TileReadWrite;
+    struct OpenRow {
+        std::vector<Writer> writers;
+        std::vector<unsigned char*> tiles;
+    };
+
+    // The output rows [first, end) with a stored row in band b.
+    void rowsOf(uint64_t b, uint32_t& first, uint32_t& end) const
+    {
+        const int64_t tl = int64_t(m.tileLength), top = int64_t(m.top);
+        // Rows 2Y + cellRows - 1 >= lo and 2Y < hi, active.
+        const int64_t lo = int64_t(b) * tl - top - int64_t(m.cellRows - 1);
+        const int64_t hi = (int64_t(b) + 1) * tl - top;
+        first = lo <= 0 ? 0u : uint32_t(std::min<int64_t>((lo + 1) / 2, m.outH));
+        end = hi <= 0 ? 0u : uint32_t(std::min<int64_t>((hi + 1) / 2, m.outH));
+        end = std::max(end, first);
+    }
+
+    unsigned piecesOf(uint32_t rows) const { return std::min<uint32_t>(rows, m.pieceCap); }
+
+    unsigned open(uint64_t b)
+    {
+        uint32_t first, end;
+        rowsOf(b, first, end);
+        if (first == end)
+            return 0;
+        for (uint32_t T = first / 64; T <= (end - 1) / 64; ++T) {
+            if (m_open[T])
+                continue;
+            auto r = std::make_unique<OpenRow>();
+            r->writers.reserve(size_t(m.channels) * m.across);
+            r->tiles.resize(size_t(m.channels) * m.across);
+            for (unsigned c = 0; c < m.channels; ++c)
+                for (uint32_t t = 0; t < m.across; ++t) {
+                    r->writers.emplace_back(m_channels[c], m_channels[c]->tileIndex(int(t), int(T)),
+                                            Writer::QuickProbe, Writer::WholeTile);
+                    r->tiles[size_t(c) * m.across + t] = r->writers.back().data;
+                }
+            m_open[T] = std::move(r);
+        }
+        return piecesOf(end - first);
+    }
+
+    void close(uint64_t b)
+    {
+        uint32_t first, end;
+        rowsOf(b, first, end);
+        for (uint32_t T = first / 64; first < end && T <= (end - 1) / 64; ++T) {
+            const uint32_t last = std::min<uint32_t>(T * 64 + 63, m.outH - 1);
+            if ((m.top + 2 * uint64_t(last) + m.cellRows - 1) / m.tileLength <= b)
+                m_open[T].reset();
+        }
+    }
+
+    const Shape m;
+    const std::vector<DataStorage::DataChannel*> m_channels;
+    std::vector<std::unique_ptr<OpenRow>> m_open;
+};
+
+// One function for every reader, not a copy of the bookkeeping in each.
+void foldBands(const DngReducedBands::Shape& shape, DataStorage::DataChannel* const* channels,
+               DngBandPipeline& pipeline, uint64_t lastBand, const BandRows& rows, ProgressHelper& helper,
+               uint64_t& tilesRead)
+{
+    DngReducedBands bands(shape, channels);
+    bands.run(pipeline, lastBand, rows, helper, tilesRead);
+}
+
 } // namespace DngReducedDetail
 
 // Everything of a reduced read but the colour functor, keyed by the stored
 // type and the channel count alone, so that readers of several layouts share
 // it; the reader of a layout gives the plan and the cell-by-cell fold.
 template <typename Stored, unsigned N>
-struct DngReducedCore {
+struct DngReducedCore : DngReducedDetail::BandRows {
     using Slot = typename DngReducedDetail::ReducedSlot<Stored>::type;
 
     DngFileStruct& s;
@@ -198,9 +328,12 @@ struct DngReducedCore {
         uint8_t samples = 0;  // bit k: sample k of that cell adds to the channel
         bool operator==(const Source& o) const { return row == o.row && cell == o.cell && samples == o.samples; }
     };
-    Source plan[kPhases][N];
-    bool planUniform = false;  // every phase has phase 0's plan
-    bool planSingle = false;   // every source adds one sample
+    struct Plan {
+        Source src[kPhases][N];
+        bool uniform = false;  // every phase has phase 0's plan
+        bool single = false;   // every source adds one sample
+    };
+    Plan plan;  // the calling thread's
     // BlackLevelDeltaH per site; deltas: any horizontal or vertical delta.
     std::vector<int32_t> deltaH;
     bool deltas = false;
@@ -208,8 +341,11 @@ struct DngReducedCore {
     const bool skippable;
     // Tiles whose rows decode one at a time go straight into the band.
     const bool rowWise;
-    // Deflate tiles decode on several threads, a band ahead of the fold.
+    // Deflate tiles decode and fold on several threads, bands ahead.
     std::unique_ptr<DngBandPipeline> pipeline;
+    uint64_t lastBand = 0;
+    unsigned pieceCap = 1;  // fold pieces of one band
+    uint32_t m_planned = 0;
 
     DngReducedCore(DngFileStruct& record, PixelPlane& p, uint32_t ow, uint32_t oh, unsigned step)
         : s(record),
@@ -313,8 +449,6 @@ struct DngReducedCore {
             }
             return rowBuffer.data();
         }
-        if (pipeline)
-            return reinterpret_cast<const Stored*>(pipeline->row(row, helper, tilesRead));
         if (!bandValid || row >= bandTop + bandRows) {
             const uint64_t tw = s.TileWidth, tl = s.TileLength;
             const uint64_t across = (uint64_t(s.rawWidth) + tw - 1) / tw;
@@ -381,22 +515,23 @@ struct DngReducedCore {
     }
 
     // Pixels X from xBegin on, cell by cell: the rule as it is stated.
-    virtual void foldRow(const OutRow& out, const Stored* row, uint32_t y, bool first, uint32_t xBegin) = 0;
+    virtual void foldRow(const OutRow& out, const Stored* row, uint32_t y, bool first, uint32_t xBegin) const = 0;
     // The plan of the output row whose first cell row is active row y0.
-    virtual void makePlan(uint32_t y0) = 0;
+    virtual void makePlan(uint32_t y0, Plan& into) const = 0;
 
     // Cell row r of pixels 0 to xEnd - 1 through the plan: the channels whose
     // value that row gives, and with r = 0 the zeros of channels no cell gives.
-    void foldPlanned(const OutRow& out, const Stored* row, uint32_t y, unsigned r, uint32_t xEnd)
+    void foldPlanned(const Plan& plan, const OutRow& out, const Stored* row, uint32_t y, unsigned r,
+                     uint32_t xEnd) const
     {
         if (xEnd == 0)
             return;
         const int32_t dv = s.BlackLevelDeltaV[y];
         const Stored* base = row + size_t(s.marginLeft) * spp;
         const uint32_t a = siteStep();
-        if (planUniform && planSingle) {
+        if (plan.uniform && plan.single) {
             for (unsigned ch = 0; ch < N; ++ch) {
-                const Source& src = plan[0][ch];
+                const Source& src = plan.src[0][ch];
                 if (src.row != int8_t(r) && !(src.row < 0 && r == 0))
                     continue;
                 unsigned k = 0;
@@ -426,7 +561,7 @@ struct DngReducedCore {
         uint32_t p = 0;
         for (uint32_t X = 0; X < xEnd; ++X) {
             for (unsigned ch = 0; ch < N; ++ch) {
-                const Source& src = plan[p][ch];
+                const Source& src = plan.src[p][ch];
                 if (src.row == int8_t(r)) {
                     const uint32_t site = a * X + siteOffset(src.cell);
                     const int32_t d = deltaH[site] + dv;
@@ -459,15 +594,21 @@ struct DngReducedCore {
             if (bandStride * tl * spp > DngReducedDetail::kMaxBandElements)
                 FileFormatError::raise(QT_TRANSLATE_NOOP("FileFormat", "Unsupported file"));
             helper.SetTotal(int(std::min<uint64_t>(totalTiles, INT_MAX)));
-            band.assign(size_t(bandStride * tl * spp), Stored());
-            tile.assign(size_t(tw * tl * spp), Stored());
             const unsigned threads = DngUnitWorkers::threadsFor(totalTiles, s.readThreads);
+            // The band of the last stored row the plane needs.
+            lastBand = outW > 0 && outH > 0
+                           ? (uint64_t(s.marginTop) + 2 * uint64_t(outH - 1) + cellRows() - 1) / tl
+                           : 0;
             if (threads > 1 && rowWise && s.Compression == 8 && across <= 4096 &&
-                tw * tl * spp * sizeof(Stored) <= (uint64_t(1) << 26))
+                tw * tl * spp * sizeof(Stored) <= (uint64_t(1) << 26) && outW > 0 && outH > 0 &&
+                lastBand < (uint64_t(s.rawHeight) + tl - 1) / tl)
             {
+                pieceCap = 2 * threads;
                 pipeline = std::make_unique<DngBandPipeline>(s, threads, across, size_t(bandStride), sizeof(Stored),
-                                                             &DngReducedDetail::decodeRowsOf<Stored>);
-                std::vector<Stored>().swap(band);
+                                                             &DngReducedDetail::decodeRowsOf<Stored>, pieceCap);
+            } else {
+                band.assign(size_t(bandStride * tl * spp), Stored());
+                tile.assign(size_t(tw * tl * spp), Stored());
             }
         } else {
             helper.SetTotal(int(outH));
@@ -487,6 +628,12 @@ struct DngReducedCore {
         for (unsigned c = 0; c < N; ++c)
             channels[c] = plane.channelReadWrite(format.entries[c].channel);
         const uint32_t across = (outW + 63) / 64;
+        if (pipeline) {
+            foldOnWorkers(channels, across, planned, helper);
+            for (; tilesRead < totalTiles; ++tilesRead)
+                helper.NextStep();
+            return;
+        }
         std::vector<Writer> writers;
         writers.reserve(size_t(N) * across);
         std::vector<Slot*> tiles(size_t{N} * across);
@@ -520,18 +667,56 @@ struct DngReducedCore {
             helper.NextStep();
     }
 
+    unsigned cellRows() const { return staggered ? 1u : 2u; }
+
+    // Deflate tiles through the pipeline, each band folded on the workers in
+    // pieces of whole output rows (see DngReducedBands).
+    void foldOnWorkers(DataStorage::DataChannel* const* channels, uint32_t across, uint32_t planned,
+                       ProgressHelper& helper)
+    {
+        m_planned = planned;
+        DngReducedDetail::foldBands({s.TileLength, s.marginTop, cellRows(), outH, across, N, sizeof(Slot), pieceCap},
+                                    channels, *pipeline, lastBand, *this, helper, tilesRead);
+    }
+
+    // Output rows from .. to - 1, their stored rows of band b, on a worker.
+    void foldRows(const DngReducedDetail::DngReducedBands& bands, uint64_t b, uint32_t from,
+                  uint32_t to) const override
+    {
+        const uint64_t tl = s.TileLength, top = s.marginTop;
+        const uint32_t across = bands.across();
+        std::vector<Slot*> rowTiles(size_t{N} * across);
+        const OutRow o{rowTiles.data(), across};
+        Plan local;
+        for (uint32_t Y = from; Y < to; ++Y) {
+            for (size_t i = 0; i < rowTiles.size(); ++i)
+                rowTiles[i] = reinterpret_cast<Slot*>(bands.tile(i, Y));
+            const uint32_t y0 = 2 * Y;
+            if (m_planned > 0)
+                makePlan(y0, local);
+            for (unsigned k = 0; k < cellRows(); ++k) {
+                const uint64_t stored = top + y0 + k;
+                if (stored / tl != b)
+                    continue;
+                const Stored* row = reinterpret_cast<const Stored*>(pipeline->row(stored));
+                foldPlanned(local, o, row, y0 + k, k, m_planned);
+                foldRow(o, row, y0 + k, k == 0, m_planned);
+            }
+        }
+    }
+
     void foldOutputRow(const OutRow& o, uint32_t Y, uint32_t planned, ProgressHelper& helper)
     {
         {
             const uint32_t y0 = 2 * Y;
             if (planned > 0)
-                makePlan(y0);
+                makePlan(y0, plan);
             const Stored* row = storedRow(uint64_t(s.marginTop) + y0, helper);
-            foldPlanned(o, row, y0, 0, planned);
+            foldPlanned(plan, o, row, y0, 0, planned);
             foldRow(o, row, y0, true, planned);
             if (!staggered) {
                 row = storedRow(uint64_t(s.marginTop) + y0 + 1, helper);
-                foldPlanned(o, row, y0 + 1, 1, planned);
+                foldPlanned(plan, o, row, y0 + 1, 1, planned);
                 foldRow(o, row, y0 + 1, false, planned);
             }
             if (!tiled())
@@ -551,9 +736,7 @@ struct DngReducedReader final : DngReducedCore<Stored, N> {
     using Base::kPhases;
     using Base::outW;
     using Base::paired;
-    using Base::plan;
-    using Base::planSingle;
-    using Base::planUniform;
+    using Plan = typename Base::Plan;
     using Base::S;
     using Base::s;
     using Base::siteOf;
@@ -594,7 +777,7 @@ struct DngReducedReader final : DngReducedCore<Stored, N> {
     }
 
     // Pixels X from xBegin on, cell by cell: the rule as it is stated.
-    void foldRow(const OutRow& out, const Stored* row, uint32_t y, bool first, uint32_t xBegin) override
+    void foldRow(const OutRow& out, const Stored* row, uint32_t y, bool first, uint32_t xBegin) const override
     {
         Slot cells[4][N];
         const uint32_t taken = takenSamples();
@@ -618,14 +801,14 @@ struct DngReducedReader final : DngReducedCore<Stored, N> {
     // The plan of the output row whose first cell row is active row y0: the
     // cell rule's assignments replayed once per phase, the last one of each
     // channel kept.
-    void makePlan(uint32_t y0) override
+    void makePlan(uint32_t y0, Plan& plan) const override
     {
         const uint32_t taken = takenSamples();
         const unsigned span = cellSpan();
         const unsigned rows = staggered ? 1u : 2u;
         for (uint32_t p = 0; p < kPhases; ++p) {
             for (unsigned ch = 0; ch < N; ++ch)
-                plan[p][ch] = Source();
+                plan.src[p][ch] = Source();
             for (unsigned r = 0; r < rows; ++r) {
                 const uint32_t y = y0 + r;
                 for (uint32_t k = 0; k < taken; ++k)
@@ -638,19 +821,19 @@ struct DngReducedReader final : DngReducedCore<Stored, N> {
                         for (uint32_t kk = 0; kk < spp; ++kk)
                             if (colour(site, y, uint8_t(kk)) == ch)
                                 mask = uint8_t(mask | (1u << kk));
-                        plan[p][ch].row = int8_t(r);
-                        plan[p][ch].cell = uint8_t(j);
-                        plan[p][ch].samples = mask;
+                        plan.src[p][ch].row = int8_t(r);
+                        plan.src[p][ch].cell = uint8_t(j);
+                        plan.src[p][ch].samples = mask;
                     }
             }
         }
-        planUniform = true;
-        planSingle = true;
+        plan.uniform = true;
+        plan.single = true;
         for (uint32_t p = 0; p < kPhases; ++p)
             for (unsigned ch = 0; ch < N; ++ch) {
-                const Source& src = plan[p][ch];
-                planUniform = planUniform && src == plan[0][ch];
-                planSingle = planSingle && (src.row < 0 || (src.samples & (src.samples - 1)) == 0);
+                const Source& src = plan.src[p][ch];
+                plan.uniform = plan.uniform && src == plan.src[0][ch];
+                plan.single = plan.single && (src.row < 0 || (src.samples & (src.samples - 1)) == 0);
             }
     }
 

@@ -58,13 +58,18 @@ void DngUnitWorkers::loop(unsigned worker)
         } catch (...) {
             error = std::current_exception();
         }
+        bool awaited;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             Slot& slot = m_slots[size_t(unit % m_slots.size())];
             slot.done = true;
             slot.error = error;
+            awaited = unit == m_awaited;
         }
-        m_done.notify_all();
+        // Only the calling thread waits, and only for one unit: waking it for
+        // every other unit costs a switch each time.
+        if (awaited)
+            m_done.notify_all();
     }
 }
 
@@ -87,7 +92,9 @@ void DngUnitWorkers::wait(uint64_t unit)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         Slot& slot = m_slots[size_t(unit % m_slots.size())];
+        m_awaited = unit;
         m_done.wait(lock, [&] { return slot.unit == unit && slot.done; });
+        m_awaited = ~uint64_t(0);
         error = slot.error;
         slot.error = nullptr;
     }
@@ -190,81 +197,89 @@ uint64_t tileBytesOf(const DngFileStruct& r, size_t elementSize)
 } // namespace
 
 DngBandPipeline::DngBandPipeline(DngFileStruct& record, unsigned threads, uint64_t tilesAcross, size_t bandStride,
-                                 size_t elementSize, DecodeRows decode)
+                                 size_t elementSize, DecodeRows decode, unsigned maxPieces)
     : m_record(record),
       m_spp(record.SamplesPerPixel),
       m_elementSize(elementSize),
       m_across(tilesAcross),
       m_stride(bandStride),
-      m_bandsTotal((uint64_t(record.rawHeight) + record.TileLength - 1) / record.TileLength),
+      m_maxPieces(std::max(maxPieces, 1u)),
       m_decode(decode),
       m_source(record, tileBytesOf(record, elementSize) + tileBytesOf(record, elementSize) / 8 + 4096)
 {
-    // A whole band in flight while the one before is folded.
-    const size_t window = size_t(std::max<uint64_t>(2 * uint64_t(threads), m_across));
-    m_data.resize(window);
-    m_positioned.resize(window);
-    m_short.resize(window);
-    m_index.resize(window);
-    m_column.resize(window);
-    m_buffer.resize(window);
+    // In flight at most: the tiles of kAhead bands and the pieces of the
+    // kAhead - 1 bands submitted between them.
+    m_units.resize(size_t(kAhead * m_across + (kAhead - 1) * uint64_t(m_maxPieces)));
     m_decoders.resize(threads);
-    for (std::vector<unsigned char>& b : m_bands)
-        b.assign(size_t(m_stride * record.TileLength * m_spp * m_elementSize), 0);
-    m_workers = std::make_unique<DngUnitWorkers>(threads, unsigned(window), [this, window](uint64_t unit,
-                                                                                          unsigned worker) {
-        const size_t slot = size_t(unit % window);
-        if (!m_positioned[slot])
+    // Not cleared: every tile of a band is decoded whole, or the read fails,
+    // before the band is folded.
+    // Tiles side by side in a band: on cache lines of their own where the
+    // tile's row is a multiple of 64 bytes, so that two workers writing
+    // neighbouring tiles do not share a line.
+    for (size_t i = 0; i <= kAhead; ++i) {
+        m_bandMemory[i].reset(new unsigned char[size_t(m_stride * record.TileLength * m_spp * m_elementSize) + 63]);
+        m_bands[i] = m_bandMemory[i].get() + ((64 - reinterpret_cast<uintptr_t>(m_bandMemory[i].get()) % 64) % 64);
+    }
+    m_workers = std::make_unique<DngUnitWorkers>(threads, unsigned(m_units.size()), [this](uint64_t n,
+                                                                                         unsigned worker) {
+        Unit& u = unit(n);
+        if (u.fold) {
+            m_fold->fold(u.band, u.piece);
+            return;
+        }
+        if (!u.positioned)
             return;
         if (!m_decoders[worker])
             m_decoders[worker] = std::make_unique<DngUnitDecoder>(m_record);
-        if (!m_decode(m_decoders[worker]->start(m_data[slot]), target(slot), size_t(m_record.TileWidth * m_spp),
+        if (!m_decode(m_decoders[worker]->start(u.data), target(u), size_t(m_record.TileWidth * m_spp),
                       size_t(m_record.TileLength), size_t(m_stride * m_spp)))
-            m_short[slot] = 1;
+            u.decodedShort = true;
     });
 }
 
 DngBandPipeline::~DngBandPipeline() = default;
 
-unsigned char* DngBandPipeline::target(size_t slot)
+unsigned char* DngBandPipeline::bandOf(uint64_t band) { return m_bands[band % (kAhead + 1)]; }
+
+unsigned char* DngBandPipeline::target(const Unit& u)
 {
-    return m_bands[m_buffer[slot]].data() + size_t(m_column[slot]) * m_record.TileWidth * m_spp * m_elementSize;
+    return bandOf(u.band) + size_t(u.column) * m_record.TileWidth * m_spp * m_elementSize;
 }
 
 void DngBandPipeline::start(uint64_t band)
 {
-    const size_t window = m_data.size();
+    m_tileUnit[size_t(band)] = m_nextUnit;
     for (uint64_t t = 0; t < m_across; ++t) {
-        const uint64_t unit = band * m_across + t;
-        const size_t slot = size_t(unit % window);
+        const uint64_t n = m_nextUnit++;
+        Unit& u = unit(n);
         const uint32_t at = m_record.DataOffsetIndex;
-        m_short[slot] = 0;
-        m_index[slot] = at;
-        m_column[slot] = uint32_t(t);
-        m_buffer[slot] = uint32_t(band & 1u);
-        m_positioned[slot] = at < m_record.DataOffsets.size() && m_source.fetch(at, m_data[slot]);
+        u.fold = false;
+        u.decodedShort = false;
+        u.index = at;
+        u.column = uint32_t(t);
+        u.band = band;
+        u.positioned = at < m_record.DataOffsets.size() && m_source.fetch(at, u.data);
         if (at < m_record.DataOffsets.size())
             ++m_record.DataOffsetIndex;
         // Tiles are one unit each: a later read of the record seeks again.
         m_record.StripRowCount = 1;
-        m_workers->submit(unit);
+        m_workers->submit(n);
     }
 }
 
 void DngBandPipeline::finish(uint64_t band, ProgressHelper& helper, uint64_t& tilesRead)
 {
-    const size_t window = m_data.size();
     for (uint64_t t = 0; t < m_across; ++t) {
-        const uint64_t unit = band * m_across + t;
-        const size_t slot = size_t(unit % window);
-        m_workers->wait(unit);
-        if (!m_positioned[slot])
+        const uint64_t n = m_tileUnit[size_t(band)] + t;
+        m_workers->wait(n);
+        Unit& u = unit(n);
+        if (!u.positioned)
             unitReadError();
-        if (m_short[slot]) {
-            if (!m_record.Seek(m_record.DataOffsets[m_index[slot]]))
+        if (u.decodedShort) {
+            if (!m_record.Seek(m_record.DataOffsets[u.index]))
                 unitReadError();
             m_record.Codec()->Reset();
-            if (!m_decode(m_record, target(slot), size_t(m_record.TileWidth * m_spp), size_t(m_record.TileLength),
+            if (!m_decode(m_record, target(u), size_t(m_record.TileWidth * m_spp), size_t(m_record.TileLength),
                           size_t(m_stride * m_spp)))
                 unitReadError();
         }
@@ -273,22 +288,63 @@ void DngBandPipeline::finish(uint64_t band, ProgressHelper& helper, uint64_t& ti
     }
 }
 
-const unsigned char* DngBandPipeline::row(uint64_t row, ProgressHelper& helper, uint64_t& tilesRead)
+void DngBandPipeline::submitFold(uint64_t band, unsigned pieces)
+{
+    m_foldUnit[size_t(band)] = m_nextUnit;
+    m_pieces[size_t(band)] = pieces;
+    for (unsigned p = 0; p < pieces; ++p) {
+        const uint64_t n = m_nextUnit++;
+        Unit& u = unit(n);
+        u.fold = true;
+        u.band = band;
+        u.piece = p;
+        m_workers->submit(n);
+    }
+}
+
+void DngBandPipeline::waitFold(uint64_t band)
+{
+    for (unsigned p = 0; p < m_pieces[size_t(band)]; ++p)
+        m_workers->wait(m_foldUnit[size_t(band)] + p);
+}
+
+void DngBandPipeline::run(uint64_t lastBand, const Fold& fold, ProgressHelper& helper, uint64_t& tilesRead)
+{
+    m_fold = &fold;
+    try {
+        const size_t bands = size_t(lastBand + 1);
+        m_tileUnit.assign(bands, 0);
+        m_foldUnit.assign(bands, 0);
+        m_pieces.assign(bands, 0);
+        for (uint64_t b = 0; b < kAhead && b <= lastBand; ++b)
+            start(b);
+        for (uint64_t b = 0; b <= lastBand; ++b) {
+            finish(b, helper, tilesRead);
+            // The band before is folded wholly first: an output row may take
+            // its first stored row from there, and its buffer takes the next
+            // band.
+            if (b > 0) {
+                waitFold(b - 1);
+                fold.done(b - 1);
+            }
+            submitFold(b, std::min(fold.pieces(b), m_maxPieces));
+            if (b + kAhead <= lastBand)
+                start(b + kAhead);
+        }
+        waitFold(lastBand);
+        fold.done(lastBand);
+    } catch (...) {
+        // No worker may go on folding into the plane the caller now clears.
+        m_workers.reset();
+        throw;
+    }
+}
+
+const unsigned char* DngBandPipeline::row(uint64_t row) const
 {
     const uint64_t tl = m_record.TileLength;
     const uint64_t band = row / tl;
-    if (band != m_current) {
-        if (m_started == 0)
-            start(m_started++);
-        while (m_finished <= band) {
-            finish(m_finished++, helper, tilesRead);
-            // The other buffer held the band before, which is folded.
-            if (m_started < m_bandsTotal)
-                start(m_started++);
-        }
-        m_current = band;
-    }
-    return m_bands[band & 1u].data() + size_t((row - band * tl) * m_stride * m_spp * m_elementSize);
+    return m_bands[band % (kAhead + 1)] + size_t((row - band * tl) * m_stride * m_spp * m_elementSize);
 }
 
 } // namespace FileFormat

@@ -83,6 +83,7 @@ private:
     std::vector<Slot> m_slots;
     uint64_t m_next = 0;       // the next unit a worker takes
     uint64_t m_submitted = 0;  // units handed over so far
+    uint64_t m_awaited = ~uint64_t(0);  // the unit the calling thread waits for
     bool m_stop = false;
     std::vector<std::thread> m_threads;
 };
@@ -118,46 +119,86 @@ private:
     std::unique_ptr<BaseReadWrite> m_stream;
 };
 
-// Deflate tiles of the reduced read, decoded on several threads a band (one
-// row of tiles) ahead of the fold: the calling thread reads each tile's
-// compressed bytes, a worker inflates it into its own columns of the next band
-// (bands alternate between two buffers) while the calling thread folds the
-// current one. Tiles finish on the calling thread in their order, with their
-// progress step; one that decodes short from its bytes is decoded again from
-// the file, so that the result and the error ("Read error!", zlib's message)
-// are the one-thread read's.
+// Deflate tiles of the reduced read, decoded and folded on several threads:
+// the calling thread reads each tile's compressed bytes and finishes the
+// tiles in their order, with their progress step; a worker inflates a tile
+// into its columns of a band buffer (one row of tiles), and once a band is
+// whole the workers fold it, in pieces of output rows that write disjoint
+// parts of the plane, while the next bands are inflated into the other
+// buffers. A tile that decodes short from its bytes is decoded again from the
+// file, so that the result and the error ("Read error!", zlib's message) are
+// the one-thread read's.
 class DngBandPipeline {
 public:
     // Decodes `rows` rows of perRow elements into dst, rows `pitch` elements
     // apart; false when they come short.
     using DecodeRows = bool (*)(BaseReadWrite& from, unsigned char* dst, size_t perRow, size_t rows, size_t pitch);
 
+    // The fold of a band: pieces(band) on the calling thread, once every
+    // tile of the band is finished and the pieces of the band before are
+    // done, says how many pieces it has (at most the constructor's
+    // maxPieces); fold(band, piece) runs on a worker and reads the band
+    // through row(); done(band) follows on the calling thread when the
+    // band's pieces are done.
+    struct Fold {
+        std::function<unsigned(uint64_t band)> pieces;
+        std::function<void(uint64_t band, unsigned piece)> fold;
+        std::function<void(uint64_t band)> done;
+    };
+
     // `bandStride`: stored columns of a band (whole tiles), elements of
     // `elementSize` bytes, SamplesPerPixel per column.
     DngBandPipeline(DngFileStruct& record, unsigned threads, uint64_t tilesAcross, size_t bandStride,
-                    size_t elementSize, DecodeRows decode);
+                    size_t elementSize, DecodeRows decode, unsigned maxPieces);
     ~DngBandPipeline();
 
-    // The first element of stored row `row` (margins included); rows are
-    // asked for in increasing order. Adds the tiles it finishes to tilesRead.
-    const unsigned char* row(uint64_t row, ProgressHelper& helper, uint64_t& tilesRead);
+    // Bands 0 to lastBand, read from the record's first tile on. What a tile
+    // or a piece threw (the first in tile order; a cancel) is thrown here
+    // once no worker runs any more. Adds the tiles it finishes to tilesRead.
+    void run(uint64_t lastBand, const Fold& fold, ProgressHelper& helper, uint64_t& tilesRead);
+
+    // The first element of stored row `row` (margins included) of the band
+    // being folded.
+    const unsigned char* row(uint64_t row) const;
+
+    // Bands decoded ahead of the one being folded.
+    static constexpr unsigned kAhead = 2;
 
 private:
-    unsigned char* target(size_t slot);
+    struct Unit {
+        QByteArray data;
+        bool fold = false;
+        bool positioned = false;
+        bool decodedShort = false;
+        uint32_t index = 0;   // the tile's offset index
+        uint32_t column = 0;  // the tile's column in the band
+        uint64_t band = 0;
+        unsigned piece = 0;
+    };
+
+    unsigned char* bandOf(uint64_t band);
+    unsigned char* target(const Unit& u);
+    Unit& unit(uint64_t n) { return m_units[size_t(n % m_units.size())]; }
     void start(uint64_t band);
     void finish(uint64_t band, ProgressHelper& helper, uint64_t& tilesRead);
+    void submitFold(uint64_t band, unsigned pieces);
+    void waitFold(uint64_t band);
 
     DngFileStruct& m_record;
     const size_t m_spp, m_elementSize;
-    const uint64_t m_across, m_stride, m_bandsTotal;
+    const uint64_t m_across, m_stride;
+    const unsigned m_maxPieces;
     const DecodeRows m_decode;
+    const Fold* m_fold = nullptr;
     DngUnitBytes m_source;
-    std::vector<QByteArray> m_data;
-    std::vector<char> m_positioned, m_short;
-    std::vector<uint32_t> m_index, m_column, m_buffer;
+    std::vector<Unit> m_units;
     std::vector<std::unique_ptr<DngUnitDecoder>> m_decoders;
-    std::vector<unsigned char> m_bands[2];
-    uint64_t m_started = 0, m_finished = 0, m_current = ~uint64_t(0);
+    std::unique_ptr<unsigned char[]> m_bandMemory[kAhead + 1];
+    unsigned char* m_bands[kAhead + 1] = {};
+    // Per band: the first unit of its tiles and of its pieces, its piece count.
+    std::vector<uint64_t> m_tileUnit, m_foldUnit;
+    std::vector<unsigned> m_pieces;
+    uint64_t m_nextUnit = 0;
     // Last: the workers stop before the buffers go.
     std::unique_ptr<DngUnitWorkers> m_workers;
 };

@@ -36,7 +36,8 @@ struct Outcome {
 // The threads of this process.
 int threadCount() { return int(QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()); }
 
-Outcome readWith(const QByteArray& file, unsigned threads, bool reduced, ProgressData* progress = nullptr)
+Outcome readWith(const QByteArray& file, unsigned threads, bool reduced, ProgressData* progress = nullptr,
+                 bool cellByCell = false)
 {
     QByteArray bytes = file;
     QBuffer buffer(&bytes);
@@ -49,6 +50,7 @@ Outcome readWith(const QByteArray& file, unsigned threads, bool reduced, Progres
     }
     record.SetCodec();
     record.readThreads = threads;
+    record.reducedCellByCell = cellByCell;
     PixelPlane plane;
     try {
         if (reduced)
@@ -140,6 +142,14 @@ TEST(DngThreadedRead, SamplesEqualTheOneThreadReads)
         {"staggered u16 deflate tiles", Layout::Staggered, 16, 1, 8, 2, 164, 90, 16, 1, 2, 0, 0, true},
         {"mono f32 deflate tiles", Layout::Mono, 32, 3, 8, 3, 97, 83, 16, 3, 1, 0, 0, false},
         {"rgb u16 deflate tiles", Layout::Rgb, 16, 1, 8, 2, 99, 70, 32, 1, 3, 0, 0, true},
+        // The reduced read folds on the workers band by band: plane tile
+        // rows and output rows split between two bands, bands above and
+        // below the rows the plane needs.
+        {"cfa u16 deflate tiles 128, plane tile rows across bands", Layout::Cfa, 16, 1, 8, 2, 300, 301, 128, 1, 3, 2,
+         0, true},
+        {"cfa u16 deflate tiles 16, bottom margin of tiles", Layout::Cfa, 16, 1, 8, 2, 101, 120, 16, 5, 0, 40, 1, false},
+        {"cfa f16 deflate tiles 32, odd margins", Layout::Cfa, 16, 3, 8, 3, 130, 99, 32, 3, 1, 0, 1, true},
+        {"staggered u16 deflate tiles 64, odd top", Layout::Staggered, 16, 1, 8, 2, 260, 203, 64, 65, 2, 4, 0, false},
         {"cfa u16 plain strips, bands and a short one", Layout::Cfa, 16, 1, 1, 1, 301, 203, 0, 3, 1, 2, 0, true},
         {"cfa u16 plain strips, odd width", Layout::Cfa, 16, 1, 1, 1, 67, 129, 0, 0, 1, 0, 0, false},
         {"cfa u16 plain strips, fewer rows than a band", Layout::Cfa, 16, 1, 1, 1, 90, 40, 0, 1, 1, 0, 0, true},
@@ -162,6 +172,12 @@ TEST(DngThreadedRead, SamplesEqualTheOneThreadReads)
                 EXPECT_TRUE(many.error.isEmpty()) << threads << many.error.toStdString();
                 EXPECT_EQ(many.size, one.size) << threads;
                 EXPECT_TRUE(many.samples == one.samples) << threads;
+            }
+            // The workers' fold without the row plans: every pixel by the cell rule.
+            if (reduced) {
+                const Outcome cells = readWith(file, 3, true, nullptr, true);
+                EXPECT_TRUE(cells.error.isEmpty()) << cells.error.toStdString();
+                EXPECT_TRUE(cells.samples == one.samples);
             }
         }
     }
