@@ -805,7 +805,7 @@ struct DngReducedReader final : DngReducedCore<Stored, N> {
     {
         const uint32_t taken = takenSamples();
         const unsigned span = cellSpan();
-        const unsigned rows = staggered ? 1u : 2u;
+        const unsigned rows = this->cellRows();
         for (uint32_t p = 0; p < kPhases; ++p) {
             for (unsigned ch = 0; ch < N; ++ch)
                 plan.src[p][ch] = Source();
