@@ -691,40 +691,57 @@ void DataChannel::TileReadWrite::open()
         tile = nullptr;
         return;
     }
+    const size_t at = static_cast<size_t>(index);
+    const int es = channel->m_elementSize;
+    // A shared tile is copied into a fresh one. The fresh tile's memory is
+    // taken before the channel's lock, and the shared tile (often the one
+    // blank tile of every fresh channel, whose counters all writers touch)
+    // is let go after it: threads writing other tiles of the channel then
+    // wait neither for the allocator nor for those counters. Declared before
+    // the lock, both are released after it.
+    SmartPtr<TileDescriptor> spare, old;
+    bool shared;
+    {
+        SpinLocker lock(channel->m_lock);
+        shared = channel->m_tiles[at]->refCount() > 1;
+    }
+    if (shared)
+        spare = SmartPtr<TileDescriptor>(new TileDescriptor(es));
     SpinLocker lock(channel->m_lock);
-    channel->m_tiles[static_cast<size_t>(index)]->lock(TileDescriptor::LockWrite);
-    prepareForWrite();
-}
-
-void DataChannel::TileReadWrite::prepareForWrite()
-{
-    // Called with the channel's lock held and a write lock on the slot's tile.
-    SmartPtr<TileDescriptor>& slot = channel->m_tiles[static_cast<size_t>(index)];
+    SmartPtr<TileDescriptor>& slot = channel->m_tiles[at];
     if (slot->refCount() > 1) {
-        SmartPtr<TileDescriptor> old = slot;
-        SmartPtr<TileDescriptor> fresh(new TileDescriptor(channel->m_elementSize));
-        slot = fresh;
-        fresh->lock(TileDescriptor::LockWrite);
-        const size_t es = static_cast<size_t>(channel->m_elementSize);
-        if (coverage == Partial) {
-            std::memcpy(fresh->data(), old->data(), es * TileDescriptor::kTileSamples);
-        } else if (channel->isEdgeTile(index)) {
-            // The writer fills the part inside the channel; the samples beyond
-            // the edge keep the old tile's values, as a copy would have left them.
-            const RectT<int> inside = channel->tileRect(index);
-            const size_t inRow = static_cast<size_t>(inside.width()) * es;
-            const size_t row = static_cast<size_t>(kT) * es;
-            const size_t rows = static_cast<size_t>(inside.height());
-            if (inRow < row)
-                for (size_t y = 0; y < rows; ++y)
-                    std::memcpy(fresh->data() + y * row + inRow, old->data() + y * row + inRow, row - inRow);
-            std::memcpy(fresh->data() + rows * row, old->data() + rows * row, (kT - rows) * row);
-        }
-        old->unlock(TileDescriptor::LockWrite);
+        old = std::move(slot);
+        slot = spare ? std::move(spare) : SmartPtr<TileDescriptor>(new TileDescriptor(es));
+        slot->lock(TileDescriptor::LockWrite);
+        prepareForWrite(*old);
+    } else {
+        slot->lock(TileDescriptor::LockWrite);
     }
     slot->setMonotone(false);
     tile = slot.get();
     data = tile->data();
+}
+
+void DataChannel::TileReadWrite::prepareForWrite(const TileDescriptor& old)
+{
+    // Called with the channel's lock held: the slot's fresh tile takes what
+    // the writer will not write from the shared tile it replaces.
+    TileDescriptor& fresh = *channel->m_tiles[static_cast<size_t>(index)];
+    const size_t es = static_cast<size_t>(channel->m_elementSize);
+    if (coverage == Partial) {
+        std::memcpy(fresh.data(), old.data(), es * TileDescriptor::kTileSamples);
+    } else if (channel->isEdgeTile(index)) {
+        // The writer fills the part inside the channel; the samples beyond
+        // the edge keep the old tile's values, as a copy would have left them.
+        const RectT<int> inside = channel->tileRect(index);
+        const size_t inRow = static_cast<size_t>(inside.width()) * es;
+        const size_t row = static_cast<size_t>(kT) * es;
+        const size_t rows = static_cast<size_t>(inside.height());
+        if (inRow < row)
+            for (size_t y = 0; y < rows; ++y)
+                std::memcpy(fresh.data() + y * row + inRow, old.data() + y * row + inRow, row - inRow);
+        std::memcpy(fresh.data() + rows * row, old.data() + rows * row, (kT - rows) * row);
+    }
 }
 
 void DataChannel::TileReadWrite::switchTo(int idx, Coverage c)

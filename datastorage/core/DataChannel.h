@@ -94,7 +94,8 @@ public:
 
     private:
         void open();
-        void prepareForWrite();
+        // The fresh tile in the slot takes what it keeps of the shared `old`.
+        void prepareForWrite(const TileDescriptor& old);
     };
 
     DataChannel();

@@ -14,20 +14,32 @@ public:
     {
         int spins = 0;
         for (;;) {
-            int expected = 0;
-            if (m_state.compare_exchange_weak(expected, 1, std::memory_order_acquire, std::memory_order_relaxed))
+            if (m_state.exchange(1, std::memory_order_acquire) == 0)
                 return;
-            // The holder may have been preempted (more threads than cores): stop
-            // burning its time slice after a while.
-            if (++spins >= 1024) {
-                spins = 0;
-                std::this_thread::yield();
+            // Waiters only read the state until it is free: an attempt to take
+            // it claims the cache line, and a crowd of them slows the holder's
+            // own work and its release.
+            while (m_state.load(std::memory_order_relaxed) != 0) {
+                pause();
+                // The holder may have been preempted (more threads than cores):
+                // stop burning its time slice after a while.
+                if (++spins >= 1024) {
+                    spins = 0;
+                    std::this_thread::yield();
+                }
             }
         }
     }
     void unlock() const noexcept { m_state.store(0, std::memory_order_release); }
 
 private:
+    static void pause() noexcept
+    {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
+
     mutable std::atomic<int> m_state{0};
 };
 

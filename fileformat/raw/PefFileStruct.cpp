@@ -353,19 +353,7 @@ void PefFileStruct::ReadImage(PixelPlane& plane, ProgressData* progress)
     CheckStrips();
     BeginMosaic(plane, outputWidth, outputHeight, true);
     // Sensor rows are decoded straight into the band's buffers.
-    MosaicBands bands(*this, plane, rawWidth, marginLeft);
-    ProgressHelper helper(progress);
-    helper.SetTotal(int(outputHeight));
-    for (uint32_t y = 0; y < marginTop; ++y)
-        if (!NextRow(bands.Row(0), true))
-            readError();
-    for (uint32_t y = 0; y < outputHeight; ++y) {
-        if (!NextRow(bands.Row(y), true))
-            readError();
-        bands.Done(y);
-        helper.NextStep();
-    }
-    FinishMosaic(uint64_t(outputWidth) * outputHeight);
+    ReadRowBands(plane, progress, rawWidth, true, false);
 }
 
 void PefFileStruct::SetMatrix()

@@ -8,6 +8,7 @@
 #include "datastorage/planes/PlaneTransfers.h"
 #include "fileformat/FileFormatError.h"
 #include "fileformat/common/JpegFileStruct.h"
+#include "fileformat/raw/DeviceBytes.h"
 #include "fileformat/raw/RawCameraMatrices.h"
 #include "fileformat/rawcodecs/FujiCodec.h"
 #include "fileformat/rawcodecs/FujiCompressedCodec.h"
@@ -792,9 +793,20 @@ void RafFileStruct::readStripes(PixelPlane& plane, ProgressData* progress, bool 
 void RafFileStruct::readBayerBands(PixelPlane& plane, ProgressData* progress)
 {
     const uint32_t w = segmentWidths[0], H = outputHeight;
-    MosaicBands bands(*this, plane, w, marginLeft);
+    // Plain samples are read by the workers themselves; the cursor's steps
+    // are NextRow's when every strip holds rows.
+    const DeviceBytes bytes(Device());
+    PlainRows plain;
+    const bool direct = rowsPerStrip > 0 && PlainRowsFor(marginTop, H, marginBottom, w, bytes, plain);
+    MosaicBands bands(*this, plane, w, marginLeft, direct ? &plain : nullptr);
     ProgressHelper helper(progress);
     helper.SetTotal(int(H));
+    const uint32_t n = outputWidth * H;
+    if (bands.ReadsPlain()) {
+        bands.ReadPlain(helper);
+        finishReader(n / 4, n / 2, n / 4);
+        return;
+    }
     skipRows(bands.Row(0), w, marginTop);
     for (uint32_t i = 0; i < H; ++i) {
         if (!nextRow(bands.Row(i), w))
@@ -804,7 +816,6 @@ void RafFileStruct::readBayerBands(PixelPlane& plane, ProgressData* progress)
     }
     // The band is written: its first row takes the margin rows below.
     skipRows(bands.Row(0), w, marginBottom);
-    const uint32_t n = outputWidth * H;
     finishReader(n / 4, n / 2, n / 4);
 }
 

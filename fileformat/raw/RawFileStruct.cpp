@@ -11,6 +11,7 @@
 #include <mutex>
 #include <new>
 #include <thread>
+#include <typeinfo>
 #include <zlib.h>
 
 
@@ -18,6 +19,7 @@
 #include "fileformat/BaseCodec.h"
 #include "fileformat/FileFormatError.h"
 #include "fileformat/common/JpegFileStruct.h"
+#include "fileformat/raw/DeviceBytes.h"
 #include "fileformat/raw/RawCameraMatrices.h"
 #include "fileformat/rawdev/SensorColor.h"
 #include "utils/Processors.h"
@@ -118,6 +120,84 @@ bool RawFileStruct::NextRow(uint16_t* row, bool resetAtStrip)
         return false;
     ++rowsInStrip;
     return true;
+}
+
+bool RawFileStruct::NextRowOffsets(uint32_t rows, uint64_t rowBytes, std::vector<uint64_t>& offsets)
+{
+    offsets.clear();
+    offsets.reserve(rows);
+    const int64_t size = Size();
+    uint64_t at = uint64_t(Position());
+    uint32_t strip = stripIndex, inStrip = rowsInStrip;
+    for (uint32_t y = 0; y < rows; ++y) {
+        // NextRow's strip steps, on copies of the cursor.
+        if (inStrip >= rowsPerStrip || rowsPerStrip == 0) {
+            if (rowsPerStrip != 0 || strip == 0) {
+                inStrip = 0;
+                if (strip >= stripOffsets.size())
+                    return false;
+                at = stripOffsets[strip];
+                ++strip;
+            }
+        }
+        if (size < 0 || at > uint64_t(size) || rowBytes > uint64_t(size) - at)
+            return false;
+        offsets.push_back(at);
+        at += rowBytes;
+        ++inStrip;
+    }
+    return true;
+}
+
+bool RawFileStruct::PlainCodec() const
+{
+    const Codecs::BaseCodec* codec = Codec().get();
+    return codec && typeid(*codec) == typeid(Codecs::BaseCodec);
+}
+
+bool RawFileStruct::PlainRowsFor(uint32_t skip, uint32_t rows, uint32_t after, size_t rowSamples,
+                                 const DeviceBytes& bytes, PlainRows& plain)
+{
+    if (mosaicThreads == 0 || !PlainCodec() || !bytes.Valid() || rowSamples == 0)
+        return false;
+    const uint64_t all = uint64_t(skip) + rows + after;
+    if (all > UINT32_MAX || !NextRowOffsets(uint32_t(all), uint64_t(rowSamples) * 2, plain.offsets))
+        return false;
+    plain.offsets.erase(plain.offsets.begin(), plain.offsets.begin() + skip);
+    plain.offsets.resize(rows);
+    plain.bytes = &bytes;
+    plain.rowSamples = rowSamples;
+    const unsigned short host = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? LittleEndian : BigEndian;
+    plain.swap = ByteOrder() != host;
+    return true;
+}
+
+void RawFileStruct::ReadRowBands(PixelPlane& plane, ProgressData* progress, size_t rowLength, bool resetAtStrip,
+                                 bool damagedMargin)
+{
+    const DeviceBytes bytes(Device());
+    PlainRows plain;
+    const bool direct = PlainRowsFor(marginTop, outputHeight, 0, rawWidth, bytes, plain);
+    MosaicBands bands(*this, plane, rowLength, marginLeft, direct ? &plain : nullptr);
+    ProgressHelper helper(progress);
+    helper.SetTotal(int(outputHeight));
+    if (bands.ReadsPlain()) {
+        bands.ReadPlain(helper);
+    } else {
+        for (uint32_t y = 0; y < marginTop; ++y)
+            if (!NextRow(bands.Row(0), resetAtStrip)) {
+                if (damagedMargin)
+                    damaged();
+                readError();
+            }
+        for (uint32_t y = 0; y < outputHeight; ++y) {
+            if (!NextRow(bands.Row(y), resetAtStrip))
+                readError();
+            bands.Done(y);
+            helper.NextStep();
+        }
+    }
+    FinishMosaic(uint64_t(outputWidth) * outputHeight);
 }
 
 void RawFileStruct::AddStdContainer(PContainerNode root)
@@ -345,28 +425,39 @@ void RawFileStruct::WriteRow(PixelPlane& plane, uint32_t y, const std::vector<ui
 // reader into the sensor's histograms and the frame's spare counters); after
 // the last piece each worker sums one range of values of all sets into the
 // sensor's histograms.
+//
+// Plain rows: a piece is a whole band, which its thread reads from the file
+// itself into its own scratch buffer (or straight from the file's memory)
+// and whose tiles it opens itself; every band is handed over at once.
 struct RawFileStruct::MosaicBands::Workers {
     using Writer = DataStorage::DataChannel::TileReadWrite;
     static constexpr size_t kBuffers = 3;
+    // Tiles of a plain band counted ahead at a time: 64 rows of them, read
+    // from memory once, stay in the cache until written.
+    static constexpr uint32_t kPlainChunk = 8;
 
-    Workers(MosaicBands& bands, unsigned workers)
+    Workers(MosaicBands& bands, unsigned workers, const PlainRows* plainRows)
         : owner(bands),
           count(workers),
+          plain(plainRows),
           bandCount((bands.m_height + kBand - 1) / kBand),
           tileColumns((bands.m_width + kBand - 1) / kBand),
           // About four pieces a thread in every band.
-          pieceColumns(std::max<uint32_t>(1u, tileColumns / (4 * (workers + 1)))),
+          pieceColumns(plainRows ? tileColumns : std::max<uint32_t>(1u, tileColumns / (4 * (workers + 1)))),
           piecesPerBand((tileColumns + pieceColumns - 1) / pieceColumns),
           pieces(bandCount * piecesPerBand),
+          scratch(size_t(workers) + 1),
           sets(size_t(workers) + 1)
     {
-        // Zeroed buffers: a spare sample behind a row is read as 0. calloc
-        // leaves the zeroing of fresh pages to the system.
-        const size_t samples = size_t(kBand) * bands.m_rowLength;
-        for (auto& b : buffers) {
-            b.reset(static_cast<uint16_t*>(std::calloc(samples, sizeof(uint16_t))));
-            if (!b)
-                throw std::bad_alloc();
+        if (!plain) {
+            // Zeroed buffers: a spare sample behind a row is read as 0. calloc
+            // leaves the zeroing of fresh pages to the system.
+            const size_t samples = size_t(kBand) * bands.m_rowLength;
+            for (auto& b : buffers) {
+                b.reset(static_cast<uint16_t*>(std::calloc(samples, sizeof(uint16_t))));
+                if (!b)
+                    throw std::bad_alloc();
+            }
         }
         for (auto& t : tiles)
             t.resize(size_t(tileColumns) * 3);
@@ -380,18 +471,62 @@ struct RawFileStruct::MosaicBands::Workers {
         void operator()(uint16_t* p) const { std::free(p); }
     };
 
-    // Writes piece i and counts it as done; under no lock.
-    void write(uint32_t i, unsigned* const counts[6])
+    // The `rows` plain rows of band k, read by thread `who` (0 the reader):
+    // the samples in the processor's order, `stride` samples from one row to
+    // the next.
+    const uint16_t* plainBand(uint32_t k, uint32_t rows, unsigned who, size_t& stride)
+    {
+        const size_t samples = plain->rowSamples;
+        const uint64_t rowBytes = uint64_t(samples) * 2;
+        const uint64_t* at = plain->offsets.data() + size_t(k) * kBand;
+        std::unique_ptr<uint16_t[]>& own = scratch[who];
+        if (!own)
+            own.reset(new uint16_t[size_t(kBand) * samples]);
+        unsigned char* buffer = reinterpret_cast<unsigned char*>(own.get());
+        stride = samples;
+        bool together = !plain->swap && (at[0] & 1u) == 0;
+        for (uint32_t r = 1; together && r < rows; ++r)
+            together = at[r] == at[0] + r * rowBytes;
+        if (together) {
+            // One read of the whole band; in memory, no copy at all.
+            const unsigned char* p = plain->bytes->Bytes(at[0], size_t(rows * rowBytes), buffer);
+            if (!p)
+                readError();
+            return reinterpret_cast<const uint16_t*>(p);
+        }
+        for (uint32_t r = 0; r < rows; ++r) {
+            unsigned char* row = buffer + r * rowBytes;
+            const unsigned char* p = plain->bytes->Bytes(at[r], size_t(rowBytes), row);
+            if (!p)
+                readError();
+            if (p != row)
+                std::memcpy(row, p, size_t(rowBytes));
+            if (plain->swap) {
+                uint16_t* v = own.get() + r * samples;
+                for (size_t i = 0; i < samples; ++i)
+                    v[i] = uint16_t((v[i] >> 8) | (v[i] << 8));
+            }
+        }
+        return own.get();
+    }
+
+    // Writes piece i and counts it as done; under no lock. `who`: the
+    // thread, 0 the reader.
+    void write(uint32_t i, unsigned* const counts[6], unsigned who)
     {
         const uint32_t k = i / piecesPerBand, from = (i % piecesPerBand) * pieceColumns;
-        const uint32_t top = k * kBand;
-        owner.writeBand(buffers[k % kBuffers].get(), top, std::min(kBand, owner.m_height - top), from,
-                        std::min(tileColumns, from + pieceColumns), counts, &tiles[k % kBuffers][size_t(from) * 3]);
+        const uint32_t top = k * kBand, rows = std::min(kBand, owner.m_height - top);
+        const size_t slot = k % kBuffers;
+        size_t stride = owner.m_rowLength;
+        const uint16_t* band = plain ? plainBand(k, rows, who, stride) : buffers[slot].get();
+        // A plain band's thread opens its tiles itself.
+        owner.writeBand(band, stride, top, rows, from, std::min(tileColumns, from + pieceColumns), counts,
+                        plain ? nullptr : &tiles[slot][size_t(from) * 3], plain ? kPlainChunk : 0u);
         bool wakeAll;
         {
             std::lock_guard<std::mutex> lock(mutex);
             ++done;
-            wakeAll = --pending[k % kBuffers] == 0 || done == pieces;
+            wakeAll = (!plain && --pending[slot] == 0) || done == pieces;
         }
         if (wakeAll)
             wake.notify_all();
@@ -416,7 +551,7 @@ struct RawFileStruct::MosaicBands::Workers {
                         break;
                     i = taken++;
                 }
-                write(i, counts);
+                write(i, counts, w);
             }
             {
                 std::unique_lock<std::mutex> lock(mutex);
@@ -481,7 +616,7 @@ struct RawFileStruct::MosaicBands::Workers {
             if (error)
                 std::rethrow_exception(error);
             if (next && pending[following] == 0)
-                return buffers[following].get();
+                return plain ? nullptr : buffers[following].get();
             if (taken == available) {
                 // The last band: every piece is taken.
                 lock.unlock();
@@ -489,14 +624,49 @@ struct RawFileStruct::MosaicBands::Workers {
             }
             const uint32_t i = taken++;
             lock.unlock();
-            write(i, readerCounts);
+            write(i, readerCounts, 0);
         }
         for (std::thread& t : threads)
             t.join();
         threads.clear();
         if (error)
             std::rethrow_exception(error);
-        return buffers[0].get();
+        return plain ? nullptr : buffers[0].get();
+    }
+
+    // Plain rows: every band is handed over at once, and the reader takes
+    // bands too until none is left; then the workers are joined.
+    void readPlain(ProgressHelper& helper, uint32_t height)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        available = pieces;
+        lock.unlock();
+        wake.notify_all();
+        uint32_t stepped = 0;
+        const auto stepTo = [&](uint32_t rows) {
+            for (; stepped < rows; ++stepped)
+                helper.NextStep();
+        };
+        for (;;) {
+            lock.lock();
+            if (error)
+                break;
+            const uint32_t finished = done;
+            if (taken == pieces) {
+                lock.unlock();
+                break;
+            }
+            const uint32_t i = taken++;
+            lock.unlock();
+            stepTo(std::min(height, finished * kBand));
+            write(i, readerCounts, 0);
+        }
+        for (std::thread& t : threads)
+            t.join();
+        threads.clear();
+        if (error)
+            std::rethrow_exception(error);
+        stepTo(height);
     }
 
     void halt() noexcept
@@ -514,6 +684,7 @@ struct RawFileStruct::MosaicBands::Workers {
 
     MosaicBands& owner;
     const unsigned count;
+    const PlainRows* const plain;
     const uint32_t bandCount;
     const uint32_t tileColumns;
     const uint32_t pieceColumns;
@@ -525,6 +696,8 @@ struct RawFileStruct::MosaicBands::Workers {
     unsigned* readerCounts[6];
     // Pieces of the band in each buffer not yet written.
     uint32_t pending[kBuffers] = {0, 0, 0};
+    // Each thread's band of plain rows, made when first needed.
+    std::vector<std::unique_ptr<uint16_t[]>> scratch;
     // The counters of workers 1 to count (index 0 unused).
     std::vector<std::vector<unsigned>> sets;
     std::vector<std::thread> threads;
@@ -538,7 +711,8 @@ struct RawFileStruct::MosaicBands::Workers {
     std::exception_ptr error;
 };
 
-RawFileStruct::MosaicBands::MosaicBands(RawFileStruct& raw, PixelPlane& plane, size_t rowLength, size_t first)
+RawFileStruct::MosaicBands::MosaicBands(RawFileStruct& raw, PixelPlane& plane, size_t rowLength, size_t first,
+                                        const PlainRows* plain)
     : m_raw(raw),
       m_width(uint32_t(plane.size.width)),
       m_height(uint32_t(plane.size.height)),
@@ -565,27 +739,30 @@ RawFileStruct::MosaicBands::MosaicBands(RawFileStruct& raw, PixelPlane& plane, s
         // wait for each other (on eight processors seven workers took half as
         // long again as three), and a worker the system holds back delays
         // every band behind its piece.
-        const unsigned helpers = std::min(unsigned(UsableProcessors()) - 1, kMostWorkers);
+        // Plain rows hold no reader back: more workers share the memory.
+        const unsigned helpers =
+            std::min(unsigned(UsableProcessors()) - 1, plain ? kMostPlainWorkers : kMostWorkers);
         count = helpers < 2 || bands < 2 ? 0u : helpers;
     }
-    count = std::min<unsigned>(count, columns);
+    // A plain band is one piece: never more workers than bands.
+    count = std::min<unsigned>(count, plain ? bands : columns);
     if (count > 0)
-        startWorkers(count);
+        startWorkers(count, plain);
     if (!m_workers) {
         m_band.assign(size_t(kBand) * rowLength, 0);
         m_current = m_band.data();
     }
 }
 
-void RawFileStruct::MosaicBands::startWorkers(unsigned count)
+void RawFileStruct::MosaicBands::startWorkers(unsigned count, const PlainRows* plain)
 {
     try {
-        m_workers = std::make_unique<Workers>(*this, count);
+        m_workers = std::make_unique<Workers>(*this, count, plain);
         Workers* workers = m_workers.get();
         workers->threads.reserve(count);
         for (unsigned w = 1; w <= count; ++w)
             workers->threads.emplace_back([workers, w] { workers->run(w); });
-        m_current = m_workers->buffers[0].get();
+        m_current = plain ? nullptr : m_workers->buffers[0].get();
     } catch (...) {
         // No threads or no buffers to spare: the bands are written here.
         if (m_workers)
@@ -606,6 +783,19 @@ unsigned RawFileStruct::MosaicBands::Threads() const
     return m_workers ? m_workers->count : 0u;
 }
 
+bool RawFileStruct::MosaicBands::ReadsPlain() const
+{
+    return m_workers && m_workers->plain;
+}
+
+void RawFileStruct::MosaicBands::ReadPlain(ProgressHelper& helper)
+{
+    Workers& w = *m_workers;
+    if (w.plain->offsets.size() < m_height || w.plain->rowSamples < m_first + m_width)
+        readError();
+    w.readPlain(helper, m_height);
+}
+
 void RawFileStruct::MosaicBands::Done(uint32_t y)
 {
     const bool last = y + 1 == m_height;
@@ -613,6 +803,9 @@ void RawFileStruct::MosaicBands::Done(uint32_t y)
         return;
     const uint32_t top = y & ~(kBand - 1);
     if (m_workers) {
+        // Plain rows come through ReadPlain alone.
+        if (m_workers->plain)
+            readError();
         if (!last) {
             m_current = m_workers->submit(top / kBand, true);
             return;
@@ -625,7 +818,8 @@ void RawFileStruct::MosaicBands::Done(uint32_t y)
         counts[c] = m_raw.histograms[c].data();
         counts[3 + c] = &m_spare[c * 65536];
     }
-    writeBand(m_current, top, (y & (kBand - 1)) + 1, 0, (m_width + kBand - 1) / kBand, counts, nullptr);
+    writeBand(m_current, m_rowLength, top, (y & (kBand - 1)) + 1, 0, (m_width + kBand - 1) / kBand, counts,
+              nullptr);
     if (last) {
         for (size_t c = 0; c < 3; ++c) {
             unsigned* h = m_raw.histograms[c].data();
@@ -690,10 +884,13 @@ inline void countRow(const uint16_t* s, int n, unsigned* he, unsigned* ho, unsig
 
 } // namespace
 
-void RawFileStruct::MosaicBands::writeBand(const uint16_t* band, uint32_t top, uint32_t rows, uint32_t fromTile,
-                                           uint32_t toTile, unsigned* const counts[6], OpenTile* opened) const
+void RawFileStruct::MosaicBands::writeBand(const uint16_t* band, size_t stride, uint32_t top, uint32_t rows,
+                                           uint32_t fromTile, uint32_t toTile, unsigned* const counts[6],
+                                           OpenTile* opened, uint32_t chunk) const
 {
-    const bool rowWise = opened != nullptr;
+    // Counted ahead of the tiles: a band another thread decoded, or one this
+    // thread read from the file.
+    const bool rowWise = opened != nullptr || chunk != 0;
     using Writer = DataStorage::DataChannel::TileReadWrite;
     constexpr uint32_t kSide = 64;
     constexpr uint32_t kAhead = 2;
@@ -707,26 +904,30 @@ void RawFileStruct::MosaicBands::writeBand(const uint16_t* band, uint32_t top, u
                 // The rows lie a whole sensor row apart, too far for the
                 // processor to fetch them ahead on its own.
                 const char* next =
-                    reinterpret_cast<const char*>(band + m_first + from + size_t(r + kAhead) * m_rowLength);
+                    reinterpret_cast<const char*>(band + m_first + from + size_t(r + kAhead) * stride);
                 for (size_t b = 0; b < size_t(to - from) * 2; b += 64)
                     __builtin_prefetch(next + b);
             }
             const unsigned ce = m_colour[(y & 7u) * 2u], co = m_colour[(y & 7u) * 2u + 1u];
-            countRow(band + m_first + from + size_t(r) * m_rowLength, int(to - from), counts[ce], counts[co],
+            countRow(band + m_first + from + size_t(r) * stride, int(to - from), counts[ce], counts[co],
                      counts[3 + ce], counts[3 + co]);
         }
     };
     // A band that another thread decoded is counted row by row over the whole
     // run first: read in order, it comes into this thread's cache fastest.
-    // On the decoding thread each tile is counted just before it is written,
-    // while its samples come into the cache.
-    if (rowWise)
+    // A band read from the file is counted so `chunk` tiles at a time, which
+    // then stay in the cache until they are written. On the decoding thread
+    // each tile is counted just before it is written, while its samples come
+    // into the cache.
+    if (opened)
         count(left, right);
     const int tileRow = int(top / kSide) * m_channels[0]->tileGrid().width;
     for (uint32_t x0 = left; x0 < right; x0 += kSide) {
         const uint32_t w = std::min(kSide, m_width - x0);
         if (!rowWise)
             count(x0, x0 + w);
+        else if (!opened && (x0 - left) % (chunk * kSide) == 0)
+            count(x0, std::min(right, x0 + chunk * kSide));
         const uint16_t* src = band + m_first + x0;
         const int index = tileRow + int(x0 / kSide);
         // Tiles opened by the reading thread are closed here, once written.
@@ -747,9 +948,9 @@ void RawFileStruct::MosaicBands::writeBand(const uint16_t* band, uint32_t top, u
                 mask[c] = (ce == c ? 0xFFFFu : 0u) | (co == c ? 0xFFFF0000u : 0u);
             uint16_t* const row[3] = {d[0] + size_t(r) * kSide, d[1] + size_t(r) * kSide, d[2] + size_t(r) * kSide};
             if (w == kSide)
-                spreadRow(row, src + size_t(r) * m_rowLength, int(kSide), mask);
+                spreadRow(row, src + size_t(r) * stride, int(kSide), mask);
             else
-                spreadRow(row, src + size_t(r) * m_rowLength, int(w), mask);
+                spreadRow(row, src + size_t(r) * stride, int(w), mask);
         }
         for (int c = 0; c < 3; ++c)
             t[c].reset();

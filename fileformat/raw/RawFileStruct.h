@@ -34,6 +34,7 @@ namespace Document {
 namespace FileFormat {
 
 struct CameraMatrixTable;
+class DeviceBytes;
 
 class RawFileStruct : public TagsFileStruct, public CameraSensor {
 public:
@@ -115,6 +116,15 @@ public:
     void WriteRow(DataStorage::PixelPlane& plane, uint32_t y, const std::vector<uint16_t>& pixels);
     void FinishMosaic(uint64_t pixels);
 
+    // The full-size read of a reader whose rows come through NextRow, into
+    // the plane of BeginMosaic by MosaicBands: marginTop rows passed over
+    // (a missing one is "Damaged file!" with `damagedMargin`, else "Read
+    // error!"), then the output rows, plain samples read by the workers
+    // themselves; FinishMosaic at the end. `rowLength`: samples of a band's
+    // row buffer (rawWidth, or one more for codecs that write a spare).
+    void ReadRowBands(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress, size_t rowLength,
+                      bool resetAtStrip, bool damagedMargin);
+
     // The fast way of a plain mosaic into the plane of BeginMosaic, for a
     // pattern of two columns (SensorColor): the reader fills one row buffer of
     // samples a row; the rows gather in bands of one tile height, and each
@@ -133,12 +143,29 @@ public:
     // reader throws. A worker's exception is thrown by the next band's Done.
     // Pieces are different tiles: no two threads open the same tile. The
     // result is the one-thread result.
+    //
+    // Plain rows: when every row is plain 16-bit samples at a known place of
+    // the file and the file can be read at offsets from any thread
+    // (DeviceBytes), each worker reads whole bands itself, so that the
+    // samples are not copied through the reading thread, which then only
+    // opens tiles, hands bands over and counts progress (ReadPlain). Without
+    // workers the rows are read through Row and Done as before.
+    struct PlainRows {
+        const DeviceBytes* bytes = nullptr;
+        // Output row y lies at byte offsets[y], rowSamples samples long.
+        std::vector<uint64_t> offsets;
+        size_t rowSamples = 0;
+        // The samples are in the other byte order than the processor's.
+        bool swap = false;
+    };
     class MosaicBands {
     public:
         // `rowLength` samples a row buffer, output pixel x of a row is sample
         // `first` + x of its buffer (first + width <= rowLength). Row buffers
-        // start zeroed.
-        MosaicBands(RawFileStruct& raw, DataStorage::PixelPlane& plane, size_t rowLength, size_t first);
+        // start zeroed. With `plain` (which outlives the bands) and workers,
+        // the bands are read by ReadPlain alone.
+        MosaicBands(RawFileStruct& raw, DataStorage::PixelPlane& plane, size_t rowLength, size_t first,
+                    const PlainRows* plain = nullptr);
         ~MosaicBands();
         MosaicBands(const MosaicBands&) = delete;
         MosaicBands& operator=(const MosaicBands&) = delete;
@@ -152,11 +179,18 @@ public:
         void Done(uint32_t y);
         // The worker threads of this read (0: all on the calling thread).
         unsigned Threads() const;
+        // Whether the rows are read by ReadPlain (plain rows and workers).
+        bool ReadsPlain() const;
+        // Reads and writes every band of the plain rows, one progress step a
+        // row; "Read error!" when a row is not all in the file.
+        void ReadPlain(ProgressHelper& helper);
 
     private:
         static constexpr uint32_t kBand = 64;
         // The most workers kAutomaticThreads starts.
         static constexpr unsigned kMostWorkers = 3;
+        // The most for plain rows, where no reader holds the workers back.
+        static constexpr unsigned kMostPlainWorkers = 7;
         struct Workers;
         using OpenTile = std::optional<DataStorage::DataChannel::TileReadWrite>;
         // Writes tile columns fromTile to toTile - 1 of the band of rows top to
@@ -166,9 +200,12 @@ public:
         // written; the rows are then all counted before the first tile is
         // written. Without, each tile is opened here and its rows counted just
         // before it is written.
-        void writeBand(const uint16_t* band, uint32_t top, uint32_t rows, uint32_t fromTile, uint32_t toTile,
-                       unsigned* const counts[6], OpenTile* opened) const;
-        void startWorkers(unsigned count);
+        // `stride`: samples from one row of `band` to the next. `chunk`
+        // (without `opened`): the rows are counted ahead so many tiles at a
+        // time; 0 counts each tile just before it is written.
+        void writeBand(const uint16_t* band, size_t stride, uint32_t top, uint32_t rows, uint32_t fromTile,
+                       uint32_t toTile, unsigned* const counts[6], OpenTile* opened, uint32_t chunk = 0) const;
+        void startWorkers(unsigned count, const PlainRows* plain);
 
         RawFileStruct& m_raw;
         DataStorage::DataChannel* m_channels[3];
@@ -187,9 +224,10 @@ public:
     };
 
     // Worker threads of MosaicBands: kAutomaticThreads takes one less than
-    // the processors the process may run on, at most 3, and none when that
-    // gives fewer than 2 or the plane is a single band; 0 writes every band on
-    // the reading thread. Never more than the plane has tile columns.
+    // the processors the process may run on, at most 3 (7 for plain rows),
+    // and none when that gives fewer than 2 or the plane is a single band; 0
+    // writes every band on the reading thread. Never more than the plane has
+    // tile columns (bands, for plain rows).
     static constexpr unsigned kAutomaticThreads = ~0u;
     unsigned mosaicThreads = kAutomaticThreads;
 
@@ -206,6 +244,22 @@ public:
     uint32_t rowsPerStrip = 0;
     uint32_t rowsInStrip = 0;
     std::vector<uint64_t> stripOffsets;
+
+    // The byte offsets of the next `rows` rows of `rowBytes` bytes as NextRow
+    // would read them from the strip cursor's present state (the cursor
+    // itself stays), and whether all of them lie whole in the file.
+    bool NextRowOffsets(uint32_t rows, uint64_t rowBytes, std::vector<uint64_t>& offsets);
+
+    // Whether the codec reads plain samples of the stream's byte order.
+    bool PlainCodec() const;
+    // The plain rows of a reader that reads rows of `rowSamples` samples
+    // through the strip cursor as NextRow does: `skip` rows passed over,
+    // then `rows` output rows, then `after` rows that must be there too.
+    // True when they can be read at offsets: the codec reads plain samples,
+    // the mosaic may have workers, `bytes` reads the device at offsets and
+    // every row lies whole in the file. `bytes` outlives `plain`.
+    bool PlainRowsFor(uint32_t skip, uint32_t rows, uint32_t after, size_t rowSamples, const DeviceBytes& bytes,
+                      PlainRows& plain);
 
     // Whether the container holds a data node of the name, and its first value.
     static bool HasValue(const PContainerNode& c, const char* name);

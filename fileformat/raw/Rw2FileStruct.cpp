@@ -230,19 +230,7 @@ void Rw2FileStruct::ReadImage(PixelPlane& plane, ProgressData* progress)
     CheckStrips();
     BeginMosaic(plane, outputWidth, outputHeight, true);
     // Sensor rows are decoded straight into the band's buffers.
-    MosaicBands bands(*this, plane, rawWidth, marginLeft);
-    ProgressHelper helper(progress);
-    helper.SetTotal(int(outputHeight));
-    for (uint32_t y = 0; y < marginTop; ++y)
-        if (!NextRow(bands.Row(0), false))
-            readError();
-    for (uint32_t y = 0; y < outputHeight; ++y) {
-        if (!NextRow(bands.Row(y), false))
-            readError();
-        bands.Done(y);
-        helper.NextStep();
-    }
-    FinishMosaic(uint64_t(outputWidth) * outputHeight);
+    ReadRowBands(plane, progress, rawWidth, false, false);
 }
 
 void Rw2FileStruct::ReadScaledImage(PixelPlane& plane, ProgressData* progress)

@@ -384,19 +384,7 @@ void SrwFileStruct::ReadImage(PixelPlane& plane, ProgressData* progress)
     BeginMosaic(plane, outputWidth, outputHeight, true);
     // Sensor rows are decoded straight into the band's buffers, one spare
     // zeroed sample behind each.
-    MosaicBands bands(*this, plane, size_t(rawWidth) + 1, marginLeft);
-    ProgressHelper helper(progress);
-    helper.SetTotal(int(outputHeight));
-    for (uint32_t y = 0; y < marginTop; ++y)
-        if (!NextRow(bands.Row(0), true))
-            damaged();
-    for (uint32_t y = 0; y < outputHeight; ++y) {
-        if (!NextRow(bands.Row(y), true))
-            readError();
-        bands.Done(y);
-        helper.NextStep();
-    }
-    FinishMosaic(uint64_t(outputWidth) * outputHeight);
+    ReadRowBands(plane, progress, size_t(rawWidth) + 1, true, true);
 }
 
 void SrwFileStruct::ReadImage2(PixelPlane& plane, ProgressData* progress)

@@ -1,5 +1,7 @@
 // Eight threads share channels, tiles and the constant-tile cache: copies,
 // copy-on-write writes, fills and reads must never disturb another holder.
+// Eight threads write different tiles of one channel whose tiles are all
+// shared: each gets its own copy, and the other holder keeps its samples.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -106,6 +108,61 @@ TEST(DataChannelStress, EightThreadsShareTilesAndTheCache)
     getData(*shared, shared->rect(), after.data(), kW);
     EXPECT_EQ(after, original) << "the shared source was written through a copy";
     EXPECT_EQ(shared->refCount(), 1);
+}
+
+TEST(DataChannelStress, EightThreadsWriteTheirOwnTilesOfOneChannel)
+{
+    // 16-bit, with edge tiles on the right and at the bottom.
+    constexpr int w = 700, h = 300;
+    for (int round = 0; round < 4; ++round) {
+        DataChannel channel({w, h}, ctUInt16);
+        // Some tiles hold samples, the rest is the blank tile every fresh
+        // channel shares; the copy then shares all of them.
+        std::vector<uint16_t> model(size_t(w) * h, 0);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w / 3; ++x)
+                model[size_t(y) * w + x] = uint16_t(x * 31 + y * 17 + round);
+        setData(channel, channel.rect(), model.data(), unsigned(w) * 2);
+        const DataChannel held(channel);
+        const std::vector<uint16_t> before = model;
+        constexpr int kThreads = 8;
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t)
+            threads.emplace_back([&, t] {
+                for (int index = t; index < channel.tileCount(); index += kThreads) {
+                    const RectT<int> r = channel.tileRect(index);
+                    const bool whole = (index / kThreads + round) % 2 == 0;
+                    DataChannel::TileReadWrite tile(&channel, index, DataChannel::TileReadWrite::QuickProbe,
+                                                    whole ? DataChannel::TileReadWrite::WholeTile
+                                                          : DataChannel::TileReadWrite::Partial);
+                    uint16_t* d = reinterpret_cast<uint16_t*>(tile.data);
+                    if (whole) {
+                        for (int y = 0; y < r.height(); ++y)
+                            for (int x = 0; x < r.width(); ++x)
+                                d[y * 64 + x] = uint16_t(index * 7 + x + y);
+                    } else {
+                        d[0] = uint16_t(40000 + index);  // the rest keeps its samples
+                    }
+                }
+            });
+        for (auto& th : threads)
+            th.join();
+        for (int index = 0; index < channel.tileCount(); ++index) {
+            const RectT<int> r = channel.tileRect(index);
+            const bool whole = (index / kThreads + round) % 2 == 0;
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x)
+                    if (whole)
+                        model[size_t(y) * w + x] = uint16_t(index * 7 + (x - r.left) + (y - r.top));
+            if (!whole)
+                model[size_t(r.top) * w + r.left] = uint16_t(40000 + index);
+        }
+        std::vector<uint16_t> got(size_t(w) * h), kept(size_t(w) * h);
+        getData(channel, channel.rect(), got.data(), unsigned(w) * 2);
+        getData(held, held.rect(), kept.data(), unsigned(w) * 2);
+        EXPECT_TRUE(got == model) << "round " << round;
+        EXPECT_TRUE(kept == before) << "round " << round << ": the copy was written through";
+    }
 }
 
 } // namespace DataChannelStressTestFile

@@ -3,15 +3,20 @@
 // one band, exactly one band, several bands with a short last one, odd widths
 // and a single tile column; the automatic worker count; the buffers are free
 // after the last row; a read that fails in the middle of the stream ends with
-// "Read error!" and leaves no worker running.
+// "Read error!" and leaves no worker running. Plain rows read by the workers
+// themselves, from memory and from a file, at any place and in either byte
+// order, give the one-thread result; the reads at offsets they use.
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <random>
 
 #include "datastorage/core/DataChannel.h"
 #include "fileformat/FileFormatError.h"
+#include "fileformat/raw/DeviceBytes.h"
 #include "fileformat/raw/FileFormatSRW.h"
 #include "fileformat/raw/RafFileStruct.h"
 #include "fileformat/raw/SrwFileStruct.h"
@@ -293,6 +298,237 @@ TEST(MosaicBandThreads, ReadErrorInTheStreamStopsTheWorkers)
     EXPECT_FALSE(entry.LoadPlane(&f.buffer, plane, profile, md, nullptr, nullptr));
     EXPECT_EQ(entry.LastError(), QString("Read error!"));
     EXPECT_EQ(processThreads(), before);
+}
+
+
+// Writes `bytes` to a file of `dir` and opens it for reading.
+void openFile(QFile& file, const QTemporaryDir& dir, const QByteArray& bytes)
+{
+    file.setFileName(dir.filePath("raw.bin"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+    file.close();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+}
+
+// Reads at offsets: a buffer's bytes in place, a file's through the
+// descriptor, nothing past the end or from a file cut short since, and no
+// reads from devices that cannot give them.
+TEST(MosaicBandThreads, DeviceBytesReadAtOffsets)
+{
+    QByteArray bytes(1000, '\0');
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 7 + 3);
+    QBuffer buffer(&bytes);
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    const DeviceBytes memory(&buffer);
+    ASSERT_TRUE(memory.Valid());
+    EXPECT_EQ(memory.Size(), 1000u);
+    unsigned char scratch[1000];
+    EXPECT_EQ(memory.Bytes(17, 100, scratch), reinterpret_cast<const unsigned char*>(bytes.constData()) + 17);
+    EXPECT_NE(memory.Bytes(900, 100, scratch), nullptr);
+    EXPECT_EQ(memory.Bytes(901, 100, scratch), nullptr);
+    EXPECT_EQ(memory.Bytes(~uint64_t(0), 2, scratch), nullptr);
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile file;
+    openFile(file, dir, bytes);
+    const DeviceBytes disk(&file);
+    ASSERT_TRUE(disk.Valid());
+    EXPECT_EQ(disk.Size(), 1000u);
+    // The device's own position is not moved by the reads.
+    ASSERT_TRUE(file.seek(5));
+    std::memset(scratch, 0, sizeof scratch);
+    ASSERT_EQ(disk.Bytes(333, 667, scratch), scratch);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(scratch), 667), bytes.mid(333));
+    EXPECT_EQ(file.pos(), 5);
+    EXPECT_EQ(disk.Bytes(334, 667, scratch), nullptr);
+    // Another program cuts the file short while it is being read.
+    {
+        QFile other(file.fileName());
+        ASSERT_TRUE(other.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(other.resize(600));
+    }
+    EXPECT_EQ(disk.Bytes(500, 200, scratch), nullptr);
+    EXPECT_NE(disk.Bytes(500, 100, scratch), nullptr);
+
+    QBuffer closed(&bytes);
+    EXPECT_FALSE(DeviceBytes(&closed).Valid());
+    EXPECT_FALSE(DeviceBytes(nullptr).Valid());
+    QFile zero("/dev/zero");
+    if (zero.open(QIODevice::ReadOnly))
+        EXPECT_FALSE(DeviceBytes(&zero).Valid()) << "a character device";
+}
+
+// The band writer fed plain rows by hand, against the same rows through Row
+// and Done on one thread: rows back to back, from an odd offset (no aligned
+// pointer into memory), in strips with gaps between them, in reverse order
+// and in the other byte order; samples before and after the output pixels;
+// from memory and from a file; one to eight workers.
+TEST(MosaicBandThreads, PlainRowsAtAnyPlaceGiveTheOneThreadResult)
+{
+    const uint32_t width = 201, height = 64 * 3 + 9, before = 2, after = 3;
+    const size_t rowSamples = before + width + after;
+    const Enc::Rows rows = random16(uint32_t(rowSamples), height, 41);
+    const QByteArray srw = srwFile(width, height, random16(width, height + 2, 5));
+    const auto reader = [&](QIODevice* device, unsigned threads) {
+        auto r = std::make_unique<SrwFileStruct>(device);
+        r->mosaicThreads = threads;
+        PContainerNode root;
+        EXPECT_TRUE(r->ReadMetaData(root));
+        return r;
+    };
+
+    Result one;
+    {
+        MemoryFile f(srw);
+        auto r = reader(&f.buffer, 0);
+        DataStorage::PixelPlane plane;
+        r->BeginMosaic(plane, width, height, true);
+        {
+            RawFileStruct::MosaicBands bands(*r, plane, rowSamples, before);
+            ASSERT_FALSE(bands.ReadsPlain());
+            for (uint32_t y = 0; y < height; ++y) {
+                std::copy(rows[y].begin(), rows[y].end(), bands.Row(y));
+                bands.Done(y);
+            }
+        }
+        one = resultOf(plane, *r);
+    }
+
+    struct Layout {
+        const char* name;
+        uint64_t start;
+        uint32_t stripRows;  // 0: no gaps
+        bool reverse, swapped;
+    };
+    const Layout layouts[] = {
+        {"back to back", 16, 0, false, false},   {"odd offset", 17, 0, false, false},
+        {"strips with gaps", 8, 10, false, false}, {"reverse order", 4, 0, true, false},
+        {"other byte order", 6, 0, false, true},
+    };
+    for (const Layout& l : layouts) {
+        const uint64_t rowBytes = rowSamples * 2;
+        std::vector<uint64_t> offsets(height);
+        uint64_t at = l.start;
+        for (uint32_t i = 0; i < height; ++i) {
+            if (l.stripRows && i > 0 && i % l.stripRows == 0)
+                at += 5;
+            offsets[l.reverse ? height - 1 - i : i] = at;
+            at += rowBytes;
+        }
+        QByteArray blob(int(at + 11), '\x5a');
+        for (uint32_t y = 0; y < height; ++y)
+            for (size_t x = 0; x < rowSamples; ++x) {
+                const uint16_t v = rows[y][x];
+                const bool big = l.swapped == (Q_BYTE_ORDER == Q_LITTLE_ENDIAN);
+                blob[int(offsets[y] + 2 * x)] = char(big ? v >> 8 : v & 0xFF);
+                blob[int(offsets[y] + 2 * x + 1)] = char(big ? v & 0xFF : v >> 8);
+            }
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        for (bool fromFile : {false, true}) {
+            QBuffer memory(&blob);
+            QFile file;
+            QIODevice* device = &memory;
+            if (fromFile) {
+                openFile(file, dir, blob);
+                device = &file;
+            } else {
+                ASSERT_TRUE(memory.open(QIODevice::ReadOnly));
+            }
+            const DeviceBytes bytes(device);
+            ASSERT_TRUE(bytes.Valid());
+            RawFileStruct::PlainRows plain;
+            plain.bytes = &bytes;
+            plain.offsets = offsets;
+            plain.rowSamples = rowSamples;
+            plain.swap = l.swapped;
+            for (unsigned threads : {1u, 3u, 8u}) {
+                const std::string name = std::string(l.name) + (fromFile ? ", file, " : ", memory, ") +
+                                         std::to_string(threads) + " workers";
+                MemoryFile f(srw);
+                auto r = reader(&f.buffer, threads);
+                DataStorage::PixelPlane plane;
+                r->BeginMosaic(plane, width, height, true);
+                {
+                    RawFileStruct::MosaicBands bands(*r, plane, rowSamples, before, &plain);
+                    ASSERT_TRUE(bands.ReadsPlain()) << name;
+                    EXPECT_EQ(bands.Threads(), std::min(threads, 4u)) << name << ": at most one a band";
+                    DataStorage::ProgressData progress;
+                    ProgressHelper helper(&progress);
+                    helper.SetTotal(int(height));
+                    bands.ReadPlain(helper);
+                }
+                expectSame(resultOf(plane, *r), one, name);
+            }
+        }
+    }
+}
+
+// Which reads take the workers' own reads: plain samples that all lie in a
+// file that can be read at offsets, and workers allowed; the Samsung reader
+// through a real file gives the one-thread result of the same bytes in
+// memory; a row missing at the end leaves the read to the reading thread,
+// which fails as before.
+TEST(MosaicBandThreads, PlainRowsOfTheSamsungReader)
+{
+    const uint32_t width = 260, height = 150;
+    const Enc::Rows rows = random16(width, height + 2, 77);
+    const QByteArray file = srwFile(width, height, rows);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto plainFor = [&](QIODevice* device, unsigned threads, uint32_t compression) {
+        SrwFileStruct srw(device);
+        srw.mosaicThreads = threads;
+        PContainerNode root;
+        EXPECT_TRUE(srw.ReadMetaData(root));
+        srw.compression = compression;
+        srw.SetCodec();
+        const DeviceBytes bytes(device);
+        RawFileStruct::PlainRows plain;
+        return srw.PlainRowsFor(srw.marginTop, srw.outputHeight, 0, srw.rawWidth, bytes, plain) &&
+               plain.offsets.size() == srw.outputHeight;
+    };
+    {
+        MemoryFile f(file);
+        EXPECT_TRUE(plainFor(&f.buffer, 3, 32769));
+        EXPECT_TRUE(plainFor(&f.buffer, RawFileStruct::kAutomaticThreads, 32769));
+        EXPECT_FALSE(plainFor(&f.buffer, 0, 32769)) << "no workers";
+        EXPECT_FALSE(plainFor(&f.buffer, 3, 32770)) << "12-bit packed samples";
+        SrwRecipe r;
+        r.width = width;
+        r.height = height + 2;
+        r.bits = 16;
+        r.compression = 32769;
+        r.data = plainSamples(rows).left(int(2 * width * (height + 2) - 2));
+        const QByteArray cut = makeSrw(r);
+        MemoryFile f2(cut);
+        EXPECT_FALSE(plainFor(&f2.buffer, 3, 32769)) << "the last row cut short";
+        QString message;
+        try {
+            readSrw(cut, 3);
+        } catch (const FileFormatError& e) {
+            message = e.message();
+        }
+        EXPECT_EQ(message, QString("Read error!"));
+    }
+    QFile disk;
+    openFile(disk, dir, file);
+    EXPECT_TRUE(plainFor(&disk, 3, 32769));
+    const Result one = readSrw(file, 0);
+    for (unsigned threads : {2u, 5u}) {
+        ASSERT_TRUE(disk.seek(0));
+        SrwFileStruct srw(&disk);
+        srw.mosaicThreads = threads;
+        PContainerNode root;
+        ASSERT_TRUE(srw.ReadMetaData(root));
+        srw.SetCodec();
+        DataStorage::PixelPlane plane;
+        srw.ReadMosaic(plane, nullptr);
+        expectSame(resultOf(plane, srw), one, "from a file, " + std::to_string(threads) + " workers");
+    }
 }
 
 } // namespace
