@@ -57,6 +57,36 @@ const unsigned char* DeviceBytes::Bytes(uint64_t offset, size_t n, unsigned char
     return scratch;
 }
 
+const uint16_t* DeviceBytes::Rows16(const uint64_t* offsets, uint32_t rows, size_t rowSamples, bool swap,
+                                    uint16_t* scratch) const
+{
+    if (rows == 0)
+        return scratch;
+    const uint64_t rowBytes = uint64_t(rowSamples) * 2;
+    unsigned char* buffer = reinterpret_cast<unsigned char*>(scratch);
+    bool together = !swap && (offsets[0] & 1u) == 0;
+    for (uint32_t r = 1; together && r < rows; ++r)
+        together = offsets[r] == offsets[0] + r * rowBytes;
+    if (together) {
+        // One read of them all; in memory, no copy at all.
+        return reinterpret_cast<const uint16_t*>(Bytes(offsets[0], size_t(rows * rowBytes), buffer));
+    }
+    for (uint32_t r = 0; r < rows; ++r) {
+        unsigned char* row = buffer + r * rowBytes;
+        const unsigned char* p = Bytes(offsets[r], size_t(rowBytes), row);
+        if (!p)
+            return nullptr;
+        if (p != row)
+            std::memcpy(row, p, size_t(rowBytes));
+        if (swap) {
+            uint16_t* v = scratch + size_t(r) * rowSamples;
+            for (size_t i = 0; i < rowSamples; ++i)
+                v[i] = uint16_t((v[i] >> 8) | (v[i] << 8));
+        }
+    }
+    return scratch;
+}
+
 } // namespace FileFormat
 } // namespace Document
 } // namespace Ombri

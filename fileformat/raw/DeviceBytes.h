@@ -29,6 +29,14 @@ public:
     // bytes read into `scratch` (n bytes) and scratch itself. Null when not
     // all n bytes are there (past the end, a read error, a file cut short).
     const unsigned char* Bytes(uint64_t offset, size_t n, unsigned char* scratch) const;
+    // `rows` rows of `rowSamples` 16-bit samples, row r at offsets[r]; `swap`
+    // when they are in the other byte order than the processor's. The rows
+    // in the processor's order, rowSamples samples from one to the next: in
+    // place when they lie back to back in memory in the processor's order
+    // from an even offset, else in `scratch` (rows x rowSamples samples).
+    // Null when a row is not all there.
+    const uint16_t* Rows16(const uint64_t* offsets, uint32_t rows, size_t rowSamples, bool swap,
+                           uint16_t* scratch) const;
 
 private:
     const unsigned char* m_memory = nullptr;

@@ -9,12 +9,14 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <typeinfo>
 
 #include "datastorage/core/DataChannel.h"
 #include "datastorage/planes/PlaneTransfers.h"
 #include "fileformat/BaseCodec.h"
 #include "fileformat/FileFormatError.h"
 #include "fileformat/ProgressHelper.h"
+#include "fileformat/raw/DeviceBytes.h"
 #include "fileformat/raw/DngFileStruct.h"
 #include "fileformat/raw/DngUnitWorkers.h"
 #include "fileformat/rawdev/SensorColor.h"
@@ -133,6 +135,9 @@ struct DngDirectWriter {
     // BlackLevelDeltaH over the image width, 0 past the tag's values.
     std::vector<int32_t> deltaH;
     bool hasDeltas = false;
+    // The plane's channels, own from the constructor on: workers open tiles
+    // through these, never through the plane.
+    DataStorage::DataChannel* channels[N] = {};
     OpenTiles serialTiles;
 
     // colourOf(x, y): the channel of site (x, y) of the active area.
@@ -162,7 +167,7 @@ struct DngDirectWriter {
                     std::any_of(s.BlackLevelDeltaV.begin(), s.BlackLevelDeltaV.end(), [](short d) { return d != 0; });
         // The channels made the plane's own before any worker writes.
         for (unsigned c = 0; c < N; ++c)
-            plane.channelReadWrite(format.entries[c].channel);
+            channels[c] = plane.channelReadWrite(format.entries[c].channel);
     }
 
     static void pick(uint16_t* __restrict out, const uint16_t* __restrict values, const uint16_t* __restrict mask,
@@ -186,17 +191,14 @@ struct DngDirectWriter {
     }
 
     // Opens every channel's tiles under `rect`, a tile wholly inside it as a
-    // whole-tile write. Opening and closing stay on the calling thread (they
-    // allocate and re-detect constant tiles); workers only write the samples.
-    void openTiles(const RectT<int>& rect, OpenTiles& open)
+    // whole-tile write. Reads only what the constructor made: threads may
+    // open tiles of different rectangles at once.
+    void openTiles(const RectT<int>& rect, OpenTiles& open) const
     {
         open.writers.clear();
         open.pieces.clear();
         if (rect.right <= rect.left || rect.bottom <= rect.top)
             return;
-        DataStorage::DataChannel* channels[N];
-        for (unsigned c = 0; c < N; ++c)
-            channels[c] = plane.channelReadWrite(format.entries[c].channel);
         const DataStorage::DataChannel& first = *channels[0];
         const int side = Grid::kTile;
         const int tx0 = rect.left / side, tx1 = (rect.right - 1) / side;
@@ -227,6 +229,7 @@ struct DngDirectWriter {
     void writeOpen(const OpenTiles& open, const RectT<int>& rect, const uint16_t* src, size_t stride) const
     {
         const int side = Grid::kTile;
+        constexpr int kAhead = 4;
         const int32_t* dh = deltaH.data();
         const bool deltas = hasDeltas;
         const size_t mw = s.ImageWidth;
@@ -236,6 +239,14 @@ struct DngDirectWriter {
             const int w = part.right - part.left;
             for (int y = part.top; y < part.bottom; ++y) {
                 const uint16_t* in = src + size_t(y - rect.top) * stride + size_t(part.left - rect.left);
+                if (y + kAhead < part.bottom) {
+                    // A tile's rows lie a whole source row apart, too far for
+                    // the processor to fetch them ahead on its own.
+                    const char* next = reinterpret_cast<const char*>(in + kAhead * stride);
+                    for (int b = 0; b < w * 2; b += 64)
+                        __builtin_prefetch(next + b);
+                    __builtin_prefetch(next + w * 2 - 1);
+                }
                 const uint16_t* masks = maskSets[size_t(phaseSet[uint32_t(y) % kRowPhases])].data() + part.left;
                 const int32_t* dx = dh + part.left;
                 const int32_t dv = s.BlackLevelDeltaV[size_t(y)];
@@ -332,6 +343,46 @@ struct DngDirectWriter {
             [&](uint64_t unit) { open[size_t(unit % window)].writers.clear(); });
         if (!complete)
             readError();
+    }
+
+    // The active rows as plain 16-bit samples that the workers read from the
+    // file themselves: row y at byte offsets[y], rowSize samples (the active
+    // ones from `first`), `swap` for the other byte order than the
+    // processor's. Each worker reads a band, opens its tiles, writes and
+    // closes them; progress and errors come on the calling thread in band
+    // order, a row that cannot be read (a file cut short meanwhile) ending
+    // the read with "Read error!".
+    void plainStrips(ProgressHelper& helper, unsigned threads, size_t rowSize, size_t first,
+                     const DeviceBytes& bytes, const std::vector<uint64_t>& offsets, bool swap)
+    {
+        const uint32_t width = s.ImageWidth, height = s.ImageLength;
+        const uint64_t bands = (uint64_t(height) + kBandRows - 1) / kBandRows;
+        struct Own {
+            std::unique_ptr<uint16_t[]> rows;
+            OpenTiles open;
+        };
+        std::vector<Own> own(threads);
+        DngUnitWorkers workers(threads, 2 * threads, [&](uint64_t unit, unsigned worker) {
+            const uint32_t top = uint32_t(unit) * kBandRows;
+            const uint32_t count = std::min<uint32_t>(height - top, kBandRows);
+            Own& o = own[worker];
+            if (!o.rows)
+                o.rows.reset(new uint16_t[size_t(kBandRows) * rowSize]);
+            const uint16_t* band = bytes.Rows16(offsets.data() + top, count, rowSize, swap, o.rows.get());
+            if (!band)
+                readError();
+            const RectT<int> rect(0, int(top), int(width), int(top + count));
+            openTiles(rect, o.open);
+            writeOpen(o.open, rect, band + first, rowSize);
+            o.open.writers.clear();
+        });
+        workers.run(
+            0, bands, [](uint64_t) { return true; },
+            [&](uint64_t unit) {
+                const uint32_t top = uint32_t(unit) * kBandRows;
+                for (uint32_t y = top; y < std::min<uint32_t>(height, top + kBandRows); ++y)
+                    helper.NextStep();
+            });
     }
 };
 
@@ -459,6 +510,35 @@ struct DngFullReader {
         if (direct)
             directWriter = std::make_unique<DngDirectWriter<N>>(
                 record, p, [this](uint32_t x, uint32_t y) { return uint8_t(colour(x, y, 0)); });
+    }
+
+    // The byte offsets of the next `rows` stored rows of `rowBytes` as
+    // readUnit would read them from the strip cursor's present state (which
+    // stays), and whether all lie whole in the file's `size` bytes.
+    bool plainOffsets(uint32_t rows, uint64_t rowBytes, uint64_t size, std::vector<uint64_t>& offsets)
+    {
+        offsets.clear();
+        offsets.reserve(rows);
+        const int64_t position = s.Position();
+        if (position < 0)
+            return false;
+        uint64_t at = uint64_t(position);
+        uint32_t count = s.StripRowCount;
+        size_t index = s.DataOffsetIndex;
+        for (uint32_t y = 0; y < rows; ++y) {
+            if (count == s.RowsPerStrip) {
+                count = 0;
+                if (index >= s.DataOffsets.size())
+                    return false;
+                at = s.DataOffsets[index++];
+            }
+            ++count;
+            if (at > size || rowBytes > size - at)
+                return false;
+            offsets.push_back(at);
+            at += rowBytes;
+        }
+        return true;
     }
 
     // A tile holds TileLength stored rows, a strip unit one.
@@ -643,6 +723,22 @@ struct DngFullReader {
         if (direct) {
             const uint64_t bands = (uint64_t(height) + kBandRows - 1) / kBandRows;
             const size_t rowSize = samples.size();
+            // Plain 16-bit rows that lie whole in a file readable at offsets
+            // are read by the workers themselves: the calling thread no
+            // longer copies every sample, and more threads share the work.
+            const unsigned plainThreads = DngUnitWorkers::threadsFor(bands, s.readThreads);
+            const DeviceBytes bytes(s.Device());
+            std::vector<uint64_t> offsets;
+            const Codecs::BaseCodec* codec = s.Codec().get();
+            if (plainThreads > 1 && !byteSamples && s.Compression == 1 && s.BitsPerSample == 16 && codec &&
+                typeid(*codec) == typeid(Codecs::BaseCodec) && bytes.Valid() &&
+                plainOffsets(height, uint64_t(rowSize) * 2, bytes.Size(), offsets)) {
+                const unsigned short host = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? BaseReadWrite::LittleEndian
+                                                                            : BaseReadWrite::BigEndian;
+                directWriter->plainStrips(helper, plainThreads, rowSize, first, bytes, offsets,
+                                          s.ByteOrder() != host);
+                return;
+            }
             // The band writes are bound by memory traffic: past two threads
             // the measurements gained nothing.
             directWriter->strips(helper, DngUnitWorkers::threadsFor(bands, s.readThreads, 2), rowSize, first,

@@ -477,37 +477,15 @@ struct RawFileStruct::MosaicBands::Workers {
     const uint16_t* plainBand(uint32_t k, uint32_t rows, unsigned who, size_t& stride)
     {
         const size_t samples = plain->rowSamples;
-        const uint64_t rowBytes = uint64_t(samples) * 2;
-        const uint64_t* at = plain->offsets.data() + size_t(k) * kBand;
         std::unique_ptr<uint16_t[]>& own = scratch[who];
         if (!own)
             own.reset(new uint16_t[size_t(kBand) * samples]);
-        unsigned char* buffer = reinterpret_cast<unsigned char*>(own.get());
         stride = samples;
-        bool together = !plain->swap && (at[0] & 1u) == 0;
-        for (uint32_t r = 1; together && r < rows; ++r)
-            together = at[r] == at[0] + r * rowBytes;
-        if (together) {
-            // One read of the whole band; in memory, no copy at all.
-            const unsigned char* p = plain->bytes->Bytes(at[0], size_t(rows * rowBytes), buffer);
-            if (!p)
-                readError();
-            return reinterpret_cast<const uint16_t*>(p);
-        }
-        for (uint32_t r = 0; r < rows; ++r) {
-            unsigned char* row = buffer + r * rowBytes;
-            const unsigned char* p = plain->bytes->Bytes(at[r], size_t(rowBytes), row);
-            if (!p)
-                readError();
-            if (p != row)
-                std::memcpy(row, p, size_t(rowBytes));
-            if (plain->swap) {
-                uint16_t* v = own.get() + r * samples;
-                for (size_t i = 0; i < samples; ++i)
-                    v[i] = uint16_t((v[i] >> 8) | (v[i] << 8));
-            }
-        }
-        return own.get();
+        const uint16_t* band =
+            plain->bytes->Rows16(plain->offsets.data() + size_t(k) * kBand, rows, samples, plain->swap, own.get());
+        if (!band)
+            readError();
+        return band;
     }
 
     // Writes piece i and counts it as done; under no lock. `who`: the

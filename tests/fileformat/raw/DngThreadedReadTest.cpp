@@ -2,6 +2,8 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <cstring>
 #include <functional>
@@ -15,6 +17,8 @@
 
 // The full and reduced reads on several threads against the same reads on
 // the calling thread alone: every sample, every error, no thread left over.
+// Plain strips read by the workers themselves from a file, in either byte
+// order, give the same samples.
 namespace DngThreadedReadTestFile {
 
 using namespace Ombri;
@@ -216,6 +220,57 @@ int offsetsAt(const QByteArray& file)
 }
 
 } // namespace
+
+// Plain 16-bit strips, which the workers read at offsets themselves: from a
+// regular file as from memory, in the processor's byte order and the other,
+// with margins on every side; a file whose last strip is cut short is read
+// as the one-thread read fails.
+TEST(DngThreadedRead, PlainStripsFromAFileInEitherByteOrder)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const int before = threadCount();
+    for (bool bigEndian : {false, true}) {
+        SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
+        const Case c{"", Layout::Cfa, 16, 1, 1, 1, 211, 197, 0, 3, 1, 2, 4, true};
+        DngRecipe s = recipeOf(c);
+        s.bigEndian = bigEndian;
+        const QByteArray file = MakeDng(s);
+        const Outcome one = readWith(file, 1, false);
+        ASSERT_TRUE(one.error.isEmpty()) << one.error.toStdString();
+        QFile disk(dir.filePath(bigEndian ? "mm.dng" : "ii.dng"));
+        ASSERT_TRUE(disk.open(QIODevice::WriteOnly));
+        ASSERT_EQ(disk.write(file), file.size());
+        disk.close();
+        for (unsigned threads : {2u, 5u}) {
+            ASSERT_TRUE(disk.open(QIODevice::ReadOnly));
+            DngFileStruct record(&disk);
+            ASSERT_TRUE(record.ReadMetaData(PContainerNode()));
+            record.SetCodec();
+            record.readThreads = threads;
+            PixelPlane plane;
+            record.ReadImage(plane, nullptr);
+            EXPECT_EQ(plane.size, one.size) << threads;
+            EXPECT_TRUE(samplesOf(plane) == one.samples) << threads;
+            disk.close();
+        }
+        // The file cut in the last strip it reads: rows are missing.
+        QByteArray bytes = file;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        DngFileStruct record(&buffer);
+        ASSERT_TRUE(record.ReadMetaData(PContainerNode()));
+        ASSERT_FALSE(record.DataOffsets.empty());
+        // The strip of the last active row (strips of 5 rows).
+        const size_t last = (s.height - c.bottom - 1) / 5;
+        ASSERT_LT(last, record.DataOffsets.size());
+        const QByteArray cut = file.left(int(record.DataOffsets[last]) + 10);
+        const Outcome cutOne = readWith(cut, 1, false);
+        EXPECT_EQ(cutOne.error, QString("Read error!"));
+        EXPECT_EQ(readWith(cut, 4, false).error, cutOne.error);
+    }
+    EXPECT_EQ(threadCount(), before);
+}
 
 TEST(DngThreadedRead, DamagedTileInTheMiddleGivesTheOneThreadError)
 {
