@@ -440,6 +440,9 @@ bool runCore(const DataStorage::DataPyramid& source, const s_clarifexFastLaplace
         return false;
     for (size_t i = 0; i < sp.channels.size(); ++i)
         *destination.channelReadWrite(sp.channels[i]) = out[i];
+    // The luminance and the filtered luminance go back to the allocator on
+    // two of the pool's threads at once rather than one after the other here.
+    Modes::WorkerPool::instance().run(2, threads, [&](int i) { (i == 0 ? lum : flt) = DataChannel(); });
     return true;
 }
 

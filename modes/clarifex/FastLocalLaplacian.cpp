@@ -913,6 +913,16 @@ void Fast_Local_Laplacian_Filter(const DataChannel& in, DataChannel& out, float 
         *extremes = all;
     }
     out = lout[0];
+    // The pyramids' tiles go back to the allocator on the pool's threads, a
+    // pyramid each (the remapped ones, G and Lout are of a size): freed on
+    // the calling thread alone, they kept the other threads idle for several
+    // milliseconds of every run.
+    lout[0] = DataChannel();
+    std::vector<std::vector<DataChannel>*> pyramids{&g, &lout};
+    for (auto& wb : w)
+        pyramids.push_back(&wb);
+    Modes::WorkerPool::instance().run(static_cast<int>(pyramids.size()), threads,
+                                      [&](int i) { std::vector<DataChannel>().swap(*pyramids[size_t(i)]); });
 }
 
 } // namespace Filters
