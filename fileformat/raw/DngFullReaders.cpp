@@ -191,8 +191,8 @@ struct DngDirectWriter {
     }
 
     // Opens every channel's tiles under `rect`, a tile wholly inside it as a
-    // whole-tile write. Reads only what the constructor made: threads may
-    // open tiles of different rectangles at once.
+    // whole-tile write. Opening and closing stay on the calling thread (they
+    // allocate and re-detect constant tiles); workers only write the samples.
     void openTiles(const RectT<int>& rect, OpenTiles& open) const
     {
         open.writers.clear();
@@ -348,39 +348,45 @@ struct DngDirectWriter {
     // The active rows as plain 16-bit samples that the workers read from the
     // file themselves: row y at byte offsets[y], rowSize samples (the active
     // ones from `first`), `swap` for the other byte order than the
-    // processor's. Each worker reads a band, opens its tiles, writes and
-    // closes them; progress and errors come on the calling thread in band
-    // order, a row that cannot be read (a file cut short meanwhile) ending
-    // the read with "Read error!".
+    // processor's. The calling thread opens each band's tiles ahead and
+    // closes them in band order, with progress and errors; a worker reads a
+    // band and writes it. A row that cannot be read (a file cut short
+    // meanwhile) ends the read with "Read error!".
     void plainStrips(ProgressHelper& helper, unsigned threads, size_t rowSize, size_t first,
                      const DeviceBytes& bytes, const std::vector<uint64_t>& offsets, bool swap)
     {
         const uint32_t width = s.ImageWidth, height = s.ImageLength;
         const uint64_t bands = (uint64_t(height) + kBandRows - 1) / kBandRows;
-        struct Own {
-            std::unique_ptr<uint16_t[]> rows;
-            OpenTiles open;
-        };
-        std::vector<Own> own(threads);
-        DngUnitWorkers workers(threads, 2 * threads, [&](uint64_t unit, unsigned worker) {
+        const unsigned window = 2 * threads;
+        std::vector<OpenTiles> open(window);
+        std::vector<std::unique_ptr<uint16_t[]>> rows(threads);
+        const auto rectOf = [&](uint64_t unit) {
             const uint32_t top = uint32_t(unit) * kBandRows;
-            const uint32_t count = std::min<uint32_t>(height - top, kBandRows);
-            Own& o = own[worker];
-            if (!o.rows)
-                o.rows.reset(new uint16_t[size_t(kBandRows) * rowSize]);
-            const uint16_t* band = bytes.Rows16(offsets.data() + top, count, rowSize, swap, o.rows.get());
+            return RectT<int>(0, int(top), int(width), int(std::min<uint32_t>(height, top + kBandRows)));
+        };
+        DngUnitWorkers workers(threads, window, [&](uint64_t unit, unsigned worker) {
+            const RectT<int> rect = rectOf(unit);
+            std::unique_ptr<uint16_t[]>& own = rows[worker];
+            if (!own)
+                own.reset(new uint16_t[size_t(kBandRows) * rowSize]);
+            const uint16_t* band =
+                bytes.Rows16(offsets.data() + rect.top, uint32_t(rect.bottom - rect.top), rowSize, swap, own.get());
             if (!band)
                 readError();
-            const RectT<int> rect(0, int(top), int(width), int(top + count));
-            openTiles(rect, o.open);
-            writeOpen(o.open, rect, band + first, rowSize);
-            o.open.writers.clear();
+            writeOpen(open[size_t(unit % window)], rect, band + first, rowSize);
         });
         workers.run(
-            0, bands, [](uint64_t) { return true; },
+            0, bands,
             [&](uint64_t unit) {
-                const uint32_t top = uint32_t(unit) * kBandRows;
-                for (uint32_t y = top; y < std::min<uint32_t>(height, top + kBandRows); ++y)
+                // Opened on this thread alone: workers opening tiles of the
+                // same channels wait for each other on the slot tables.
+                openTiles(rectOf(unit), open[size_t(unit % window)]);
+                return true;
+            },
+            [&](uint64_t unit) {
+                open[size_t(unit % window)].writers.clear();
+                const RectT<int> rect = rectOf(unit);
+                for (int y = rect.top; y < rect.bottom; ++y)
                     helper.NextStep();
             });
     }
