@@ -135,8 +135,8 @@ struct DngDirectWriter {
     // BlackLevelDeltaH over the image width, 0 past the tag's values.
     std::vector<int32_t> deltaH;
     bool hasDeltas = false;
-    // The plane's channels, own from the constructor on: workers open tiles
-    // through these, never through the plane.
+    // The plane's channels, own from the constructor on: tiles are opened
+    // through these, without asking the plane for its channels each time.
     DataStorage::DataChannel* channels[N] = {};
     OpenTiles serialTiles;
 
