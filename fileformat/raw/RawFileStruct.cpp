@@ -604,12 +604,19 @@ struct RawFileStruct::MosaicBands::Workers {
             lock.unlock();
             write(i, readerCounts, 0);
         }
+        join();
+        return plain ? nullptr : buffers[0].get();
+    }
+
+    // Joins the workers once every piece is taken, and throws what one of
+    // them threw.
+    void join()
+    {
         for (std::thread& t : threads)
             t.join();
         threads.clear();
         if (error)
             std::rethrow_exception(error);
-        return plain ? nullptr : buffers[0].get();
     }
 
     // Plain rows: every band is handed over at once, and the reader takes
@@ -627,23 +634,19 @@ struct RawFileStruct::MosaicBands::Workers {
         };
         for (;;) {
             lock.lock();
-            if (error)
-                break;
-            const uint32_t finished = done;
-            if (taken == pieces) {
+            // Left unlocked: the other workers need the lock to see a
+            // worker's error and stop.
+            if (error || taken == pieces) {
                 lock.unlock();
                 break;
             }
+            const uint32_t finished = done;
             const uint32_t i = taken++;
             lock.unlock();
             stepTo(std::min(height, finished * kBand));
             write(i, readerCounts, 0);
         }
-        for (std::thread& t : threads)
-            t.join();
-        threads.clear();
-        if (error)
-            std::rethrow_exception(error);
+        join();
         stepTo(height);
     }
 

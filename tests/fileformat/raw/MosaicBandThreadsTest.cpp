@@ -95,10 +95,9 @@ QByteArray srwFile(uint32_t width, uint32_t height, const Enc::Rows& rows)
     return makeSrw(s);
 }
 
-Result readSrw(const QByteArray& file, unsigned threads)
+Result readSrwFrom(QIODevice* device, unsigned threads)
 {
-    MemoryFile f(file);
-    SrwFileStruct srw(&f.buffer);
+    SrwFileStruct srw(device);
     srw.mosaicThreads = threads;
     PContainerNode root;
     EXPECT_TRUE(srw.ReadMetaData(root));
@@ -106,6 +105,12 @@ Result readSrw(const QByteArray& file, unsigned threads)
     DataStorage::PixelPlane plane;
     srw.ReadMosaic(plane, nullptr);
     return resultOf(plane, srw);
+}
+
+Result readSrw(const QByteArray& file, unsigned threads)
+{
+    MemoryFile f(file);
+    return readSrwFrom(&f.buffer, threads);
 }
 
 TEST(MosaicBandThreads, ReadersGiveTheOneThreadResult)
@@ -520,14 +525,54 @@ TEST(MosaicBandThreads, PlainRowsOfTheSamsungReader)
     const Result one = readSrw(file, 0);
     for (unsigned threads : {2u, 5u}) {
         ASSERT_TRUE(disk.seek(0));
+        expectSame(readSrwFrom(&disk, threads), one, "from a file, " + std::to_string(threads) + " workers");
+    }
+}
+
+// A file that another program cuts short while its rows are being read at
+// offsets: a worker's read fails, the read ends with "Read error!", and no
+// worker is left, whichever thread meets the missing rows first.
+TEST(MosaicBandThreads, FileCutShortDuringThePlainRead)
+{
+    const uint32_t width = 300, height = 64 * 12;
+    const Enc::Rows rows = random16(width, height + 2, 91);
+    const QByteArray file = srwFile(width, height, rows);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const int before = processThreads();
+    // Several rounds: which thread meets the cut first varies from run to run.
+    for (unsigned round = 0; round < 24; ++round) {
+        const unsigned threads = std::vector<unsigned>{1u, 3u, 7u}[round % 3];
+        QFile disk;
+        openFile(disk, dir, file);
         SrwFileStruct srw(&disk);
         srw.mosaicThreads = threads;
         PContainerNode root;
         ASSERT_TRUE(srw.ReadMetaData(root));
         srw.SetCodec();
         DataStorage::PixelPlane plane;
-        srw.ReadMosaic(plane, nullptr);
-        expectSame(resultOf(plane, srw), one, "from a file, " + std::to_string(threads) + " workers");
+        srw.BeginMosaic(plane, srw.outputWidth, srw.outputHeight, true);
+        const DeviceBytes bytes(&disk);
+        RawFileStruct::PlainRows plain;
+        ASSERT_TRUE(srw.PlainRowsFor(srw.marginTop, srw.outputHeight, 0, srw.rawWidth, bytes, plain));
+        // The rows were all there when the read was planned; now the file
+        // ends before the second band.
+        {
+            QFile other(disk.fileName());
+            ASSERT_TRUE(other.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(other.resize(qint64(plain.offsets[80])));
+        }
+        QString message;
+        try {
+            RawFileStruct::MosaicBands bands(srw, plane, srw.rawWidth + 1, srw.marginLeft, &plain);
+            ASSERT_TRUE(bands.ReadsPlain()) << threads;
+            ProgressHelper helper(nullptr);
+            bands.ReadPlain(helper);
+        } catch (const FileFormatError& e) {
+            message = e.message();
+        }
+        EXPECT_EQ(message, QString("Read error!")) << threads;
+        EXPECT_EQ(processThreads(), before) << threads;
     }
 }
 
