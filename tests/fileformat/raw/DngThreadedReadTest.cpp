@@ -37,8 +37,8 @@ struct Outcome {
     std::vector<double> samples;
 };
 
-// The threads of this process.
-int threadCount() { return int(QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()); }
+using OmbriTest::RawCheck::processThreads;
+using OmbriTest::RawCheck::threadsSettledTo;
 
 Outcome readWith(const QByteArray& file, unsigned threads, bool reduced, ProgressData* progress = nullptr,
                  bool cellByCell = false)
@@ -160,7 +160,7 @@ TEST(DngThreadedRead, SamplesEqualTheOneThreadReads)
         {"mono u16 plain strips", Layout::Mono, 16, 1, 1, 1, 130, 140, 0, 0, 0, 0, 0, true},
         {"cfa u16 plain tiles", Layout::Cfa, 16, 1, 1, 1, 100, 90, 16, 1, 1, 0, 0, true},
     };
-    const int before = threadCount();
+    const int before = processThreads();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QByteArray file = MakeDng(recipeOf(c));
@@ -185,7 +185,7 @@ TEST(DngThreadedRead, SamplesEqualTheOneThreadReads)
             }
         }
     }
-    EXPECT_EQ(threadCount(), before);
+    EXPECT_EQ(threadsSettledTo(before), before);
 }
 
 namespace {
@@ -229,7 +229,7 @@ TEST(DngThreadedRead, PlainStripsFromAFileInEitherByteOrder)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const int before = threadCount();
+    const int before = processThreads();
     for (bool bigEndian : {false, true}) {
         SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
         const Case c{"", Layout::Cfa, 16, 1, 1, 1, 211, 197, 0, 3, 1, 2, 4, true};
@@ -269,7 +269,7 @@ TEST(DngThreadedRead, PlainStripsFromAFileInEitherByteOrder)
         EXPECT_EQ(cutOne.error, QString("Read error!"));
         EXPECT_EQ(readWith(cut, 4, false).error, cutOne.error);
     }
-    EXPECT_EQ(threadCount(), before);
+    EXPECT_EQ(threadsSettledTo(before), before);
 }
 
 TEST(DngThreadedRead, DamagedTileInTheMiddleGivesTheOneThreadError)
@@ -302,7 +302,7 @@ TEST(DngThreadedRead, DamagedTileInTheMiddleGivesTheOneThreadError)
          },
          "Read error!"},
     };
-    const int before = threadCount();
+    const int before = processThreads();
     for (const Damage& d : damages) {
         SCOPED_TRACE(d.name);
         const QByteArray file = damagedFile(d.apply, 27);
@@ -329,7 +329,7 @@ TEST(DngThreadedRead, DamagedTileInTheMiddleGivesTheOneThreadError)
                 EXPECT_EQ(readWith(file, threads, reduced).error, one) << reduced << threads;
         }
     }
-    EXPECT_EQ(threadCount(), before);
+    EXPECT_EQ(threadsSettledTo(before), before);
 }
 
 // A tile whose data runs past the next offset of the file (here an offset of
@@ -372,7 +372,7 @@ TEST(DngThreadedRead, CancelEndsTheThreadedReads)
     };
     const Case tiles{"", Layout::Cfa, 16, 1, 8, 2, 128, 128, 16, 0, 0, 0, 0, false};
     const Case strips{"", Layout::Cfa, 16, 1, 1, 1, 128, 300, 0, 0, 0, 0, 0, false};
-    const int before = threadCount();
+    const int before = processThreads();
     for (const Case* c : {&tiles, &strips}) {
         const QByteArray file = MakeDng(recipeOf(*c));
         for (bool reduced : {false, true}) {
@@ -381,7 +381,7 @@ TEST(DngThreadedRead, CancelEndsTheThreadedReads)
             EXPECT_LE(progress.steps, 4) << reduced;
         }
     }
-    EXPECT_EQ(threadCount(), before);
+    EXPECT_EQ(threadsSettledTo(before), before);
 }
 
 } // namespace DngThreadedReadTestFile

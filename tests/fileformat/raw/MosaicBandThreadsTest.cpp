@@ -23,6 +23,7 @@
 #include "fileformat/rawdev/SensorColor.h"
 #include "utils/Processors.h"
 
+#include "RawPlaneChecks.h"
 #include "RawTestFiles.h"
 
 namespace MosaicBandThreadsTestFile {
@@ -77,11 +78,8 @@ void expectSame(const Result& a, const Result& b, const std::string& name)
     EXPECT_TRUE(a.histograms == b.histograms) << name << ": histograms";
 }
 
-// Threads of this process, from the system's task list.
-int processThreads()
-{
-    return int(QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
-}
+using OmbriTest::RawCheck::processThreads;
+using OmbriTest::RawCheck::threadsSettledTo;
 
 // The Samsung layout: two rows dropped at the top, then output rows.
 QByteArray srwFile(uint32_t width, uint32_t height, const Enc::Rows& rows)
@@ -293,7 +291,7 @@ TEST(MosaicBandThreads, ReadErrorInTheStreamStopsTheWorkers)
             message = e.message();
         }
         EXPECT_EQ(message, QString("Read error!")) << threads;
-        EXPECT_EQ(processThreads(), before) << threads;
+        EXPECT_EQ(threadsSettledTo(before), before) << threads;
     }
     FileFormatSRW entry;
     MemoryFile f(cut);
@@ -302,7 +300,7 @@ TEST(MosaicBandThreads, ReadErrorInTheStreamStopsTheWorkers)
     shared_ptr<MetaData> md;
     EXPECT_FALSE(entry.LoadPlane(&f.buffer, plane, profile, md, nullptr, nullptr));
     EXPECT_EQ(entry.LastError(), QString("Read error!"));
-    EXPECT_EQ(processThreads(), before);
+    EXPECT_EQ(threadsSettledTo(before), before);
 }
 
 
@@ -572,7 +570,7 @@ TEST(MosaicBandThreads, FileCutShortDuringThePlainRead)
             message = e.message();
         }
         EXPECT_EQ(message, QString("Read error!")) << threads;
-        EXPECT_EQ(processThreads(), before) << threads;
+        EXPECT_EQ(threadsSettledTo(before), before) << threads;
     }
 }
 

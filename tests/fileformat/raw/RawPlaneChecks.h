@@ -3,8 +3,12 @@
 // double, one channel of a 16-bit plane, the mosaic sample of each pixel, and
 // a window of sensor rows.
 
+#include <QDir>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "datastorage/planes/PixelPlane.h"
@@ -68,6 +72,25 @@ inline std::vector<uint16_t> window(const std::vector<std::vector<uint16_t>>& ro
         for (uint32_t x = 0; x < w; ++x)
             out.push_back(rows[top + y][left + x]);
     return out;
+}
+
+// The threads of this process, from the system's task list.
+inline int processThreads()
+{
+    return int(QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+// The threads once they are down to `expected`, waiting up to two seconds: a
+// joined thread can stay in the task list for a moment until the system has
+// reaped it.
+inline int threadsSettledTo(int expected)
+{
+    int n = processThreads();
+    for (int i = 0; i < 2000 && n > expected; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        n = processThreads();
+    }
+    return n;
 }
 
 } // namespace RawCheck
