@@ -129,6 +129,8 @@ struct DngDirectWriter {
     // rows (4, 6 or 8), so a phase serves all its rows, and phases with the
     // same colours share one set of masks.
     static constexpr uint32_t kRowPhases = 24;
+    // Workers close the tiles of their own band: no two bands share a tile.
+    static_assert(kBandRows % Grid::kTile == 0, "bands of whole tile rows");
     std::vector<std::vector<uint16_t>> maskSets;
     std::vector<std::vector<uint8_t>> maskColours;
     int phaseSet[kRowPhases];
@@ -285,8 +287,9 @@ struct DngDirectWriter {
     // The active rows of a strip read, each from readRow (rowSize samples,
     // the active ones from `first`; false when it cannot be read). On several
     // threads the calling thread reads the rows into bands of kBandRows and
-    // opens their tiles, workers write the bands' channels. A row that cannot
-    // be read ends the read after the rows before it are written.
+    // opens their tiles, workers write the bands' channels and close them. A
+    // row that cannot be read ends the read after the rows before it are
+    // written.
     void strips(ProgressHelper& helper, unsigned threads, size_t rowSize, size_t first,
                 const std::function<bool(uint16_t*)>& readRow)
     {
@@ -319,6 +322,8 @@ struct DngDirectWriter {
             const uint32_t top = uint32_t(unit) * kBandRows;
             writeOpen(open[slot], RectT<int>(0, int(top), int(width), int(ends[slot])), rows[slot].data() + first,
                       rowSize);
+            // Closed where the samples are still in cache (see plainStrips).
+            open[slot].writers.clear();
         });
         const bool complete = workers.run(
             0, bands,
@@ -340,7 +345,7 @@ struct DngDirectWriter {
                 openTiles(RectT<int>(0, int(top), int(width), int(ends[slot])), open[slot]);
                 return ok;
             },
-            [&](uint64_t unit) { open[size_t(unit % window)].writers.clear(); });
+            [](uint64_t) {});
         if (!complete)
             readError();
     }
@@ -349,9 +354,9 @@ struct DngDirectWriter {
     // file themselves: row y at byte offsets[y], rowSize samples (the active
     // ones from `first`), `swap` for the other byte order than the
     // processor's. The calling thread opens each band's tiles ahead and
-    // closes them in band order, with progress and errors; a worker reads a
-    // band and writes it. A row that cannot be read (a file cut short
-    // meanwhile) ends the read with "Read error!".
+    // counts the bands in order; a worker reads a band, writes it and closes
+    // its tiles. A row that cannot be read (a file cut short meanwhile) ends
+    // the read with "Read error!".
     void plainStrips(ProgressHelper& helper, unsigned threads, size_t rowSize, size_t first,
                      const DeviceBytes& bytes, const std::vector<uint64_t>& offsets, bool swap)
     {
@@ -373,7 +378,11 @@ struct DngDirectWriter {
                 bytes.Rows16(offsets.data() + rect.top, uint32_t(rect.bottom - rect.top), rowSize, swap, own.get());
             if (!band)
                 readError();
-            writeOpen(open[size_t(unit % window)], rect, band + first, rowSize);
+            OpenTiles& tiles = open[size_t(unit % window)];
+            writeOpen(tiles, rect, band + first, rowSize);
+            // Closed here, where the samples are still in this core's cache:
+            // closing probes each tile's first and last samples.
+            tiles.writers.clear();
         });
         workers.run(
             0, bands,
@@ -384,7 +393,6 @@ struct DngDirectWriter {
                 return true;
             },
             [&](uint64_t unit) {
-                open[size_t(unit % window)].writers.clear();
                 const RectT<int> rect = rectOf(unit);
                 for (int y = rect.top; y < rect.bottom; ++y)
                     helper.NextStep();
