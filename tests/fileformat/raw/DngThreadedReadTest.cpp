@@ -18,7 +18,8 @@
 // The full and reduced reads on several threads against the same reads on
 // the calling thread alone: every sample, every error, no thread left over.
 // Plain strips read by the workers themselves from a file, in either byte
-// order, give the same samples.
+// order, give the same samples, and the tiles the workers close are still
+// found constant where their samples are.
 namespace DngThreadedReadTestFile {
 
 using namespace Ombri;
@@ -270,6 +271,56 @@ TEST(DngThreadedRead, PlainStripsFromAFileInEitherByteOrder)
         EXPECT_EQ(readWith(cut, 4, false).error, cutOne.error);
     }
     EXPECT_EQ(threadsSettledTo(before), before);
+}
+
+// Workers close the tiles of their bands themselves; a tile whose samples
+// are all one value must still be found constant afterwards, on every path
+// of the strips read, as after the one-thread read.
+TEST(DngThreadedRead, ConstantTilesFoundAfterTheThreadedStripReads)
+{
+    // 16 bits: the workers read the rows themselves; 12 bits: the reading
+    // thread reads them, two threads write.
+    for (unsigned bits : {16u, 12u}) {
+        SCOPED_TRACE(bits);
+        const Case c{"", Layout::Cfa, bits, 1, 1, 1, 300, 420, 0, 0, 0, 0, 0, false};
+        DngRecipe s = recipeOf(c);
+        // The top 192 rows (three tile rows) black: every channel's tiles
+        // there hold only zeros.
+        for (size_t i = 0; i < size_t(s.width) * 192; ++i)
+            s.samples[i] = 0;
+        const QByteArray file = MakeDng(s);
+        std::vector<std::vector<bool>> constant;
+        for (unsigned threads : {1u, 4u}) {
+            QByteArray bytes = file;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::ReadOnly);
+            DngFileStruct record(&buffer);
+            ASSERT_TRUE(record.ReadMetaData(PContainerNode()));
+            record.SetCodec();
+            record.readThreads = threads;
+            PixelPlane plane;
+            record.ReadImage(plane, nullptr);
+            ASSERT_EQ(plane.size, SizeT<int>(300, 420));
+            std::vector<bool> found;
+            const PixelFormat format = plane.pixelFormat(cfColor);
+            ASSERT_EQ(format.count, 3);
+            for (int k = 0; k < format.count; ++k) {
+                const DataChannel* ch = plane.channelReadOnly(format.entries[k].channel);
+                ASSERT_NE(ch, nullptr);
+                for (int i = 0; i < ch->tileCount(); ++i)
+                    found.push_back(ch->isTileMonotone(i));
+            }
+            constant.push_back(found);
+        }
+        // Five tiles across, three tile rows black, in each of the three
+        // channels; the rows below are not constant.
+        const std::vector<bool>& one = constant[0];
+        ASSERT_EQ(one.size(), size_t(3 * 5 * 7));
+        for (int ch = 0; ch < 3; ++ch)
+            for (int t = 0; t < 35; ++t)
+                EXPECT_EQ(one[size_t(ch * 35 + t)], t < 15) << "channel " << ch << " tile " << t;
+        EXPECT_TRUE(constant[1] == one);
+    }
 }
 
 TEST(DngThreadedRead, DamagedTileInTheMiddleGivesTheOneThreadError)
