@@ -71,6 +71,19 @@ Outcome readWith(const QByteArray& file, unsigned threads, bool reduced, Progres
     return o;
 }
 
+// The full read of `device` on `threads` threads into `plane`; false when
+// the file has no raw directory. Errors of the read are thrown.
+bool readFullInto(QIODevice* device, unsigned threads, PixelPlane& plane)
+{
+    DngFileStruct record(device);
+    if (!record.ReadMetaData(PContainerNode()))
+        return false;
+    record.SetCodec();
+    record.readThreads = threads;
+    record.ReadImage(plane, nullptr);
+    return true;
+}
+
 enum class Layout { Cfa, Staggered, Mono, Rgb };
 
 struct Case {
@@ -245,12 +258,8 @@ TEST(DngThreadedRead, PlainStripsFromAFileInEitherByteOrder)
         disk.close();
         for (unsigned threads : {2u, 5u}) {
             ASSERT_TRUE(disk.open(QIODevice::ReadOnly));
-            DngFileStruct record(&disk);
-            ASSERT_TRUE(record.ReadMetaData(PContainerNode()));
-            record.SetCodec();
-            record.readThreads = threads;
             PixelPlane plane;
-            record.ReadImage(plane, nullptr);
+            ASSERT_TRUE(readFullInto(&disk, threads, plane));
             EXPECT_EQ(plane.size, one.size) << threads;
             EXPECT_TRUE(samplesOf(plane) == one.samples) << threads;
             disk.close();
@@ -294,12 +303,8 @@ TEST(DngThreadedRead, ConstantTilesFoundAfterTheThreadedStripReads)
             QByteArray bytes = file;
             QBuffer buffer(&bytes);
             buffer.open(QIODevice::ReadOnly);
-            DngFileStruct record(&buffer);
-            ASSERT_TRUE(record.ReadMetaData(PContainerNode()));
-            record.SetCodec();
-            record.readThreads = threads;
             PixelPlane plane;
-            record.ReadImage(plane, nullptr);
+            ASSERT_TRUE(readFullInto(&buffer, threads, plane));
             ASSERT_EQ(plane.size, SizeT<int>(300, 420));
             std::vector<bool> found;
             const PixelFormat format = plane.pixelFormat(cfColor);
