@@ -13,6 +13,7 @@
 //   only the views and the post filter's copy of the level.
 // - BM_CoreOnLevel3: the core on the level-3 source into a plane of its own,
 //   on the same threads the job uses.
+// - BM_PickLevel3: the pick of level 3 from level 0 alone.
 // Aim: each of the first two at most 1.3 times the third.
 //
 // Widgets: run with QT_QPA_PLATFORM=offscreen (set here when unset).
@@ -34,6 +35,7 @@
 #include "datastorage/core/DataChannel.h"
 #include "datastorage/planes/PixelPlane.h"
 #include "modes/clarifex/ClarifexFastLaplace.h"
+#include "modes/clarifex/ClarifexPicks.h"
 #include "modes/clarifex/EnhanceFastLaplaceCore.h"
 #include "utils/Settings.h"
 #include "workspace/SceneGraphAdapter.h"
@@ -203,11 +205,28 @@ void BM_CoreOnLevel3(benchmark::State& state)
     state.counters["width"] = source.level(0).size.width;
 }
 
+// Level 3 picked from level 0 alone, the largest part of the first Fast
+// preview that is not the core.
+void BM_PickLevel3(benchmark::State& state)
+{
+    Bench& b = bench();
+    b.connect();
+    const DataStorage::DataPyramid finest = b.filter->levelSource(0);
+    b.disconnect();
+    for (auto _ : state) {
+        DataStorage::DataPyramid level;
+        if (!pickLevel(level, finest, 3))
+            state.SkipWithError("the pick failed");
+        benchmark::DoNotOptimize(level.channelReadOnly(DataStorage::Channel::Red));
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_CoreOnLevel3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FirstFastPreview)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LevelChangeToHeldLevel)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PickLevel3)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Once more after the filter's cases, so that both ends of the run have a reference.
 BENCHMARK(BM_CoreOnLevel3)->Unit(benchmark::kMillisecond)->UseRealTime();
 

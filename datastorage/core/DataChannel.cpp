@@ -41,6 +41,15 @@ inline bool canConvert(int dstType, int srcType)
 
 namespace {
 
+// Asks for a tile's descriptor (its counters and state) ahead of the atomic
+// operations on it.
+inline void prefetchDescriptor(const TileDescriptor* t)
+{
+    const char* d = reinterpret_cast<const char*>(t);
+    __builtin_prefetch(d, 1);
+    __builtin_prefetch(d + sizeof(TileDescriptor) - 1, 1);
+}
+
 // References to drop, gathered while consecutive ones name the same tile (the
 // shared zero tile of a fresh channel, a constant tile) and dropped together:
 // one pair of atomic operations for the run instead of one per slot.
@@ -615,6 +624,29 @@ void DataChannel::TileReadOnly::open()
     tile = channel->readSlot(index);
     tile->lock(TileDescriptor::LockRead);
     data = tile->data();
+}
+
+void DataChannel::openReaders(std::vector<TileReadOnly>& out, const int* indices, int n) const
+{
+    if (n <= 0)
+        return;
+    out.reserve(out.size() + static_cast<size_t>(n));
+    const unsigned count = static_cast<unsigned>(tileCount());
+    SpinLocker lock(m_lock);
+    for (int i = 0; i < n; ++i)
+        if (static_cast<unsigned>(indices[i]) < count)
+            prefetchDescriptor(m_tiles[static_cast<size_t>(indices[i])].get());
+    for (int i = 0; i < n; ++i) {
+        // Made invalid (nothing to open), then set up as open() would.
+        out.emplace_back(this, -1);
+        TileReadOnly& r = out.back();
+        r.index = indices[i];
+        if (static_cast<unsigned>(r.index) >= count)
+            continue;
+        r.tile = readSlot(r.index);
+        r.tile->lock(TileDescriptor::LockRead);
+        r.data = r.tile->data();
+    }
 }
 
 void DataChannel::TileReadOnly::close()

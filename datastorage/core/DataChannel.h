@@ -130,6 +130,12 @@ public:
     void getTileMonotoneValue(int index, void* out) const;
     // The tile a slot holds, read with caching (for identity checks).
     SmartPtr<TileDescriptor> tileAt(int index) const;
+    // Appends to `out` a reader of each slot indices[0..n-1], as the reader's
+    // own constructor opens it (an invalid index gives an invalid reader), under
+    // one take of the lock. The tiles' descriptors are fetched together first:
+    // a reader's open otherwise waits under the lock for its descriptor, often
+    // a cache miss, and threads reading many tiles of one channel queue on it.
+    void openReaders(std::vector<TileReadOnly>& out, const int* indices, int n) const;
 
     // A null value means zero.
     void fillRect(const RectT<int>& rect, const void* value);

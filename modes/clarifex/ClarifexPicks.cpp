@@ -97,31 +97,36 @@ void pickTile(DataStorage::DataChannel& dst, const DataStorage::DataChannel& src
     }
     rowStart[nRows] = h;
 
-    // Opened tiles: the interior blocks row by row, then the last column's.
-    // A constant tile holds its 4096 samples too, so every tile is read alike.
+    // Opened tiles: the interior blocks row by row, then the last column's,
+    // all at once. A constant tile holds its 4096 samples too, so every tile
+    // is read alike.
     const int blocks = nCols * nRows;
-    std::vector<DataChannel::TileReadOnly> readers;
-    readers.reserve(size_t(blocks) + size_t(lastColumn ? h : 0));
-    std::vector<const T*> data(size_t(blocks), nullptr);
-    for (int b = 0; b < blocks; ++b) {
-        readers.emplace_back(&src, src.tileIndex(colTile[b % nCols], rowTile[b / nCols]));
-        data[size_t(b)] = reinterpret_cast<const T*>(readers.back().data);
-    }
-    const T* lastData[kTile] = {};
+    std::vector<int> indices;
+    indices.reserve(size_t(blocks + h));
+    for (int b = 0; b < blocks; ++b)
+        indices.push_back(src.tileIndex(colTile[b % nCols], rowTile[b / nCols]));
+    int lastReader[kTile] = {};
     if (lastColumn) {
-        const int c = map.cols[size_t(x1 - 1)];
+        const int c = map.cols[size_t(x1 - 1)] >> 6;
         int openRow = -1;
-        const T* open = nullptr;
         for (int j = 0; j < h; ++j) {
             const int r = map.lastColumnRows[size_t(y0 + j)] >> 6;
             if (r != openRow) {
-                readers.emplace_back(&src, src.tileIndex(c >> 6, r));
-                open = reinterpret_cast<const T*>(readers.back().data);
+                indices.push_back(src.tileIndex(c, r));
                 openRow = r;
             }
-            lastData[j] = open;
+            lastReader[j] = int(indices.size()) - 1;
         }
     }
+    std::vector<DataChannel::TileReadOnly> readers;
+    src.openReaders(readers, indices.data(), int(indices.size()));
+    std::vector<const T*> data(size_t(blocks), nullptr);
+    for (int b = 0; b < blocks; ++b)
+        data[size_t(b)] = reinterpret_cast<const T*>(readers[size_t(b)].data);
+    const T* lastData[kTile] = {};
+    if (lastColumn)
+        for (int j = 0; j < h; ++j)
+            lastData[j] = reinterpret_cast<const T*>(readers[size_t(lastReader[j])].data);
 
     DataChannel::TileReadWrite writer(&dst, dst.tileIndex(tx, ty), DataChannel::TileReadWrite::QuickProbe,
                                       DataChannel::TileReadWrite::WholeTile);

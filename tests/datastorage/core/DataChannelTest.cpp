@@ -582,6 +582,61 @@ TEST(DataChannel, SecondWriterOnTheSameTileDefersTheCheck)
     EXPECT_EQ(ch.tileAt(0).get(), cached(1, &v).get());
 }
 
+// Readers opened together are the readers their own constructors open: same
+// tile (a tile just found constant swapped for the cached one first), same
+// samples, a read lock each, and invalid for an index outside the slots.
+TEST(DataChannel, ReadersOpenedTogetherMatchReadersOpenedOneByOne)
+{
+    DataChannel ch({200, 130}, ctUInt16);  // 4 x 3 tiles
+    Model m(200, 130, 2);
+    randomize(m.data, 11);
+    writeAll(ch, m);
+    const uint16_t seven = 7;
+    {
+        // Constant, and not known to be until the next query.
+        DataChannel::TileReadWrite w(&ch, 5, DataChannel::TileReadWrite::QuickProbe);
+        for (int i = 0; i < 4096; ++i)
+            std::memcpy(w.data + 2 * i, &seven, 2);
+    }
+    const int indices[] = {5, 0, 11, -1, 12, 3, 3, 7};
+    const int n = static_cast<int>(sizeof(indices) / sizeof(indices[0]));
+    const int locksBefore = ch.tileAt(3)->readCount();
+
+    std::vector<DataChannel::TileReadOnly> readers;
+    readers.emplace_back(&ch, 2);
+    ch.openReaders(readers, indices, 0);
+    ASSERT_EQ(readers.size(), 1u);
+    ch.openReaders(readers, indices, n);
+    ASSERT_EQ(readers.size(), size_t(n) + 1);
+    EXPECT_EQ(readers[0].index, 2) << "the reader already there is kept";
+    EXPECT_EQ(readers[0].tile, ch.tileAt(2).get());
+    EXPECT_EQ(readers[1].tile, cached(2, &seven).get());
+    EXPECT_EQ(ch.tileAt(3)->readCount(), locksBefore + 2);
+    for (int i = 0; i < n; ++i) {
+        const DataChannel::TileReadOnly& got = readers[size_t(i) + 1];
+        DataChannel::TileReadOnly one(&ch, indices[i]);
+        EXPECT_EQ(got.channel, &ch) << i;
+        EXPECT_EQ(got.index, one.index) << i;
+        EXPECT_EQ(got.tile, one.tile) << i;
+        EXPECT_EQ(got.data, one.data) << i;
+        EXPECT_EQ(got.isValid(), one.isValid()) << i;
+        if (!one.tile)
+            continue;
+        const RectT<int> r = ch.tileRect(indices[i]);
+        uint16_t v;
+        std::memcpy(&v, got.data + 2 * ((r.bottom - r.top - 1) * 64 + (r.right - r.left - 1)), 2);
+        uint16_t expected = seven;
+        if (indices[i] != 5)
+            std::memcpy(&expected, m.at(r.right - 1, r.bottom - 1), 2);
+        EXPECT_EQ(v, expected) << i;
+    }
+    EXPECT_FALSE(readers[4].isValid());
+    EXPECT_EQ(readers[4].data, nullptr);
+    EXPECT_EQ(readers[5].tile, nullptr);
+    readers.clear();
+    EXPECT_EQ(ch.tileAt(3)->readCount(), locksBefore) << "every read lock is given back";
+}
+
 TEST(DataChannel, CopiedChannelIsIsolated)
 {
     DataChannel a({100, 100}, ctUInt8);
