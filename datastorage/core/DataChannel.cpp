@@ -621,9 +621,14 @@ void DataChannel::TileReadOnly::open()
         return;
     }
     SpinLocker lock(channel->m_lock);
-    tile = channel->readSlot(index);
-    tile->lock(TileDescriptor::LockRead);
-    data = tile->data();
+    channel->openHeld(*this);
+}
+
+void DataChannel::openHeld(TileReadOnly& r) const
+{
+    r.tile = readSlot(r.index);
+    r.tile->lock(TileDescriptor::LockRead);
+    r.data = r.tile->data();
 }
 
 void DataChannel::openReaders(std::vector<TileReadOnly>& out, const int* indices, int n) const
@@ -637,15 +642,12 @@ void DataChannel::openReaders(std::vector<TileReadOnly>& out, const int* indices
         if (static_cast<unsigned>(indices[i]) < count)
             prefetchDescriptor(m_tiles[static_cast<size_t>(indices[i])].get());
     for (int i = 0; i < n; ++i) {
-        // Made invalid (nothing to open), then set up as open() would.
+        // Made invalid (nothing to open yet), then opened as open() does.
         out.emplace_back(this, -1);
         TileReadOnly& r = out.back();
         r.index = indices[i];
-        if (static_cast<unsigned>(r.index) >= count)
-            continue;
-        r.tile = readSlot(r.index);
-        r.tile->lock(TileDescriptor::LockRead);
-        r.data = r.tile->data();
+        if (static_cast<unsigned>(r.index) < count)
+            openHeld(r);
     }
 }
 

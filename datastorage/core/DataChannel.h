@@ -155,6 +155,8 @@ private:
     // Reads a slot under the held lock, handing a tile just found constant to the
     // constant-tile cache first.
     TileDescriptor* readSlot(int index) const;
+    // Opens `r` on its valid slot r.index, under the held lock.
+    void openHeld(TileReadOnly& r) const;
     bool isEdgeTile(int index) const;
 
     int m_type = ctUInt8;
