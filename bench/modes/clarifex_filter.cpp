@@ -2,10 +2,11 @@
 // RGB document, with its panel (no image window), against the core alone on
 // the filter's own level-3 image (750 x 500):
 // - BM_FirstFastPreview: from setting the filter on the workspace to the end
-//   of its first run's report: the isolation group, the copy of level 0,
-//   level 3 picked straight from it (the plane and the result share its
-//   tiles), the run on the job thread and the post filter's copy into the
-//   After pyramid. The workspace's
+//   of its first run's report: the isolation group, level 3 picked straight
+//   from the workspace's image (the plane and the result share its tiles),
+//   the run on the job thread and the post filter's copy into the After
+//   pyramid. The copy of level 0 comes after the report, from the event
+//   loop, outside the measure. The workspace's
 //   display pyramid is validated beforehand, as the image window has done by
 //   the time a mode is chosen.
 // - BM_LevelChangeToHeldLevel: a change between two levels that are built and

@@ -114,8 +114,25 @@ QString ClarifexBase::IncompatibilityText(const Document::WorkSpace* workspace) 
 
 // ---------------------------------------------------------------- connection
 
+void ClarifexBase::takeLevelZero()
+{
+    if (!m_levelZeroPending)
+        return;
+    m_levelZeroPending = false;
+    if (m_activePyramid)
+        m_levelSources[0] = *m_activePyramid;
+}
+
+const DataPyramid& ClarifexBase::levelSource(int l)
+{
+    if (l == 0)
+        takeLevelZero();
+    return m_levelSources[size_t(l)];
+}
+
 void ClarifexBase::makeLevelZero()
 {
+    takeLevelZero();
     const DataPyramid& source = m_levelSources[0];
     if (source.levelCount() == 0)
         return;
@@ -157,9 +174,9 @@ void ClarifexBase::OnConnectWorkSpace()
     }
     // Level 0's plane and result start as its source; they are made from it
     // when level 0 or a halving of them is first needed (pointAtLevel,
-    // makeLevel), not for a first preview at a coarser level.
-    if (m_activePyramid)
-        m_levelSources[0] = *m_activePyramid;
+    // makeLevel), not for a first preview at a coarser level. The source
+    // itself is taken once the first run has reported, or before when needed.
+    m_levelZeroPending = m_activePyramid != nullptr;
     m_resultCalculated = false;
     m_resultSaved = false;
     m_level = initialPreviewLevel(w, h);
@@ -187,6 +204,7 @@ void ClarifexBase::OnDisconnectWorkSpace()
     }
     m_postFilter->DisconnectData();
     m_activePyramid = nullptr;
+    m_levelZeroPending = false;
     m_sourcePyramid = nullptr;
     m_resultPlane = nullptr;
     m_resultPyramid = nullptr;
@@ -427,7 +445,10 @@ bool ClarifexBase::makeLevelDirectly(int l)
         --from;
     if (from >= l - 1 || m_levelSources[size_t(l)].levelCount() > 0)
         return false;
-    const DataPyramid& finer = m_levelSources[size_t(from)];
+    // Level 0 is picked from the workspace's image itself while its copy is
+    // still to be taken: the same tiles.
+    const DataPyramid& finer =
+        from == 0 && m_levelZeroPending && m_activePyramid ? *m_activePyramid : m_levelSources[size_t(from)];
     // Level 0's result may not be made yet: until then it is its source.
     if (finer.levelCount() == 0 || (from > 0 && m_levelResults[size_t(from)].levelCount() == 0))
         return false;
@@ -738,6 +759,10 @@ void ClarifexBase::SignalFromWorkThread(int code, const void* data)
         m_jobKind = 0;
     if (!IsEnabledJobContext())
         SetEnableJobContext(true);
+    // Level 0 is copied once the first preview is out, from the event loop,
+    // unless a level change or a run needs it before.
+    if (m_levelZeroPending)
+        QTimer::singleShot(0, this, [this] { takeLevelZero(); });
     // Only a run of this filter that failed on the GPU is redone (on the
     // processor now); it takes one of the layer's owed retries, so that a
     // failure elsewhere (the batch, another mode) is neither redone here nor

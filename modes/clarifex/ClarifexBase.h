@@ -87,7 +87,7 @@ public:
     void setLevel(int level);
     void makeLevel(int level);
     int level() const { return m_level; }
-    const DataStorage::DataPyramid& levelSource(int l) const { return m_levelSources[size_t(l)]; }
+    const DataStorage::DataPyramid& levelSource(int l);
     const DataStorage::PixelPlane& levelPlane(int l) const { return m_levelPlanes[size_t(l)]; }
     const DataStorage::DataPyramid& levelResult(int l) const { return m_levelResults[size_t(l)]; }
     const DataStorage::DataPyramid* sourcePyramid() const { return m_sourcePyramid; }
@@ -153,6 +153,11 @@ protected:
     bool m_resultSaved = false;
 
 private:
+    // Level 0's source, the copy of the workspace's image, taken on first use
+    // or once the connection's first run has reported (not before: copying
+    // every tile reference takes a few milliseconds that the first preview
+    // need not wait for).
+    void takeLevelZero();
     // Level 0's plane and result, the source's until a run writes them.
     void makeLevelZero();
     void pointAtLevel();
@@ -174,6 +179,8 @@ private:
     GUI::PostFilter::BasePostFilter m_ownPostFilter;
     GUI::PostFilter::BasePostFilter* m_postFilter = &m_ownPostFilter;
     std::array<DataStorage::DataPyramid, 4> m_levelSources;
+    // GUI thread: level 0's source is still to be copied from the workspace's.
+    bool m_levelZeroPending = false;
     std::array<DataStorage::PixelPlane, 4> m_levelPlanes;
     // GUI thread: whether a run was asked for at a level, or the post filter
     // rewrote its result, since the connection.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "modes/WorkerPool.h"
+#include "utils/Prefetch.h"
 
 namespace Ombri {
 namespace Document {
@@ -140,8 +141,8 @@ void pickTile(DataStorage::DataChannel& dst, const DataStorage::DataChannel& src
         const int cg = b % nCols, rg = b / nCols;
         const int first = offsets[colStart[cg]], last = offsets[colStart[cg + 1] - 1];
         for (int j = rowStart[rg]; j < rowStart[rg + 1]; ++j) {
-            __builtin_prefetch(t + rowOffsets[j] + first);
-            __builtin_prefetch(t + rowOffsets[j] + last);
+            prefetchLine(t + rowOffsets[j] + first);
+            prefetchLine(t + rowOffsets[j] + last);
         }
     };
     constexpr int kAhead = 2;
@@ -194,9 +195,12 @@ bool pickLevel(DataStorage::DataPyramid& level, const DataStorage::DataPyramid& 
     }
     const int tilesX = (map.size.width + 63) / 64, tilesY = (map.size.height + 63) / 64;
     const int perChannel = tilesX * tilesY;
+    // Consecutive items take turns over the channels: the threads opening
+    // tiles at one time then share out the channels' slot locks rather than
+    // queue on one.
     Modes::WorkerPool::instance().run(int(pairs.size()) * perChannel, 0, [&](int i) {
-        const auto& p = pairs[size_t(i / perChannel)];
-        const int t = i % perChannel;
+        const auto& p = pairs[size_t(i % int(pairs.size()))];
+        const int t = i / int(pairs.size());
         if (p.second->type() == DataStorage::ctUInt8)
             pickTile<uint8_t>(*p.first, *p.second, map, t % tilesX, t / tilesX);
         else

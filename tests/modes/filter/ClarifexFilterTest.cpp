@@ -137,6 +137,37 @@ TEST_F(ClarifexFilterTest, LevelsMadeStraightFromTheImageEqualTheChainOfHalvings
     }
 }
 
+// A first preview coarser than level 0 is picked from the workspace's image
+// itself, before level 0's own copy is made; that copy, made after the first
+// report, is the image at the connection with every tile shared, and a level
+// halved from it later agrees with the first pick.
+TEST_F(ClarifexFilterTest, TheFirstCoarseLevelIsPickedFromTheImageAndLevelZeroIsItsCopy)
+{
+    makeWorkSpace(3000, 2000);  // level 2
+    const DataStorage::PixelPlane image(*ws->SG_DataPyramid(1));
+    SmartPtr<FakeClarifex> f = makeFilter();
+    bind(f);
+    ASSERT_EQ(f->level(), 2);
+    QCoreApplication::processEvents();
+    const DataStorage::PixelPlane half = halved(image);
+    EXPECT_EQ(samplesOf(DataStorage::PixelPlane(f->levelSource(2))), samplesOf(halved(half)));
+    const DataStorage::DataPyramid& zero = f->levelSource(0);
+    ASSERT_GT(zero.levelCount(), 0);
+    for (DataStorage::Channel c : image.channelSet(DataStorage::cfAll)) {
+        const DataStorage::DataChannel* mine = zero.channelReadOnly(c);
+        const DataStorage::DataChannel* theirs = image.channelReadOnly(c);
+        ASSERT_TRUE(mine && theirs);
+        ASSERT_EQ(mine->tileCount(), theirs->tileCount());
+        int shared = 0;
+        for (int i = 0; i < mine->tileCount(); ++i)
+            shared += mine->tileAt(i).get() == theirs->tileAt(i).get();
+        EXPECT_EQ(shared, mine->tileCount());
+    }
+    ASSERT_TRUE(f->setParamValue(epLevel, 1));
+    ASSERT_TRUE(waitFor([&] { return f->runsAtLevel[1].load() == 1 && f->jobKind() == 0 && !f->jobBusy(); }));
+    EXPECT_EQ(samplesOf(DataStorage::PixelPlane(f->levelSource(1))), samplesOf(half));
+}
+
 TEST_F(ClarifexFilterTest, ACancelRightAfterTheStartReportEndsTheHeldJob)
 {
     makeWorkSpace(300, 200);
