@@ -15,6 +15,7 @@
 #include "modes/clarifex/StripRun_p.h"
 #include "modes/clarifex/ClarifexSamples.h"
 #include "modes/clarifex/ClarifexStretch.h"
+#include "modes/clarifex/simd/FlfKernels.h"
 
 namespace Ombri {
 namespace Document {
@@ -197,19 +198,49 @@ bool histogramPass(const DataChannel& flt, float mn, float range, std::vector<in
                    double width, int threads)
 {
     std::mutex m;
+    const Modes::Simd::FlfKernels& k = Modes::Simd::currentFlfKernels();
     return runStrips(progress, width, partCount(flt), threads, [&](int item) {
         const StripPart p = partOf(flt, item);
+        // Four counts per bin, one for each of four neighbouring pixels: a run
+        // of pixels in one bin then adds to four counters in turn, rather than
+        // to one counter whose every addition waits for the last. The counts
+        // are 32-bit, to keep the four sets small, and go into the 64-bit sums
+        // long before they could overflow.
+        std::vector<uint32_t> lanes(4 * size_t(kBins), 0);
         std::vector<int64_t> local(kBins, 0);
+        auto flush = [&] {
+            for (size_t i = 0; i < size_t(kBins); ++i) {
+                local[i] += int64_t(lanes[i]) + lanes[kBins + i] + lanes[2 * kBins + i] + lanes[3 * kBins + i];
+                lanes[i] = lanes[kBins + i] = lanes[2 * kBins + i] = lanes[3 * kBins + i] = 0;
+            }
+        };
+        int64_t pending = 0;
+        alignas(16) int bins[64];
         for (int tx = p.tx0; tx < p.tx1; ++tx) {
             const int index = flt.tileIndex(tx, p.ty);
             const Ombri::RectT<int> r = flt.tileRect(index);
             DataChannel::TileReadOnly t(&flt, index);
             const float* f = reinterpret_cast<const float*>(t.data);
-            for (int y = 0; y < r.bottom - r.top; ++y)
-                for (int x = 0; x < r.right - r.left; ++x) {
-                    ++local[static_cast<size_t>(ClarifexStretch::histogramBin(f[y * 64 + x], mn, range))];
+            const int w = r.right - r.left;
+            for (int y = 0; y < r.bottom - r.top; ++y) {
+                k.binRow(bins, f + y * 64, w, mn, range);
+                int x = 0;
+                for (; x + 4 <= w; x += 4) {
+                    ++lanes[size_t(bins[x])];
+                    ++lanes[size_t(kBins + bins[x + 1])];
+                    ++lanes[size_t(2 * kBins + bins[x + 2])];
+                    ++lanes[size_t(3 * kBins + bins[x + 3])];
                 }
+                for (; x < w; ++x)
+                    ++lanes[size_t(bins[x])];
+            }
+            pending += int64_t(w) * (r.bottom - r.top);
+            if (pending >= (int64_t(1) << 31)) {
+                flush();
+                pending = 0;
+            }
         }
+        flush();
         std::lock_guard<std::mutex> lock(m);
         for (int i = 0; i < kBins; ++i)
             hist[static_cast<size_t>(i)] += local[static_cast<size_t>(i)];

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "datastorage/core/simd/InstructionTraits.h"
+#include "modes/clarifex/ClarifexStretch.h"
 #include "modes/clarifex/simd/FlfKernels.h"
 #include "tests/modes/ModesTestSupport.h"
 
@@ -113,6 +115,13 @@ TEST(FlfKernels, VectorTierMatchesScalarBitForBit)
                 EXPECT_TRUE(sameBits(r1, one)) << "remap through two tables, second";
             }
         }
+        const std::array<float, 2> spans[] = {{0.0f, 1.0f}, {-7.5f, 8.75f}, {0.25f, 0.5f}, {0.3f, 1e-30f}};
+        for (const std::array<float, 2>& mr : spans) {
+            std::vector<int> bs(n, -1), bv(n, -1);
+            s.binRow(bs.data(), a.data(), n, mr[0], mr[1]);
+            v.binRow(bv.data(), a.data(), n, mr[0], mr[1]);
+            EXPECT_EQ(bs, bv) << "bins over " << mr[0] << " + " << mr[1];
+        }
         {
             std::vector<float> rs(n), rv(n);
             s.subtractRow(rs.data(), a.data(), b.data(), n);
@@ -206,6 +215,48 @@ TEST(FlfKernels, HatIsStrictAtOneStep)
 } // namespace
 
 namespace {
+
+// The histogram bins of edge samples over 0.25..1.25, as the stretch's own
+// rule gives them, on both tiers; 13 samples, so that both tiers' vector and
+// scalar parts meet them. Then samples at the bins' boundaries.
+TEST(FlfKernels, HistogramBinsOnBothTiers)
+{
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<float> in = {0.25f, 1.25f, 0.0f, nan, inf, -inf, 0.2503f, 1.2499f, 0.75f, 2.0f, 1.2497f, 1.2496f, 0.5f};
+    const std::vector<int> want = {0, 2999, 0, 0, 2999, 0, 0, 2999, 1500, 2999, 2999, 2998, 750};
+    for (int tier : {Tier::isScalar, Tier::isSSE2}) {
+        if (tier == Tier::isSSE2 && !haveVectorTier())
+            continue;
+        SCOPED_TRACE(tier);
+        std::vector<int> out(in.size(), -1);
+        Simd::flfKernels(tier).binRow(out.data(), in.data(), static_cast<int>(in.size()), 0.25f, 1.0f);
+        EXPECT_EQ(out, want);
+        for (size_t i = 0; i < in.size(); ++i)
+            EXPECT_EQ(out[i], Ombri::Document::Filters::ClarifexStretch::histogramBin(in[i], 0.25f, 1.0f)) << i;
+    }
+    // Samples on and one step off every bin boundary, over spans whose
+    // reciprocal is not exact: only the division itself gives the stretch's
+    // bins there, not a product with the reciprocal.
+    const std::array<float, 2> spans[] = {{-7.5f, 8.75f}, {0.1f, 0.7f}, {0.013f, 0.37f}};
+    for (const std::array<float, 2>& span : spans) {
+        SCOPED_TRACE(testing::Message() << span[0] << " + " << span[1]);
+        std::vector<float> edges;
+        for (int k = 0; k <= 3000; ++k) {
+            const float e = span[0] + span[1] * static_cast<float>(k) / 3000.0f;
+            edges.insert(edges.end(), {std::nextafter(e, -inf), e, std::nextafter(e, inf)});
+        }
+        std::vector<int> want(edges.size());
+        for (size_t i = 0; i < edges.size(); ++i)
+            want[i] = Ombri::Document::Filters::ClarifexStretch::histogramBin(edges[i], span[0], span[1]);
+        for (int tier : {Tier::isScalar, Tier::isSSE2}) {
+            if (tier == Tier::isSSE2 && !haveVectorTier())
+                continue;
+            std::vector<int> out(edges.size(), -1);
+            Simd::flfKernels(tier).binRow(out.data(), edges.data(), static_cast<int>(edges.size()), span[0], span[1]);
+            EXPECT_EQ(out, want) << "tier " << tier;
+        }
+    }
+}
 
 TEST(FlfKernels, RemapIndicesOnBothTiers)
 {

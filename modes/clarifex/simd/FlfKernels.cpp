@@ -129,9 +129,15 @@ void rangeRowScalar(const float* g, int n, float* lo, float* hi)
     *hi = h;
 }
 
+void binRowScalar(int* bins, const float* in, int n, float min, float range)
+{
+    for (int x = 0; x < n; ++x)
+        bins[x] = Document::Filters::ClarifexStretch::histogramBin(in[x], min, range);
+}
+
 const FlfKernels kScalar = {shrinkRowScalar, expandRowScalar, combineRowsScalar, accumulateRowScalar,
                             subtractRowScalar, addRowScalar, remapRowScalar, remapRowsScalar,
-                            rangeRowScalar};
+                            rangeRowScalar,  binRowScalar};
 
 } // namespace
 

@@ -41,6 +41,10 @@ struct FlfKernels {
     // NaN, *hi the greatest. Between a zero and a negative zero either may stay
     // (the tiers may differ there; nothing compares them apart).
     void (*rangeRow)(const float* g, int n, float* lo, float* hi);
+    // bins[x] = the histogram bin of in[x] over min..min + range, as the
+    // stretch defines it: b = 3000 (in[x] - min) / range, 0 unless b is above 0
+    // (NaN too), 2999 from 2999 on, trunc(b) between.
+    void (*binRow)(int* bins, const float* in, int n, float min, float range);
 };
 
 // The kernels of a tier (DataStorage::Simd::isScalar or isSSE2); the caller makes

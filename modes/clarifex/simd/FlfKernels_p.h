@@ -1,6 +1,7 @@
 #pragma once
 // The vector tier's kernel table (FlfKernels_sse2.cpp), for the dispatcher.
 
+#include "modes/clarifex/ClarifexStretch.h"
 #include "modes/clarifex/simd/FlfKernels.h"
 
 namespace Ombri {

@@ -250,9 +250,31 @@ OMBRI_FLF_SSE void rangeRowSse2(const float* g, int n, float* lo, float* hi)
     *hi = h;
 }
 
+// DIVPS rounds each lane as DIVSS does; the comparisons are false for NaN, as
+// the scalar rule's are, and a lane not above 0 gives bin 0 whatever its
+// conversion gave.
+OMBRI_FLF_SSE void binRowSse2(int* bins, const float* in, int n, float min, float range)
+{
+    using Document::Filters::ClarifexStretch::histogramBin;
+    using Document::Filters::ClarifexStretch::kBins;
+    const __m128 k3000 = _mm_set1_ps(3000.0f), vmin = _mm_set1_ps(min), vrange = _mm_set1_ps(range);
+    const __m128 zero = _mm_setzero_ps(), top = _mm_set1_ps(static_cast<float>(kBins - 1));
+    const __m128i last = _mm_set1_epi32(kBins - 1);
+    int x = 0;
+    for (; x + 4 <= n; x += 4) {
+        const __m128 b = _mm_div_ps(_mm_mul_ps(k3000, _mm_sub_ps(_mm_loadu_ps(in + x), vmin)), vrange);
+        const __m128i positive = _mm_castps_si128(_mm_cmpgt_ps(b, zero));
+        const __m128i high = _mm_castps_si128(_mm_cmpge_ps(b, top));
+        const __m128i bin = _mm_or_si128(_mm_and_si128(high, last), _mm_andnot_si128(high, _mm_cvttps_epi32(b)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(bins + x), _mm_and_si128(positive, bin));
+    }
+    for (; x < n; ++x)
+        bins[x] = histogramBin(in[x], min, range);
+}
+
 const FlfKernels kSse2 = {shrinkRowSse2,   expandRowSse2, combineRowsSse2, accumulateRowSse2,
                           subtractRowSse2, addRowSse2,    remapRowSse2,    remapRowsSse2,
-                          rangeRowSse2};
+                          rangeRowSse2,    binRowSse2};
 
 } // namespace
 
