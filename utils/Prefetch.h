@@ -1,10 +1,10 @@
 #pragma once
 // Asks for the cache line holding `p` ahead of its use.
 //
-// GCC treats __builtin_prefetch as free of side effects: a helper or a lambda
-// made only of prefetches (and the loads that find their addresses) is then
-// taken as pure, and its calls are dropped as unused. The asm form stays where
-// it is written.
+// GCC (12, at -O2 and above) can drop __builtin_prefetch altogether: a lambda
+// holding only prefetches and the loads that find their addresses compiled to
+// nothing, where the same loop written out in place kept them. The asm form
+// stays where it is written.
 
 namespace Ombri {
 
