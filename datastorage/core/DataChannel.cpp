@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "utils/FillBySample.h"
+#include "utils/Prefetch.h"
 #include "datastorage/core/ConvertMemory.h"
 #include "datastorage/core/MonotoneCache.h"
 
@@ -46,8 +47,8 @@ namespace {
 inline void prefetchDescriptor(const TileDescriptor* t)
 {
     const char* d = reinterpret_cast<const char*>(t);
-    __builtin_prefetch(d, 1);
-    __builtin_prefetch(d + sizeof(TileDescriptor) - 1, 1);
+    prefetchLine(d);
+    prefetchLine(d + sizeof(TileDescriptor) - 1);
 }
 
 // References to drop, gathered while consecutive ones name the same tile (the
