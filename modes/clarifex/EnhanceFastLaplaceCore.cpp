@@ -247,17 +247,40 @@ bool histogramPass(const DataChannel& flt, float mn, float range, std::vector<in
     });
 }
 
+// The recombination kernel of a sample type (power 1).
+inline void recombineRow(const Modes::Simd::FlfKernels& k, uint8_t* d, const uint8_t* v, const float* y,
+                         const float* f, int n, bool complement)
+{
+    k.recombineRow8(d, v, y, f, n, complement);
+}
+inline void recombineRow(const Modes::Simd::FlfKernels& k, uint16_t* d, const uint16_t* v, const float* y,
+                         const float* f, int n, bool complement)
+{
+    k.recombineRow16(d, v, y, f, n, complement);
+}
+inline void recombineRow(const Modes::Simd::FlfKernels& k, float* d, const float* v, const float* y, const float* f,
+                         int n, bool complement)
+{
+    k.recombineRowFloat(d, v, y, f, n, complement);
+}
+
 // Writes every colour channel of the tiles of one strip into `out`. Per pixel
 // the divisor y = lum + 0.01 and the stretched luminance f are computed once
 // for all channels; the CMYK complement and the unit power are template
 // arguments, so that the per-sample loop has no branch on them. Counted with
 // callgrind on the 1280 x 1024 8-bit RGB preview: 181 million instructions in
-// the pass with the branches and the stretch per channel, 85 million so.
+// the pass with the branches and the stretch per channel, 85 million so. With
+// the power 1 (the default) the rows go through the row kernels, four samples
+// at a time on the vector tier: on the 6000 x 4000 benchmark the pass took
+// 490 to 580 ms on one thread and about 83 ms on eight with the scalar loop,
+// 190 to 230 and 35 to 40 ms so. A tile 64 samples wide is one run of samples
+// (its rows follow each other).
 template <class T, bool Complement, bool UnitPower>
 void recombinationStrip(const std::vector<const DataChannel*>& src, std::vector<DataChannel>& out,
                         const DataChannel& lum, const DataChannel& flt, const Stretch& stretch, float s,
                         const StripPart& p)
 {
+    const Modes::Simd::FlfKernels& k = Modes::Simd::currentFlfKernels();
     const int ty = p.ty;
     alignas(16) float ys[64 * 64];
     alignas(16) float fs[64 * 64];
@@ -269,16 +292,16 @@ void recombinationStrip(const std::vector<const DataChannel*>& src, std::vector<
         const int index = lum.tileIndex(tx, ty);
         const Ombri::RectT<int> r = lum.tileRect(index);
         const int w = r.right - r.left, h = r.bottom - r.top;
+        // Runs of samples: the whole tile, or each row of a narrower one.
+        const int runs = w == 64 ? 1 : h;
+        const int run = w == 64 ? 64 * h : w;
         {
             DataChannel::TileReadOnly tl(&lum, index), tf(&flt, index);
             const float* l = reinterpret_cast<const float*>(tl.data);
             const float* f = reinterpret_cast<const float*>(tf.data);
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x) {
-                    const int i = y * 64 + x;
-                    ys[i] = l[i] + 0.01f;
-                    fs[i] = stretch(f[i]);
-                }
+            for (int i = 0; i < runs; ++i)
+                k.recombineTermsRow(ys + i * 64, fs + i * 64, l + i * 64, f + i * 64, run, stretch.lo, stretch.slope,
+                                    stretch.floor);
         }
         for (size_t c = 0; c < src.size(); ++c) {
             DataChannel::TileReadOnly in(src[c], index);
@@ -286,6 +309,11 @@ void recombinationStrip(const std::vector<const DataChannel*>& src, std::vector<
                                          DataChannel::TileReadWrite::WholeTile);
             const T* v = reinterpret_cast<const T*>(in.data);
             T* d = reinterpret_cast<T*>(o.data);
+            if (UnitPower) {
+                for (int i = 0; i < runs; ++i)
+                    recombineRow(k, d + i * 64, v + i * 64, ys + i * 64, fs + i * 64, run, Complement);
+                continue;
+            }
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x) {
                     const int i = y * 64 + x;

@@ -8,9 +8,11 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <type_traits>
 #include <vector>
 
 #include "datastorage/core/simd/InstructionTraits.h"
+#include "modes/clarifex/ClarifexSamples.h"
 #include "modes/clarifex/ClarifexStretch.h"
 #include "modes/clarifex/simd/FlfKernels.h"
 #include "tests/modes/ModesTestSupport.h"
@@ -274,6 +276,125 @@ TEST(FlfKernels, RemapIndicesOnBothTiers)
         std::vector<float> out(in.size());
         Simd::flfKernels(tier).remapRow(out.data(), in.data(), table.data(), static_cast<int>(in.size()));
         EXPECT_EQ(out, want);
+    }
+}
+
+} // namespace
+
+namespace {
+
+namespace Samples = Ombri::Document::Filters::ClarifexSamples;
+
+template <class T>
+bool sameSample(T a, T b)
+{
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// Source samples of a type: random over its range with 0 and the full scale
+// (and, for float, what a float image may hold beyond 0..1).
+template <class T>
+std::vector<T> sourceSamples(int n, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::vector<T> v(static_cast<size_t>(n));
+    for (T& s : v) {
+        if constexpr (std::is_floating_point<T>::value) {
+            const float edges[] = {0.0f, 1.0f, -0.0f, std::numeric_limits<float>::quiet_NaN(),
+                                   std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                                   -0.25f, 3.5f, 1e-42f};
+            s = rng() % 4 == 0 ? edges[rng() % 9] : std::uniform_real_distribution<float>(0.0f, 1.0f)(rng);
+        } else {
+            const unsigned top = std::numeric_limits<T>::max();
+            const unsigned r = rng();
+            s = static_cast<T>(r % 8 == 0 ? 0 : (r % 8 == 1 ? top : rng() % (top + 1)));
+        }
+    }
+    return v;
+}
+
+// Every sample of a row against the sample rule (power 1), both ways of the
+// complement; the divisors and the stretched values include those that drive
+// the result past the full scale, to 0, to NaN, and onto a rounding tie
+// (255 / 255 / 1 x 0.5 x 255 = 127.5: ties go to the even 128).
+template <class T, class Kernel>
+void checkRecombination(const Simd::FlfKernels& k, Kernel kernel, unsigned seed)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    for (int n : {1, 3, 4, 7, 8, 15, 16, 17, 31, 33, 64, 4096}) {
+        SCOPED_TRACE(n);
+        const std::vector<T> v = sourceSamples<T>(n, seed + static_cast<unsigned>(n));
+        std::mt19937 rng(seed * 7u + static_cast<unsigned>(n));
+        std::uniform_real_distribution<float> u(0.0f, 1.0f);
+        std::vector<float> y(static_cast<size_t>(n)), f(static_cast<size_t>(n));
+        const float ys[] = {0.01f, 1.01f, 1.0f, 2.0f, 1e-30f, inf, nan, 0.0f};
+        const float fs[] = {0.0f, 1.0f, 0.5f, 0.15f, nan, -0.0f, 1e30f};
+        for (int i = 0; i < n; ++i) {
+            y[static_cast<size_t>(i)] = rng() % 5 == 0 ? ys[rng() % 8] : u(rng) + 0.01f;
+            f[static_cast<size_t>(i)] = rng() % 5 == 0 ? fs[rng() % 7] : u(rng);
+        }
+        std::vector<T> v2 = v;
+        if (n >= 3) {
+            v2[static_cast<size_t>(n - 1)] = static_cast<T>(Samples::Scale<T>::e);
+            y[static_cast<size_t>(n - 1)] = 1.0f;
+            f[static_cast<size_t>(n - 1)] = 0.5f;
+        }
+        for (bool complement : {false, true}) {
+            SCOPED_TRACE(complement ? "complement" : "direct");
+            std::vector<T> out(static_cast<size_t>(n), T(7));
+            (k.*kernel)(out.data(), v2.data(), y.data(), f.data(), n, complement);
+            for (int i = 0; i < n; ++i) {
+                const size_t j = static_cast<size_t>(i);
+                const float s = Samples::readSample(v2[j]);
+                const T want = complement ? Samples::recombine<T, true, true>(s, y[j], f[j], 1.0f)
+                                          : Samples::recombine<T, false, true>(s, y[j], f[j], 1.0f);
+                ASSERT_TRUE(sameSample(out[j], want))
+                    << "sample " << i << " of " << +v2[j] << " over " << y[j] << " times " << f[j] << ": "
+                    << +out[j] << " against " << +want;
+            }
+            if (n >= 3 && std::is_same<T, uint8_t>::value)
+                EXPECT_EQ(+out[static_cast<size_t>(n - 1)], complement ? 255 : 128);
+        }
+    }
+}
+
+TEST(FlfKernels, RecombinationRowsFollowTheSampleRuleOnBothTiers)
+{
+    for (int tier : {Tier::isScalar, Tier::isSSE2}) {
+        if (tier == Tier::isSSE2 && !haveVectorTier())
+            continue;
+        SCOPED_TRACE(tier);
+        const Simd::FlfKernels& k = Simd::flfKernels(tier);
+        {
+            SCOPED_TRACE("8-bit");
+            checkRecombination<uint8_t>(k, &Simd::FlfKernels::recombineRow8, 11u);
+        }
+        {
+            SCOPED_TRACE("16-bit");
+            checkRecombination<uint16_t>(k, &Simd::FlfKernels::recombineRow16, 12u);
+        }
+        {
+            SCOPED_TRACE("float");
+            checkRecombination<float>(k, &Simd::FlfKernels::recombineRowFloat, 13u);
+        }
+        // The per-pixel terms: the divisor and the stretch of each sample, NaN
+        // and the infinities included.
+        for (int n : {1, 5, 64, 4096}) {
+            const std::vector<float> lum = samples(n, 800u + n), flt = samples(n, 900u + n);
+            Ombri::Document::Filters::ClarifexStretch::Stretch st;
+            st.lo = 0.125f;
+            st.slope = 1.7f;
+            st.floor = 0.05f;
+            std::vector<float> y(static_cast<size_t>(n)), f(static_cast<size_t>(n));
+            k.recombineTermsRow(y.data(), f.data(), lum.data(), flt.data(), n, st.lo, st.slope, st.floor);
+            std::vector<float> wantY(static_cast<size_t>(n)), wantF(static_cast<size_t>(n));
+            for (size_t i = 0; i < wantY.size(); ++i) {
+                wantY[i] = lum[i] + 0.01f;
+                wantF[i] = st(flt[i]);
+            }
+            EXPECT_TRUE(sameBits(y, wantY)) << "divisors of " << n;
+            EXPECT_TRUE(sameBits(f, wantF)) << "stretch of " << n;
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "modes/clarifex/simd/FlfKernels.h"
 
 #include "datastorage/core/simd/InstructionTraits.h"
+#include "modes/clarifex/ClarifexSamples.h"
 #include "modes/clarifex/simd/FlfKernels_p.h"
 
 #include <algorithm>
@@ -135,9 +136,46 @@ void binRowScalar(int* bins, const float* in, int n, float min, float range)
         bins[x] = Document::Filters::ClarifexStretch::histogramBin(in[x], min, range);
 }
 
-const FlfKernels kScalar = {shrinkRowScalar, expandRowScalar, combineRowsScalar, accumulateRowScalar,
-                            subtractRowScalar, addRowScalar, remapRowScalar, remapRowsScalar,
-                            rangeRowScalar,  binRowScalar};
+void recombineTermsRowScalar(float* y, float* f, const float* lum, const float* flt, int n, float lo, float slope,
+                             float floor)
+{
+    Document::Filters::ClarifexStretch::Stretch st;
+    st.lo = lo;
+    st.slope = slope;
+    st.floor = floor;
+    for (int x = 0; x < n; ++x) {
+        y[x] = lum[x] + 0.01f;
+        f[x] = st(flt[x]);
+    }
+}
+
+template <class T>
+void recombineRowScalar(T* dst, const T* v, const float* y, const float* f, int n, bool complement)
+{
+    using Document::Filters::ClarifexSamples::readSample;
+    using Document::Filters::ClarifexSamples::recombine;
+    if (complement)
+        for (int x = 0; x < n; ++x)
+            dst[x] = recombine<T, true, true>(readSample(v[x]), y[x], f[x], 1.0f);
+    else
+        for (int x = 0; x < n; ++x)
+            dst[x] = recombine<T, false, true>(readSample(v[x]), y[x], f[x], 1.0f);
+}
+
+const FlfKernels kScalar = {shrinkRowScalar,
+                            expandRowScalar,
+                            combineRowsScalar,
+                            accumulateRowScalar,
+                            subtractRowScalar,
+                            addRowScalar,
+                            remapRowScalar,
+                            remapRowsScalar,
+                            rangeRowScalar,
+                            binRowScalar,
+                            recombineTermsRowScalar,
+                            recombineRowScalar<uint8_t>,
+                            recombineRowScalar<uint16_t>,
+                            recombineRowScalar<float>};
 
 } // namespace
 

@@ -1,12 +1,15 @@
 #pragma once
-// Row kernels of the fast local Laplacian filter: the arithmetic of one row of
-// each pass, once as the scalar reference and once for the vector tier, chosen
+// Row kernels of the fast local Laplacian filter and of the Clarifex core's
+// histogram and recombination: the arithmetic of one row of each pass, once as the scalar reference and once for the vector tier, chosen
 // at run time. Both give bit-identical results for every input: each sample is
 // computed by the same float operations in the same order (the vector kernels
 // only compute four neighbouring samples at once).
 //
-// Buffers: 32-bit float samples, contiguous, owned by the caller; `out` never
-// overlaps an input unless said so.
+// Buffers: 32-bit float samples (the recombination's colour samples in their
+// own type), contiguous, owned by the caller; `out` never overlaps an input
+// unless said so.
+
+#include <cstdint>
 
 namespace Ombri {
 namespace Modes {
@@ -45,6 +48,18 @@ struct FlfKernels {
     // stretch defines it: b = 3000 (in[x] - min) / range, 0 unless b is above 0
     // (NaN too), 2999 from 2999 on, trunc(b) between.
     void (*binRow)(int* bins, const float* in, int n, float min, float range);
+
+    // The recombination's per-pixel terms: y[x] = lum[x] + 0.01 and f[x] the
+    // stretch of flt[x] (ClarifexStretch::Stretch with lo, slope and floor).
+    void (*recombineTermsRow)(float* y, float* f, const float* lum, const float* flt, int n, float lo, float slope,
+                              float floor);
+    // One row of a colour channel recombined with the power 1, as
+    // ClarifexSamples::recombine gives each sample: dst[x] from the source
+    // sample v[x] and the terms y[x] and f[x]; `complement` for CMYK inks.
+    void (*recombineRow8)(uint8_t* dst, const uint8_t* v, const float* y, const float* f, int n, bool complement);
+    void (*recombineRow16)(uint16_t* dst, const uint16_t* v, const float* y, const float* f, int n,
+                           bool complement);
+    void (*recombineRowFloat)(float* dst, const float* v, const float* y, const float* f, int n, bool complement);
 };
 
 // The kernels of a tier (DataStorage::Simd::isScalar or isSSE2); the caller makes

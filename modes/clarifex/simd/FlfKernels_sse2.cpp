@@ -3,9 +3,12 @@
 // order, so the results are the scalar kernels' bit for bit. The samples at the
 // ends of a row, whose taps are cut by the border, go through the scalar rule.
 
+#include "modes/clarifex/ClarifexSamples.h"
 #include "modes/clarifex/simd/FlfKernels_p.h"
 
 #include <emmintrin.h>
+
+#include <limits>
 
 #define OMBRI_FLF_SSE __attribute__((target("sse2,ssse3")))
 
@@ -272,9 +275,149 @@ OMBRI_FLF_SSE void binRowSse2(int* bins, const float* in, int n, float min, floa
         bins[x] = histogramBin(in[x], min, range);
 }
 
-const FlfKernels kSse2 = {shrinkRowSse2,   expandRowSse2, combineRowsSse2, accumulateRowSse2,
-                          subtractRowSse2, addRowSse2,    remapRowSse2,    remapRowsSse2,
-                          rangeRowSse2,    binRowSse2};
+// MAXPS and MINPS give their second operand unless the first is greater
+// (less): max(v, floor) is `v > floor ? v : floor`, NaN giving floor, as the
+// stretch's own rule.
+OMBRI_FLF_SSE void recombineTermsRowSse2(float* y, float* f, const float* lum, const float* flt, int n, float lo,
+                                         float slope, float floor)
+{
+    const __m128 c = _mm_set1_ps(0.01f), vlo = _mm_set1_ps(lo), vslope = _mm_set1_ps(slope),
+                 vfloor = _mm_set1_ps(floor), one = _mm_set1_ps(1.0f);
+    int x = 0;
+    for (; x + 4 <= n; x += 4) {
+        _mm_storeu_ps(y + x, _mm_add_ps(_mm_loadu_ps(lum + x), c));
+        const __m128 v = _mm_add_ps(vfloor, _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(flt + x), vlo), vslope));
+        _mm_storeu_ps(f + x, _mm_min_ps(_mm_max_ps(v, vfloor), one));
+    }
+    Document::Filters::ClarifexStretch::Stretch st;
+    st.lo = lo;
+    st.slope = slope;
+    st.floor = floor;
+    for (; x < n; ++x) {
+        y[x] = lum[x] + 0.01f;
+        f[x] = st(flt[x]);
+    }
+}
+
+// The recombined value d of four samples in sample units (e the full scale),
+// from the samples as floats: the scalar rule's divisions and products in its
+// order.
+OMBRI_FLF_SSE inline __m128 recombinedValue(__m128 v, const float* y, const float* f, __m128 e, bool complement)
+{
+    if (complement)
+        v = _mm_sub_ps(e, v);
+    const __m128 ratio = _mm_div_ps(_mm_div_ps(v, e), _mm_loadu_ps(y));
+    return _mm_mul_ps(_mm_mul_ps(ratio, _mm_loadu_ps(f)), e);
+}
+
+// The integer store of four values: 0 unless above 0 (NaN too), e from e on,
+// and between them nearest with ties to even by adding and taking away 2^23,
+// as the scalar rule does (the sum has no fraction bits left).
+OMBRI_FLF_SSE inline __m128i storedInteger(__m128 d, __m128 e, __m128i top, bool complement)
+{
+    const __m128 big = _mm_set1_ps(8388608.0f);
+    const __m128i positive = _mm_castps_si128(_mm_cmpgt_ps(d, _mm_setzero_ps()));
+    const __m128i high = _mm_castps_si128(_mm_cmpge_ps(d, e));
+    const __m128i rounded = _mm_cvttps_epi32(_mm_sub_ps(_mm_add_ps(d, big), big));
+    const __m128i q = _mm_and_si128(positive, _mm_or_si128(_mm_and_si128(high, top), _mm_andnot_si128(high, rounded)));
+    return complement ? _mm_sub_epi32(top, q) : q;
+}
+
+template <class T>
+inline void recombineTail(T* dst, const T* v, const float* y, const float* f, int x, int n, bool complement)
+{
+    using Document::Filters::ClarifexSamples::readSample;
+    using Document::Filters::ClarifexSamples::recombine;
+    for (; x < n; ++x)
+        dst[x] = complement ? recombine<T, true, true>(readSample(v[x]), y[x], f[x], 1.0f)
+                            : recombine<T, false, true>(readSample(v[x]), y[x], f[x], 1.0f);
+}
+
+OMBRI_FLF_SSE void recombineRow8Sse2(uint8_t* dst, const uint8_t* v, const float* y, const float* f, int n,
+                                     bool complement)
+{
+    const __m128 e = _mm_set1_ps(255.0f);
+    const __m128i top = _mm_set1_epi32(255), zero = _mm_setzero_si128();
+    int x = 0;
+    for (; x + 16 <= n; x += 16) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + x));
+        const __m128i lo = _mm_unpacklo_epi8(s, zero), hi = _mm_unpackhi_epi8(s, zero);
+        const __m128i w[4] = {_mm_unpacklo_epi16(lo, zero), _mm_unpackhi_epi16(lo, zero),
+                              _mm_unpacklo_epi16(hi, zero), _mm_unpackhi_epi16(hi, zero)};
+        __m128i q[4];
+        for (int i = 0; i < 4; ++i)
+            q[i] = storedInteger(recombinedValue(_mm_cvtepi32_ps(w[i]), y + x + 4 * i, f + x + 4 * i, e, complement),
+                                 e, top, complement);
+        // 0..255 in every lane: the saturating packs keep the values.
+        const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(q[0], q[1]), _mm_packs_epi32(q[2], q[3]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), packed);
+    }
+    recombineTail(dst, v, y, f, x, n, complement);
+}
+
+OMBRI_FLF_SSE void recombineRow16Sse2(uint16_t* dst, const uint16_t* v, const float* y, const float* f, int n,
+                                      bool complement)
+{
+    const __m128 e = _mm_set1_ps(65535.0f);
+    const __m128i top = _mm_set1_epi32(65535), zero = _mm_setzero_si128();
+    const __m128i bias32 = _mm_set1_epi32(32768);
+    const __m128i bias16 = _mm_set1_epi16(static_cast<short>(-32768));
+    int x = 0;
+    for (; x + 8 <= n; x += 8) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + x));
+        const __m128i q0 = storedInteger(
+            recombinedValue(_mm_cvtepi32_ps(_mm_unpacklo_epi16(s, zero)), y + x, f + x, e, complement), e, top,
+            complement);
+        const __m128i q1 = storedInteger(
+            recombinedValue(_mm_cvtepi32_ps(_mm_unpackhi_epi16(s, zero)), y + x + 4, f + x + 4, e, complement), e,
+            top, complement);
+        // 0..65535 to 16 bits without an unsigned pack: shifted into the signed
+        // range, packed, and shifted back.
+        const __m128i packed =
+            _mm_xor_si128(_mm_packs_epi32(_mm_sub_epi32(q0, bias32), _mm_sub_epi32(q1, bias32)), bias16);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), packed);
+    }
+    recombineTail(dst, v, y, f, x, n, complement);
+}
+
+// Float samples: NaN and -inf read as 0, +inf as 1; the store clamps to 0..1
+// (NaN to 0).
+OMBRI_FLF_SSE void recombineRowFloatSse2(float* dst, const float* v, const float* y, const float* f, int n,
+                                         bool complement)
+{
+    const __m128 one = _mm_set1_ps(1.0f), zero = _mm_setzero_ps();
+    const __m128 inf = _mm_set1_ps(std::numeric_limits<float>::infinity());
+    const __m128 ninf = _mm_set1_ps(-std::numeric_limits<float>::infinity());
+    int x = 0;
+    for (; x + 4 <= n; x += 4) {
+        __m128 s = _mm_loadu_ps(v + x);
+        const __m128 pinf = _mm_cmpeq_ps(s, inf);
+        const __m128 none = _mm_or_ps(_mm_cmpunord_ps(s, s), _mm_cmpeq_ps(s, ninf));
+        s = _mm_or_ps(_mm_andnot_ps(_mm_or_ps(none, pinf), s), _mm_and_ps(pinf, one));
+        const __m128 d = recombinedValue(s, y + x, f + x, one, complement);
+        const __m128 high = _mm_cmpge_ps(d, one);
+        __m128 q = _mm_or_ps(_mm_and_ps(high, one), _mm_andnot_ps(high, d));
+        q = _mm_and_ps(_mm_cmpgt_ps(d, zero), q);
+        _mm_storeu_ps(dst + x, complement ? _mm_sub_ps(one, q) : q);
+    }
+    recombineTail(dst, v, y, f, x, n, complement);
+}
+
+const FlfKernels kSse2 = {shrinkRowSse2,
+                          expandRowSse2,
+                          combineRowsSse2,
+                          accumulateRowSse2,
+                          subtractRowSse2,
+                          addRowSse2,
+                          remapRowSse2,
+                          remapRowsSse2,
+                          rangeRowSse2,
+                          binRowSse2,
+                          recombineTermsRowSse2,
+                          recombineRow8Sse2,
+                          recombineRow16Sse2,
+                          recombineRowFloatSse2};
+
 
 } // namespace
 
