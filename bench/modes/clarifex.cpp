@@ -13,8 +13,17 @@
 //
 // Run with `taskset -c <cores>` on a quiet machine; the pool takes one thread
 // per processor the process may use, so 8 threads need 8 processors.
+//
+// BM_VectorWorkCeiling shows what the machine itself allows: the same vector
+// arithmetic on registers only, no memory traffic at all, split into 64 equal
+// items on 1 and 8 threads of the pool. Its 8-thread time over its 1-thread
+// time is the least ratio a pass of vector kernels can reach on these
+// processors: 0.125 on eight cores of their own, more where the eight share
+// execution units (virtual processors may be hyperthreads of fewer cores).
 
 #include <benchmark/benchmark.h>
+
+#include <emmintrin.h>
 
 #include <QString>
 
@@ -220,8 +229,34 @@ void BM_CorePeakMemory(benchmark::State& state)
     state.counters["extra_bytes_per_pixel"] = perPixel;
 }
 
+// Twelve independent chains of four-lane multiply-adds per item, enough to keep
+// a core's vector units busy whatever their latency.
+void BM_VectorWorkCeiling(benchmark::State& state)
+{
+    const int threads = static_cast<int>(state.range(0));
+    std::atomic<float> sink{0.0f};
+    for (auto _ : state) {
+        Modes::WorkerPool::instance().run(64, threads, [&](int i) {
+            __m128 a[12];
+            for (int k = 0; k < 12; ++k)
+                a[k] = _mm_set1_ps(1.0f + 0.001f * static_cast<float>(k + i));
+            const __m128 m = _mm_set1_ps(0.9999f), c = _mm_set1_ps(0.0001f);
+            for (int n = 0; n < 4000000; ++n)
+                for (int k = 0; k < 12; ++k)
+                    a[k] = _mm_add_ps(_mm_mul_ps(a[k], m), c);
+            __m128 sum = a[0];
+            for (int k = 1; k < 12; ++k)
+                sum = _mm_add_ps(sum, a[k]);
+            sink.store(_mm_cvtss_f32(sum));
+        });
+    }
+    benchmark::DoNotOptimize(sink.load());
+    state.counters["threads"] = std::min<double>(threads, Modes::WorkerPool::instance().width());
+}
+
 } // namespace
 
+BENCHMARK(BM_VectorWorkCeiling)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_CorePeakMemory)->Arg(8)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReferenceBuildAndCollapse)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Filter)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
