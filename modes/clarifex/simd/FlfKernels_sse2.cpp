@@ -418,7 +418,6 @@ const FlfKernels kSse2 = {shrinkRowSse2,
                           recombineRow16Sse2,
                           recombineRowFloatSse2};
 
-
 } // namespace
 
 const FlfKernels& sse2FlfKernels()
