@@ -53,6 +53,19 @@ inline float readSample(T v)
     }
 }
 
+// The luminance of one pixel from its colour samples read as floats: one
+// sample (gray, L), three (RGB) or four (CMYK inks).
+template <class T>
+inline float luminanceOf(int count, const float* v)
+{
+    constexpr float e = Scale<T>::e;
+    switch (count) {
+    case 3: return (0.299f * v[0] + 0.587f * v[1] + 0.114f * v[2]) * Scale<T>::factor;
+    case 4: return (e - v[3]) * ((e - v[0]) + (e - v[1]) + (e - v[2])) / Scale<T>::cmykDivisor * Scale<T>::factor;
+    default: return v[0] * Scale<T>::factor;
+    }
+}
+
 // A result stored: nearest with ties to even and saturating for integer
 // samples, clamped to 0..1 for float; NaN gives 0.
 template <class T>

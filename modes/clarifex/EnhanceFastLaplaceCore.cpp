@@ -42,7 +42,8 @@ const char* const kMonotoneMessage = "Monotone color image";
 namespace {
 
 // ---------------------------------------------------------------------------
-// Arithmetic of one pixel
+// Colour spaces (the per-pixel arithmetic is in ClarifexSamples.h, its rows in
+// the row kernels)
 
 // The colour spaces the core knows, with the channels it reads and writes.
 struct Space {
@@ -58,19 +59,6 @@ Space spaceOf(ColorSpace cs)
     case ColorSpace::CMYK: return {cs, {Channel::Cyan, Channel::Magenta, Channel::Yellow, Channel::Black}};
     case ColorSpace::Lab: return {cs, {Channel::L}};
     default: return {ColorSpace::None, {}};
-    }
-}
-
-// The luminance of one pixel, v holding its colour samples in channel order.
-template <class T>
-inline float luminance(ColorSpace cs, const float* v)
-{
-    constexpr float e = Scale<T>::e;
-    switch (cs) {
-    case ColorSpace::RGB: return (0.299f * v[0] + 0.587f * v[1] + 0.114f * v[2]) * Scale<T>::factor;
-    case ColorSpace::CMYK:
-        return (e - v[3]) * ((e - v[0]) + (e - v[1]) + (e - v[2])) / Scale<T>::cmykDivisor * Scale<T>::factor;
-    default: return v[0] * Scale<T>::factor;
     }
 }
 
@@ -139,16 +127,35 @@ StripPart partOf(const DataChannel& c, int item)
     return {item / groups, across * part / groups, across * (part + 1) / groups};
 }
 
-// The luminance of the tile rows of one strip. The colour space is a template
-// argument so that the per-pixel loop holds no switch.
-template <class T, ColorSpace CS>
-void luminanceStrip(const std::vector<const DataChannel*>& src, DataChannel& lum, const StripPart& p)
+// The luminance kernel of a sample type.
+inline void luminanceRow(const Modes::Simd::FlfKernels& k, float* out, const uint8_t* const* ch, int count, int n)
 {
+    k.luminanceRow8(out, ch, count, n);
+}
+inline void luminanceRow(const Modes::Simd::FlfKernels& k, float* out, const uint16_t* const* ch, int count, int n)
+{
+    k.luminanceRow16(out, ch, count, n);
+}
+inline void luminanceRow(const Modes::Simd::FlfKernels& k, float* out, const float* const* ch, int count, int n)
+{
+    k.luminanceRowFloat(out, ch, count, n);
+}
+
+// The luminance of the tiles of one strip part, through the row kernels: the
+// whole tile as one run when it is 64 samples wide (its rows follow each
+// other), else row by row.
+template <class T>
+void luminanceStrip(const Space& sp, const std::vector<const DataChannel*>& src, DataChannel& lum,
+                    const StripPart& p)
+{
+    const Modes::Simd::FlfKernels& k = Modes::Simd::currentFlfKernels();
     const int ty = p.ty;
+    const int count = static_cast<int>(std::min<size_t>(src.size(), 4));
     StripTiles strip(lum, ty, p.tx0, p.tx1);
     for (int tx = p.tx0; tx < p.tx1; ++tx) {
         const int index = lum.tileIndex(tx, ty);
         const Ombri::RectT<int> r = lum.tileRect(index);
+        const int w = r.right - r.left, h = r.bottom - r.top;
         std::vector<DataChannel::TileReadOnly> in;
         in.reserve(src.size());
         for (const DataChannel* c : src)
@@ -156,22 +163,19 @@ void luminanceStrip(const std::vector<const DataChannel*>& src, DataChannel& lum
         DataChannel::TileReadWrite out(&strip.local(), tx, DataChannel::TileReadWrite::QuickProbe,
                                        DataChannel::TileReadWrite::WholeTile);
         float* l = reinterpret_cast<float*>(out.data);
-        const T* s[4] = {nullptr, nullptr, nullptr, nullptr};
-        for (size_t c = 0; c < in.size() && c < 4; ++c)
-            s[c] = reinterpret_cast<const T*>(in[c].data);
-        for (int y = 0; y < r.bottom - r.top; ++y)
-            for (int x = 0; x < r.right - r.left; ++x) {
-                const int i = y * 64 + x;
-                float v[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-                if (CS == ColorSpace::None) {
-                    l[i] = 0.0f;
-                    continue;
-                }
-                const int n = CS == ColorSpace::RGB ? 3 : (CS == ColorSpace::CMYK ? 4 : 1);
-                for (int c = 0; c < n; ++c)
-                    v[c] = readSample(s[c][i]);
-                l[i] = luminance<T>(CS, v);
-            }
+        if (sp.space == ColorSpace::None) {
+            for (int y = 0; y < h; ++y)
+                std::fill(l + y * 64, l + y * 64 + w, 0.0f);
+            continue;
+        }
+        const int runs = w == 64 ? 1 : h;
+        const int run = w == 64 ? 64 * h : w;
+        for (int i = 0; i < runs; ++i) {
+            const T* rows[4] = {nullptr, nullptr, nullptr, nullptr};
+            for (int c = 0; c < count; ++c)
+                rows[c] = reinterpret_cast<const T*>(in[static_cast<size_t>(c)].data) + i * 64;
+            luminanceRow(k, l + i * 64, rows, count, run);
+        }
     }
     strip.install();
 }
@@ -180,16 +184,8 @@ template <class T>
 bool luminancePass(const Space& sp, const std::vector<const DataChannel*>& src, DataChannel& lum,
                    ProgressData* progress, double width, int threads)
 {
-    return runStrips(progress, width, partCount(lum), threads, [&](int item) {
-        const StripPart p = partOf(lum, item);
-        switch (sp.space) {
-        case ColorSpace::Gray: luminanceStrip<T, ColorSpace::Gray>(src, lum, p); break;
-        case ColorSpace::RGB: luminanceStrip<T, ColorSpace::RGB>(src, lum, p); break;
-        case ColorSpace::CMYK: luminanceStrip<T, ColorSpace::CMYK>(src, lum, p); break;
-        case ColorSpace::Lab: luminanceStrip<T, ColorSpace::Lab>(src, lum, p); break;
-        default: luminanceStrip<T, ColorSpace::None>(src, lum, p); break;
-        }
-    });
+    return runStrips(progress, width, partCount(lum), threads,
+                     [&](int item) { luminanceStrip<T>(sp, src, lum, partOf(lum, item)); });
 }
 
 // The 3000-bin histogram of the filtered luminance over min..min+range; the

@@ -398,6 +398,66 @@ TEST(FlfKernels, RecombinationRowsFollowTheSampleRuleOnBothTiers)
     }
 }
 
+// The luminance rows against the pixel rule, both tiers, every channel count
+// the core uses (gray and L, RGB, CMYK inks) and lengths that leave a scalar
+// tail; float samples include NaN, the infinities and values beyond 0..1.
+template <class T, class Kernel>
+void checkLuminance(const Simd::FlfKernels& k, Kernel kernel, unsigned seed)
+{
+    for (int count : {1, 3, 4}) {
+        for (int n : {1, 3, 4, 5, 8, 13, 64, 4096}) {
+            SCOPED_TRACE(testing::Message() << count << " channels, " << n << " pixels");
+            std::vector<std::vector<T>> ch;
+            for (int c = 0; c < count; ++c)
+                ch.push_back(sourceSamples<T>(n, seed + 31u * static_cast<unsigned>(c) + static_cast<unsigned>(n)));
+            const T* rows[4] = {nullptr, nullptr, nullptr, nullptr};
+            for (int c = 0; c < count; ++c)
+                rows[c] = ch[static_cast<size_t>(c)].data();
+            std::vector<float> out(static_cast<size_t>(n), -1.0f);
+            (k.*kernel)(out.data(), rows, count, n);
+            for (int x = 0; x < n; ++x) {
+                float v[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+                for (int c = 0; c < count; ++c)
+                    v[c] = Samples::readSample(ch[static_cast<size_t>(c)][static_cast<size_t>(x)]);
+                const float want = Samples::luminanceOf<T>(count, v);
+                ASSERT_TRUE(sameSample(out[static_cast<size_t>(x)], want))
+                    << "pixel " << x << ": " << out[static_cast<size_t>(x)] << " against " << want;
+            }
+        }
+    }
+}
+
+TEST(FlfKernels, LuminanceRowsFollowThePixelRuleOnBothTiers)
+{
+    for (int tier : {Tier::isScalar, Tier::isSSE2}) {
+        if (tier == Tier::isSSE2 && !haveVectorTier())
+            continue;
+        SCOPED_TRACE(tier);
+        const Simd::FlfKernels& k = Simd::flfKernels(tier);
+        checkLuminance<uint8_t>(k, &Simd::FlfKernels::luminanceRow8, 21u);
+        checkLuminance<uint16_t>(k, &Simd::FlfKernels::luminanceRow16, 22u);
+        checkLuminance<float>(k, &Simd::FlfKernels::luminanceRowFloat, 23u);
+    }
+    // Known values: white and black in 8 bits, CMYK white (no ink) is 1, a
+    // float +inf reads as 1 and NaN as 0.
+    const Simd::FlfKernels& k = Simd::currentFlfKernels();
+    const uint8_t white[5] = {255, 255, 255, 255, 255}, black[5] = {0, 0, 0, 0, 0};
+    const uint8_t* rgb[3] = {white, white, white};
+    const uint8_t* cmyk[4] = {black, black, black, black};
+    float out[5];
+    k.luminanceRow8(out, rgb, 3, 5);
+    for (float v : out)
+        EXPECT_NEAR(v, 1.0f, 1e-6f);
+    k.luminanceRow8(out, cmyk, 4, 5);
+    for (float v : out)
+        EXPECT_EQ(v, 1.0f);
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const float g[5] = {inf, nan, -inf, 0.5f, inf};
+    const float* gray[1] = {g};
+    k.luminanceRowFloat(out, gray, 1, 5);
+    EXPECT_EQ(std::vector<float>(out, out + 5), (std::vector<float>{1.0f, 0.0f, 0.0f, 0.5f, 1.0f}));
+}
+
 } // namespace
 
 } // namespace FlfKernelsTestFile

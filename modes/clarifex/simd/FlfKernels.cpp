@@ -136,6 +136,20 @@ void binRowScalar(int* bins, const float* in, int n, float min, float range)
         bins[x] = Document::Filters::ClarifexStretch::histogramBin(in[x], min, range);
 }
 
+template <class T>
+void luminanceRowScalar(float* out, const T* const* ch, int count, int n)
+{
+    using Document::Filters::ClarifexSamples::luminanceOf;
+    using Document::Filters::ClarifexSamples::readSample;
+    const int c = count < 1 ? 1 : (count > 4 ? 4 : count);
+    for (int x = 0; x < n; ++x) {
+        float v[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        for (int i = 0; i < c; ++i)
+            v[i] = readSample(ch[i][x]);
+        out[x] = luminanceOf<T>(c, v);
+    }
+}
+
 void recombineTermsRowScalar(float* y, float* f, const float* lum, const float* flt, int n, float lo, float slope,
                              float floor)
 {
@@ -172,6 +186,9 @@ const FlfKernels kScalar = {shrinkRowScalar,
                             remapRowsScalar,
                             rangeRowScalar,
                             binRowScalar,
+                            luminanceRowScalar<uint8_t>,
+                            luminanceRowScalar<uint16_t>,
+                            luminanceRowScalar<float>,
                             recombineTermsRowScalar,
                             recombineRowScalar<uint8_t>,
                             recombineRowScalar<uint16_t>,

@@ -1,12 +1,12 @@
 #pragma once
 // Row kernels of the fast local Laplacian filter and of the Clarifex core's
-// histogram and recombination: the arithmetic of one row of each pass, once as the scalar reference and once for the vector tier, chosen
+// luminance, histogram and recombination: the arithmetic of one row of each pass, once as the scalar reference and once for the vector tier, chosen
 // at run time. Both give bit-identical results for every input: each sample is
 // computed by the same float operations in the same order (the vector kernels
 // only compute four neighbouring samples at once).
 //
-// Buffers: 32-bit float samples (the recombination's colour samples in their
-// own type), contiguous, owned by the caller; `out` never overlaps an input
+// Buffers: 32-bit float samples (the colour samples of the luminance and the
+// recombination in their own type), contiguous, owned by the caller; `out` never overlaps an input
 // unless said so.
 
 #include <cstdint>
@@ -49,6 +49,12 @@ struct FlfKernels {
     // (NaN too), 2999 from 2999 on, trunc(b) between.
     void (*binRow)(int* bins, const float* in, int n, float min, float range);
 
+    // out[x] = the luminance of pixel x (ClarifexSamples::luminanceOf) from
+    // `count` colour channels (1, 3 or 4), each read as ClarifexSamples::readSample
+    // reads it.
+    void (*luminanceRow8)(float* out, const uint8_t* const* channels, int count, int n);
+    void (*luminanceRow16)(float* out, const uint16_t* const* channels, int count, int n);
+    void (*luminanceRowFloat)(float* out, const float* const* channels, int count, int n);
     // The recombination's per-pixel terms: y[x] = lum[x] + 0.01 and f[x] the
     // stretch of flt[x] (ClarifexStretch::Stretch with lo, slope and floor).
     void (*recombineTermsRow)(float* y, float* f, const float* lum, const float* flt, int n, float lo, float slope,

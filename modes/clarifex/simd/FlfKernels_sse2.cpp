@@ -8,6 +8,7 @@
 
 #include <emmintrin.h>
 
+#include <cstring>
 #include <limits>
 
 #define OMBRI_FLF_SSE __attribute__((target("sse2,ssse3")))
@@ -275,6 +276,68 @@ OMBRI_FLF_SSE void binRowSse2(int* bins, const float* in, int n, float min, floa
         bins[x] = histogramBin(in[x], min, range);
 }
 
+// Four samples of each channel as floats, in the type's own way.
+OMBRI_FLF_SSE inline __m128 floatsOf(const uint8_t* p)
+{
+    int32_t bytes;
+    std::memcpy(&bytes, p, 4);
+    const __m128i zero = _mm_setzero_si128();
+    return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zero), zero));
+}
+
+OMBRI_FLF_SSE inline __m128 floatsOf(const uint16_t* p)
+{
+    const __m128i s = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+    return _mm_cvtepi32_ps(_mm_unpacklo_epi16(s, _mm_setzero_si128()));
+}
+
+// Float samples: NaN and -inf read as 0, +inf as 1.
+OMBRI_FLF_SSE inline __m128 floatsOf(const float* p)
+{
+    const __m128 s = _mm_loadu_ps(p);
+    const __m128 pinf = _mm_cmpeq_ps(s, _mm_set1_ps(std::numeric_limits<float>::infinity()));
+    const __m128 none =
+        _mm_or_ps(_mm_cmpunord_ps(s, s), _mm_cmpeq_ps(s, _mm_set1_ps(-std::numeric_limits<float>::infinity())));
+    return _mm_or_ps(_mm_andnot_ps(_mm_or_ps(none, pinf), s), _mm_and_ps(pinf, _mm_set1_ps(1.0f)));
+}
+
+// The luminance rule's products and sums in its order, four pixels a step.
+template <class T>
+OMBRI_FLF_SSE void luminanceRowSse2(float* out, const T* const* ch, int count, int n)
+{
+    using Document::Filters::ClarifexSamples::luminanceOf;
+    using Document::Filters::ClarifexSamples::readSample;
+    using Document::Filters::ClarifexSamples::Scale;
+    const int c = count < 1 ? 1 : (count > 4 ? 4 : count);
+    const __m128 factor = _mm_set1_ps(Scale<T>::factor), e = _mm_set1_ps(Scale<T>::e);
+    int x = 0;
+    if (c == 3) {
+        const __m128 kr = _mm_set1_ps(0.299f), kg = _mm_set1_ps(0.587f), kb = _mm_set1_ps(0.114f);
+        for (; x + 4 <= n; x += 4) {
+            const __m128 s = _mm_add_ps(_mm_add_ps(_mm_mul_ps(kr, floatsOf(ch[0] + x)), _mm_mul_ps(kg, floatsOf(ch[1] + x))),
+                                        _mm_mul_ps(kb, floatsOf(ch[2] + x)));
+            _mm_storeu_ps(out + x, _mm_mul_ps(s, factor));
+        }
+    } else if (c == 4) {
+        const __m128 divisor = _mm_set1_ps(Scale<T>::cmykDivisor);
+        for (; x + 4 <= n; x += 4) {
+            const __m128 inks = _mm_add_ps(_mm_add_ps(_mm_sub_ps(e, floatsOf(ch[0] + x)), _mm_sub_ps(e, floatsOf(ch[1] + x))),
+                                           _mm_sub_ps(e, floatsOf(ch[2] + x)));
+            const __m128 l = _mm_div_ps(_mm_mul_ps(_mm_sub_ps(e, floatsOf(ch[3] + x)), inks), divisor);
+            _mm_storeu_ps(out + x, _mm_mul_ps(l, factor));
+        }
+    } else if (c == 1) {
+        for (; x + 4 <= n; x += 4)
+            _mm_storeu_ps(out + x, _mm_mul_ps(floatsOf(ch[0] + x), factor));
+    }
+    for (; x < n; ++x) {
+        float v[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        for (int i = 0; i < c; ++i)
+            v[i] = readSample(ch[i][x]);
+        out[x] = luminanceOf<T>(c, v);
+    }
+}
+
 // MAXPS and MINPS give their second operand unless the first is greater
 // (less): max(v, floor) is `v > floor ? v : floor`, NaN giving floor, as the
 // stretch's own rule.
@@ -413,6 +476,9 @@ const FlfKernels kSse2 = {shrinkRowSse2,
                           remapRowsSse2,
                           rangeRowSse2,
                           binRowSse2,
+                          luminanceRowSse2<uint8_t>,
+                          luminanceRowSse2<uint16_t>,
+                          luminanceRowSse2<float>,
                           recombineTermsRowSse2,
                           recombineRow8Sse2,
                           recombineRow16Sse2,
