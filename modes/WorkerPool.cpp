@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <exception>
 
 #include "utils/Processors.h"
@@ -60,16 +61,44 @@ void WorkerPool::drain(Job& job)
     }
 }
 
+namespace {
+
+// How long a worker that finds no job watches the queue before it sleeps. The
+// modes' passes come as chains of short jobs (the 1280 x 1024 preview makes
+// about thirty in 35 ms): a sleeping worker joins a job only after the
+// caller's wake-up has gone through the kernel, and spinning through the gap
+// between two jobs lets it start on the next one at once.
+constexpr std::chrono::microseconds kSpinBeforeSleep(200);
+
+inline void cpuPause()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+} // namespace
+
 void WorkerPool::workerLoop()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
+        if (!m_stop && m_jobs.empty()) {
+            lock.unlock();
+            const auto until = std::chrono::steady_clock::now() + kSpinBeforeSleep;
+            while (m_queued.load(std::memory_order_acquire) == 0 && std::chrono::steady_clock::now() < until)
+                for (int i = 0; i < 16; ++i)
+                    cpuPause();
+            lock.lock();
+        }
         m_wake.wait(lock, [this] { return m_stop || !m_jobs.empty(); });
         if (m_stop)
             return;
         Job* job = m_jobs.front();
-        if (--job->helpersLeft <= 0)
+        if (--job->helpersLeft <= 0) {
             m_jobs.pop_front();
+            m_queued.store(static_cast<int>(m_jobs.size()), std::memory_order_release);
+        }
         ++job->active;
         lock.unlock();
         drain(*job);
@@ -94,6 +123,7 @@ void WorkerPool::run(int count, int threads, const std::function<void(int)>& tas
             std::lock_guard<std::mutex> lock(m_mutex);
             job.helpersLeft = helpers;
             m_jobs.push_back(&job);
+            m_queued.store(static_cast<int>(m_jobs.size()), std::memory_order_release);
         }
         if (helpers == 1)
             m_wake.notify_one();
@@ -105,8 +135,10 @@ void WorkerPool::run(int count, int threads, const std::function<void(int)>& tas
         std::unique_lock<std::mutex> lock(m_mutex);
         // Every item is taken: no helper may join any more.
         auto it = std::find(m_jobs.begin(), m_jobs.end(), &job);
-        if (it != m_jobs.end())
+        if (it != m_jobs.end()) {
             m_jobs.erase(it);
+            m_queued.store(static_cast<int>(m_jobs.size()), std::memory_order_release);
+        }
         m_idle.wait(lock, [&job] { return job.active == 0; });
     }
     if (job.error)

@@ -9,6 +9,7 @@
 // passes of the modes split their work so that every sample is computed by the
 // same operations in the same order whoever computes it.
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -50,6 +51,9 @@ private:
     std::condition_variable m_wake;  // a job was queued, or the pool stops
     std::condition_variable m_idle;  // a helper left a job
     std::deque<Job*> m_jobs;         // jobs that still take helpers
+    // The size of m_jobs, written under the mutex: a worker that has just left
+    // a job watches it for a while before it sleeps on m_wake.
+    std::atomic<int> m_queued{0};
     std::vector<std::thread> m_threads;
     bool m_stop = false;
 };
