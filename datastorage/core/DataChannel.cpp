@@ -279,6 +279,31 @@ void DataChannel::tileCopy(int index, const DataChannel& src, int srcIndex)
     m_tiles[static_cast<size_t>(index)] = src.m_tiles[static_cast<size_t>(srcIndex)];
 }
 
+void DataChannel::clearTiles(int first, int last)
+{
+    first = std::max(first, 0);
+    last = std::min(last, tileCount());
+    if (first >= last)
+        return;
+    SmartPtr<TileDescriptor> zero;
+    MonotoneCache::getMonotone(zero, m_elementSize, nullptr);
+    std::vector<TileDescriptor*> old(static_cast<size_t>(last - first));
+    {
+        SpinLocker lock(m_lock);
+        for (int i = first; i < last; ++i) {
+            old[static_cast<size_t>(i - first)] = m_tiles[static_cast<size_t>(i)].take();
+            m_tiles[static_cast<size_t>(i)] = zero;
+        }
+    }
+    // The descriptors are fetched a few tiles ahead: each is a cache miss.
+    ReleaseBatch released;
+    for (size_t i = 0; i < old.size(); ++i) {
+        if (i + 8 < old.size() && old[i + 8])
+            prefetchLine(old[i + 8]);
+        released.add(old[i]);
+    }
+}
+
 bool DataChannel::isTileMonotone(int index) const
 {
     SpinLocker lock(m_lock);

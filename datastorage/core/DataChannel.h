@@ -136,6 +136,11 @@ public:
     // a reader's open otherwise waits under the lock for its descriptor, often
     // a cache miss, and threads reading many tiles of one channel queue on it.
     void openReaders(std::vector<TileReadOnly>& out, const int* indices, int n) const;
+    // Slots first..last-1 (clipped to the channel) become the zero tile. The
+    // tiles they held are released after the lock is given back, so that
+    // several threads can clear parts of one channel at once: freeing a
+    // channel's tiles one after the other is a cache miss or two per tile.
+    void clearTiles(int first, int last);
 
     // A null value means zero.
     void fillRect(const RectT<int>& rect, const void* value);

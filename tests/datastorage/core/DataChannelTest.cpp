@@ -5,6 +5,7 @@
 #include <string>
 #include <random>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "datastorage/core/ConvertMemory.h"
@@ -635,6 +636,55 @@ TEST(DataChannel, ReadersOpenedTogetherMatchReadersOpenedOneByOne)
     EXPECT_EQ(readers[5].tile, nullptr);
     readers.clear();
     EXPECT_EQ(ch.tileAt(3)->readCount(), locksBefore) << "every read lock is given back";
+}
+
+// Cleared slots hold the zero tile and read as zeros; the tiles they held are
+// released (freed when nothing else holds them), a copy that shares them keeps
+// them, and the slots outside the range, or a range past the ends, are left
+// alone. Four threads clearing parts of one channel at once leave every slot
+// cleared.
+TEST(DataChannel, ClearedTilesBecomeTheZeroTileAndAreReleased)
+{
+    DataChannel ch({200, 130}, ctFloat);  // 4 x 3 tiles
+    Model m(200, 130, 4);
+    randomize(m.data, 12);
+    writeAll(ch, m);
+    const DataChannel copy(ch);
+    const SmartPtr<TileDescriptor> held = ch.tileAt(1);
+    const int refsBefore = held->refCount();
+    const SmartPtr<TileDescriptor> zero = cached(4, nullptr);
+
+    ch.clearTiles(1, 4);
+    ch.clearTiles(9, 9);
+    ch.clearTiles(-3, 0);
+    for (int i = 0; i < ch.tileCount(); ++i) {
+        const bool cleared = i >= 1 && i < 4;
+        EXPECT_EQ(ch.tileAt(i).get() == zero.get(), cleared) << i;
+        EXPECT_EQ(copy.tileAt(i).get() == zero.get(), false) << i;
+    }
+    EXPECT_EQ(held->refCount(), refsBefore - 1) << "the channel's reference is given back";
+    Model want = m;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 64; x < 200; ++x)
+            std::memset(want.at(x, y), 0, 4);
+    EXPECT_TRUE(sameSamples(want, ch));
+    EXPECT_TRUE(sameSamples(m, copy)) << "a copy keeps its tiles";
+
+    ch.clearTiles(10, 100);
+    EXPECT_EQ(ch.tileAt(11).get(), zero.get());
+    EXPECT_NE(ch.tileAt(9).get(), zero.get());
+
+    DataChannel big({64 * 40, 64 * 10}, ctFloat);
+    Model bm(64 * 40, 64 * 10, 4);
+    randomize(bm.data, 13);
+    writeAll(big, bm);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&big, t] { big.clearTiles(100 * t, 100 * (t + 1)); });
+    for (std::thread& t : threads)
+        t.join();
+    for (int i = 0; i < big.tileCount(); ++i)
+        ASSERT_EQ(big.tileAt(i).get(), zero.get()) << i;
 }
 
 TEST(DataChannel, CopiedChannelIsIsolated)
