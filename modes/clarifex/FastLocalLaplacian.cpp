@@ -913,16 +913,20 @@ void Fast_Local_Laplacian_Filter(const DataChannel& in, DataChannel& out, float 
         *extremes = all;
     }
     out = lout[0];
-    // The pyramids' tiles go back to the allocator on the pool's threads, a
-    // pyramid each (the remapped ones, G and Lout are of a size): freed on
-    // the calling thread alone, they kept the other threads idle for several
-    // milliseconds of every run.
+    // The pyramids' tiles go back to the allocator on the pool's threads, in
+    // small items: freed on the calling thread alone, they kept the other
+    // threads idle for several milliseconds of every run, and a pyramid per
+    // thread still left most of them waiting for the one that also dropped
+    // G[0]'s references to the input's tiles.
     lout[0] = DataChannel();
-    std::vector<std::vector<DataChannel>*> pyramids{&g, &lout};
+    std::vector<DataChannel*> channels;
+    for (std::vector<DataChannel>* pyramid : {&g, &lout})
+        for (DataChannel& c : *pyramid)
+            channels.push_back(&c);
     for (auto& wb : w)
-        pyramids.push_back(&wb);
-    Modes::WorkerPool::instance().run(static_cast<int>(pyramids.size()), threads,
-                                      [&](int i) { std::vector<DataChannel>().swap(*pyramids[size_t(i)]); });
+        for (DataChannel& c : wb)
+            channels.push_back(&c);
+    FlfDetail::releaseChannels(channels, threads);
 }
 
 } // namespace Filters

@@ -3,6 +3,9 @@
 // one progress step per strip; a strip starts only while nobody cancelled.
 
 #include <algorithm>
+#include <vector>
+
+#include "datastorage/core/DataChannel.h"
 
 #include "datastorage/core/ProgressData.h"
 #include "datastorage/core/ProgressStage.h"
@@ -36,6 +39,28 @@ bool runStrips(DataStorage::ProgressData* progress, double width, int count, int
         stage.step();
     });
     return !cancelled(progress);
+}
+
+// Empties the channels, their tiles released on the pool in items of at most
+// 256 tiles each (DataChannel::clearTiles): a channel's tiles freed by one
+// thread were several milliseconds of a run with the other threads idle.
+inline void releaseChannels(const std::vector<DataStorage::DataChannel*>& channels, int threads)
+{
+    struct Range {
+        DataStorage::DataChannel* channel;
+        int first, last;
+    };
+    constexpr int kTilesPerItem = 256;
+    std::vector<Range> ranges;
+    for (DataStorage::DataChannel* c : channels)
+        for (int first = 0; first < c->tileCount(); first += kTilesPerItem)
+            ranges.push_back({c, first, std::min(c->tileCount(), first + kTilesPerItem)});
+    Modes::WorkerPool::instance().run(static_cast<int>(ranges.size()), threads, [&](int i) {
+        const Range& r = ranges[static_cast<size_t>(i)];
+        r.channel->clearTiles(r.first, r.last);
+    });
+    for (DataStorage::DataChannel* c : channels)
+        *c = DataStorage::DataChannel();
 }
 
 } // namespace FlfDetail
