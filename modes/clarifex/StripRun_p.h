@@ -1,6 +1,7 @@
 #pragma once
 // Runs the strips of a pass on the modes' pool as one nested progress stage,
 // one progress step per strip; a strip starts only while nobody cancelled.
+// Also frees a pass's channels on the pool.
 
 #include <algorithm>
 #include <vector>
