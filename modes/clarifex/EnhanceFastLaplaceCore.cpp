@@ -296,8 +296,7 @@ void recombinationStrip(const std::vector<const DataChannel*>& src, std::vector<
             const float* l = reinterpret_cast<const float*>(tl.data);
             const float* f = reinterpret_cast<const float*>(tf.data);
             for (int i = 0; i < runs; ++i)
-                k.recombineTermsRow(ys + i * 64, fs + i * 64, l + i * 64, f + i * 64, run, stretch.lo, stretch.slope,
-                                    stretch.floor);
+                k.recombineTermsRow(ys + i * 64, fs + i * 64, l + i * 64, f + i * 64, run, stretch);
         }
         for (size_t c = 0; c < src.size(); ++c) {
             DataChannel::TileReadOnly in(src[c], index);

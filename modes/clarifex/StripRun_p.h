@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "datastorage/core/DataChannel.h"
-
 #include "datastorage/core/ProgressData.h"
 #include "datastorage/core/ProgressStage.h"
 #include "modes/WorkerPool.h"

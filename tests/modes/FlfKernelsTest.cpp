@@ -386,7 +386,7 @@ TEST(FlfKernels, RecombinationRowsFollowTheSampleRuleOnBothTiers)
             st.slope = 1.7f;
             st.floor = 0.05f;
             std::vector<float> y(static_cast<size_t>(n)), f(static_cast<size_t>(n));
-            k.recombineTermsRow(y.data(), f.data(), lum.data(), flt.data(), n, st.lo, st.slope, st.floor);
+            k.recombineTermsRow(y.data(), f.data(), lum.data(), flt.data(), n, st);
             std::vector<float> wantY(static_cast<size_t>(n)), wantF(static_cast<size_t>(n));
             for (size_t i = 0; i < wantY.size(); ++i) {
                 wantY[i] = lum[i] + 0.01f;

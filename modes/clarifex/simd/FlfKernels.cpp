@@ -1,7 +1,6 @@
 #include "modes/clarifex/simd/FlfKernels.h"
 
 #include "datastorage/core/simd/InstructionTraits.h"
-#include "modes/clarifex/ClarifexSamples.h"
 #include "modes/clarifex/simd/FlfKernels_p.h"
 
 #include <algorithm>
@@ -139,41 +138,19 @@ void binRowScalar(int* bins, const float* in, int n, float min, float range)
 template <class T>
 void luminanceRowScalar(float* out, const T* const* ch, int count, int n)
 {
-    using Document::Filters::ClarifexSamples::luminanceOf;
-    using Document::Filters::ClarifexSamples::readSample;
-    const int c = count < 1 ? 1 : (count > 4 ? 4 : count);
-    for (int x = 0; x < n; ++x) {
-        float v[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-        for (int i = 0; i < c; ++i)
-            v[i] = readSample(ch[i][x]);
-        out[x] = luminanceOf<T>(c, v);
-    }
+    luminanceRowScalarFrom(out, ch, count, 0, n);
 }
 
-void recombineTermsRowScalar(float* y, float* f, const float* lum, const float* flt, int n, float lo, float slope,
-                             float floor)
+void recombineTermsRowScalar(float* y, float* f, const float* lum, const float* flt, int n,
+                             const Document::Filters::ClarifexStretch::Stretch& st)
 {
-    Document::Filters::ClarifexStretch::Stretch st;
-    st.lo = lo;
-    st.slope = slope;
-    st.floor = floor;
-    for (int x = 0; x < n; ++x) {
-        y[x] = lum[x] + 0.01f;
-        f[x] = st(flt[x]);
-    }
+    recombineTermsRowScalarFrom(y, f, lum, flt, 0, n, st);
 }
 
 template <class T>
 void recombineRowScalar(T* dst, const T* v, const float* y, const float* f, int n, bool complement)
 {
-    using Document::Filters::ClarifexSamples::readSample;
-    using Document::Filters::ClarifexSamples::recombine;
-    if (complement)
-        for (int x = 0; x < n; ++x)
-            dst[x] = recombine<T, true, true>(readSample(v[x]), y[x], f[x], 1.0f);
-    else
-        for (int x = 0; x < n; ++x)
-            dst[x] = recombine<T, false, true>(readSample(v[x]), y[x], f[x], 1.0f);
+    recombineRowScalarFrom(dst, v, y, f, 0, n, complement);
 }
 
 const FlfKernels kScalar = {shrinkRowScalar,

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+#include "modes/clarifex/ClarifexStretch.h"
+
 namespace Ombri {
 namespace Modes {
 namespace Simd {
@@ -56,9 +58,9 @@ struct FlfKernels {
     void (*luminanceRow16)(float* out, const uint16_t* const* channels, int count, int n);
     void (*luminanceRowFloat)(float* out, const float* const* channels, int count, int n);
     // The recombination's per-pixel terms: y[x] = lum[x] + 0.01 and f[x] the
-    // stretch of flt[x] (ClarifexStretch::Stretch with lo, slope and floor).
-    void (*recombineTermsRow)(float* y, float* f, const float* lum, const float* flt, int n, float lo, float slope,
-                              float floor);
+    // stretch of flt[x].
+    void (*recombineTermsRow)(float* y, float* f, const float* lum, const float* flt, int n,
+                              const Document::Filters::ClarifexStretch::Stretch& st);
     // One row of a colour channel recombined with the power 1, as
     // ClarifexSamples::recombine gives each sample: dst[x] from the source
     // sample v[x] and the terms y[x] and f[x]; `complement` for CMYK inks.

@@ -3,7 +3,6 @@
 // order, so the results are the scalar kernels' bit for bit. The samples at the
 // ends of a row, whose taps are cut by the border, go through the scalar rule.
 
-#include "modes/clarifex/ClarifexSamples.h"
 #include "modes/clarifex/simd/FlfKernels_p.h"
 
 #include <emmintrin.h>
@@ -305,8 +304,6 @@ OMBRI_FLF_SSE inline __m128 floatsOf(const float* p)
 template <class T>
 OMBRI_FLF_SSE void luminanceRowSse2(float* out, const T* const* ch, int count, int n)
 {
-    using Document::Filters::ClarifexSamples::luminanceOf;
-    using Document::Filters::ClarifexSamples::readSample;
     using Document::Filters::ClarifexSamples::Scale;
     const int c = count < 1 ? 1 : (count > 4 ? 4 : count);
     const __m128 factor = _mm_set1_ps(Scale<T>::factor), e = _mm_set1_ps(Scale<T>::e);
@@ -330,36 +327,24 @@ OMBRI_FLF_SSE void luminanceRowSse2(float* out, const T* const* ch, int count, i
         for (; x + 4 <= n; x += 4)
             _mm_storeu_ps(out + x, _mm_mul_ps(floatsOf(ch[0] + x), factor));
     }
-    for (; x < n; ++x) {
-        float v[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-        for (int i = 0; i < c; ++i)
-            v[i] = readSample(ch[i][x]);
-        out[x] = luminanceOf<T>(c, v);
-    }
+    luminanceRowScalarFrom(out, ch, count, x, n);
 }
 
 // MAXPS and MINPS give their second operand unless the first is greater
 // (less): max(v, floor) is `v > floor ? v : floor`, NaN giving floor, as the
 // stretch's own rule.
-OMBRI_FLF_SSE void recombineTermsRowSse2(float* y, float* f, const float* lum, const float* flt, int n, float lo,
-                                         float slope, float floor)
+OMBRI_FLF_SSE void recombineTermsRowSse2(float* y, float* f, const float* lum, const float* flt, int n,
+                                         const Document::Filters::ClarifexStretch::Stretch& st)
 {
-    const __m128 c = _mm_set1_ps(0.01f), vlo = _mm_set1_ps(lo), vslope = _mm_set1_ps(slope),
-                 vfloor = _mm_set1_ps(floor), one = _mm_set1_ps(1.0f);
+    const __m128 c = _mm_set1_ps(0.01f), vlo = _mm_set1_ps(st.lo), vslope = _mm_set1_ps(st.slope),
+                 vfloor = _mm_set1_ps(st.floor), one = _mm_set1_ps(1.0f);
     int x = 0;
     for (; x + 4 <= n; x += 4) {
         _mm_storeu_ps(y + x, _mm_add_ps(_mm_loadu_ps(lum + x), c));
         const __m128 v = _mm_add_ps(vfloor, _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(flt + x), vlo), vslope));
         _mm_storeu_ps(f + x, _mm_min_ps(_mm_max_ps(v, vfloor), one));
     }
-    Document::Filters::ClarifexStretch::Stretch st;
-    st.lo = lo;
-    st.slope = slope;
-    st.floor = floor;
-    for (; x < n; ++x) {
-        y[x] = lum[x] + 0.01f;
-        f[x] = st(flt[x]);
-    }
+    recombineTermsRowScalarFrom(y, f, lum, flt, x, n, st);
 }
 
 // The recombined value d of four samples in sample units (e the full scale),
@@ -386,16 +371,6 @@ OMBRI_FLF_SSE inline __m128i storedInteger(__m128 d, __m128 e, __m128i top, bool
     return complement ? _mm_sub_epi32(top, q) : q;
 }
 
-template <class T>
-inline void recombineTail(T* dst, const T* v, const float* y, const float* f, int x, int n, bool complement)
-{
-    using Document::Filters::ClarifexSamples::readSample;
-    using Document::Filters::ClarifexSamples::recombine;
-    for (; x < n; ++x)
-        dst[x] = complement ? recombine<T, true, true>(readSample(v[x]), y[x], f[x], 1.0f)
-                            : recombine<T, false, true>(readSample(v[x]), y[x], f[x], 1.0f);
-}
-
 OMBRI_FLF_SSE void recombineRow8Sse2(uint8_t* dst, const uint8_t* v, const float* y, const float* f, int n,
                                      bool complement)
 {
@@ -415,7 +390,7 @@ OMBRI_FLF_SSE void recombineRow8Sse2(uint8_t* dst, const uint8_t* v, const float
         const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(q[0], q[1]), _mm_packs_epi32(q[2], q[3]));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), packed);
     }
-    recombineTail(dst, v, y, f, x, n, complement);
+    recombineRowScalarFrom(dst, v, y, f, x, n, complement);
 }
 
 OMBRI_FLF_SSE void recombineRow16Sse2(uint16_t* dst, const uint16_t* v, const float* y, const float* f, int n,
@@ -440,7 +415,7 @@ OMBRI_FLF_SSE void recombineRow16Sse2(uint16_t* dst, const uint16_t* v, const fl
             _mm_xor_si128(_mm_packs_epi32(_mm_sub_epi32(q0, bias32), _mm_sub_epi32(q1, bias32)), bias16);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), packed);
     }
-    recombineTail(dst, v, y, f, x, n, complement);
+    recombineRowScalarFrom(dst, v, y, f, x, n, complement);
 }
 
 // Float samples: NaN and -inf read as 0, +inf as 1; the store clamps to 0..1
@@ -449,21 +424,15 @@ OMBRI_FLF_SSE void recombineRowFloatSse2(float* dst, const float* v, const float
                                          bool complement)
 {
     const __m128 one = _mm_set1_ps(1.0f), zero = _mm_setzero_ps();
-    const __m128 inf = _mm_set1_ps(std::numeric_limits<float>::infinity());
-    const __m128 ninf = _mm_set1_ps(-std::numeric_limits<float>::infinity());
     int x = 0;
     for (; x + 4 <= n; x += 4) {
-        __m128 s = _mm_loadu_ps(v + x);
-        const __m128 pinf = _mm_cmpeq_ps(s, inf);
-        const __m128 none = _mm_or_ps(_mm_cmpunord_ps(s, s), _mm_cmpeq_ps(s, ninf));
-        s = _mm_or_ps(_mm_andnot_ps(_mm_or_ps(none, pinf), s), _mm_and_ps(pinf, one));
-        const __m128 d = recombinedValue(s, y + x, f + x, one, complement);
+        const __m128 d = recombinedValue(floatsOf(v + x), y + x, f + x, one, complement);
         const __m128 high = _mm_cmpge_ps(d, one);
         __m128 q = _mm_or_ps(_mm_and_ps(high, one), _mm_andnot_ps(high, d));
         q = _mm_and_ps(_mm_cmpgt_ps(d, zero), q);
         _mm_storeu_ps(dst + x, complement ? _mm_sub_ps(one, q) : q);
     }
-    recombineTail(dst, v, y, f, x, n, complement);
+    recombineRowScalarFrom(dst, v, y, f, x, n, complement);
 }
 
 const FlfKernels kSse2 = {shrinkRowSse2,
