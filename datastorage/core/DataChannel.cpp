@@ -281,26 +281,39 @@ void DataChannel::tileCopy(int index, const DataChannel& src, int srcIndex)
 
 void DataChannel::clearTiles(int first, int last)
 {
+    const int n = std::max(0, std::min(last, tileCount()) - std::max(first, 0));
+    std::vector<TileDescriptor*> old(static_cast<size_t>(n));
+    takeTiles(first, last, old.data());
+    releaseTiles(old.data(), static_cast<size_t>(n));
+}
+
+int DataChannel::takeTiles(int first, int last, TileDescriptor** out)
+{
     first = std::max(first, 0);
     last = std::min(last, tileCount());
     if (first >= last)
-        return;
+        return 0;
     SmartPtr<TileDescriptor> zero;
     MonotoneCache::getMonotone(zero, m_elementSize, nullptr);
-    std::vector<TileDescriptor*> old(static_cast<size_t>(last - first));
-    {
-        SpinLocker lock(m_lock);
-        for (int i = first; i < last; ++i) {
-            old[static_cast<size_t>(i - first)] = m_tiles[static_cast<size_t>(i)].take();
-            m_tiles[static_cast<size_t>(i)] = zero;
-        }
+    // The slots' references to the zero tile are taken at once: several
+    // threads empty channels together, and they would queue on its count.
+    zero->addRefs(last - first);
+    SpinLocker lock(m_lock);
+    for (int i = first; i < last; ++i) {
+        out[i - first] = m_tiles[static_cast<size_t>(i)].take();
+        m_tiles[static_cast<size_t>(i)] = SmartPtr<TileDescriptor>::adopt(zero.get());
     }
+    return last - first;
+}
+
+void DataChannel::releaseTiles(TileDescriptor* const* tiles, size_t n)
+{
     // The descriptors are fetched a few tiles ahead: each is a cache miss.
     ReleaseBatch released;
-    for (size_t i = 0; i < old.size(); ++i) {
-        if (i + 8 < old.size() && old[i + 8])
-            prefetchLine(old[i + 8]);
-        released.add(old[i]);
+    for (size_t i = 0; i < n; ++i) {
+        if (i + 8 < n && tiles[i + 8])
+            prefetchLine(tiles[i + 8]);
+        released.add(tiles[i]);
     }
 }
 

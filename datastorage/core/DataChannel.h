@@ -141,6 +141,14 @@ public:
     // several threads can clear parts of one channel at once: freeing a
     // channel's tiles one after the other is a cache miss or two per tile.
     void clearTiles(int first, int last);
+    // Slots first..last-1 (clipped to the channel) become the zero tile, and
+    // the tiles they held go to out[0..], each with the reference its slot
+    // held: the caller gives them back with releaseTiles, on the threads and
+    // in the order it chooses. Returns how many it wrote.
+    int takeTiles(int first, int last, TileDescriptor** out);
+    // Gives back one reference to each of tiles[0..n-1] (null: none); a run of
+    // one tile's entries in a row is given back at once.
+    static void releaseTiles(TileDescriptor* const* tiles, size_t n);
 
     // A null value means zero.
     void fillRect(const RectT<int>& rect, const void* value);

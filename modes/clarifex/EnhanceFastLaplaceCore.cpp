@@ -492,12 +492,19 @@ bool runCore(const DataStorage::DataPyramid& source, const s_clarifexFastLaplace
         out.emplace_back(*destination.channelReadOnly(c));
     if (!recombinationPass<T>(sp, src, out, lum, flt, stretch, opt.s, progress, 10.0 / 63, threads))
         return false;
+    // Swapped in: the copies hold every tile of the result, and a private copy
+    // of a shared destination channel followed by a copy of the result took
+    // about 9 ms of the 6000 x 4000 core on 8 threads, on the calling thread.
     for (size_t i = 0; i < sp.channels.size(); ++i)
-        *destination.channelReadWrite(sp.channels[i]) = out[i];
-    // The luminance and the filtered luminance go back to the allocator on
-    // the pool's threads: about 14 ms on one thread or eight when they were
-    // freed a channel per thread.
-    FlfDetail::releaseChannels({&lum, &flt}, threads);
+        destination.channelWriteOnly(sp.channels[i])->swap(out[i]);
+    // The luminance, the filtered luminance and what the destination held
+    // before go back to the allocator on the pool's threads: about 14 ms on one
+    // thread or eight for the first two when they were freed a channel per
+    // thread.
+    std::vector<DataChannel*> done = {&lum, &flt};
+    for (DataChannel& c : out)
+        done.push_back(&c);
+    FlfDetail::releaseChannels(done, threads);
     return true;
 }
 

@@ -548,6 +548,55 @@ TEST(EnhanceFastLaplaceCore, CancelLeavesTheDestinationsTilesAsTheyWere)
     }
 }
 
+// The mode keeps one result plane and runs the core into it again and again:
+// each run's result replaces the one before, a plane that shares the
+// destination's channels keeps what it had, and neither the source nor the
+// alpha changes.
+TEST(EnhanceFastLaplaceCore, ADestinationKeptAcrossRunsGetsEachNewResult)
+{
+    const int w = 150, h = 90;
+    const ChannelSet set = ChannelSet::standardChannels(ColorSpace::RGB, true);
+    const PixelPlane src = makePlane(set, -1, w, h, colourSample);
+    const DataPyramid pyr(src);
+    s_clarifexFastLaplaceOpt second;
+    second.detail_fine = 2.0f;
+    second.pr_down = 0.5f;
+    auto fresh = [&](const s_clarifexFastLaplaceOpt& o) {
+        PixelPlane dst(src);
+        QString message;
+        EXPECT_TRUE(EnhanceFastLaplaceCore(pyr, o, dst, nullptr, message, true, false, 8));
+        std::vector<std::vector<double>> r;
+        for (Channel c : set)
+            r.push_back(samplesOf(dst, c));
+        return r;
+    };
+    auto samples = [&](const PixelPlane& p) {
+        std::vector<std::vector<double>> r;
+        for (Channel c : set)
+            r.push_back(samplesOf(p, c));
+        return r;
+    };
+    const auto source = samples(src);
+    const auto want1 = fresh(s_clarifexFastLaplaceOpt());
+    const auto want2 = fresh(second);
+    ASSERT_NE(want1, want2);
+
+    PixelPlane dst(src);
+    QString message;
+    ASSERT_TRUE(EnhanceFastLaplaceCore(pyr, s_clarifexFastLaplaceOpt(), dst, nullptr, message, true, false, 8));
+    EXPECT_EQ(samples(dst), want1);
+    const PixelPlane kept(dst);
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_TRUE(EnhanceFastLaplaceCore(pyr, second, dst, nullptr, message, true, false, 8));
+        EXPECT_EQ(samples(dst), want2) << run;
+    }
+    ASSERT_TRUE(EnhanceFastLaplaceCore(pyr, s_clarifexFastLaplaceOpt(), dst, nullptr, message, true, false, 1));
+    EXPECT_EQ(samples(dst), want1);
+    EXPECT_EQ(samples(kept), want1) << "a plane sharing the destination's channels keeps its result";
+    EXPECT_EQ(samples(src), source);
+    EXPECT_EQ(samples(dst)[3], source[3]) << "alpha";
+}
+
 TEST(EnhanceFastLaplaceCore, RefusesWhatItCannotProcess)
 {
     QString message;

@@ -11,6 +11,7 @@
 
 #include "datastorage/core/simd/InstructionTraits.h"
 #include "modes/clarifex/FastLocalLaplacian.h"
+#include "modes/clarifex/StripRun_p.h"
 #include "tests/modes/ModesTestSupport.h"
 
 namespace FastLocalLaplacianTestFile {
@@ -451,6 +452,43 @@ TEST(FastLocalLaplacian, CancelAtEveryStepLeavesOutUntouched)
         ASSERT_EQ(out.tileAt(0).get(), tile.get());
         ASSERT_EQ(floats(out), before);
     }
+}
+
+// The passes free their channels on the pool: every channel ends empty, a tile
+// that a channel still in use shares keeps exactly that channel's reference
+// and its samples, and one tile held by many slots is given back once per slot.
+TEST(FastLocalLaplacian, ReleasedChannelsAreEmptiedAndSharedTilesKept)
+{
+    const int w = 64 * 30, h = 64 * 20;
+    std::vector<float> v(static_cast<size_t>(w) * h);
+    for (size_t i = 0; i < v.size(); ++i)
+        v[i] = static_cast<float>(i % 1013) / 1013.0f;
+    const DataChannel keep = floatChannel(w, h, v);
+    std::vector<int> keepRefs;
+    for (int i = 0; i < keep.tileCount(); ++i)
+        keepRefs.push_back(keep.tileAt(i)->refCount());
+
+    std::vector<DataChannel> channels(4);
+    channels[0] = floatChannel(w, h, photoLike(w, h, 5));  // tiles of its own
+    channels[1] = keep;                                    // every tile shared
+    DataChannel& mixed = channels[2];                      // some shared, one tile in many slots
+    mixed = DataChannel(SizeT<int>(w, h), ctFloat);
+    for (int i = 0; i < mixed.tileCount(); ++i)
+        mixed.tileCopy(i, i % 3 == 0 ? keep : channels[0], i % 3 == 0 ? i : 7);
+    // channels[3] stays empty.
+    std::vector<DataChannel*> list;
+    for (DataChannel& c : channels)
+        list.push_back(&c);
+    const auto seven = channels[0].tileAt(7);
+    const int sevenRefs = seven->refCount();
+
+    F::FlfDetail::releaseChannels(list, 8);
+    for (const DataChannel& c : channels)
+        EXPECT_EQ(c.tileCount(), 0);
+    EXPECT_EQ(seven->refCount(), 1) << "from " << sevenRefs << ": only the test's own reference is left";
+    for (int i = 0; i < keep.tileCount(); ++i)
+        ASSERT_EQ(keep.tileAt(i)->refCount(), keepRefs[static_cast<size_t>(i)]) << i;
+    EXPECT_EQ(floats(keep), v);
 }
 
 } // namespace

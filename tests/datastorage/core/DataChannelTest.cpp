@@ -687,6 +687,49 @@ TEST(DataChannel, ClearedTilesBecomeTheZeroTileAndAreReleased)
         ASSERT_EQ(big.tileAt(i).get(), zero.get()) << i;
 }
 
+// Taken slots hold the zero tile; the caller gets each old tile with the
+// reference its slot held, and gives them back itself, a run of one tile's
+// entries at once. The zero tile's count follows the slots exactly.
+TEST(DataChannel, TakenTilesCarryTheirSlotsReferences)
+{
+    DataChannel ch({200, 130}, ctFloat);  // 4 x 3 tiles
+    Model m(200, 130, 4);
+    randomize(m.data, 14);
+    writeAll(ch, m);
+    const SmartPtr<TileDescriptor> zero = cached(4, nullptr);
+    const int zeroRefs = zero->refCount();
+    // Slot 5 also holds tile 2: one tile twice in the range.
+    ch.tileCopy(5, ch, 2);
+    const SmartPtr<TileDescriptor> two = ch.tileAt(2);
+    const SmartPtr<TileDescriptor> three = ch.tileAt(3);
+    const int twoRefs = two->refCount(), threeRefs = three->refCount();
+
+    std::vector<TileDescriptor*> out(20, nullptr);
+    ASSERT_EQ(ch.takeTiles(2, 6, out.data()), 4);
+    EXPECT_EQ(out[0], two.get());
+    EXPECT_EQ(out[1], three.get());
+    EXPECT_EQ(out[3], two.get());
+    EXPECT_EQ(out[4], nullptr) << "nothing written past the range";
+    for (int i = 0; i < ch.tileCount(); ++i)
+        EXPECT_EQ(ch.tileAt(i).get() == zero.get(), i >= 2 && i < 6) << i;
+    EXPECT_EQ(zero->refCount(), zeroRefs + 4);
+    EXPECT_EQ(two->refCount(), twoRefs) << "the slots' references went with the tiles";
+    EXPECT_EQ(three->refCount(), threeRefs);
+
+    DataChannel::releaseTiles(out.data(), 4);
+    EXPECT_EQ(two->refCount(), twoRefs - 2);
+    EXPECT_EQ(three->refCount(), threeRefs - 1);
+
+    // Clipped to the channel.
+    EXPECT_EQ(ch.takeTiles(10, 100, out.data()), 2);
+    DataChannel::releaseTiles(out.data(), 2);
+    EXPECT_EQ(ch.takeTiles(-3, 0, out.data()), 0);
+    EXPECT_EQ(ch.takeTiles(7, 7, out.data()), 0);
+    DataChannel::releaseTiles(nullptr, 0);
+    ch = DataChannel();
+    EXPECT_EQ(zero->refCount(), zeroRefs);
+}
+
 TEST(DataChannel, CopiedChannelIsIsolated)
 {
     DataChannel a({100, 100}, ctUInt8);
