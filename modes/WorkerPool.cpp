@@ -67,8 +67,14 @@ namespace {
 // modes' passes come as chains of short jobs (the 1280 x 1024 preview makes
 // about thirty in 35 ms): a sleeping worker joins a job only after the
 // caller's wake-up has gone through the kernel, and spinning through the gap
-// between two jobs lets it start on the next one at once.
-constexpr std::chrono::microseconds kSpinBeforeSleep(200);
+// between two jobs lets it start on the next one at once. The watch starts
+// when the worker leaves a job, which can be a long item before the job ends
+// (and the caller then does a little work of its own before the next one): on
+// 8 threads the preview took, in three runs of five each, 39.6, 42.6 and
+// 39.2 ms with 200 us, 37.6, 39.7 and 36.8 with 1 ms, 34.0, 33.4 and 37.4 with
+// 2 ms and 36.1, 38.0 and 34.4 with 5 ms. An idle pool sleeps 2 ms after its
+// last job.
+constexpr std::chrono::microseconds kSpinBeforeSleep(2000);
 
 inline void cpuPause()
 {
