@@ -127,6 +127,18 @@ StripPart partOf(const DataChannel& c, int item)
     return {item / groups, across * part / groups, across * (part + 1) / groups};
 }
 
+// A tile's samples as runs for the row kernels: a tile 64 samples wide is one
+// run (its rows follow each other), a narrower one a run per row; run i starts
+// at sample 64 i.
+struct TileRuns {
+    int runs, run;
+};
+
+TileRuns tileRuns(int w, int h)
+{
+    return w == 64 ? TileRuns{1, 64 * h} : TileRuns{h, w};
+}
+
 // The luminance kernel of a sample type.
 inline void luminanceRow(const Modes::Simd::FlfKernels& k, float* out, const uint8_t* const* ch, int count, int n)
 {
@@ -141,9 +153,8 @@ inline void luminanceRow(const Modes::Simd::FlfKernels& k, float* out, const flo
     k.luminanceRowFloat(out, ch, count, n);
 }
 
-// The luminance of the tiles of one strip part, through the row kernels: the
-// whole tile as one run when it is 64 samples wide (its rows follow each
-// other), else row by row.
+// The luminance of the tiles of one strip part, through the row kernels in
+// the tiles' runs.
 template <class T>
 void luminanceStrip(const Space& sp, const std::vector<const DataChannel*>& src, DataChannel& lum,
                     const StripPart& p)
@@ -168,8 +179,7 @@ void luminanceStrip(const Space& sp, const std::vector<const DataChannel*>& src,
                 std::fill(l + y * 64, l + y * 64 + w, 0.0f);
             continue;
         }
-        const int runs = w == 64 ? 1 : h;
-        const int run = w == 64 ? 64 * h : w;
+        const auto [runs, run] = tileRuns(w, h);
         for (int i = 0; i < runs; ++i) {
             const T* rows[4] = {nullptr, nullptr, nullptr, nullptr};
             for (int c = 0; c < count; ++c)
@@ -269,8 +279,7 @@ inline void recombineRow(const Modes::Simd::FlfKernels& k, float* d, const float
 // the power 1 (the default) the rows go through the row kernels, four samples
 // at a time on the vector tier: on the 6000 x 4000 benchmark the pass took
 // 490 to 580 ms on one thread and about 83 ms on eight with the scalar loop,
-// 190 to 230 and 35 to 40 ms so. A tile 64 samples wide is one run of samples
-// (its rows follow each other).
+// 190 to 230 and 35 to 40 ms so.
 template <class T, bool Complement, bool UnitPower>
 void recombinationStrip(const std::vector<const DataChannel*>& src, std::vector<DataChannel>& out,
                         const DataChannel& lum, const DataChannel& flt, const Stretch& stretch, float s,
@@ -288,9 +297,7 @@ void recombinationStrip(const std::vector<const DataChannel*>& src, std::vector<
         const int index = lum.tileIndex(tx, ty);
         const Ombri::RectT<int> r = lum.tileRect(index);
         const int w = r.right - r.left, h = r.bottom - r.top;
-        // Runs of samples: the whole tile, or each row of a narrower one.
-        const int runs = w == 64 ? 1 : h;
-        const int run = w == 64 ? 64 * h : w;
+        const auto [runs, run] = tileRuns(w, h);
         {
             DataChannel::TileReadOnly tl(&lum, index), tf(&flt, index);
             const float* l = reinterpret_cast<const float*>(tl.data);

@@ -913,8 +913,8 @@ void Fast_Local_Laplacian_Filter(const DataChannel& in, DataChannel& out, float 
         *extremes = all;
     }
     out = lout[0];
-    // The pyramids' tiles go back to the allocator on the pool's threads, in
-    // small items: freed on the calling thread alone, they kept the other
+    // The pyramids' tiles go back to the allocator on the pool's threads
+    // (releaseChannels): freed on the calling thread alone, they kept the other
     // threads idle for several milliseconds of every run, and a pyramid per
     // thread still left most of them waiting for the one that also dropped
     // G[0]'s references to the input's tiles.
