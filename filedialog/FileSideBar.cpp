@@ -59,6 +59,11 @@ QList<QUrl> FileSideBar::urls() const
     return m_urlModel ? m_urlModel->urls() : QList<QUrl>();
 }
 
+QList<QUrl> FileSideBar::places() const
+{
+    return m_urlModel ? m_urlModel->places() : QList<QUrl>();
+}
+
 QSize FileSideBar::sizeHint() const
 {
     if (model())

@@ -24,7 +24,9 @@ public:
     // Replaces the places and selects the entry of the file system model's
     // root folder again; no goToUrl is emitted.
     void setUrls(const QList<QUrl>& urls);
+    // The places shown; places() adds those whose folder does not exist.
     QList<QUrl> urls() const;
+    QList<QUrl> places() const;
     void selectUrl(const QUrl& url);
     FileUrlModel* urlModel() const { return m_urlModel; }
 

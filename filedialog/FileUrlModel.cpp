@@ -2,6 +2,7 @@
 
 #include <QDragEnterEvent>
 #include <QFileIconProvider>
+#include <QFileInfo>
 #include <QMimeData>
 
 #include <algorithm>
@@ -120,21 +121,67 @@ void FileUrlModel::setUrls(const QList<QUrl>& list)
 {
     removeRows(0, rowCount());
     m_watching.clear();
+    m_unshown.clear();
+    m_given.clear();
     addUrls(list, 0, true);
 }
+
+namespace {
+
+// The folder a place names, links resolved; empty when it does not exist.
+QString folderOf(const QUrl& url)
+{
+    return QFileInfo(url.toLocalFile()).canonicalFilePath();
+}
+
+} // namespace
 
 void FileUrlModel::addUrls(const QList<QUrl>& list, int row, bool move)
 {
     if (row == -1)
         row = rowCount();
     row = std::min(row, rowCount());
+    // The order of all places, shown or not, follows the insertions.
+    const QUrl before = row < rowCount() ? index(row, 0).data(UrlRole).toUrl() : QUrl();
+    for (const QUrl& url : list)
+        if (move)
+            m_given.removeAll(url);
+    int at = before.isEmpty() ? -1 : m_given.indexOf(before);
+    for (const QUrl& url : list) {
+        if (at < 0) {
+            m_given.append(url);
+        } else {
+            m_given.insert(at, url);
+            ++at;
+        }
+    }
     for (int i = list.count() - 1; i >= 0; --i) {
         const QUrl& url = list.at(i);
         if (!url.isValid() || url.scheme() != QLatin1String("file"))
             continue;
+        const QString path = url.toLocalFile();
+        const bool top = path.isEmpty() || path == QLatin1String("/");
+        // A place whose folder does not exist is not shown: the model would
+        // give it the top level's index and name ("/"). It is kept with the
+        // places all the same, so that it shows again once the folder exists.
+        if (!top && !QFileInfo::exists(path)) {
+            if (!m_unshown.contains(url))
+                m_unshown.prepend(url);
+            continue;
+        }
+        if (!top && !QFileInfo(path).isDir())
+            continue;
+        m_unshown.removeAll(url);
         if (move) {
+            // One entry per folder: a row of the same place, or of another
+            // name for the same folder (a link, a second mount), is taken
+            // away first.
+            const QString folder = top ? QString() : folderOf(url);
             for (int j = 0; j < rowCount(); ++j) {
-                if (index(j, 0).data(UrlRole).toUrl() == url) {
+                const QUrl other = index(j, 0).data(UrlRole).toUrl();
+                if (other == url || (!folder.isEmpty() && folderOf(other) == folder)) {
+                    if (other != url && !m_unshown.contains(other))
+                        m_unshown.append(other);
                     removeRow(j);
                     if (j <= row)
                         --row;
@@ -143,10 +190,7 @@ void FileUrlModel::addUrls(const QList<QUrl>& list, int row, bool move)
             }
         }
         row = std::max(row, 0);
-        const QString path = url.toLocalFile();
         const QModelIndex dirIndex = m_fileSystemModel->index(path);
-        if (!m_fileSystemModel->isDir(dirIndex))
-            continue;
         insertRows(row, 1);
         setUrl(index(row, 0), url, dirIndex);
         m_watching.push_back({dirIndex, path});
@@ -158,6 +202,19 @@ QList<QUrl> FileUrlModel::urls() const
     QList<QUrl> list;
     for (int i = 0; i < rowCount(); ++i)
         list.append(data(index(i, 0), UrlRole).toUrl());
+    return list;
+}
+
+QList<QUrl> FileUrlModel::places() const
+{
+    const QList<QUrl> shown = urls();
+    QList<QUrl> list;
+    for (const QUrl& url : m_given)
+        if ((shown.contains(url) || m_unshown.contains(url)) && !list.contains(url))
+            list.append(url);
+    for (const QUrl& url : shown)
+        if (!list.contains(url))
+            list.append(url);
     return list;
 }
 

@@ -39,7 +39,11 @@ public:
     // Inserts the file URLs at `row` (-1: at the end), keeping their order;
     // `move` takes an existing row of the same URL away first.
     void addUrls(const QList<QUrl>& list, int row = -1, bool move = true);
+    // The places shown, in order.
     QList<QUrl> urls() const;
+    // The shown places, then those given whose folder does not exist (yet):
+    // what the dialog keeps between uses.
+    QList<QUrl> places() const;
     void setFileSystemModel(OmbriFileSystemModel* model);
     void setShowFullPath(bool on) { m_showFullPath = on; }
     void setUrl(const QModelIndex& index, const QUrl& url, const QModelIndex& dirIndex);
@@ -59,6 +63,8 @@ private:
     bool m_showFullPath = false;
     OmbriFileSystemModel* m_fileSystemModel = nullptr;
     std::vector<WatchItem> m_watching;
+    QList<QUrl> m_unshown;  // given, but not shown: missing, or another name of a shown folder
+    QList<QUrl> m_given;    // every place given, in order
 };
 
 } // namespace FileFormat

@@ -710,7 +710,7 @@ QByteArray OmbriFileDialog::saveState() const
     out << kStateMagic << kStateVersion;
     out << ui.splitter->saveState();
     QList<QUrl> places;
-    for (const QUrl& url : ui.sidebar->urls())
+    for (const QUrl& url : ui.sidebar->places())
         if (url.isValid() && !isVolumeEntry(url))
             places.append(url);
     out << qint32(places.size());
@@ -799,6 +799,13 @@ void OmbriFileDialog::showEvent(QShowEvent* e)
     m_showHiddenAction->setText(dialogText("Show &hidden files"));
     m_newFolderAction->setText(dialogText("&New Folder"));
     ui.toolButtonSort->setText(dialogText("Sort") + QLatin1Char(' '));
+    // Typing starts in the name field with its text selected, as in the
+    // system's dialogs: a path typed at once replaces the proposed name. With
+    // the focus on the list, the keys went to its keyboard search instead
+    // (a typed "/" picks the top folder) and Return saved the proposed name
+    // wherever that search had gone.
+    ui.fileNameEdit->setFocus(Qt::OtherFocusReason);
+    ui.fileNameEdit->selectAll();
     QDialog::showEvent(e);
 }
 

@@ -310,8 +310,15 @@ void OmbriFileDialog::_q_autoCompleteFileName(const QString& text)
     QItemSelectionModel* selection = m_ui->listView->selectionModel();
     QModelIndexList old = selection->selectedRows();
     QModelIndexList added;
+    const QModelIndex shown = m_ui->listView->rootIndex();
     for (const QString& path : typed) {
-        const QModelIndex idx = m_model->index(path);
+        QModelIndex idx = m_model->index(path);
+        // Only rows of the folder shown are selected: a typed path into
+        // another folder would select a row the list does not show, whose
+        // index goes stale once that folder is read, and accepting took it
+        // for the top folder instead of the typed path.
+        if (idx.parent() != shown)
+            idx = QModelIndex();
         if (old.contains(idx))
             old.removeAll(idx);
         else

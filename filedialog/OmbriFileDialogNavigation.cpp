@@ -54,6 +54,13 @@ bool isLink(const QString& path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
+// True for a real folder, not a link to one.
+bool isRealFolder(const QString& path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 } // namespace
 
 // ---- navigation ------------------------------------------------------------------------
@@ -308,10 +315,17 @@ void OmbriFileDialog::_q_renameCurrent()
 
 void OmbriFileDialog::_q_fileRenamed(const QString& path, const QString& oldName, const QString& newName)
 {
-    if (m_fileMode != QFileDialog::Directory && m_fileMode != kDirectoryOnly)
+    // The name field follows a rename of what it names, in every mode: left
+    // with the old name, accepting would name a file that is gone.
+    if (path != m_model->rootPath())
         return;
-    if (path == m_model->rootPath() && m_ui->fileNameEdit->text() == oldName)
-        m_ui->fileNameEdit->setText(newName);
+    QLineEdit* edit = m_ui->fileNameEdit;
+    const QString text = edit->text();
+    const QString quoted = QLatin1Char('"') + oldName + QLatin1Char('"');
+    if (text == oldName)
+        edit->setText(newName);
+    else if (text.contains(quoted))
+        edit->setText(QString(text).replace(quoted, QLatin1Char('"') + newName + QLatin1Char('"')));
 }
 
 void OmbriFileDialog::_q_deleteCurrent()
@@ -341,12 +355,19 @@ void OmbriFileDialog::_q_deleteCurrent()
                 firstFailure = path;
             continue;
         }
-        // A folder that holds anything is removed only when the user agrees;
-        // a link to one is only a link.
-        if (!isLink(path) && isNonEmptyFolder(path) &&
-            !askYesNo(QCoreApplication::translate("QFileDialog", "Delete the folder %1 and everything in it?")
-                          .arg(path)))
+        // Nothing that may be a photo goes at one key press: a file (or a
+        // link, which is removed as itself, never followed) is deleted only
+        // when the user agrees, and so is a folder that holds anything. An
+        // empty folder holds nothing to lose.
+        if (isLink(path) || !isRealFolder(path)) {
+            if (!askYesNo(QCoreApplication::translate("QFileDialog", "Are you sure you want to delete '%1'?")
+                              .arg(QFileInfo(path).fileName())))
+                continue;
+        } else if (isNonEmptyFolder(path) &&
+                   !askYesNo(QCoreApplication::translate("QFileDialog", "Delete the folder %1 and everything in it?")
+                                 .arg(path))) {
             continue;
+        }
         if (!m_model->remove(m_model->index(path)) && firstFailure.isEmpty())
             firstFailure = m_model->lastRemoveError().isEmpty() ? path : m_model->lastRemoveError();
     }
@@ -460,7 +481,7 @@ void OmbriFileDialog::OnAttention(int lostFeatures)
 void OmbriFileDialog::OnVolumeMounted(QString path)
 {
     const QUrl url = QUrl::fromLocalFile(path);
-    QList<QUrl> urls = m_ui->sidebar->urls();
+    QList<QUrl> urls = m_ui->sidebar->places();
     QStringList roots;
     for (const QString& root : Platform::removableMediaRoots())
         roots.append(root + QLatin1Char('/'));
@@ -482,7 +503,7 @@ void OmbriFileDialog::OnVolumeUnmounted()
 {
     const QList<QUrl> mounted = mountedVolumeUrls();
     QList<QUrl> kept;
-    for (const QUrl& url : m_ui->sidebar->urls()) {
+    for (const QUrl& url : m_ui->sidebar->places()) {
         const QString decoded = url.path(QUrl::FullyDecoded);
         if (Platform::isRemovableMediaMount(decoded) && !mounted.contains(url))
             continue;

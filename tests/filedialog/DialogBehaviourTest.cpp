@@ -305,6 +305,35 @@ TEST_F(DialogTest, NewFolderNamesAndRenaming)
     EXPECT_EQ(d.form().treeView->currentIndex().data().toString(), "New Folder3");
 }
 
+// The name field follows a rename of the file it names.
+TEST_F(DialogTest, NameFieldFollowsARenameOfTheSelectedFile)
+{
+    const QString folder = makeDir("renamed");
+    writeFile(folder + "/old.jpg");
+    writeFile(folder + "/other.jpg");
+    for (QFileDialog::AcceptMode mode : {QFileDialog::AcceptOpen, QFileDialog::AcceptSave}) {
+        SCOPED_TRACE(int(mode));
+        OmbriFileDialog d;
+        d.setAcceptMode(mode);
+        d.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        d.show();
+        showIn(d, folder, 2);
+        d.form().listView->setFocus();
+        selectPaths(d, {folder + "/old.jpg"});
+        ASSERT_EQ(d.form().fileNameEdit->text(), "old.jpg");
+        auto* model = d.fileSystemModel();
+        ASSERT_TRUE(model->setData(model->index(folder + "/old.jpg"), "new.jpg", Qt::EditRole));
+        ASSERT_TRUE(QFile::exists(folder + "/new.jpg"));
+        EXPECT_EQ(d.form().fileNameEdit->text(), "new.jpg");
+        EXPECT_EQ(d.selectedFiles(), QStringList(folder + "/new.jpg"));
+        // Another file's rename leaves the field alone.
+        ASSERT_TRUE(model->setData(model->index(folder + "/other.jpg"), "third.jpg", Qt::EditRole));
+        EXPECT_EQ(d.form().fileNameEdit->text(), "new.jpg");
+        ASSERT_TRUE(QFile::rename(folder + "/new.jpg", folder + "/old.jpg"));
+        ASSERT_TRUE(QFile::rename(folder + "/third.jpg", folder + "/other.jpg"));
+    }
+}
+
 class DeleteTest : public DialogTest {
 protected:
     void SetUp() override
@@ -356,23 +385,78 @@ TEST_F(DeleteTest, NonEmptyFolderAsksOnce)
     EXPECT_FALSE(QFileInfo::exists(work + "/full"));
 }
 
-TEST_F(DeleteTest, FilesEmptyFoldersAndLinksGoWithoutAsking)
+// A file goes only when the user agrees, one question naming it, "No" the
+// default; so does a link, which is removed as itself (its target stays). An
+// empty folder holds nothing to lose and goes without a question.
+TEST_F(DeleteTest, FilesAndLinksAskFirstEmptyFoldersGo)
 {
     makeDir("work/empty");
     writeFile(work + "/file.jpg");
     ASSERT_TRUE(QFile::link(outside, work + "/link"));
+    ASSERT_TRUE(QFile::link(outside + "/keep1.jpg", work + "/photo-link.jpg"));
     OmbriFileDialog d;
     d.show();
-    showIn(d, work, 3);
-    BoxAnswerer any(QMessageBox::Yes);
-    selectPaths(d, {work + "/empty", work + "/file.jpg", work + "/link"});
-    invoke(d, "_q_deleteCurrent");
-    EXPECT_TRUE(any.texts().isEmpty()) << any.texts().join("|").toStdString();
-    EXPECT_FALSE(QFileInfo::exists(work + "/empty"));
-    EXPECT_FALSE(QFileInfo::exists(work + "/file.jpg"));
-    EXPECT_FALSE(QFileInfo(work + "/link").isSymLink());
+    showIn(d, work, 4);
+    struct Case {
+        QString name;
+        QString question;  // empty: none asked
+    } cases[] = {
+        {"file.jpg", "Are you sure you want to delete 'file.jpg'?"},
+        {"link", "Are you sure you want to delete 'link'?"},
+        {"photo-link.jpg", "Are you sure you want to delete 'photo-link.jpg'?"},
+        {"empty", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const QString path = work + "/" + c.name;
+        if (!c.question.isEmpty()) {
+            BoxAnswerer no(QMessageBox::No);
+            selectPaths(d, {path});
+            invoke(d, "_q_deleteCurrent");
+            EXPECT_EQ(no.texts(), QStringList(c.question));
+            EXPECT_EQ(no.lastDefault(), QMessageBox::No);
+            EXPECT_TRUE(QFileInfo(path).exists() || QFileInfo(path).isSymLink()) << "deleted after No";
+        }
+        BoxAnswerer yes(QMessageBox::Yes);
+        selectPaths(d, {path});
+        invoke(d, "_q_deleteCurrent");
+        EXPECT_EQ(yes.texts(), c.question.isEmpty() ? QStringList() : QStringList(c.question));
+        EXPECT_FALSE(QFileInfo(path).exists() || QFileInfo(path).isSymLink()) << "kept after Yes";
+    }
     EXPECT_TRUE(QFile::exists(outside + "/keep1.jpg"));
     EXPECT_TRUE(QFile::exists(outside + "/keep2.jpg"));
+}
+
+// The Delete key on a file in the list asks as the menu item does.
+TEST_F(DeleteTest, DeleteKeyOnAFileAsksFirst)
+{
+    writeFile(work + "/photo.jpg");
+    OmbriFileDialog d;
+    d.setViewMode(OmbriFileDialog::List);
+    d.show();
+    d.activateWindow();
+    QApplication::setActiveWindow(&d);
+    showIn(d, work, 1);
+    QListView* list = d.form().listView;
+    list->setFocus();
+    ASSERT_TRUE(pumpUntil([&] { return QApplication::focusWidget() == list; }, 2000));
+    {
+        BoxAnswerer no(QMessageBox::No);
+        selectPaths(d, {work + "/photo.jpg"});
+        QTest::keyClick(list, Qt::Key_Delete);
+        EXPECT_EQ(no.texts(), QStringList("Are you sure you want to delete 'photo.jpg'?"));
+        EXPECT_TRUE(QFile::exists(work + "/photo.jpg"));
+    }
+    // The keyboard back in the list once the question has gone.
+    ASSERT_TRUE(pumpUntil([&] { return QApplication::activeModalWidget() == nullptr; }, 2000));
+    QApplication::setActiveWindow(&d);
+    list->setFocus();
+    ASSERT_TRUE(pumpUntil([&] { return QApplication::focusWidget() == list; }, 2000));
+    BoxAnswerer yes(QMessageBox::Yes);
+    selectPaths(d, {work + "/photo.jpg"});
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_EQ(yes.texts().size(), 1);
+    EXPECT_FALSE(QFile::exists(work + "/photo.jpg"));
 }
 
 TEST_F(DeleteTest, SelectionWithAFolderHoldingALink)
@@ -387,7 +471,7 @@ TEST_F(DeleteTest, SelectionWithAFolderHoldingALink)
     BoxAnswerer yes(QMessageBox::Yes);
     selectPaths(d, {work + "/f1.jpg", work + "/f2.jpg", work + "/holder"});
     invoke(d, "_q_deleteCurrent");
-    EXPECT_EQ(yes.texts().size(), 1);  // the folder's question
+    EXPECT_EQ(yes.texts().size(), 3);  // one question per file, the folder's
     EXPECT_EQ(QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
               QStringList());
     EXPECT_TRUE(QFile::exists(outside + "/keep1.jpg"));
@@ -413,9 +497,9 @@ TEST_F(DeleteTest, ReadOnlySubfolderIsReportedAndTheRestGoes)
     BoxAnswerer yes(QMessageBox::Yes);
     selectPaths(d, {work + "/f1.jpg", work + "/holder", work + "/f2.jpg"});
     invoke(d, "_q_deleteCurrent");
-    ASSERT_EQ(yes.texts().size(), 2);  // the question, then the one message
+    ASSERT_EQ(yes.texts().size(), 4);  // the three questions, then the one message
     EXPECT_EQ(yes.texts().last(), "Could not delete " + sub + "/stays.jpg.");
-    EXPECT_EQ(yes.titles(), (QStringList{"Pick photos", "Pick photos"}));
+    EXPECT_EQ(yes.titles(), (QStringList{"Pick photos", "Pick photos", "Pick photos", "Pick photos"}));
     EXPECT_FALSE(QFile::exists(work + "/f1.jpg"));
     EXPECT_FALSE(QFile::exists(work + "/f2.jpg"));
     EXPECT_TRUE(QFile::exists(sub + "/stays.jpg"));
@@ -458,11 +542,13 @@ TEST_F(DeleteTest, DeleteInTheSideBarRemovesThePlaceOnly)
     EXPECT_EQ(bar->urls(), QList<QUrl>{QUrl::fromLocalFile(work)});
     EXPECT_TRUE(QFile::exists(work + "/f1.jpg"));
     EXPECT_TRUE(QFile::exists(work + "/f2.jpg"));
-    // In the view the key deletes (files go without a question).
+    // In the view the key deletes (a file once the user agrees).
     d.form().listView->setFocus();
     ASSERT_TRUE(pumpUntil([&] { return QApplication::focusWidget() == d.form().listView; }, 2000));
+    BoxAnswerer yes(QMessageBox::Yes);
     selectPaths(d, {work + "/f1.jpg"});
     QTest::keyClick(d.form().listView, Qt::Key_Delete);
+    EXPECT_EQ(yes.texts().size(), 1);
     EXPECT_FALSE(QFile::exists(work + "/f1.jpg"));
 }
 
@@ -498,11 +584,13 @@ TEST_F(DialogTest, VolumesComeAndGoWithoutNavigating)
     emit watcher->volumeUnmounted();
     EXPECT_EQ(bar->urls(), (QList<QUrl>{QUrl::fromLocalFile(a), QUrl::fromLocalFile(c), QUrl::fromLocalFile(home),
                                         QUrl::fromLocalFile(photos)}));
-    // A/Photos is not a volume: it stays even with A gone.
+    // A/Photos is not a volume: it stays a place even with A gone (not
+    // shown while its folder is missing).
     ASSERT_TRUE(QDir(a).removeRecursively());
     emit watcher->volumeUnmounted();
-    EXPECT_TRUE(bar->urls().contains(QUrl::fromLocalFile(photos)));
-    EXPECT_FALSE(bar->urls().contains(QUrl::fromLocalFile(a)));
+    EXPECT_TRUE(bar->places().contains(QUrl::fromLocalFile(photos)));
+    EXPECT_FALSE(bar->urls().contains(QUrl::fromLocalFile(photos)));
+    EXPECT_FALSE(bar->places().contains(QUrl::fromLocalFile(a)));
 
     EXPECT_EQ(d.fileSystemModel()->rootPath(), home);
     EXPECT_EQ(d.history(), historyBefore);

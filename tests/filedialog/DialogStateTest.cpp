@@ -205,7 +205,9 @@ TEST_F(DialogStateTest, VolumeEntriesAreNotWritten)
     OmbriFileDialog d;
     d.form().sidebar->setUrls({QUrl::fromLocalFile("/media/u/USB"), QUrl::fromLocalFile("/media/u/USB/Photos"),
                                QUrl::fromLocalFile("/run/media/u/CARD"), QUrl::fromLocalFile(other)});
-    ASSERT_EQ(d.form().sidebar->urls().size(), 4);
+    // Only the existing folder shows; the missing ones are kept all the same.
+    ASSERT_EQ(d.form().sidebar->places().size(), 4);
+    ASSERT_EQ(d.form().sidebar->urls(), QList<QUrl>{QUrl::fromLocalFile(other)});
     const State s = State::read(d.saveState());
     EXPECT_EQ(s.places, (QList<QUrl>{QUrl::fromLocalFile("/media/u/USB/Photos"), QUrl::fromLocalFile(other)}));
 }

@@ -45,6 +45,67 @@ TEST_F(DialogTest, PlacesKeepOneEntryPerFolder)
     EXPECT_EQ(places->index(0, 0).data(Qt::ToolTipRole).toString(), c);
 }
 
+// HOME (and the user folders' list under XDG_CONFIG_HOME) in a folder of the
+// test's own while it lives.
+class FakeHome {
+public:
+    explicit FakeHome(const QString& home)
+        : m_home(qgetenv("HOME")), m_config(qgetenv("XDG_CONFIG_HOME")),
+          m_hadConfig(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
+    {
+        qputenv("HOME", QFile::encodeName(home));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + "/.config"));
+    }
+    ~FakeHome()
+    {
+        qputenv("HOME", m_home);
+        if (m_hadConfig)
+            qputenv("XDG_CONFIG_HOME", m_config);
+        else
+            qunsetenv("XDG_CONFIG_HOME");
+    }
+
+private:
+    QByteArray m_home, m_config;
+    bool m_hadConfig;
+};
+
+QStringList shownNames(FileUrlModel* places)
+{
+    QStringList names;
+    for (int r = 0; r < places->rowCount(); ++r)
+        names << places->index(r, 0).data().toString();
+    return names;
+}
+
+// The side bar shows a place only when its folder exists (a missing one took
+// the top level's index and showed as "/"), and each folder once, whatever
+// names lead to it (a link, a second mount point); a plain file among the
+// volumes is no place. A missing place is still kept between uses: it shows
+// once its folder exists.
+TEST_F(DialogTest, SideBarShowsExistingFoldersOnceEach)
+{
+    const QString home = makeDir("home");
+    const QString documents = makeDir("home/Documents");
+    ASSERT_TRUE(QFile::link(documents, home + "/Desktop"));
+    const QString media = root + "/volumes/media/u";
+    const QString card = makeDir("volumes/media/u/CARD");
+    ASSERT_TRUE(QFile::link(card, media + "/CARD2"));
+    writeFile(media + "/notes.txt");
+    FakeHome fake(home);
+    {
+        OmbriFileDialog d;
+        FileUrlModel* places = d.form().sidebar->urlModel();
+        EXPECT_EQ(places->urls(), urlsOf({card, documents}));
+        EXPECT_EQ(shownNames(places), (QStringList{"CARD", "Documents"}));
+    }
+    const QString pictures = makeDir("home/Pictures");
+    OmbriFileDialog again;
+    FileUrlModel* places = again.form().sidebar->urlModel();
+    EXPECT_EQ(places->urls(), urlsOf({card, documents, pictures}));
+    EXPECT_EQ(shownNames(places), (QStringList{"CARD", "Documents", "Pictures"}));
+}
+
 TEST_F(DialogTest, LookInPopupListsAncestorsThenRecentPlaces)
 {
     const QString a = makeDir("la"), b = makeDir("lb");
@@ -67,6 +128,43 @@ TEST_F(DialogTest, LookInPopupListsAncestorsThenRecentPlaces)
     EXPECT_EQ(box->model()->index(recent, 0).data().toString(), "Recent Places");
     EXPECT_FALSE(box->model()->flags(box->model()->index(recent, 0)) & Qt::ItemIsEnabled);
     EXPECT_EQ(texts.mid(recent + 1), (QStringList{b, a}));
+}
+
+// The look-in box names the folder shown from the moment the dialog opens,
+// not only after a move into a sub-folder.
+TEST_F(DialogTest, LookInShowsTheStartFolderAtOnce)
+{
+    const QString start = makeDir("start");
+    writeFile(start + "/a.jpg");
+    OmbriFileDialog d;
+    d.setDirectory(start);
+    d.show();
+    QCoreApplication::processEvents();
+    FileDialogComboBox* box = d.form().lookInCombo;
+    EXPECT_EQ(box->currentText(), start);
+    ASSERT_GE(box->model()->rowCount(), 1);
+    EXPECT_EQ(box->model()->index(0, 0).data(FileUrlModel::UrlRole).toUrl(), QUrl::fromLocalFile(start));
+}
+
+// A move through the side bar enters the history like any other: Back
+// returns to the folder left, Forward to the place.
+TEST_F(DialogTest, SideBarJumpEntersTheHistory)
+{
+    const QString first = makeDir("first"), place = makeDir("place");
+    writeFile(first + "/a.jpg");
+    OmbriFileDialog d;
+    d.show();
+    showIn(d, first, 1);
+    FileSideBar* bar = d.form().sidebar;
+    bar->setUrls({QUrl::fromLocalFile(root), QUrl::fromLocalFile(place)});
+    bar->setCurrentIndex(bar->model()->index(1, 0));
+    ASSERT_TRUE(pumpUntil([&] { return d.directory().absolutePath() == place; }));
+    EXPECT_TRUE(d.form().backButton->isEnabled());
+    d.form().backButton->click();
+    EXPECT_EQ(d.directory().absolutePath(), first);
+    EXPECT_TRUE(d.form().forwardButton->isEnabled());
+    d.form().forwardButton->click();
+    EXPECT_EQ(d.directory().absolutePath(), place);
 }
 
 TEST_F(DialogTest, ColumnAndSortMenus)

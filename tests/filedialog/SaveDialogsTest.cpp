@@ -13,7 +13,10 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTest>
 #include <QToolButton>
+
+#include <QDirIterator>
 
 #include <functional>
 
@@ -203,6 +206,97 @@ TEST_F(SaveDialogTest, OpenThroughTheOwnDialog)
     ModalDriver cancel;
     cancel.on(isOwnDialog, [](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
     EXPECT_TRUE(registry.GetOpenFileNames(nullptr, folder + "/a.png", true).isEmpty());
+}
+
+// Every file under `folder`, as paths relative to it.
+QStringList filesUnder(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(QDir(folder).relativeFilePath(it.next()));
+    files.sort();
+    return files;
+}
+
+// Types `typed` as a user does: into whatever has the keyboard once the own
+// dialog is active, then Return. A dialog still open afterwards is cancelled
+// (the test then fails on the result instead of hanging).
+void typeAtOnce(ModalDriver& driver, const QString& typed, QString* focusName)
+{
+    driver.on(isOwnDialog, [typed, focusName](QWidget* w) {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        QWidget* focus = QApplication::focusWidget();
+        *focusName = focus ? focus->objectName() : QStringLiteral("(none)");
+        if (focus) {
+            QTest::keyClicks(focus, typed);
+            QTest::keyClick(focus, Qt::Key_Return);
+        }
+        if (w->isVisible()) {
+            auto& dialog = *static_cast<OmbriFileDialog*>(w);
+            ADD_FAILURE() << "still open with \"" << dialog.form().fileNameEdit->text().toStdString() << "\" in "
+                          << dialog.directory().absolutePath().toStdString() << ", selected "
+                          << dialog.selectedFiles().join("|").toStdString();
+            dialog.reject();
+        }
+    });
+}
+
+// Both dialogs open with the keyboard in the name field, the proposed name
+// selected: a path typed at once, absolute or relative to the folder shown,
+// replaces it and is the one accepted. (With the keyboard on the list, its
+// search jumped to "/" and the proposed name was saved in the top folder.)
+TEST_F(SaveDialogTest, APathTypedAtOnceIsTheOneAccepted)
+{
+    const QString shown = makeDir("shown");
+    makeDir("shown/sub");
+    const QString elsewhere = makeDir("elsewhere/out");
+    writeImage(shown + "/photo.png", 4, 4);
+    writeImage(shown + "/sub/inner.png", 4, 4);
+    writeImage(elsewhere + "/far.png", 4, 4);
+    const QStringList before = filesUnder(root);
+    BoxAnswerer no(QMessageBox::No);  // no file is replaced
+    struct Case {
+        QString typed;
+        QString saved;  // relative to root
+    } saves[] = {
+        {elsewhere + "/typed.png", "elsewhere/out/typed.png"},
+        {"sub/typed.png", "shown/sub/typed.png"},
+        {"plain.png", "shown/plain.png"},
+    };
+    for (const Case& c : saves) {
+        SCOPED_TRACE(c.typed.toStdString());
+        const PixelPlane plane = makePlane(ColorSpace::RGB, false, 8, 8);
+        ModalDriver driver;
+        QString focus;
+        typeAtOnce(driver, c.typed, &focus);
+        const FileFormatBase::OptionsPtr options = registry.GetSaveOptions(nullptr, shown + "/photo.png", snapshots, plane);
+        EXPECT_EQ(focus, "fileNameEdit");
+        ASSERT_FALSE(options.isNull()) << "the dialog did not accept the typed path";
+        EXPECT_EQ(options->fileName, root + "/" + c.saved);
+        ASSERT_TRUE(registry.Save(options, nullptr)) << registry.lastError().toStdString();
+        QStringList expected = before;
+        expected.append(c.saved);
+        expected.sort();
+        EXPECT_EQ(filesUnder(root), expected);
+        QFile::remove(root + "/" + c.saved);
+    }
+    EXPECT_TRUE(no.texts().isEmpty()) << no.texts().join("|").toStdString();
+
+    const Case opens[] = {
+        {elsewhere + "/far.png", "elsewhere/out/far.png"},
+        {"sub/inner.png", "shown/sub/inner.png"},
+    };
+    for (const Case& c : opens) {
+        SCOPED_TRACE(c.typed.toStdString());
+        ModalDriver driver;
+        QString focus;
+        typeAtOnce(driver, c.typed, &focus);
+        const QStringList files = registry.GetOpenFileNames(nullptr, shown + "/photo.png", true);
+        EXPECT_EQ(focus, "fileNameEdit");
+        EXPECT_EQ(files, QStringList(root + "/" + c.saved));
+    }
+    EXPECT_EQ(filesUnder(root), before);
 }
 
 TEST_F(SaveDialogTest, NoDialogsInstalled)
