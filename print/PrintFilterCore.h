@@ -85,6 +85,8 @@ public:
 
     // Refresh of the panel and the preview from the record.
     void GetPrinterParameters();
+    // Resolution, paper and page of `from` into the record.
+    void GetPrinterParameters(const QPrinter& from);
     void UpdateResolutions() const;
     void SetUnits(unitType units) const;
     void SetScale(double scale, bool scaleBox, bool widthBox, bool heightBox) const;

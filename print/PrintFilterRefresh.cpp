@@ -92,16 +92,20 @@ double floatAtMost(double v)
 
 void PrintFilterCore::GetPrinterParameters()
 {
-    if (!printer)
-        return;
-    const QPageLayout layout = printer->pageLayout();
+    if (printer)
+        GetPrinterParameters(*printer);
+}
+
+void PrintFilterCore::GetPrinterParameters(const QPrinter& from)
+{
+    const QPageLayout layout = from.pageLayout();
     params.orientation = layout.orientation() == QPageLayout::Landscape ? 1 : 0;
     params.paperSize = int(layout.pageSize().id());
-    const QRect paper = layout.fullRectPixels(printer->resolution());
-    const QRect page = layout.paintRectPixels(printer->resolution());
+    const QRect paper = layout.fullRectPixels(from.resolution());
+    const QRect page = layout.paintRectPixels(from.resolution());
     params.paperRect = IRect(paper.left(), paper.top(), paper.right() + 1, paper.bottom() + 1);
     params.pageRect = IRect(page.left(), page.top(), page.right() + 1, page.bottom() + 1);
-    params.resolution = printer->resolution();
+    params.resolution = from.resolution();
 }
 
 void PrintFilterCore::UpdateResolutions() const

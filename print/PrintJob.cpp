@@ -353,43 +353,47 @@ void PrintFilterCore::OnPrintDialogClicked()
             return;
     }
     const bool accepted = backend->RunPrintDialog(*target, nullptr);
-    if (printer) {
-        if (panel && ui->cbPrinters->currentText() != printer->printerName() && !printer->printerName().isEmpty()) {
-            const int i = ui->cbPrinters->findText(printer->printerName(), Qt::MatchExactly | Qt::MatchCaseSensitive);
-            if (i >= 0)
-                ui->cbPrinters->setCurrentIndex(i);
-        }
-        const IRect oldPaper = params.paperRect;
-        const int oldOrientation = params.orientation;
-        UpdateResolutions();
-        GetPrinterParameters();
-        if (!(oldPaper == params.paperRect)) {
-            const int w0 = oldPaper.width(), h0 = oldPaper.height();
-            if (oldOrientation != params.orientation && w0 == params.paperRect.height() &&
-                h0 == params.paperRect.width()) {
-                const IRect& o = oldPaper;
-                const IRect r = params.printableRect;
-                params.printableRect = params.orientation != 0
-                                           ? IRect(r.top - o.top, o.right - r.right, r.bottom - o.top, o.right - r.left)
-                                           : IRect(o.bottom - r.bottom, r.left - o.left, o.bottom - r.top, r.right - o.left);
-            } else {
-                params.printableRect = params.pageRect;
-            }
-        }
-        UpdatePosterPages(false, true);
-        if (panel) {
-            if (params.orientation != 0)
-                ui->radioAlbum->setChecked(true);
-            else
-                ui->radioPortrait->setChecked(true);
-            ui->labelOrient->setChecked(params.orientation != 0);
-        }
-        UpdatePage(true);
-        refreshDecorations();
-        if (params.cutLines || params.pageNumbers)
-            OnPageChanged(markRect());
-        placementTool.SetParams(params, true, false);
+    // The record takes what the dialog's printer now is, the file printer
+    // included: the job draws in its device pixels, so a record left at its
+    // defaults (100 dpi) printed a twelfth of the size on the 1200 dpi file
+    // printer, while the panel showed the true one.
+    if (printer && panel && ui->cbPrinters->currentText() != printer->printerName() &&
+        !printer->printerName().isEmpty()) {
+        const int i = ui->cbPrinters->findText(printer->printerName(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (i >= 0)
+            ui->cbPrinters->setCurrentIndex(i);
     }
+    const IRect oldPaper = params.paperRect;
+    const int oldOrientation = params.orientation;
+    UpdateResolutions();
+    GetPrinterParameters(*target);
+    if (!(oldPaper == params.paperRect)) {
+        const int w0 = oldPaper.width(), h0 = oldPaper.height();
+        if (oldOrientation != params.orientation && w0 == params.paperRect.height() &&
+            h0 == params.paperRect.width()) {
+            const IRect& o = oldPaper;
+            const IRect r = params.printableRect;
+            params.printableRect = params.orientation != 0
+                                       ? IRect(r.top - o.top, o.right - r.right, r.bottom - o.top, o.right - r.left)
+                                       : IRect(o.bottom - r.bottom, r.left - o.left, o.bottom - r.top, r.right - o.left);
+        } else {
+            params.printableRect = params.pageRect;
+        }
+    }
+    UpdatePosterPages(false, true);
+    if (panel) {
+        if (params.orientation != 0)
+            ui->radioAlbum->setChecked(true);
+        else
+            ui->radioPortrait->setChecked(true);
+        ui->labelOrient->setChecked(params.orientation != 0);
+    }
+    UpdatePage(true);
+    refreshDecorations();
+    if (params.cutLines || params.pageNumbers)
+        OnPageChanged(markRect());
+    if (printer)
+        placementTool.SetParams(params, true, false);
     if (accepted)
         startPrintJob();
 }

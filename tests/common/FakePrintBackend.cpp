@@ -45,10 +45,8 @@ std::unique_ptr<QPrinter> FakePrintBackend::CreatePrinter(const QString& name) c
 
 std::unique_ptr<QPrinter> FakePrintBackend::CreateFilePrinter() const
 {
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer->setOutputFormat(QPrinter::PdfFormat);
+    std::unique_ptr<QPrinter> printer = PrintBackend::CreateFilePrinter();
     printer->setOutputFileName(QDir(folder.path()).filePath(QStringLiteral("File.pdf")));
-    printer->setResolution(100);
     printer->setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
                                        QMarginsF(12.7, 12.7, 12.7, 12.7), QPageLayout::Millimeter));
     return printer;

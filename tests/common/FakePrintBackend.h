@@ -48,7 +48,8 @@ public:
     std::unique_ptr<QPrinter> CreatePrinter(const QString& name) const override;
     QList<int> SupportedResolutions(const QPrinter& printer) const override;
     bool SupportsMultipleCopies(const QPrinter& printer) const override;
-    // "File.pdf" in the folder, Letter at 100 dpi.
+    // "File.pdf" in the folder: the program's own file printer (1200 dpi),
+    // Letter with 12.7 mm margins until the dialog chooses otherwise.
     std::unique_ptr<QPrinter> CreateFilePrinter() const override;
     bool RunPrintDialog(QPrinter& printer, QWidget* parent) override;
     bool RunPageSetupDialog(QPrinter& printer, QWidget* parent) override;

@@ -297,6 +297,81 @@ TEST_F(PrintJobTest, PageModeCopiesGridOnLetter)
     EXPECT_TRUE(near(page.pixel(10, 10), qRgb(255, 255, 255), 1));
 }
 
+// The bounding box of the pixels that are not white.
+QRect inkBox(const QImage& page)
+{
+    QRect box;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (!near(page.pixel(x, y), qRgb(255, 255, 255), 8))
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// Without a printer, "Print..." prints into the file printer (1200 dpi): the
+// record takes that printer's resolution and the page chosen in its dialog,
+// so the photo comes out at the panel's Width and Height, where the page
+// puts it. (With the record's defaults, 100 dpi, it came out a twelfth of
+// the size in the page's corner.)
+TEST_F(PrintJobTest, WithoutAPrinterTheFileHasThePanelsSize)
+{
+    struct Case {
+        const char* name;
+        QPageSize::PageSizeId paper;
+        const char* points;
+    } cases[] = {{"A4", QPageSize::A4, "595 x 842"}, {"Letter", QPageSize::Letter, "612 x 792"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend = std::make_shared<FakePrintBackend>(QStringList{}, QString());
+        makeCore();
+        ASSERT_EQ(core->Printer(), nullptr);
+        makePanel();
+        open(*gradient(640, 480), DPoint(100, 100));
+        core->setUnits(PrintFilterCore::Centimeters);
+        core->ParamsToUI();
+        const QString file = QDir(backend->OutputFolder()).filePath(QStringLiteral("File.pdf"));
+        backend->printDialogAnswers.push_back([&](QPrinter& printer) {
+            EXPECT_EQ(printer.resolution(), 1200);
+            printer.setPageLayout(QPageLayout(QPageSize(c.paper), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+                                              QPageLayout::Millimeter));
+            return true;
+        });
+        core->OnPrintDialogClicked();
+        ASSERT_TRUE(waitJob());
+        ASSERT_TRUE(QFile::exists(file));
+        EXPECT_EQ(pdfPageSize(file), QString::fromLatin1(c.points));
+        const tPrintParams& p = core->record();
+        EXPECT_EQ(p.resolution, 1200);
+        const Ui_PrintFilterCore& ui = *core->Form();
+        EXPECT_DOUBLE_EQ(ui.spinBoxScale->value(), 100.0);
+        const double widthCm = ui.spinBoxWidth->value(), heightCm = ui.spinBoxHeight->value();
+        EXPECT_NEAR(widthCm, 16.26, 0.01);
+        EXPECT_NEAR(heightCm, 12.19, 0.01);
+
+        const int dpi = 150;
+        const QImage page = render(file, 1, dpi);
+        const QRect ink = inkBox(page);
+        ASSERT_FALSE(ink.isEmpty());
+        const double mm = 25.4 / dpi;
+        EXPECT_NEAR(ink.width() * mm, widthCm * 10, 0.5);
+        EXPECT_NEAR(ink.height() * mm, heightCm * 10, 0.5);
+        // Where the record places it on the page.
+        const double res = p.resolution;
+        const Detail::SizeT<double> scaled(6.4, 4.8);
+        const Detail::PointT<double> off = CalculateOffset(
+            p, Detail::RectT<double>(p.pageRect.left / res, p.pageRect.top / res, p.pageRect.right / res,
+                                     p.pageRect.bottom / res),
+            GetTotalPrintGridSize(p, scaled));
+        EXPECT_NEAR(ink.left() * mm, off.x * 25.4, 0.5);
+        EXPECT_NEAR(ink.top() * mm, off.y * 25.4, 0.5);
+        if (qEnvironmentVariableIsSet("PRINT_TEST_DUMP"))
+            page.save(QString::fromLocal8Bit(qgetenv("PRINT_TEST_DUMP")) + QLatin1String(c.name) + ".png");
+        close();
+        panel.reset();
+        core.reset();
+    }
+}
+
 TEST_F(PrintJobTest, WhiteBackgroundSendsNoFillAndTilesConvertOnce)
 {
     recording();
