@@ -93,6 +93,10 @@ public:
 
     // Recent files and drops.
     void addRecentFile(const QString& path);
+    // The full, cleaned path of a file named relative to the working folder
+    // (links kept as named); a stored path, or empty when it is relative.
+    static QString absolutePath(const QString& path);
+    static QString storedPath(const QString& stored);
     QMenu* recentFilesMenu();
     bool shouldAcceptDrop(const QMimeData* data) const;
     void processURLS(const QMimeData* data);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -387,7 +388,7 @@ void PluginUI::loadImage(const QString& requested)
     }
     QString path = requested;
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
-        const QString start = settings->value("currentLoadPath").toString();
+        const QString start = storedPath(settings->value("currentLoadPath").toString());
         const QStringList chosen = formatManager->GetOpenFileNames(this, start, true);
         path = chosen.size() == 1 ? chosen.first() : QString();
         activateWindow();
@@ -396,6 +397,10 @@ void PluginUI::loadImage(const QString& requested)
         isLoading = false;
         return;
     }
+    // Kept as a full path, whatever way the file came (a name relative to the
+    // working folder on the command line above all): the recent list and the
+    // next dialog must find it from anywhere. A link stays as the user named it.
+    path = absolutePath(path);
     addRecentFile(path);
     settings->setValue("currentLoadPath", path);
     setEnableGui(false, true);
@@ -626,12 +631,24 @@ std::pair<double, double> PluginUI::getImageDpi(const Document::shared_ptr<Docum
 
 // Recent files and drops.
 
+QString PluginUI::absolutePath(const QString& path)
+{
+    return path.isEmpty() ? path : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+QString PluginUI::storedPath(const QString& stored)
+{
+    // A relative entry (left by earlier versions) would be read against
+    // whatever the working folder is now: it names no known file.
+    return QDir::isAbsolutePath(stored) ? stored : QString();
+}
+
 void PluginUI::addRecentFile(const QString& path)
 {
     QStringList list = settings->value("recentFiles").toStringList();
     for (int i = list.size() - 1; i >= 0; --i) {
         const QFileInfo info(list[i]);
-        if (list[i] == path || !info.isFile() || !info.exists())
+        if (list[i] == path || storedPath(list[i]).isEmpty() || !info.isFile() || !info.exists())
             list.removeAt(i);
     }
     list.append(path);
@@ -656,7 +673,10 @@ QMenu* PluginUI::recentFilesMenu()
         recentMenu->clear();
     else
         recentMenu = new QMenu(this);
-    const QStringList list = settings->value("recentFiles").toStringList();
+    QStringList list;
+    for (const QString& entry : settings->value("recentFiles").toStringList())
+        if (!storedPath(entry).isEmpty())
+            list.append(entry);
     if (!list.isEmpty() && count > 0) {
         int added = 0;
         for (int i = list.size() - 1; i >= 0 && added < count; --i, ++added) {

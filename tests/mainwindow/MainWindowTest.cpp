@@ -411,6 +411,79 @@ TEST_F(MainWindowTest, RecentFiles)
     window->store().setValue("recentFiles", QStringList());
 }
 
+// A photo named relative to the working folder (as on the command line) is
+// stored as its full path, a link as the link: started from another folder,
+// its recent entry opens it, without a dialog.
+TEST_F(MainWindowTest, ARelativeNameIsStoredInFullAndReopensFromAnotherFolder)
+{
+    const QString photo = writePhoto("rel.png", 64, 48);
+    const QString other = writePhoto("other.png", 32, 32);
+    ASSERT_TRUE(QFile::link(photo, dir.filePath("alias.png")));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("elsewhere"));
+    const QString working = QDir::currentPath();
+    struct RestoreWorkingFolder {
+        QString path;
+        ~RestoreWorkingFolder() { QDir::setCurrent(path); }
+    } restore{working};
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    window = std::make_unique<PluginUI>(nullptr, nullptr, &services);
+    window->show();
+    QTest::qWait(20);
+    auto openEvent = [&](const QString& name) {
+        QFileOpenEvent event(name);
+        QCoreApplication::sendEvent(window.get(), &event);
+        ASSERT_TRUE(waitFor([&] { return !window->loading(); }));
+        ASSERT_TRUE(waitFor([&] { return window->windowTitle().contains(QFileInfo(name).fileName()); }))
+            << window->windowTitle().toStdString();
+    };
+    ASSERT_NO_FATAL_FAILURE(openEvent("rel.png"));
+    ASSERT_NO_FATAL_FAILURE(openEvent("./elsewhere/../alias.png"));
+    const QString alias = QDir::cleanPath(dir.filePath("alias.png"));
+    EXPECT_EQ(window->store().value("recentFiles").toStringList(), (QStringList{photo, alias}));
+    EXPECT_EQ(window->store().value("currentLoadPath").toString(), alias);
+
+    dialogs.openPath = other;
+    window->actions()->fileLoadAction()->trigger();
+    ASSERT_TRUE(waitFor([&] { return !window->loading(); }));
+    ASSERT_TRUE(window->windowTitle().contains("other.png")) << window->windowTitle().toStdString();
+    const int opens = dialogs.opens;
+
+    ASSERT_TRUE(QDir::setCurrent(dir.filePath("elsewhere")));
+    QMenu* menu = window->recentFilesMenu();
+    QAction* entry = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->data().toString() == photo)
+            entry = a;
+    ASSERT_NE(entry, nullptr);
+    entry->trigger();
+    ASSERT_TRUE(waitFor([&] { return window->windowTitle().contains("rel.png"); }))
+        << window->windowTitle().toStdString();
+    ASSERT_TRUE(waitFor([&] { return !window->loading(); }));
+    EXPECT_EQ(dialogs.opens, opens) << "the open dialog came instead of the photo";
+}
+
+// Relative entries left by earlier runs name no known file: they are not
+// offered, go with the next addition, and do not start the open dialog.
+TEST_F(MainWindowTest, StoredRelativeEntriesAreDropped)
+{
+    const QString photo = writePhoto("kept.png", 4, 4);
+    QSettings& stored = qobject_cast<OmbriApplication*>(QCoreApplication::instance())->settings();
+    stored.setValue("recentFiles", QStringList{"kept.png", photo, "sub/x.png"});
+    stored.setValue("currentLoadPath", "kept.png");
+    window = std::make_unique<PluginUI>(nullptr, nullptr, &services);
+    QMenu* menu = window->recentFilesMenu();
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions().first()->data().toString(), photo);
+    const QString next = writePhoto("next.png", 4, 4);
+    window->addRecentFile(next);
+    EXPECT_EQ(window->store().value("recentFiles").toStringList(), (QStringList{photo, next}));
+    dialogs.openPath.clear();
+    window->actions()->fileLoadAction()->trigger();
+    EXPECT_EQ(dialogs.opens, 1);
+    EXPECT_EQ(dialogs.startPath, QString());
+    window->store().remove("recentFiles");
+}
+
 TEST_F(MainWindowTest, DropsAcceptedAndRefused)
 {
     window = std::make_unique<PluginUI>(nullptr, nullptr, &services);
