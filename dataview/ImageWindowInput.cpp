@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTabletEvent>
 #include <QWheelEvent>
 
@@ -55,6 +56,14 @@ QPoint globalOf(const QMouseEvent* e)
 
 // The recursion guard of the progress widget's placement.
 int progressGuard = 0;
+
+// The widget whose cursor was last re-applied while a pop-up is open (one for
+// the process: there is one pointer).
+QPointer<QWidget>& refreshedWidget()
+{
+    static QPointer<QWidget> widget;
+    return widget;
+}
 
 } // namespace
 
@@ -378,12 +387,15 @@ bool ImageWindow::eventFilter(QObject* watched, QEvent* event)
     if ((type == QEvent::Show || type == QEvent::Hide) && watched->isWidgetType()) {
         auto* w = static_cast<QWidget*>(watched);
         if (w->isWindow() && (int(w->windowType()) & 0xd) == 9) {
-            if (type == QEvent::Show)
+            if (type == QEvent::Show) {
                 ++openPopups;
-            else if (openPopups <= 1)
+            } else if (openPopups <= 1) {
                 openPopups = 0;
-            else
+            } else {
                 --openPopups;
+                return false;
+            }
+            refreshedWidget() = nullptr;
         }
         return false;
     }
@@ -393,6 +405,39 @@ bool ImageWindow::eventFilter(QObject* watched, QEvent* event)
         if (!(e->buttons() & Qt::LeftButton)) {
             const QPoint g = globalOf(e);
             FastViewport* vp = views->ViewportByMouse(Detail::PointT<int>(g.x(), g.y()), true);
+            if (vp) {
+                refreshedWidget() = gpu;
+            } else if (!entered) {
+                // While a pop-up holds the pointer the system does not set the
+                // cursor of what lies under it: the widget there gets its own
+                // cursor re-applied once (through another shape, so that the
+                // change is not dropped as none), and no more while the pointer
+                // stays over it.
+                auto* popup = static_cast<QWidget*>(watched);
+                const QPoint local = popup->mapFromGlobal(g);
+                QWidget* under = nullptr;
+                if (popup->rect().contains(local)) {
+                    under = popup->childAt(local);
+                    if (!under)
+                        under = popup;
+                } else {
+                    under = QApplication::widgetAt(g);
+                }
+                if (!under)
+                    under = QApplication::activePopupWidget();
+                if (under && under != refreshedWidget()) {
+                    refreshedWidget() = under;
+                    const bool own = under->testAttribute(Qt::WA_SetCursor);
+                    const QCursor cursor = under->cursor();
+                    under->setCursor(cursor.shape() == Qt::BlankCursor ? Qt::IBeamCursor : Qt::BlankCursor);
+                    under->setCursor(cursor);
+                    if (!own)
+                        under->unsetCursor();
+                }
+                return false;
+            } else {
+                refreshedWidget() = nullptr;
+            }
             ProcessEnterLeave(vp, Detail::PointT<int>(g.x(), g.y()));
             AbstractTool* target = localActive ? localTool : tool;
             if (vp && entered == vp && passes(target)) {

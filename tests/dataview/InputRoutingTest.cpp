@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTabletEvent>
 #include <QTest>
 #include <QTimer>
@@ -263,6 +264,96 @@ TEST_F(RoutingTest, DividerDoubleClickAndMenu)
     EXPECT_EQ(texts, (QStringList{"25%", "33%", "50%", "66%", "75%"}));
     EXPECT_EQ(data, (QList<int>{25, 33, 50, 66, 75}));
     EXPECT_DOUBLE_EQ(views().DivideFactor(), 0.25);
+}
+
+// Counts the cursor changes of one widget.
+struct CursorChanges : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        count += e->type() == QEvent::CursorChange;
+        return false;
+    }
+};
+
+// While a pop-up is open, a move over it outside every viewport re-applies
+// the cursor of the widget under the pointer once, through another shape
+// (two changes), and not again while the pointer stays over that widget.
+// Showing a pop-up, hiding the last one, or a move over a viewport starts
+// afresh. A widget without a cursor of its own is left without one (a third
+// change unsets it).
+TEST_F(RoutingTest, AMoveOverAPopUpRefreshesTheCursorUnderThePointerOnce)
+{
+    window->ProcessEnterLeave(nullptr, Detail::PointT<int>(0, 0));
+    ASSERT_EQ(window->EnteredObject(), nullptr);
+    // Pop-ups away from the image window, each holding a widget.
+    QWidget popup(nullptr, Qt::Popup), second(nullptr, Qt::Popup);
+    popup.setGeometry(-400, -400, 60, 60);
+    second.setGeometry(-400, -300, 60, 60);
+    QWidget owner(&popup), plain(&second);
+    owner.setGeometry(0, 0, 60, 60);
+    plain.setGeometry(0, 0, 60, 60);
+    owner.setCursor(Qt::PointingHandCursor);
+    CursorChanges first, other;
+    owner.installEventFilter(&first);
+    plain.installEventFilter(&other);
+    const auto moveOver = [&](QWidget& receiver, const QPoint& global, Qt::MouseButtons held = Qt::NoButton) {
+        QMouseEvent e(QEvent::MouseMove, QPointF(receiver.mapFromGlobal(global)), QPointF(global), Qt::NoButton,
+                      held, Qt::NoModifier);
+        QApplication::sendEvent(&receiver, &e);
+    };
+    const auto changes = [](CursorChanges& c) {
+        const int n = c.count;
+        c.count = 0;
+        return n;
+    };
+    const QPoint overOwner = popup.geometry().center(), overPlain = second.geometry().center();
+
+    popup.show();
+    ASSERT_EQ(window->OpenPopupCount(), 1);
+    changes(first);
+    moveOver(popup, overOwner);
+    EXPECT_EQ(changes(first), 2);
+    EXPECT_EQ(owner.cursor().shape(), Qt::PointingHandCursor);
+    moveOver(popup, overOwner);
+    EXPECT_EQ(changes(first), 0) << "refreshed twice under the same pointer";
+    moveOver(popup, overOwner + QPoint(5, 5), Qt::LeftButton);
+    EXPECT_EQ(changes(first), 0) << "refreshed with the left button held";
+
+    // A second pop-up shown: afresh.
+    second.show();
+    ASSERT_EQ(window->OpenPopupCount(), 2);
+    changes(other);
+    moveOver(second, overPlain);
+    EXPECT_EQ(changes(other), 3);
+    EXPECT_FALSE(plain.testAttribute(Qt::WA_SetCursor));
+    moveOver(second, overPlain);
+    EXPECT_EQ(changes(other), 0);
+    // Hidden while another stays open: the pointer stays.
+    second.hide();
+    ASSERT_EQ(window->OpenPopupCount(), 1);
+    moveOver(popup, overPlain);
+    EXPECT_EQ(changes(other), 0);
+
+    // Over a viewport the pointer names the image window: back over the
+    // widget, its cursor is refreshed again.
+    moveOver(popup, overOwner);
+    EXPECT_EQ(changes(first), 2);
+    moveOver(popup, globalAt(IPoint(100, 100)));
+    window->ProcessEnterLeave(nullptr, Detail::PointT<int>(0, 0));
+    moveOver(popup, overOwner);
+    EXPECT_EQ(changes(first), 2);
+
+    // The last pop-up hidden, then shown again: afresh.
+    popup.hide();
+    ASSERT_EQ(window->OpenPopupCount(), 0);
+    moveOver(popup, overOwner);
+    EXPECT_EQ(changes(first), 0) << "no pop-up open";
+    popup.show();
+    changes(first);
+    moveOver(popup, overOwner);
+    EXPECT_EQ(changes(first), 2);
+    popup.hide();
 }
 
 } // namespace
