@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "datastorage/colorbridge/ImageBridges.h"
 #include "dataview/ImageWindow.h"
 #include "dataview/Navigator.h"
 #include "gpu/FastViewport.h"
@@ -68,7 +69,7 @@ void PreviewRectTool::initData()
     dragState = 0;
     pressPoint = pressImagePoint = scrollPoint = scrollStep = lastMouse = IPoint(0, 0);
     pressFrame = frame = reported = Detail::RectT<int>();
-    moveCursor = QCursor(Qt::SizeAllCursor);
+    moveCursor = DataStorage::LoadResourceCursor("move_select_16x16.png", 1, 1);
     createDecoration(&vpDecoration, true);
     createDecoration(&navDecoration, false);
     scrollTimer.stop();

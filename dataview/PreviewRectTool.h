@@ -38,6 +38,7 @@ public:
     bool HasPreview() const { return hasPreview; }
     bool IsPressed() const { return pressed; }
     int DragState() const { return dragState; }
+    const QCursor& MoveCursor() const { return moveCursor; }
     const QTimer& ScrollTimer() const { return scrollTimer; }
     const Detail::PointT<int>& ScrollStep() const { return scrollStep; }
     const GPU::Decoration& ViewportDecoration() const { return vpDecoration; }

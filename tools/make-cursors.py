@@ -2,8 +2,9 @@
 """Draws the image window's tool cursors (hand open and closed, zoom in, out
 and none) as 32x32 RGBA PNG files under resources/cursors/, and the crop frame
 tool's rotate cursor (21x21, a curved double arrow) and drawing cursor (29x29,
-a cross at (7, 7) in two crop corners): black shapes with a white outline, so
-that they show on any picture."""
+a cross at (7, 7) in two crop corners), and the preview frame's move cursor
+(16x16, a pointer whose tip is at (1, 1) with a four-way arrow below right of
+it): black shapes with a white outline, so that they show on any picture."""
 import math
 import os
 import struct
@@ -120,6 +121,31 @@ def crop_marks(size=29):
     return mask
 
 
+def move_select(size=16):
+    """A pointer with its tip at (1, 1), and a small cross of four arrows below
+    and right of it, centred on (10, 10)."""
+    def mask(x, y):
+        if not (0 <= x < size and 0 <= y < size):
+            return False
+        # Pointer: a wedge down from the tip, widening by one pixel every two rows.
+        if 1 <= y <= 7 and 1 <= x <= 1 + (y - 1) // 2:
+            return True
+        if 5 <= y <= 8 and x == 2:  # its tail
+            return True
+        c = 10
+        if (x == c and c - 4 <= y <= c + 4) or (y == c and c - 4 <= x <= c + 4):
+            return True
+        # Arrow heads, two pixels deep, at the four ends of the cross.
+        for d in (1, 2):
+            w = d - 1
+            if y in (c - 4 + d - 1, c + 4 - d + 1) and abs(x - c) <= w:
+                return True
+            if x in (c - 4 + d - 1, c + 4 - d + 1) and abs(y - c) <= w:
+                return True
+        return False
+    return mask
+
+
 def main():
     folder = os.path.join(os.path.dirname(__file__), "..", "resources", "cursors")
     os.makedirs(folder, exist_ok=True)
@@ -129,6 +155,7 @@ def main():
         png(os.path.join(folder, name), outlined(mask))
     png(os.path.join(folder, "rotate_cursor.png"), outlined(rotate_arrow(21), 21))
     png(os.path.join(folder, "crop_cursor.png"), outlined(crop_marks(29), 29))
+    png(os.path.join(folder, "move_select_16x16.png"), outlined(move_select(16), 16))
 
 
 if __name__ == "__main__":

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
+#include <QImage>
 
 #include <cmath>
 #include <vector>
@@ -347,6 +349,24 @@ TEST_F(PreviewRectTest, NavigatorCopyUsesTheSyncScale)
     window->SetNavigator(nullptr);
     EXPECT_FALSE(nav.Viewport()->IsConnected(&tool->NavigatorDecoration()));
     nav.Viewport()->Disconnect(small.get());
+}
+
+// The move cursor is the resource picture: a 16 x 16 pointer whose tip, at
+// the hot spot (1, 1), is drawn black inside a white outline.
+TEST(PreviewRectCursor, MoveCursorIsTheResourcePointerWithItsTipAtTheHotSpot)
+{
+    PreviewRectTool tool(false);
+    const QCursor& c = tool.MoveCursor();
+    EXPECT_EQ(c.shape(), Qt::BitmapCursor);
+    EXPECT_EQ(c.hotSpot(), QPoint(1, 1));
+    const QImage shown = c.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage file = QImage(QStringLiteral(":/cursors/move_select_16x16.png")).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(file.isNull());
+    EXPECT_EQ(shown.size(), QSize(16, 16));
+    EXPECT_EQ(shown, file);
+    EXPECT_EQ(file.pixel(1, 1), qRgba(0, 0, 0, 255));
+    EXPECT_EQ(file.pixel(0, 0), qRgba(255, 255, 255, 255));
+    EXPECT_EQ(qAlpha(file.pixel(15, 0)), 0);
 }
 
 } // namespace
