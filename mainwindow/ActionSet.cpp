@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QToolButton>
 
 #include "app/OmbriApplication.h"
@@ -107,7 +108,7 @@ TClarifexActionSet::TClarifexActionSet(QWidget* mainWindow, std::function<QMenu*
     : QObject(mainWindow)
     , m_window(mainWindow)
     , m_recentSource(std::move(recentMenu))
-    , m_openUrl([](const QUrl& url) { QDesktopServices::openUrl(url); })
+    , m_openUrl([](const QUrl& url) { return QDesktopServices::openUrl(url); })
 {
     using Ombri::MacMenuStrings;
     m_save = new TActionWrapper(MacMenuStrings::Save(), this);
@@ -236,17 +237,31 @@ QUrl TClarifexActionSet::helpUrl(const QString& resourcesFolder, const QString& 
 void TClarifexActionSet::showHelp()
 {
     auto* app = qobject_cast<OmbriApplication*>(QCoreApplication::instance());
-    m_openUrl(helpUrl(resourcesFolder(), app ? app->currentLanguage() : QString()));
+    openAddress(helpUrl(resourcesFolder(), app ? app->currentLanguage() : QString()));
 }
 
 void TClarifexActionSet::visitSite()
 {
-    m_openUrl(QUrl(makerSiteAddress()));
+    openAddress(QUrl(makerSiteAddress()));
 }
 
 void TClarifexActionSet::openProductWebPage()
 {
-    m_openUrl(QUrl(Ombri::AppVars::productUrl()));
+    openAddress(QUrl(Ombri::AppVars::productUrl()));
+}
+
+void TClarifexActionSet::openAddress(const QUrl& url)
+{
+    if (m_openUrl(url))
+        return;
+    // Without a browser (or a handler for the address) nothing would happen at
+    // all: say so, with the address in a form the user can copy.
+    QMessageBox box(QMessageBox::Warning, tr("Address not opened"),
+                    tr("The system could not open this address. You can open it by hand:\n%1")
+                        .arg(url.toString(QUrl::PreferLocalFile)),
+                    QMessageBox::Ok, m_window);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    box.exec();
 }
 
 void TClarifexActionSet::OnLanguageChanged(const QString&)

@@ -79,8 +79,10 @@ public:
     EMenuState menuState() const { return m_state; }
     void setMenuState(EMenuState state);
 
-    // Where the addresses are opened; QDesktopServices::openUrl by default.
-    void setUrlOpener(std::function<void(const QUrl&)> opener) { m_openUrl = std::move(opener); }
+    // Where the addresses are opened; QDesktopServices::openUrl by default. It
+    // answers whether the system could open the address: when it could not,
+    // a message shows the address so that the user can open it by hand.
+    void setUrlOpener(std::function<bool(const QUrl&)> opener) { m_openUrl = std::move(opener); }
 
     // The local help page under `resourcesFolder` ("help/index.html"), or the
     // online page when that file does not exist.
@@ -101,10 +103,11 @@ public slots:
 
 private:
     void refreshRecentMenu();
+    void openAddress(const QUrl& url);
 
     QPointer<QWidget> m_window;
     std::function<QMenu*()> m_recentSource;
-    std::function<void(const QUrl&)> m_openUrl;
+    std::function<bool(const QUrl&)> m_openUrl;
     TActionWrapper* m_save = nullptr;
     TActionWrapper* m_print = nullptr;
     TActionWrapper* m_open = nullptr;

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QWidget>
@@ -10,6 +11,7 @@
 
 #include "mainwindow/ActionSet.h"
 #include "mainwindow/Hotkeys.h"
+#include "tests/gui/ModalAnswer.h"
 
 namespace ActionSetTestFile {
 
@@ -100,6 +102,53 @@ TEST(ActionSetTest, HelpAddress)
     for (const QString& folder : {dir.path(), dir.path() + QLatin1Char('/')}) {
         const QUrl local = TClarifexActionSet::helpUrl(folder, QStringLiteral("en"));
         EXPECT_EQ(local, QUrl::fromLocalFile(dir.filePath(QStringLiteral("help/index.html"))));
+    }
+}
+
+// An address the system cannot open (no browser) is shown to the user, once
+// per command; one it opens shows nothing.
+TEST(ActionSetTest, AnAddressThatCannotBeOpenedIsShownInAMessage)
+{
+    QWidget window;
+    TClarifexActionSet set(&window);
+    bool opens = false;
+    std::vector<QUrl> asked;
+    set.setUrlOpener([&](const QUrl& url) {
+        asked.push_back(url);
+        return opens;
+    });
+    struct Row {
+        const char* name;
+        QAction* command;
+    };
+    const Row rows[] = {{"help", set.showHelpAction()},
+                        {"maker site", set.visitSiteAction()},
+                        {"product page", set.productWebPageAction()}};
+    for (const Row& row : rows) {
+        asked.clear();
+        QString shown;
+        int boxes = 0;
+        ModalAnswer answer([&](QWidget* modal) {
+            ++boxes;
+            if (auto* box = qobject_cast<QMessageBox*>(modal))
+                shown = box->text();
+            modal->close();
+        });
+        opens = false;
+        row.command->trigger();
+        ASSERT_EQ(asked.size(), 1u) << row.name;
+        EXPECT_EQ(boxes, 1) << row.name;
+        EXPECT_TRUE(shown.contains(asked[0].toString(QUrl::PreferLocalFile)))
+            << row.name << ": " << shown.toStdString();
+        EXPECT_FALSE(asked[0].isEmpty()) << row.name;
+        opens = true;
+        ModalAnswer none([&](QWidget* modal) {
+            ++boxes;
+            modal->close();
+        });
+        row.command->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(boxes, 1) << row.name << ": an address that opened needs no message";
     }
 }
 
