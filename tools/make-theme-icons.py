@@ -169,6 +169,36 @@ def swatch(colours):
     return BOX + bands + '<rect x="6" y="6" width="12" height="12" fill="none" stroke="%(s)s" stroke-width="1.2"/>'
 
 
+# The theme buttons' colours: window, base and text of each theme's palette
+# (resources/Styles/*/Standard.palette).
+THEME_COLOURS = {
+    "options/themeLight": ("#e6e6e6", "#f6f6f6", "#000000"),
+    "options/themeGray": ("#4a4a4a", "#6a6a6a", "#e6e6e6"),
+    "options/themeDark": ("#2d2d2d", "#424242", "#dcdcdc"),
+}
+# Names drawn on a grid other than 24 x 24: name -> (width, height).
+GRIDS = {name: (32, 16) for name in THEME_COLOURS}
+
+
+def theme_swatch(window, base, text, checked=False):
+    """A 32 x 16 picture of a theme: its window colour with a field of its base
+    colour and two lines of its text colour, framed in the state's stroke.
+    Drawn in the theme's own colours in every state, so that the three buttons
+    show side by side whichever is chosen; the chosen one (checked) gets a
+    thicker frame and a tick."""
+    frame = 2.4 if checked else 1.2
+    body = ('<rect x="1" y="1" width="30" height="14" rx="2" fill="%s"/>' % window
+            + '<rect x="4" y="4" width="15" height="8" fill="%s"/>' % base
+            + '<path d="M6 6.5 H16 M6 9.5 H13" stroke="%s" stroke-width="1.2"/>' % text
+            + '<rect x="1" y="1" width="30" height="14" rx="2" fill="none" stroke="%%(s)s" stroke-width="%g"/>' % frame)
+    if checked:
+        body += ('<path d="M21.5 8 L24 10.5 L28.5 5.5" fill="none" stroke="%(s)s" stroke-width="3.4" '
+                 'stroke-linecap="round" stroke-linejoin="round"/>'
+                 '<path d="M21.5 8 L24 10.5 L28.5 5.5" fill="none" stroke="#ffffff" stroke-width="1.6" '
+                 'stroke-linecap="round" stroke-linejoin="round"/>')
+    return body
+
+
 def hand():
     """An open hand: fingers and thumb as thick lines over a palm, all one
     fill-coloured shape with a stroke-coloured edge."""
@@ -296,6 +326,10 @@ PICTOGRAMS = {
     "splitmodes/split_back_custom": swatch(["#d04040", "#40a040", "#4060d0"]),
     # The print page's orientation (checked: landscape).
     "components/Print/print_portrait": PAGE_PORTRAIT,
+    # The preferences' theme buttons: each shows its theme's colours.
+    "options/themeLight": theme_swatch(*THEME_COLOURS["options/themeLight"]),
+    "options/themeGray": theme_swatch(*THEME_COLOURS["options/themeGray"]),
+    "options/themeDark": theme_swatch(*THEME_COLOURS["options/themeDark"]),
 }
 for _i, (_dx, _dy) in enumerate(ANCHOR_DIRECTIONS):
     # The print page's placement grid, left to right and top to bottom.
@@ -305,6 +339,9 @@ for _i, (_dx, _dy) in enumerate(ANCHOR_DIRECTIONS):
 CHECKED_PICTOGRAMS = {
     "Docking/expander": BOX + white("M7 10 L12 15 L17 10", 2.6),
     "components/Print/print_portrait": PAGE_LANDSCAPE,
+    "options/themeLight": theme_swatch(*THEME_COLOURS["options/themeLight"], checked=True),
+    "options/themeGray": theme_swatch(*THEME_COLOURS["options/themeGray"], checked=True),
+    "options/themeDark": theme_swatch(*THEME_COLOURS["options/themeDark"], checked=True),
 }
 
 
@@ -318,9 +355,10 @@ def svg(name, fill, stroke, opacity, checked=False):
     else:
         body = ('<rect x="2" y="2" width="20" height="20" rx="4" ry="4" fill="%s" stroke="%s" '
                 'stroke-width="1.5"/>%s' % (fill, stroke, mark(name)))
+    w, h = GRIDS.get(name, (24, 24))
     return ('<?xml version="1.0" encoding="UTF-8"?>\n'
-            '<svg xmlns="http://www.w3.org/2000/svg" width="24" height="24" viewBox="0 0 24 24">\n'
-            '<g opacity="%s">%s</g>\n</svg>\n' % (opacity, body))
+            '<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">\n'
+            '<g opacity="%s">%s</g>\n</svg>\n' % (w, h, w, h, opacity, body))
 
 
 def read_names():

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -134,6 +135,47 @@ TEST_F(OptionsDialogTest, FormAndMetaObject)
     EXPECT_EQ(d.sboxRecent->minimum(), 5);
     EXPECT_EQ(d.sboxRecent->maximum(), 30);
     EXPECT_EQ(d.sboxRecent->singleStep(), 5);
+}
+
+// Each theme button shows its theme's swatch whether chosen or not, without
+// the pointer over it: its rectangle in a grab of the dialog is not the
+// dialog's background, the three differ from one another, and the chosen one
+// is marked (it looks otherwise when chosen than when not).
+TEST_F(OptionsDialogTest, EveryThemeButtonShowsItsSwatch)
+{
+    OptionsUI d(nullptr, settings, gpu);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    QToolButton* buttons[] = {d.themeLight, d.themeGray, d.themeDark};
+    const char* names[] = {"light", "gray", "dark"};
+    const QColor background = d.palette().color(d.backgroundRole());
+    auto grabOf = [&](QToolButton* b) {
+        const QImage all = d.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const qreal dpr = all.devicePixelRatio();
+        const QRect r(b->mapTo(&d, QPoint(0, 0)) * dpr, b->size() * dpr);
+        return all.copy(r);
+    };
+    std::map<int, std::map<bool, QImage>> seen;
+    for (int chosen = 0; chosen < 3; ++chosen) {
+        buttons[chosen]->click();
+        QCoreApplication::processEvents();
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(std::string(names[i]) + " with " + names[chosen] + " chosen");
+            ASSERT_EQ(buttons[i]->isChecked(), i == chosen);
+            const QImage img = grabOf(buttons[i]);
+            int drawn = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    drawn += QColor(img.pixel(x, y)).rgb() != background.rgb();
+            EXPECT_GT(drawn, img.width() * img.height() / 4) << "the button draws (almost) nothing";
+            seen[i][i == chosen] = img;
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NE(seen[i][true], seen[i][false]) << names[i] << ": the chosen button is not marked";
+        for (int j = i + 1; j < 3; ++j)
+            EXPECT_NE(seen[i][false], seen[j][false]) << names[i] << " and " << names[j] << " look alike";
+    }
 }
 
 TEST_F(OptionsDialogTest, StoredPreviewSizesTakeTheFiltersDefaultsAndFloor)
