@@ -65,8 +65,18 @@ bool isRealFolder(const QString& path)
 
 // ---- navigation ------------------------------------------------------------------------
 
-void OmbriFileDialog::setDirectory(const QString& directory)
+void OmbriFileDialog::setDirectory(const QString& requested)
 {
+    // A folder that does not exist (a start folder such as Documents in a
+    // fresh home, a remembered folder since removed) is replaced by its
+    // nearest existing ancestor: the model would list the working folder
+    // under a path that names nothing, and the look-in box stayed empty.
+    QString directory = requested;
+    if (!directory.isEmpty() && QDir::isAbsolutePath(directory)) {
+        directory = QDir::cleanPath(directory);
+        while (!QFileInfo(directory).isDir() && directory != QLatin1String("/"))
+            directory = QFileInfo(directory).absolutePath();
+    }
     setLastVisitedDirectory(directory);
     if (m_model->rootPath() == directory)
         return;

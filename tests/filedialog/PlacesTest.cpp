@@ -146,6 +146,24 @@ TEST_F(DialogTest, LookInShowsTheStartFolderAtOnce)
     EXPECT_EQ(box->model()->index(0, 0).data(FileUrlModel::UrlRole).toUrl(), QUrl::fromLocalFile(start));
 }
 
+// A start folder that does not exist (Documents in a fresh home) shows its
+// nearest existing ancestor, named in the look-in box; the list showed the
+// working folder under the missing path and the box stayed empty.
+TEST_F(DialogTest, AMissingStartFolderShowsItsNearestExistingAncestor)
+{
+    const QString start = makeDir("start");
+    writeFile(start + "/a.jpg");
+    OmbriFileDialog d;
+    d.setDirectory(start + "/Documents/deeper");
+    d.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d.directory().absolutePath(), start);
+    EXPECT_EQ(d.form().lookInCombo->currentText(), start);
+    auto* model = d.fileSystemModel();
+    EXPECT_TRUE(pumpUntil([&] { return model->rowCount(d.form().listView->rootIndex()) == 1; }));
+    EXPECT_EQ(d.form().listView->rootIndex().data(OmbriFileSystemModel::FilePathRole).toString(), start);
+}
+
 // A move through the side bar enters the history like any other: Back
 // returns to the folder left, Forward to the place.
 TEST_F(DialogTest, SideBarJumpEntersTheHistory)
