@@ -30,6 +30,10 @@ void FileSideBar::init(OmbriFileSystemModel* model, const QList<QUrl>& urls)
     setDragDropMode(QAbstractItemView::DragDrop);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, &FileSideBar::showContextMenu);
+    // A click goes to its place even when the entry already is the current
+    // one (the first entry is, from the start), which moves no current index.
+    // A click that does move it goes there twice; the second is no move.
+    connect(this, &QAbstractItemView::clicked, this, &FileSideBar::clicked);
     m_urlModel->setUrls(urls);
     setCurrentIndex(m_urlModel->index(0, 0));
 }

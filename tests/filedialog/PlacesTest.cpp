@@ -2,6 +2,7 @@
 // column and sort menus, and the window titles.
 #include <QHeaderView>
 #include <QMenu>
+#include <QTest>
 
 #include "filedialog/FileUrlModel.h"
 #include "tests/filedialog/DialogFixture.h"
@@ -183,6 +184,32 @@ TEST_F(DialogTest, SideBarJumpEntersTheHistory)
     EXPECT_TRUE(d.form().forwardButton->isEnabled());
     d.form().forwardButton->click();
     EXPECT_EQ(d.directory().absolutePath(), place);
+}
+
+// A click on the side bar's current entry (the first one is, from the
+// start) goes there too, and Back returns.
+TEST_F(DialogTest, AClickOnTheCurrentSideBarEntryGoesThere)
+{
+    const QString first = makeDir("first"), place = makeDir("place");
+    OmbriFileDialog d;
+    d.show();
+    showIn(d, first, 0);
+    FileSideBar* bar = d.form().sidebar;
+    bar->setUrls({QUrl::fromLocalFile(place)});
+    {
+        // Current as at the start, without moving there.
+        const QSignalBlocker quiet(bar->selectionModel());
+        bar->selectionModel()->setCurrentIndex(bar->model()->index(0, 0), QItemSelectionModel::NoUpdate);
+    }
+    ASSERT_EQ(d.directory().absolutePath(), first);
+    ASSERT_FALSE(d.form().backButton->isEnabled());
+    const QRect row = bar->visualRect(bar->model()->index(0, 0));
+    QTest::mouseClick(bar->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+    ASSERT_TRUE(pumpUntil([&] { return d.directory().absolutePath() == place; }, 2000))
+        << d.directory().absolutePath().toStdString();
+    EXPECT_TRUE(d.form().backButton->isEnabled());
+    d.form().backButton->click();
+    EXPECT_EQ(d.directory().absolutePath(), first);
 }
 
 TEST_F(DialogTest, ColumnAndSortMenus)
