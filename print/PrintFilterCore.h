@@ -218,6 +218,8 @@ protected:
     IRect markRect() const;
     void buildDecorations();
     void refreshDecorations();
+    // The orientation buttons after the record's orientation.
+    void showOrientation() const;
     void nextAnimationFrame(bool fromTimer);
     // The preview resolution for a preview `inchesW` x `inchesH` big: the
     // screen's, lowered until the preview keeps within the image limits.

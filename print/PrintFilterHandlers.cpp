@@ -136,13 +136,18 @@ void PrintFilterCore::OnPageSetupClicked()
         }
     }
     UpdatePosterPages(true, false);
-    if (panel) {
-        if (params.orientation != 0)
-            ui->radioAlbum->setChecked(true);
-        else
-            ui->radioPortrait->setChecked(true);
-        ui->labelOrient->setChecked(params.orientation != 0);
-    }
+    showOrientation();
+}
+
+void PrintFilterCore::showOrientation() const
+{
+    if (!panel)
+        return;
+    if (params.orientation != 0)
+        ui->radioAlbum->setChecked(true);
+    else
+        ui->radioPortrait->setChecked(true);
+    ui->labelOrient->setChecked(params.orientation != 0);
 }
 
 void PrintFilterCore::OnAlbumRadioToggled(bool)

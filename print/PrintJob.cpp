@@ -381,13 +381,7 @@ void PrintFilterCore::OnPrintDialogClicked()
         }
     }
     UpdatePosterPages(false, true);
-    if (panel) {
-        if (params.orientation != 0)
-            ui->radioAlbum->setChecked(true);
-        else
-            ui->radioPortrait->setChecked(true);
-        ui->labelOrient->setChecked(params.orientation != 0);
-    }
+    showOrientation();
     UpdatePage(true);
     refreshDecorations();
     if (params.cutLines || params.pageNumbers)
