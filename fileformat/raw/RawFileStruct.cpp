@@ -80,11 +80,17 @@ void RawFileStruct::readError()
     FileFormatError::raise(QT_TRANSLATE_NOOP("FileFormat", "Read error!"));
 }
 
+void RawFileStruct::tooLarge()
+{
+    FileFormatError::raise(QT_TRANSLATE_NOOP("FileFormat", "Image is too large!"));
+}
+
 void RawFileStruct::CheckGeometry()
 {
-    if (rawWidth < 1 || rawWidth > kMaxSide || rawHeight < 1 || rawHeight > kMaxSide ||
-        uint64_t(rawWidth) * rawHeight > kMaxPixels)
+    if (rawWidth < 1 || rawHeight < 1)
         damaged();
+    if (rawWidth > kMaxSide || rawHeight > kMaxSide || uint64_t(rawWidth) * rawHeight > kMaxPixels)
+        tooLarge();
     // Margins in 64 bits: four 32-bit values cannot wrap there.
     const int64_t width = int64_t(rawWidth) - int64_t(marginLeft) - int64_t(marginRight);
     const int64_t height = int64_t(rawHeight) - int64_t(marginTop) - int64_t(marginBottom);
