@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "datastorage/planes/PlaneTransfers.h"
+#include "fileformat/raw/FileFormatDng.h"
 #include "fileformat/raw/FileFormatOrf.h"
 #include "fileformat/raw/FileFormatPef.h"
 #include "fileformat/raw/FileFormatRaf.h"
@@ -400,35 +401,77 @@ TEST(DamagedRaw, DngCopiesAreRefusedWithTheirOwnMessageOrLoadAsTheSource)
 }
 
 // A directory entry that cannot be read ends its directory: for a raw image
-// that is damage, whatever entry it was.
+// that is damage, whatever entry it was. Here the entries lost are ones that
+// only change the colours: the white of the shot in IFD0, the black level in
+// the raw directory.
 TEST(DamagedRaw, DngDirectoryEndingOnABadEntryIsDamaged)
 {
     RegistryLoader loader;
-    const Source source = dngSources()[0];
-    const Layout l = layoutOf(source.file);
+    DngRecipe recipe = chartRecipe(false);
+    recipe.rowsPerStrip = 4;
+    recipe.rawLongs[50714] = {1000};  // BlackLevel, the raw directory's last entry
+    const QByteArray source = MakeDng(recipe);
+    ASSERT_TRUE(loader.load(source, "source.dng").ok);
+    const Layout l = layoutOf(source);
     ASSERT_EQ(l.directories.size(), 2u);  // IFD0 with the preview, the raw SubIFD
-    for (const Directory& d : l.directories) {
-        // The first entry, so that the whole directory is lost behind it.
-        QByteArray c = source.file;
-        put(c, d.entries.front().at + 4, 4, 0xFFFFFFFFu, l.big);
+    const struct {
+        size_t directory;
+        uint16_t tag;
+    } bad[] = {{0, 50728}, {1, 50714}};
+    for (const auto& b : bad) {
+        const std::vector<Entry>& entries = l.directories[b.directory].entries;
+        const auto e = std::find_if(entries.begin(), entries.end(), [&b](const Entry& x) { return x.tag == b.tag; });
+        ASSERT_NE(e, entries.end()) << b.tag;
+        QByteArray c = source;
+        put(c, e->at + 4, 4, 0xFFFFFFFFu, l.big);
         const Outcome o = loader.load(c, "copy.dng");
-        EXPECT_FALSE(o.ok) << d.at;
-        EXPECT_EQ(o.error, QString("Damaged file!")) << d.at;
+        EXPECT_FALSE(o.ok) << b.tag;
+        EXPECT_EQ(o.error, QString("Damaged file!")) << b.tag;
     }
     // One tag that the raw image needs, removed in turn; the colour matrix
-    // and the pattern are what make a mosaic a colour picture.
-    struct Case {
-        uint16_t tag;
+    // and the pattern are what make a mosaic a colour picture, the strips'
+    // rows what makes four strips cover it.
+    for (uint16_t tag : {256, 257, 258, 259, 262, 273, 277, 278, 33422, 50721}) {
+        const Outcome o = loader.load(withoutTag(source, tag), "copy.dng");
+        EXPECT_FALSE(o.ok) << tag;
+        EXPECT_EQ(o.error, QString("Damaged file!")) << tag;
+    }
+}
+
+// The DNG entry itself: a file whose tags give no raw image says so, a file
+// that opens leaves no message, whatever the file before said.
+TEST(DamagedRaw, DngEntryGivesEachLoadItsOwnMessage)
+{
+    const DngRecipe recipe = chartRecipe(false);
+    const QByteArray good = MakeDng(recipe);
+    struct Step {
+        const char* name;
+        QByteArray file;
+        bool ok;
         const char* error;
     };
-    const Case cases[] = {{256, "Damaged file!"}, {257, "Damaged file!"},   {258, "Damaged file!"},
-                          {259, "Damaged file!"}, {262, "Damaged file!"},   {277, "Damaged file!"},
-                          {278, "Damaged file!"}, {33422, "Damaged file!"}, {50721, "Damaged file!"},
-                          {273, "Damaged file!"}};
-    for (const Case& c : cases) {
-        const Outcome o = loader.load(withoutTag(source.file, c.tag), "copy.dng");
-        EXPECT_FALSE(o.ok) << c.tag;
-        EXPECT_EQ(o.error, QString(c.error)) << c.tag;
+    const Step steps[] = {{"LZW", lzwDng(), false, "Unsupported compression: LZW"},
+                          {"no raw directory", withoutTag(good, 330), false, "Damaged file!"},
+                          {"LZW again", lzwDng(), false, "Unsupported compression: LZW"},
+                          {"good", good, true, ""}};
+    const FileFormatDng dng;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        {
+            MemoryFile f(s.file);
+            DataStorage::PixelPlane plane;
+            FileFormatBase::ProfilePtr profile;
+            shared_ptr<MetaData> md(new MetaData);
+            EXPECT_EQ(dng.LoadPlane(&f.buffer, plane, profile, md, nullptr, nullptr), s.ok);
+            EXPECT_EQ(dng.LastError(), QString(s.error));
+        }
+        {
+            MemoryFile f(s.file);
+            shared_ptr<MetaData> md(new MetaData);
+            dng.SetLastError(QStringLiteral("an earlier file's"));
+            EXPECT_EQ(dng.LoadMetaInfo(&f.buffer, md), s.ok);
+            EXPECT_EQ(dng.LastError(), QString(s.error)) << "LoadMetaInfo";
+        }
     }
 }
 
@@ -582,14 +625,12 @@ TEST(DamagedRaw, RafRefusalsNameTheirReason)
         const char* error;
     };
     const Case cases[] = {{"preview offset past the end", header, "Read error!"},
-                          {"preview without its SOS marker", noSos, nullptr}};
+                          {"preview without its SOS marker", noSos, "Invalid JPEG file structure: missing SOS marker"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const RafOutcome o = loadRaf(raf, c.file);
         EXPECT_FALSE(o.ok);
-        EXPECT_FALSE(o.error.isEmpty());
-        if (c.error)
-            EXPECT_EQ(o.error, QString(c.error));
+        EXPECT_EQ(o.error, QString(c.error)) << o.error.toStdString();
         {
             MemoryFile f(c.file);
             shared_ptr<MetaData> md(new MetaData);
@@ -625,17 +666,21 @@ TEST(DamagedRaw, OtherContainersRefuseAFileWithoutARequiredValue)
     Rw2Recipe rw2;
     rw2.bits = 16;
     rw2.data = plainSamples(flatGrey(64, 48, 20000));
+    const QByteArray orfFile = makeOrf(orf);
+    // The header's IFD0 offset past the end: the container finds no directory.
+    QByteArray orfWithoutIfd0 = orfFile;
+    put(orfWithoutIfd0, 4, 4, uint32_t(orfFile.size() + 16), false);
     struct Case {
         const char* name;
-        QByteArray file;
-        uint16_t tag;
+        QByteArray file, damaged;
         std::shared_ptr<FileFormatBase> entry;
     };
     const Case cases[] = {
-        {"SRW without StripOffsets", makeSrw(srw), 273, std::make_shared<FileFormatSRW>()},
-        {"PEF without StripOffsets", makePef(pef), 273, std::make_shared<FileFormatPef>()},
-        {"ORF without StripOffsets", makeOrf(orf), 273, std::make_shared<FileFormatOrf>()},
-        {"RW2 without StripOffsets", makeRw2(rw2), 273, std::make_shared<FileFormatRw2>()},
+        {"SRW without StripOffsets", makeSrw(srw), withoutTag(makeSrw(srw), 273), std::make_shared<FileFormatSRW>()},
+        {"PEF without StripOffsets", makePef(pef), withoutTag(makePef(pef), 273), std::make_shared<FileFormatPef>()},
+        {"ORF without StripOffsets", orfFile, withoutTag(orfFile, 273), std::make_shared<FileFormatOrf>()},
+        {"ORF without IFD0", orfFile, orfWithoutIfd0, std::make_shared<FileFormatOrf>()},
+        {"RW2 without StripOffsets", makeRw2(rw2), withoutTag(makeRw2(rw2), 273), std::make_shared<FileFormatRw2>()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -646,16 +691,19 @@ TEST(DamagedRaw, OtherContainersRefuseAFileWithoutARequiredValue)
             shared_ptr<MetaData> md(new MetaData);
             return c.entry->LoadPlane(&f.buffer, plane, profile, md, nullptr, nullptr);
         };
-        ASSERT_TRUE(load(c.file)) << c.entry->LastError().toStdString();
         QFile missing(QStringLiteral("/nonexistent/missing.raw"));
         DataStorage::PixelPlane plane;
         FileFormatBase::ProfilePtr profile;
         shared_ptr<MetaData> md(new MetaData);
         EXPECT_FALSE(c.entry->LoadPlane(&missing, plane, profile, md, nullptr, nullptr));
         const QString earlier = c.entry->LastError();
-        EXPECT_FALSE(load(withoutTag(c.file, c.tag)));
+        ASSERT_EQ(earlier, QString("Can not open file"));
+        EXPECT_FALSE(load(c.damaged));
         EXPECT_FALSE(c.entry->LastError().isEmpty());
         EXPECT_NE(c.entry->LastError(), earlier);
+        // A file that opens leaves no message behind.
+        EXPECT_TRUE(load(c.file));
+        EXPECT_EQ(c.entry->LastError(), QString()) << c.entry->LastError().toStdString();
     }
 }
 
