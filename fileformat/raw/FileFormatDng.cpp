@@ -9,6 +9,7 @@
 #include "datastorage/colorbridge/ManagerCMM.h"
 #include "fileformat/MetaDataNodes.h"
 #include "fileformat/raw/DngFileStruct.h"
+#include "fileformat/raw/RawDevelopmentLog.h"
 #include "fileformat/rawdev/RawFunctions.h"
 
 namespace Ombri {
@@ -157,6 +158,10 @@ bool FileFormatDng::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& 
             DngFileStruct record(device);
             PContainerNode root;
             dngReadTags(record, root);
+            qCInfo(lcRawDevelopment, "DNG file of \"%s %s\": %s", qUtf8Printable(record.make),
+                   qUtf8Printable(record.model),
+                   record.Monochrome ? "developed as grey, the file has no colour matrix"
+                                     : "developed with the file's own colour matrices");
             record.SetCodec();
             DngLoadStage stage(progress);
             stage.begin();

@@ -21,6 +21,7 @@
 #include "fileformat/common/JpegFileStruct.h"
 #include "fileformat/raw/DeviceBytes.h"
 #include "fileformat/raw/RawCameraMatrices.h"
+#include "fileformat/raw/RawDevelopmentLog.h"
 #include "fileformat/rawdev/SensorColor.h"
 #include "utils/Processors.h"
 
@@ -392,10 +393,18 @@ void RawFileStruct::ReadExif(const PContainerNode& root, bool withIso)
         apertureValue = float(FirstValue(exif, "ApertureValue").toDouble());
 }
 
+Q_LOGGING_CATEGORY(lcRawDevelopment, "ombri.raw.development", QtWarningMsg)
+
 void RawFileStruct::SetMatrixFrom(const CameraMatrixTable& table)
 {
     const int planes = std::max<int>(int(colorCount), 3);
     const double* values = FindCameraMatrices(table, cameraId);
+    // The tables hold a few cameras of each maker: the others develop with
+    // the default matrix, and their colours are approximate.
+    qCInfo(lcRawDevelopment, "Raw file of \"%s %s\" (camera key 0x%08X): %s", qUtf8Printable(make),
+           qUtf8Printable(model), unsigned(cameraId),
+           values ? "developed with the camera's own colour matrices"
+                  : "the camera is not in the matrix table, developed with the default colour matrix");
     colorMatrix1 = MatrixD(3, planes);
     colorMatrix2 = MatrixD(3, planes);
     for (int r = 0; r < 3; ++r)

@@ -26,8 +26,9 @@
 #include "fileformat/raw/FileFormatSRW.h"
 #include "fileformat/registry/FileFormatManager.h"
 
-#include "DngBuilder.h"
-#include "RawTestFiles.h"
+#include "tests/fileformat/raw/DngBuilder.h"
+#include "tests/fileformat/raw/RawPlaneChecks.h"
+#include "tests/fileformat/raw/RawTestFiles.h"
 
 namespace DamagedRawTestFile {
 
@@ -155,15 +156,6 @@ struct Outcome {
     DataStorage::PixelPlane plane;
 };
 
-std::vector<uint16_t> pixelsOf(const DataStorage::PixelPlane& plane)
-{
-    const DataStorage::PixelFormat format = plane.pixelFormat(DataStorage::cfColor);
-    const int w = plane.size.width, h = plane.size.height;
-    std::vector<uint16_t> px(size_t(w) * size_t(h) * 3);
-    DataStorage::getData(plane, RectT<int>(0, 0, w, h), px.data(), unsigned(w) * 6, format);
-    return px;
-}
-
 class RegistryLoader {
 public:
     RegistryLoader() { EXPECT_TRUE(m_dir.isValid()); }
@@ -252,10 +244,10 @@ std::vector<Source> dngSources()
 }
 
 // The developed colour at each patch centre.
-std::vector<uint16_t> centresOf(const DataStorage::PixelPlane& plane)
+std::vector<double> centresOf(const DataStorage::PixelPlane& plane)
 {
-    const std::vector<uint16_t> px = pixelsOf(plane);
-    std::vector<uint16_t> out;
+    const std::vector<double> px = OmbriTest::RawCheck::samplesOf(plane);
+    std::vector<double> out;
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kColumns; ++c) {
             const size_t at = (size_t(r * kPatch + kPatch / 2) * size_t(plane.size.width) + size_t(c * kPatch + kPatch / 2)) * 3;
@@ -265,12 +257,12 @@ std::vector<uint16_t> centresOf(const DataStorage::PixelPlane& plane)
 }
 
 // Within 2 levels of 8 bits.
-bool sameColours(const std::vector<uint16_t>& a, const std::vector<uint16_t>& b)
+bool sameColours(const std::vector<double>& a, const std::vector<double>& b)
 {
     if (a.size() != b.size())
         return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (std::abs(int(a[i]) - int(b[i])) > 2 * 257)
+        if (std::abs(a[i] - b[i]) > 2 * 257)
             return false;
     return true;
 }
@@ -376,7 +368,7 @@ TEST(DamagedRaw, DngCopiesAreRefusedWithTheirOwnMessageOrLoadAsTheSource)
         const Outcome good = loader.load(source.file, "source.dng");
         ASSERT_TRUE(good.ok) << good.error.toStdString();
         ASSERT_EQ(good.plane.size, SizeT<int>(kPatch * kColumns, kPatch * kRows));
-        const std::vector<uint16_t> colours = centresOf(good.plane);
+        const std::vector<double> colours = centresOf(good.plane);
         for (const Copy& copy : damagedCopies(source, random)) {
             SCOPED_TRACE(copy.kind + ", " + copy.where);
             loader.load(lzwDng(), "lzw.dng");
@@ -580,7 +572,7 @@ TEST(DamagedRaw, RafCopiesAreRefusedWithTheirOwnMessageOrLoadAsTheSource)
     const QByteArray source = rafSource();
     const RafOutcome good = loadRaf(raf, source);
     ASSERT_TRUE(good.ok) << good.error.toStdString();
-    const std::vector<uint16_t> colours = pixelsOf(good.plane);
+    const std::vector<double> colours = OmbriTest::RawCheck::samplesOf(good.plane);
     // A file that is not there: its text is no damaged copy's.
     auto refuseAnother = [&raf] {
         QFile missing(QStringLiteral("/nonexistent/missing.raf"));
@@ -602,7 +594,7 @@ TEST(DamagedRaw, RafCopiesAreRefusedWithTheirOwnMessageOrLoadAsTheSource)
             right = !o.error.isEmpty() && o.error != earlier;
             EXPECT_TRUE(right) << "refused with \"" << o.error.toStdString() << "\"";
         } else {
-            right = o.plane.size == good.plane.size && sameColours(pixelsOf(o.plane), colours);
+            right = o.plane.size == good.plane.size && sameColours(OmbriTest::RawCheck::samplesOf(o.plane), colours);
             EXPECT_TRUE(right) << "loaded as " << o.plane.size.width << " x " << o.plane.size.height;
         }
         tally.count(copy.kind, right);
