@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include "utils/OmbriException.h"
 #include <QLibraryInfo>
+#include <QLoggingCategory>
 #include <QNetworkRequest>
 #include <QRegularExpression>
 #include <QSslConfiguration>
@@ -112,6 +113,10 @@ void OmbriApplication::init(int argc, char** argv)
     std::fprintf(stderr, "\n* * *\n%s\n* * *\n", QFile::encodeName(logFile).constData());
     OmbriLogger::SetLogFileName(QFile::encodeName(logFile).constData());
     qInstallMessageHandler(&OmbriLogger::ombriMessageOutput);
+    // The extended log: the raw development names the colour matrices each
+    // raw file was developed with.
+    if (m_settings.value(QStringLiteral("SaveExtendedLog"), false).toBool())
+        QLoggingCategory::setFilterRules(QStringLiteral("ombri.raw.development.info=true"));
 
     // The most recently installed translator is asked first: the chosen
     // language's application texts, then its library texts, then the English

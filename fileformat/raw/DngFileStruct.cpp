@@ -31,6 +31,11 @@ namespace {
     FileFormatError::raise(QT_TRANSLATE_NOOP("FileFormat", "Damaged file!"));
 }
 
+[[noreturn]] void tooLarge()
+{
+    FileFormatError::raise(QT_TRANSLATE_NOOP("FileFormat", "Image is too large!"));
+}
+
 [[noreturn]] void unsupported()
 {
     FileFormatError::raise(QT_TRANSLATE_NOOP("FileFormat", "Unsupported file"));
@@ -45,6 +50,7 @@ QIODevice* requireDevice(QIODevice* device)
 
 PDataNode tagNode(const PContainerNode& c, const char* name) { return c.GetDataNode(QByteArray(name)); }
 bool has(const PContainerNode& c, const char* name) { return !tagNode(c, name).IsEmpty(); }
+bool endedEarly(const PContainerNode& c) { return c.GetAttribute("EndedEarly").toBool(); }
 // A copy: the node that holds the values is a temporary.
 std::vector<QVariant> valuesOf(const PContainerNode& c, const char* name) { return tagNode(c, name).Values(); }
 int countOf(const PContainerNode& c, const char* name) { return tagNode(c, name).ValueCount(); }
@@ -291,6 +297,7 @@ constexpr uint32_t kCompressionLosslessJpeg = 7;
 constexpr uint32_t kCompressionDeflate = 8;
 constexpr uint32_t kCompressionPackBits = 32773;
 constexpr uint32_t kCompressionLossyJpeg = 34892;
+constexpr uint32_t kPhotometricCfa = 32803;
 constexpr uint32_t kPhotometricLinearRaw = 34892;
 
 } // namespace
@@ -340,6 +347,10 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
         auto fullSize = [](const PContainerNode& c) {
             return has(c, "NewSubfileType") && (u32(c, "NewSubfileType") & 5u) == 0;
         };
+        // A directory that lost its entries behind a bad one has lost what
+        // makes the picture: developing what is left gives another picture.
+        if (endedEarly(ifd0))
+            damaged();
         if (fullSize(ifd0)) {
             raw = ifd0;
         } else {
@@ -355,7 +366,10 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
     readExif(root);
     if (raw.IsEmpty())
         return false;
+    if (endedEarly(raw))
+        damaged();
     readRawDirectory(raw);
+    checkRawDirectory(ifd0, raw);
     if (DataOffsets.empty() || colorCount == 0)
         return false;
     try {
@@ -655,6 +669,47 @@ void DngFileStruct::readRawDirectory(const PContainerNode& raw)
         OpcodeList3 = CreateOpcodeList(tagBytes(raw, "OpcodeList3"));
 }
 
+void DngFileStruct::checkRawDirectory(const PContainerNode& ifd0, const PContainerNode& raw) const
+{
+    // What the raw image cannot be read without; the defaults of a missing
+    // tag describe another image.
+    for (const char* name : {"ImageWidth", "ImageLength", "BitsPerSample", "Compression", "SamplesPerPixel",
+                             "PhotometricInterpretation"})
+        if (!has(raw, name))
+            damaged();
+    if (rawWidth > kMaxSide || rawHeight > kMaxSide || uint64_t(rawWidth) * rawHeight > kMaxPixels)
+        tooLarge();
+    if (rawWidth == 0 || rawHeight == 0)
+        damaged();
+    // Strips or tiles, as many as cover the image.
+    uint64_t units = 0;
+    if (has(raw, "TileOffsets") || has(raw, "TileWidth") || has(raw, "TileLength")) {
+        if (has(raw, "StripOffsets") || !has(raw, "TileOffsets") || TileWidth == 0 || TileLength == 0)
+            damaged();
+        units = ((uint64_t(rawWidth) + TileWidth - 1) / TileWidth) * ((uint64_t(rawHeight) + TileLength - 1) / TileLength);
+    } else {
+        if (!has(raw, "StripOffsets") || RowsPerStrip == 0)
+            damaged();
+        units = (uint64_t(rawHeight) + RowsPerStrip - 1) / RowsPerStrip;
+    }
+    if (uint64_t(DataOffsets.size()) != units)
+        damaged();
+    // A colour mosaic needs its pattern and its colours; a grey picture is
+    // linear raw data of one sample.
+    switch (PhotometricInterpretation) {
+    case kPhotometricCfa:
+        if (!has(raw, "CFAPattern") || !has(ifd0, "ColorMatrix1"))
+            damaged();
+        break;
+    case kPhotometricLinearRaw:
+        if (SamplesPerPixel != 1 && !has(ifd0, "ColorMatrix1"))
+            damaged();
+        break;
+    default:
+        unsupported();
+    }
+}
+
 void DngFileStruct::completeCalibration()
 {
     const int n = int(colorCount);
@@ -776,9 +831,10 @@ void DngFileStruct::checkReadable(const QByteArray& rawPattern) const
         damaged();
     if (SamplesPerPixel > 4)
         unsupported();
-    if (rawWidth == 0 || rawHeight == 0 || rawWidth > kMaxSide || rawHeight > kMaxSide ||
-        uint64_t(rawWidth) * rawHeight > kMaxPixels)
+    if (rawWidth == 0 || rawHeight == 0)
         damaged();
+    if (rawWidth > kMaxSide || rawHeight > kMaxSide || uint64_t(rawWidth) * rawHeight > kMaxPixels)
+        tooLarge();
     const bool tiled = TileWidth != 0 && TileLength != 0;
     if (tiled) {
         // A tile may exceed the image only as far as a buffer of 256 MiB allows.

@@ -293,6 +293,10 @@ private:
     void completeCalibration();
     void applyCameraMargins();
     void applyLayout(uint32_t blackRepeatRows, uint32_t blackRepeatCols);
+    // Refuses a raw directory without a tag its image needs (the size, sample
+    // layout and compression, the strips or tiles covering it, and for a
+    // colour mosaic its pattern and ColorMatrix1), or of a size past the limits.
+    void checkRawDirectory(const PContainerNode& ifd0, const PContainerNode& raw) const;
     // The refusals every reader relies on; see the file comment.
     void checkReadable(const QByteArray& rawPattern) const;
     // The reader of the directory's layout and sample type; null when none.

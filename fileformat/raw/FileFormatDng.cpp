@@ -9,6 +9,7 @@
 #include "datastorage/colorbridge/ManagerCMM.h"
 #include "fileformat/MetaDataNodes.h"
 #include "fileformat/raw/DngFileStruct.h"
+#include "fileformat/raw/RawDevelopmentLog.h"
 #include "fileformat/rawdev/RawFunctions.h"
 
 namespace Ombri {
@@ -69,6 +70,13 @@ bool dngDamagedOnStdError(Work&& work)
         FileFormatError::raise(QT_TRANSLATE_NOOP("FileFormat", "Damaged file!"));
     }
     return false;
+}
+
+// The record's tags: a file they give no raw image is damaged.
+void dngReadTags(DngFileStruct& record, PContainerNode& root)
+{
+    if (!record.ReadMetaData(root))
+        FileFormatError::raise(QT_TRANSLATE_NOOP("FileFormat", "Damaged file!"));
 }
 
 void dngAddFileHint(PContainerNode& root)
@@ -141,14 +149,19 @@ bool FileFormatDng::CanLoadFile(QIODevice* device) const
 bool FileFormatDng::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile,
                               shared_ptr<MetaData>& metadata, QImage* thumbnail, ProgressData* progress) const
 {
+    // A load starts with no message: an earlier file's is not this one's.
+    SetLastError(QString());
     if (!CanLoadFile(device))
         return false;
     return Guard("LoadPlane", [&] {
         return dngDamagedOnStdError([&] {
             DngFileStruct record(device);
             PContainerNode root;
-            if (!record.ReadMetaData(root))
-                return false;
+            dngReadTags(record, root);
+            qCInfo(lcRawDevelopment, "DNG file of \"%s %s\": %s", qUtf8Printable(record.make),
+                   qUtf8Printable(record.model),
+                   record.Monochrome ? "developed as grey, the file has no colour matrix"
+                                     : "developed with the file's own colour matrices");
             record.SetCodec();
             DngLoadStage stage(progress);
             stage.begin();
@@ -263,14 +276,14 @@ bool FileFormatDng::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& 
 
 bool FileFormatDng::LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metadata) const
 {
+    SetLastError(QString());
     if (!CanLoadFile(device) || metadata.isNull())
         return false;
     return Guard(nullptr, [&] {
         return dngDamagedOnStdError([&] {
             DngFileStruct record(device);
             PContainerNode root;
-            if (!record.ReadMetaData(root))
-                return false;
+            dngReadTags(record, root);
             SizeT<int> size = record.ScaledSize();
             record.ImageWidth = uint32_t(size.width);
             record.ImageLength = uint32_t(size.height);
@@ -297,6 +310,7 @@ bool FileFormatDng::GetImageInfo(QIODevice* device, ImageInfoStruct& info) const
 
 std::list<SizeT<int>> FileFormatDng::GetThumbnailSizes(QIODevice* device) const
 {
+    SetLastError(QString());
     std::list<SizeT<int>> sizes;
     if (!CanLoadFile(device))
         return sizes;
@@ -304,8 +318,7 @@ std::list<SizeT<int>> FileFormatDng::GetThumbnailSizes(QIODevice* device) const
         return dngDamagedOnStdError([&] {
             DngFileStruct record(device);
             PContainerNode root;
-            if (!record.ReadMetaData(root))
-                return false;
+            dngReadTags(record, root);
             sizes = record.GetSizesOfImages(root);
             return true;
         });
@@ -315,14 +328,14 @@ std::list<SizeT<int>> FileFormatDng::GetThumbnailSizes(QIODevice* device) const
 
 bool FileFormatDng::LoadThumbnail(QIODevice* device, QImage& image, unsigned size, ProgressData* progress) const
 {
+    SetLastError(QString());
     if (!CanLoadFile(device))
         return false;
     return Guard(nullptr, [&] {
         return dngDamagedOnStdError([&] {
             DngFileStruct record(device);
             PContainerNode root;
-            if (!record.ReadMetaData(root))
-                return false;
+            dngReadTags(record, root);
             PixelPlane preview;
             if (!record.LoadThumbnail(root, preview, size, progress))
                 return false;
@@ -334,14 +347,14 @@ bool FileFormatDng::LoadThumbnail(QIODevice* device, QImage& image, unsigned siz
 bool FileFormatDng::LoadRawData(QIODevice* device, PixelPlane& plane, ProfilePtr&, shared_ptr<MetaData>& metadata,
                                 ProgressData* progress) const
 {
+    SetLastError(QString());
     if (!CanLoadFile(device))
         return false;
     return Guard("LoadRawData", [&] {
         return dngDamagedOnStdError([&] {
             DngFileStruct record(device);
             PContainerNode root;
-            if (!record.ReadMetaData(root))
-                return false;
+            dngReadTags(record, root);
             record.SetCodec();
             record.ReadImage(plane, progress);
             record.BuildLinearizationTable();

@@ -1,5 +1,7 @@
 #include "fileformat/raw/FileFormatRaf.h"
 
+#include <QCoreApplication>
+
 #include "fileformat/raw/RafFileStruct.h"
 
 namespace Ombri {
@@ -30,18 +32,27 @@ bool FileFormatRaf::headerFails(QIODevice* device) const
     }
 }
 
+bool FileFormatRaf::refusedByHeader(QIODevice* device) const
+{
+    SetLastError(QString());
+    if (!CanLoadFile(device) || !headerFails(device))
+        return false;
+    SetLastError(QCoreApplication::translate("FileFormat", "Read error!"));
+    return true;
+}
+
 bool FileFormatRaf::LoadPlane(QIODevice* device, DataStorage::PixelPlane& plane, ProfilePtr& profile,
                               shared_ptr<MetaData>& metadata, QImage* thumbnail,
                               DataStorage::ProgressData* progress) const
 {
-    if (CanLoadFile(device) && headerFails(device))
+    if (refusedByHeader(device))
         return false;
     return RawFormatEntry::LoadPlane(device, plane, profile, metadata, thumbnail, progress);
 }
 
 bool FileFormatRaf::LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metadata) const
 {
-    if (!metadata.isNull() && CanLoadFile(device) && headerFails(device))
+    if (!metadata.isNull() && refusedByHeader(device))
         return false;
     return RawFormatEntry::LoadMetaInfo(device, metadata);
 }
@@ -49,7 +60,7 @@ bool FileFormatRaf::LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metada
 bool FileFormatRaf::LoadRawData(QIODevice* device, DataStorage::PixelPlane& plane, ProfilePtr& profile,
                                 shared_ptr<MetaData>& metadata, DataStorage::ProgressData* progress) const
 {
-    if (CanLoadFile(device) && headerFails(device))
+    if (refusedByHeader(device))
         return false;
     return RawFormatEntry::LoadRawData(device, plane, profile, metadata, progress);
 }

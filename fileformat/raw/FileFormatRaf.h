@@ -1,8 +1,8 @@
 #pragma once
 // The registry's entry for Fujifilm raw format files ("raf"), developed
 // through the raw container frame on a RafFileStruct. A file whose RAF header
-// cannot be read fails the pixel, metadata and raw-data loads without a
-// message.
+// cannot be read fails the pixel, metadata and raw-data loads with "Read
+// error!".
 
 #include "fileformat/raw/RawFormatEntry.h"
 
@@ -29,6 +29,9 @@ protected:
 private:
     // False when the device is a RAF file whose header does not read.
     bool headerFails(QIODevice* device) const;
+    // A load's start: clears the last error; true, with "Read error!", when
+    // the device is a RAF file whose header does not read.
+    bool refusedByHeader(QIODevice* device) const;
 };
 
 } // namespace FileFormat

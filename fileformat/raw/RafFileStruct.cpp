@@ -162,15 +162,12 @@ bool RafFileStruct::ReadMetaData(PContainerNode root)
     if (areaBase2 != 0)
         readSensorArea(root, areaBase2);
 
-    // 4. The preview's EXIF, then the RAF directory.
-    try {
+    // 4. The preview's EXIF, then the RAF directory. The preview's own errors
+    // ("Bogus Huffman table definition") are the file's message.
+    {
         JpegFileStruct jpeg(this, jpegOffset);
-        if (jpeg.ReadHeader(true, true) != JPEG_HEADER_OK)
-            return false;
-        if (!jpeg.ReadMetaData(root))
-            return false;
-    } catch (...) {
-        return false;
+        if (jpeg.ReadHeader(true, true) != JPEG_HEADER_OK || !jpeg.ReadMetaData(root))
+            damaged();
     }
     ReadMakerNote(root, directoryOffset, 0, nullptr);
 
@@ -410,9 +407,10 @@ bool RafFileStruct::ReadMetaData(PContainerNode root)
     }
     if (exrLayout)
         outputWidth *= 2;
-    if (outputWidth < 1 || outputHeight < 1 || outputWidth > kMaxSide ||
-        uint64_t(outputWidth) * outputHeight > kMaxPixels)
+    if (outputWidth < 1 || outputHeight < 1)
         damaged();
+    if (outputWidth > kMaxSide || uint64_t(outputWidth) * outputHeight > kMaxPixels)
+        tooLarge();
 
     // 15. The pattern at the crop origin; the strips.
     if (diagonalLayout) {

@@ -21,6 +21,7 @@
 #include "fileformat/common/JpegFileStruct.h"
 #include "fileformat/raw/DeviceBytes.h"
 #include "fileformat/raw/RawCameraMatrices.h"
+#include "fileformat/raw/RawDevelopmentLog.h"
 #include "fileformat/rawdev/SensorColor.h"
 #include "utils/Processors.h"
 
@@ -80,11 +81,17 @@ void RawFileStruct::readError()
     FileFormatError::raise(QT_TRANSLATE_NOOP("FileFormat", "Read error!"));
 }
 
+void RawFileStruct::tooLarge()
+{
+    FileFormatError::raise(QT_TRANSLATE_NOOP("FileFormat", "Image is too large!"));
+}
+
 void RawFileStruct::CheckGeometry()
 {
-    if (rawWidth < 1 || rawWidth > kMaxSide || rawHeight < 1 || rawHeight > kMaxSide ||
-        uint64_t(rawWidth) * rawHeight > kMaxPixels)
+    if (rawWidth < 1 || rawHeight < 1)
         damaged();
+    if (rawWidth > kMaxSide || rawHeight > kMaxSide || uint64_t(rawWidth) * rawHeight > kMaxPixels)
+        tooLarge();
     // Margins in 64 bits: four 32-bit values cannot wrap there.
     const int64_t width = int64_t(rawWidth) - int64_t(marginLeft) - int64_t(marginRight);
     const int64_t height = int64_t(rawHeight) - int64_t(marginTop) - int64_t(marginBottom);
@@ -386,10 +393,18 @@ void RawFileStruct::ReadExif(const PContainerNode& root, bool withIso)
         apertureValue = float(FirstValue(exif, "ApertureValue").toDouble());
 }
 
+Q_LOGGING_CATEGORY(lcRawDevelopment, "ombri.raw.development", QtWarningMsg)
+
 void RawFileStruct::SetMatrixFrom(const CameraMatrixTable& table)
 {
     const int planes = std::max<int>(int(colorCount), 3);
     const double* values = FindCameraMatrices(table, cameraId);
+    // The tables hold a few cameras of each maker: the others develop with
+    // the default matrix, and their colours are approximate.
+    qCInfo(lcRawDevelopment, "Raw file of \"%s %s\" (camera key 0x%08X): %s", qUtf8Printable(make),
+           qUtf8Printable(model), unsigned(cameraId),
+           values ? "developed with the camera's own colour matrices"
+                  : "the camera is not in the matrix table, developed with the default colour matrix");
     colorMatrix1 = MatrixD(3, planes);
     colorMatrix2 = MatrixD(3, planes);
     for (int r = 0; r < 3; ++r)

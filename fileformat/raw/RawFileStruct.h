@@ -73,9 +73,10 @@ public:
     // Runs ReadMetaData on a fresh tree; false leaves `info` untouched.
     virtual bool GetImageInfo(ImageInfoStruct& info);
 
-    // Refuses with "Damaged file!" a sensor of a side outside 1 to kMaxSide or
-    // more than kMaxPixels, margins that leave less than 2 x 2 active pixels,
-    // and a sample depth outside 1 to 16; then sets the output size.
+    // Refuses with "Image is too large!" a sensor of a side above kMaxSide or
+    // more than kMaxPixels, with "Damaged file!" a side of 0, margins that
+    // leave less than 2 x 2 active pixels and a sample depth outside 1 to 16;
+    // then sets the output size.
     void CheckGeometry();
     // "Damaged file!" when there is no strip to read from.
     void CheckStrips() const;
@@ -268,6 +269,8 @@ public:
 protected:
     [[noreturn]] static void damaged();
     [[noreturn]] static void readError();
+    // "Image is too large!": a size past the limits of untrusted input.
+    [[noreturn]] static void tooLarge();
 };
 
 } // namespace FileFormat

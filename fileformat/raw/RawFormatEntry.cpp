@@ -5,6 +5,7 @@
 
 #include "datastorage/colorbridge/ImageBridges.h"
 #include "datastorage/colorbridge/ManagerCMM.h"
+#include "fileformat/FileFormatError.h"
 #include "fileformat/MetaDataNodes.h"
 #include "fileformat/raw/RawFileStruct.h"
 #include "fileformat/rawdev/RawFunctions.h"
@@ -50,6 +51,13 @@ private:
     ProgressData* m_progress;
     bool m_open = false;
 };
+
+// The container's tags: a file they give no raw image is damaged.
+void readTags(RawFileStruct& raw, PContainerNode& root)
+{
+    if (!raw.ReadMetaData(root))
+        FileFormatError::raise(QT_TRANSLATE_NOOP("FileFormat", "Damaged file!"));
+}
 
 } // namespace
 
@@ -112,6 +120,8 @@ void RawFormatEntry::addFileHint(PContainerNode& root) const
 bool RawFormatEntry::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile,
                                shared_ptr<MetaData>& metadata, QImage* thumbnail, ProgressData* progress) const
 {
+    // A load starts with no message: an earlier file's is not this one's.
+    SetLastError(QString());
     if (!CanLoadFile(device))
         return false;
     if (!OpensFiles())
@@ -119,8 +129,7 @@ bool RawFormatEntry::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr&
     return Guard("LoadPlane", [&] {
         std::unique_ptr<RawFileStruct> raw = CreateStruct(device);
         PContainerNode root;
-        if (!raw->ReadMetaData(root))
-            return false;
+        readTags(*raw, root);
         raw->SetCodec();
         LoadStage stage(progress);
         stage.begin();
@@ -195,6 +204,7 @@ bool RawFormatEntry::LoadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr&
 
 bool RawFormatEntry::LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metadata) const
 {
+    SetLastError(QString());
     if (!OpensFiles())
         return refuse(device);
     if (metadata.isNull() || !CanLoadFile(device))
@@ -202,8 +212,7 @@ bool RawFormatEntry::LoadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metad
     return Guard(nullptr, [&] {
         std::unique_ptr<RawFileStruct> raw = CreateStruct(device);
         PContainerNode root;
-        if (!raw->ReadMetaData(root))
-            return false;
+        readTags(*raw, root);
         raw->PrepareStdSize();
         addFileHint(root);
         raw->AddStdContainer(root);
@@ -225,14 +234,14 @@ bool RawFormatEntry::GetImageInfo(QIODevice* device, ImageInfoStruct& info) cons
 
 std::list<SizeT<int>> RawFormatEntry::GetThumbnailSizes(QIODevice* device) const
 {
+    SetLastError(QString());
     std::list<SizeT<int>> sizes;
     if (!CanLoadFile(device) || !OpensFiles())
         return sizes;
     Guard(nullptr, [&] {
         std::unique_ptr<RawFileStruct> raw = CreateStruct(device);
         PContainerNode root;
-        if (!raw->ReadMetaData(root))
-            return false;
+        readTags(*raw, root);
         sizes = raw->GetSizesOfImages(root);
         return true;
     });
@@ -241,13 +250,13 @@ std::list<SizeT<int>> RawFormatEntry::GetThumbnailSizes(QIODevice* device) const
 
 bool RawFormatEntry::LoadThumbnail(QIODevice* device, QImage& image, unsigned size, ProgressData* progress) const
 {
+    SetLastError(QString());
     if (!CanLoadFile(device) || !OpensFiles())
         return false;
     return Guard(nullptr, [&] {
         std::unique_ptr<RawFileStruct> raw = CreateStruct(device);
         PContainerNode root;
-        if (!raw->ReadMetaData(root))
-            return false;
+        readTags(*raw, root);
         PixelPlane preview;
         if (!raw->LoadThumbnail(root, preview, size, progress))
             return false;
@@ -258,13 +267,13 @@ bool RawFormatEntry::LoadThumbnail(QIODevice* device, QImage& image, unsigned si
 bool RawFormatEntry::LoadRawData(QIODevice* device, PixelPlane& plane, ProfilePtr&, shared_ptr<MetaData>& metadata,
                                  ProgressData* progress) const
 {
+    SetLastError(QString());
     if (!CanLoadFile(device) || !OpensFiles())
         return false;
     return Guard("LoadRawData", [&] {
         std::unique_ptr<RawFileStruct> raw = CreateStruct(device);
         PContainerNode root;
-        if (!raw->ReadMetaData(root))
-            return false;
+        readTags(*raw, root);
         raw->SetCodec();
         raw->ReadMosaic(plane, progress);
         raw->BuildLinearizationTable();

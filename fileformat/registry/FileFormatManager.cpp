@@ -275,6 +275,8 @@ QString FileFormatManager::refusedMessage(const QString& path) const
 bool FileFormatManager::LoadPlane(const QString& path, PixelPlane& plane, shared_ptr<MetaData>& metadata,
                                   QImage* thumbnail, ProgressData* progress) const
 {
+    // A load starts with no message: the last file's is not this one's.
+    m_lastError.clear();
     QFile file;
     if (!openAndPick(file, path))
         return false;
@@ -292,6 +294,7 @@ bool FileFormatManager::LoadPlane(const QString& path, PixelPlane& plane, shared
             attemptMeta = shared_ptr<MetaData>(new MetaData(*metadata.get()));
         QImage attemptThumbnail;
         FileFormatBase::ProfilePtr profile;
+        format->SetLastError(QString());
         if (format->LoadPlane(&file, attemptPlane, profile, attemptMeta, thumbnail ? &attemptThumbnail : nullptr,
                               progress)) {
             m_lastError.clear();
@@ -312,6 +315,10 @@ bool FileFormatManager::LoadPlane(const QString& path, PixelPlane& plane, shared
             return true;
         }
         m_lastError = format->LastError();
+        // A format that took the file and refused it without a word: the user
+        // still learns that it did not open.
+        if (m_lastError.isEmpty())
+            m_lastError = translate("Damaged file!");
         if (!isBadFileFormat(m_lastError))
             return false;
         file.seek(0);
@@ -339,6 +346,7 @@ std::list<SizeT<int>> FileFormatManager::GetThumbnailSizes(const QString& path) 
     if (!openAndPick(file, path))
         return {};
     for (std::size_t i = 0; i < m_formats.size(); ++i) {
+        m_formats[i]->SetLastError(QString());
         std::list<SizeT<int>> sizes = m_formats[i]->GetThumbnailSizes(&file);
         if (!sizes.empty())
             return sizes;
@@ -357,6 +365,7 @@ bool FileFormatManager::LoadThumbnail(const QString& path, QImage& image, unsign
     if (!openAndPick(file, path))
         return false;
     for (std::size_t i = 0; i < m_formats.size(); ++i) {
+        m_formats[i]->SetLastError(QString());
         if (m_formats[i]->LoadThumbnail(&file, image, size, progress)) {
             m_lastError.clear();
             return true;

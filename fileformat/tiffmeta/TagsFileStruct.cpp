@@ -302,8 +302,15 @@ bool TagsFileStruct::ReadIFD(PContainerNode root, PContainerNode parent, unsigne
             uint64_t thumbLength = 0;
             for (unsigned i = 0; i < n; ++i) {
                 PDataNode node;
-                GetTiffTag(node, int(base));
-                SetDescription(node);
+                try {
+                    GetTiffTag(node, int(base));
+                    SetDescription(node);
+                } catch (...) {
+                    // The entries behind this one are lost with it: a reader
+                    // that needs the whole directory can tell.
+                    container.SetAttribute("EndedEarly", true);
+                    throw;
+                }
                 const int id = node.GetAttribute("Id").toInt();
                 const unsigned v0 = node.GetValue(0).toUInt();
                 switch (id) {

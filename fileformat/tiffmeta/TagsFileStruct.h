@@ -10,7 +10,9 @@
 // much is "Bad TIFF tag!"); each directory is read at most once (the visited
 // set) and sub-directories are followed at most kMaxDepth deep. The directory
 // readers catch every error themselves, keep what was read before it, restore
-// the stream position and report through their result.
+// the stream position and report through their result; a main or
+// sub-directory whose entry could not be read carries the attribute
+// "EndedEarly" (true), as the entries behind it are missing.
 //
 // Writing follows TIFF 6.0: entries in ascending tag order, the directory and
 // every value of its data area at even offsets, ASCII values with one counted

@@ -2,7 +2,9 @@
 // A configurable format for the tests of the format interface and the registry.
 // A file is "its own" when it begins with "<magic>\n"; then it loads a small RGB
 // plane (4 x 3, every sample of the channel c equal to 10·c) and, when asked,
-// metadata. A file beginning with "<magic>!" is damaged: it throws "Read error!".
+// metadata. A file beginning with "<magic>!" is damaged: it throws "Read error!";
+// one beginning with "<magic>?" is refused without a word, as a careless format
+// would.
 // Saving writes "<magic>\n" and one byte per pixel, unless told to fail.
 
 #include <QCoreApplication>
@@ -86,6 +88,8 @@ public:
             const QByteArray head = device->read(int(magic.size()) + 1);
             if (head.endsWith('!'))
                 FileFormatError::raise(QT_TRANSLATE_NOOP("FileFormat", "Read error!"));
+            if (head.endsWith('?'))
+                return false;
             ProgressHelper steps(progress);
             steps.SetTotal(3);
             plane = PixelPlane(withAlpha ? ChannelSet::standardChannels(ColorSpace::RGB, true)

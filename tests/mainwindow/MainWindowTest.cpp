@@ -17,6 +17,9 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QToolButton>
+#include <QElapsedTimer>
+#include <QMenu>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -50,6 +53,7 @@
 #include "mainwindow/ProgressObject.h"
 #include "modes/postfilter/PostFilterUi.h"
 #include "publish/MakePublishDialog.h"
+#include "publish/TumblrPublisher.h"
 #include "style/StyleManager.h"
 #include "utils/AppVars.h"
 #include "utils/OmbriException.h"
@@ -65,6 +69,11 @@
 #include "mainwindow/PluginUI.h"
 #include "mainwindow/WindowServices.h"
 #include "modes/clarifex/EnhanceFastLaplaceCore.h"
+#include "tests/publish/OAuth1StandIn.h"
+#include "tests/publish/PublishTestSupport.h"
+#include "tests/publish/PublisherTestSupport.h"
+#include "tests/publish/ServiceStandIn.h"
+#include "ui_publishui.h"
 
 namespace MainWindowTestFile {
 
@@ -809,6 +818,96 @@ TEST_F(MainWindowTest, NewsPopUpAtTheRightEdgeUnderTheTopBar)
         window->serviceTopPanel->mapToGlobal(QPoint(0, window->serviceTopPanel->height())).y();
     EXPECT_NEAR(popup->geometry().top(), barBottom, 1);
     popup->reject();
+}
+
+// The real window's share button: off without a photo, on with one; its menu's
+// Tumblr button posts the photo to the local Tumblr stand-in.
+TEST_F(MainWindowTest, ShareButtonPostsToTheTumblrStandInFromTheWindowsMenu)
+{
+    using namespace PublishTest;
+    if (!testCertificates().ok)
+        GTEST_SKIP() << testCertificates().reason.toStdString();
+    const char key[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWX";
+    const char secret[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMN";
+    FakeEnvironment env;
+    TrustTestCa trust;
+    ServiceStandIn server;
+    OAuth1Service service{server, QString::fromLatin1(key), QString::fromLatin1(secret)};
+    PlainListener callbackPort;
+    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(callbackPort.start());
+    const QString base = server.url(QString()).toString();
+    configure(QStringLiteral("Tumblr"),
+              {{QStringLiteral("ConsumerKey"), QString::fromLatin1(key)},
+               {QStringLiteral("ConsumerSecret"), QString::fromLatin1(secret)},
+               {QStringLiteral("CallbackUrl"),
+                QStringLiteral("http://127.0.0.1:%1/sign-in-with-tumblr/").arg(callbackPort.port())},
+               {QStringLiteral("OAuthUrl"), base},
+               {QStringLiteral("ApiUrl"), base},
+               {QStringLiteral("CookieDomain"), QStringLiteral(".tumblr.test")}});
+    const QByteArray user = "{\"response\": {\"user\": {\"name\": \"Jane\", \"blogs\": ["
+                            "{\"url\": \"http:\\/\\/jane.tumblr.test\\/\"}]}}}";
+    server.route("GET", QStringLiteral("/v2/user/info"),
+                 [user](const StandInRequest&) { return StandInReply{200, {}, user, 0, false}; });
+    server.route("POST", QStringLiteral("/v2/blog/jane.tumblr.test/post"), [](const StandInRequest&) {
+        return StandInReply{201, {}, "{\"meta\": {\"status\": 201}, \"response\": {\"id\": 42}}", 0, false};
+    });
+    const auto token = service.addAccessToken();
+    env.secrets.put(QStringLiteral("Tumblr"), QStringLiteral("auth_token"), token.first);
+    env.secrets.put(QStringLiteral("Tumblr"), QStringLiteral("auth_secret"), token.second);
+
+    window = std::make_unique<PluginUI>(nullptr, nullptr, &services);
+    window->show();
+    QTest::qWait(20);
+    EXPECT_FALSE(window->btnShare->isEnabled()) << "share without a photo";
+    ASSERT_NO_FATAL_FAILURE(openComputed(writePhoto("tumblr.png", 64, 48)));
+    EXPECT_TRUE(window->btnShare->isEnabled()) << "share with a photo";
+
+    QToolButton* tumblr = nullptr;
+    for (QToolButton* b : window->btnShare->menu()->findChildren<QToolButton*>())
+        if (b->property("Service").toString() == QLatin1String("Tumblr"))
+            tumblr = b;
+    ASSERT_NE(tumblr, nullptr);
+    const Publish::UserIdSource previous = Publish::SetUserIdSource([] { return 1000u; });
+    // The dialog runs modal: the script goes on from a timer inside its loop.
+    int state = -1;
+    bool clicked = false, closed = false;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QTimer script;
+    QObject::connect(&script, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<Publish::TumblrPublisher*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            if (QWidget* other = QApplication::activeModalWidget()) {
+                ADD_FAILURE() << "a modal " << other->metaObject()->className() << " opened";
+                other->close();
+            }
+            return;
+        }
+        state = int(dialog->state());
+        if (!clicked && dialog->state() == Publish::TumblrPublisher::Composing) {
+            clicked = true;
+            dialog->form().btnUpload->click();
+        }
+        if (dialog->state() == Publish::TumblrPublisher::Published || dialog->state() == Publish::TumblrPublisher::SignInPrompt ||
+            elapsed.elapsed() > 60000) {
+            closed = true;
+            dialog->reject();
+        }
+    });
+    script.start(20);
+    tumblr->click();
+    script.stop();
+    Publish::SetUserIdSource(previous);
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(clicked) << "the dialog never came to composing, state " << state;
+    EXPECT_EQ(state, int(Publish::TumblrPublisher::Published));
+    ASSERT_FALSE(server.requests.empty());
+    const StandInRequest& post = server.requests.back();
+    EXPECT_EQ(post.method, QByteArray("POST"));
+    EXPECT_EQ(post.path, QStringLiteral("/v2/blog/jane.tumblr.test/post"));
+    EXPECT_TRUE(post.body.startsWith("type=photo&caption=")) << post.body.left(40).toStdString();
+    EXPECT_TRUE(service.checks.back().ok) << service.checks.back().why.toStdString();
 }
 
 TEST_F(MainWindowTest, ShareWithAServiceNoPublisherHasOpensNothing)

@@ -783,8 +783,10 @@ TEST_P(PrintJobStop, MessageFileAndNextPrint)
     f.close();
     if (c.message)
         EXPECT_EQ(bytes, QByteArray("the user's own file"));
+    // The last request's pages and no other's: a replaced job that ran to its
+    // end in place of the new one leaves its own pages here.
     if (c.pages >= 0)
-        EXPECT_EQ(pdfPages(target), c.pages);
+        EXPECT_EQ(pdfPages(target), c.pages) << "the last request's print is lost";
     for (size_t i = 0; i < rec().enabledAtFill.size(); ++i)
         EXPECT_FALSE(rec().enabledAtFill[i]) << "fill " << i << " ran with the context enabled";
     // The next print works.

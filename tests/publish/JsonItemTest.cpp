@@ -6,6 +6,7 @@
 #include <QJsonObject>
 
 #include "publish/JsonItem.h"
+#include "tests/common/QtTestPrinters.h"
 
 namespace JsonItemTestFile {
 

@@ -16,6 +16,7 @@
 #include <QString>
 
 #include "tests/publish/ServiceStandIn.h"
+#include "tests/common/QtTestPrinters.h"
 
 namespace PublishTest {
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "publish/OAuth.h"
+#include "tests/common/QtTestPrinters.h"
 
 namespace OAuthTestFile {
 

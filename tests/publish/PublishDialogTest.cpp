@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QNetworkRequest>
@@ -430,21 +431,52 @@ TEST_F(PublishDialogTest, ShareCommandWithAnUnknownServiceOpensNothing)
     Publish::SetUserIdSource(previous);
 }
 
+// Closes every modal widget that opens while it lives: a message box is read
+// and closed, anything else is a failure named by its class and title (a
+// dialog that should not have opened would otherwise hold exec() until the
+// test's time limit).
+class ModalWatchdog {
+public:
+    ModalWatchdog()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                messages << box->text();
+                box->close();
+                return;
+            }
+            ADD_FAILURE() << "a modal " << modal->metaObject()->className() << " \""
+                          << modal->windowTitle().toStdString() << "\" opened";
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+            else
+                modal->close();
+        });
+        m_timer.start(50);
+    }
+    QStringList messages;
+
+private:
+    QTimer m_timer;
+};
+
 TEST_F(PublishDialogTest, ShareCommandAsRootSaysSoAndOpensNoDialog)
 {
     const auto previous = Publish::SetUserIdSource([] { return 0u; });
-    QString text;
-    int created = 0;
-    QTimer::singleShot(50, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            text = box->text();
-            box->close();
-        }
-    });
     const int before = PublishTest::lastView() ? 1 : 0;
-    ExecPublishDialog(nullptr, QStringLiteral("Dropbox"), rgbPyramid(4, 4), MetaPtr());
-    created = (PublishTest::lastView() ? 1 : 0) - before;
-    EXPECT_TRUE(text.contains(QStringLiteral("root"))) << text.toStdString();
+    int created = 0;
+    QStringList messages;
+    {
+        ModalWatchdog watchdog;
+        ExecPublishDialog(nullptr, QStringLiteral("Dropbox"), rgbPyramid(4, 4), MetaPtr());
+        created = (PublishTest::lastView() ? 1 : 0) - before;
+        messages = watchdog.messages;
+    }
+    ASSERT_EQ(messages.size(), 1) << messages.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("root"))) << messages[0].toStdString();
     EXPECT_EQ(created, 0);
     Publish::SetUserIdSource(previous);
 }

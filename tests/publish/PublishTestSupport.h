@@ -18,6 +18,7 @@
 #include "publish/CookieStore.h"
 #include "publish/PublishDialog.h"
 #include "publish/SignInView.h"
+#include "tests/common/QtTestPrinters.h"
 
 namespace PublishTest {
 

@@ -20,6 +20,7 @@
 #include "datastorage/planes/DataPyramid.h"
 #include "datastorage/planes/PixelPlane.h"
 #include "utils/AppVars.h"
+#include "tests/common/QtTestPrinters.h"
 
 namespace PublishTest {
 

@@ -32,6 +32,7 @@
 #include "publish/SaveThread.h"
 #include "publish/UploadMetaData.h"
 #include "tests/fileformat/FakeFormat.h"
+#include "tests/common/QtTestPrinters.h"
 
 namespace SaveThreadTestFile {
 

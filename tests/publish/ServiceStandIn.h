@@ -24,6 +24,7 @@
 
 #include <functional>
 #include <vector>
+#include "tests/common/QtTestPrinters.h"
 
 namespace PublishTest {
 

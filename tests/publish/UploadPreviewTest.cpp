@@ -5,6 +5,7 @@
 
 #include "datastorage/planes/DataPyramid.h"
 #include "publish/UploadPreview.h"
+#include "tests/common/QtTestPrinters.h"
 
 namespace UploadPreviewTestFile {
 

@@ -731,13 +731,13 @@ TEST(DngRecord, RefusedBeforeReading)
         {"repeat 2 x 4", [](DngRecipe& s) { s.cfa = QByteArray("\0\1\1\2\0\1\1\2", 8); s.cfaCols = 4; },
          "Unsupported file"},
         {"staggered 2 x 2", [](DngRecipe& s) { s.cfaLayout = 2; }, "Unsupported file"},
-        {"too wide", [](DngRecipe& s) { s.rawTags[256] = IfdTag{kLong, {262145}, {}}; }, "Damaged file!"},
+        {"too wide", [](DngRecipe& s) { s.rawTags[256] = IfdTag{kLong, {262145}, {}}; }, "Image is too large!"},
         {"too many pixels",
          [](DngRecipe& s) {
              s.rawTags[256] = IfdTag{kLong, {262144}, {}};
              s.rawTags[257] = IfdTag{kLong, {262144}, {}};
          },
-         "Damaged file!"},
+         "Image is too large!"},
         {"huge tile",
          [](DngRecipe& s) {
              s.tileWidth = s.tileLength = 8;
@@ -930,6 +930,16 @@ TEST(DngOpcodes, ListParsing)
         const OpcodeList list = parse(bytes);
         ASSERT_EQ(list.size(), 1u) << degree;
         EXPECT_EQ(asPoly(list, 0)->Coefficients[0], 0.5);
+    }
+    {
+        // Degree 9 with all ten coefficients: its bytes are whole, its degree
+        // is past the limit of 8. Degree 8 with nine is the largest taken.
+        AnyOp nine = poly({0.5, 1.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0});
+        AnyOp eight = poly({0.25, 1.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0});
+        const OpcodeList list = parse(OpcodeListBytes({nine, eight}));
+        ASSERT_EQ(list.size(), 1u);
+        EXPECT_EQ(asPoly(list, 0)->Coefficients.size(), 9u);
+        EXPECT_EQ(asPoly(list, 0)->Coefficients[0], 0.25);
     }
     for (uint32_t pitch : {0u, 2u}) {
         AnyOp op = poly({0.5});

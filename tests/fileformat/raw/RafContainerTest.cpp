@@ -126,16 +126,20 @@ TEST(RafContainer, SignatureAndDevices)
     QFile missing(QStringLiteral("/nonexistent-folder/x.raf"));
     EXPECT_FALSE(raf.CanLoadFile(&missing));
     EXPECT_EQ(raf.LastError(), QString("Can not open file"));
-    // A header that does not read: the loads fail without a message.
+    // A header that does not read: each load fails with its message.
     MemoryFile cut(good.left(100));
     DataStorage::PixelPlane plane;
     FileFormatBase::ProfilePtr profile;
     shared_ptr<MetaData> md(new MetaData);
     raf.SetLastError(QString());
     EXPECT_FALSE(raf.LoadPlane(&cut.buffer, plane, profile, md, nullptr, nullptr));
+    EXPECT_EQ(raf.LastError(), QString("Read error!"));
+    raf.SetLastError(QString());
     EXPECT_FALSE(raf.LoadMetaInfo(&cut.buffer, md));
+    EXPECT_EQ(raf.LastError(), QString("Read error!"));
+    raf.SetLastError(QString());
     EXPECT_FALSE(raf.LoadRawData(&cut.buffer, plane, profile, md, nullptr));
-    EXPECT_TRUE(raf.LastError().isEmpty()) << raf.LastError().toStdString();
+    EXPECT_EQ(raf.LastError(), QString("Read error!"));
 }
 
 TEST(RafContainer, HeaderFieldsAndDataByteOrder)
@@ -979,9 +983,9 @@ TEST(RafContainer, MalformedFilesFailCleanly)
                 t.frame2 = t.frame1;
             return makeRaf(t);
         };
-        cases.push_back({"sensor side above the limit", sized(300000, 16, 0x08, false), "Damaged file!"});
-        cases.push_back({"interleaved doubled width above the limit", sized(140000, 4, 0x80, false), "Damaged file!"});
-        cases.push_back({"EXR doubled width above the limit", sized(140000, 6, 0x08, true), "Damaged file!"});
+        cases.push_back({"sensor side above the limit", sized(300000, 16, 0x08, false), "Image is too large!"});
+        cases.push_back({"interleaved doubled width above the limit", sized(140000, 4, 0x80, false), "Image is too large!"});
+        cases.push_back({"EXR doubled width above the limit", sized(140000, 6, 0x08, true), "Image is too large!"});
         cases.push_back({"within the limits the data runs out", sized(100000, 6, 0x08, false), "Read error!"});
     }
     cases.push_back({"ImageOffset plus its base past 32 bits", wrappedOffsetFile(), "Read error!"});
@@ -1012,7 +1016,7 @@ TEST(RafContainer, RatioIn64Bits)
     s.frame1 = rafSensorArea(t, QByteArray(100000, '\0'));
     Opened o(makeRaf(s));
     EXPECT_FALSE(o.metaRead);
-    EXPECT_EQ(o.error, QString("Damaged file!"));
+    EXPECT_EQ(o.error, QString("Image is too large!"));
     EXPECT_TRUE(o.raf.compressedData);
     EXPECT_FALSE(o.raf.packedData);
 }

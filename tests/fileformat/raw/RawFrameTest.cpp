@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLoggingCategory>
 
 #include "datastorage/colorbridge/ManagerCMM.h"
 #include "datastorage/planes/PlaneTransfers.h"
+#include "fileformat/raw/FileFormatPef.h"
 #include "fileformat/raw/FileFormatRw2.h"
 #include "fileformat/raw/FileFormatSRW.h"
 #include "fileformat/raw/RawCameraMatrices.h"
@@ -73,6 +75,57 @@ TEST(RawFrame, FlatGreyDevelopsToGrey)
         EXPECT_LE(worst, 16) << c.name;
         EXPECT_GT(px[3 * 100 + 1], 1000) << c.name;
         EXPECT_FALSE(profile.isNull()) << c.name;
+    }
+}
+
+// The extended log names the matrices of each development: the camera's own
+// for a camera of the table, the default one for any other. Off by default.
+TEST(RawFrame, TheLogNamesTheMatrixAFileIsDevelopedWith)
+{
+    struct Case {
+        const char* name;
+        uint32_t modelId;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"Pentax of the table", 0x12994, "developed with the camera's own colour matrices"},
+        {"Pentax of no table", 0x99999,
+         "the camera is not in the matrix table, developed with the default colour matrix"},
+    };
+    const FileFormatPef pef;
+    auto load = [&pef](const QByteArray& bytes) {
+        MemoryFile f(bytes);
+        DataStorage::PixelPlane plane;
+        FileFormatBase::ProfilePtr profile;
+        shared_ptr<MetaData> md(new MetaData);
+        return pef.LoadPlane(&f.buffer, plane, profile, md, nullptr, nullptr);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PefRecipe s;
+        s.strips = {plainSamples(ramp(64, 48, kGRBG, 4000))};
+        s.modelId = c.modelId;
+        const QByteArray file = makePef(s);
+        const QString expected = QStringLiteral("Raw file of \"PENTAX Corporation PENTAX TestCam\" (camera key 0x%1): %2")
+                                     .arg(c.modelId, 8, 16, QLatin1Char('0'))
+                                     .arg(QString::fromLatin1(c.line))
+                                     .toUpper();
+        {
+            OmbriTest::LogCapture log;
+            ASSERT_TRUE(load(file));
+            for (const QString& m : log.all())
+                EXPECT_NE(m.toUpper(), expected) << "logged while the category is off";
+        }
+        QLoggingCategory::setFilterRules(QStringLiteral("ombri.raw.development.info=true"));
+        {
+            OmbriTest::LogCapture log;
+            ASSERT_TRUE(load(file));
+            QStringList upper;
+            for (const QString& m : log.all())
+                upper << m.toUpper();
+            EXPECT_TRUE(upper.contains(expected)) << log.all().join(QLatin1Char('\n')).toStdString();
+        }
+        QLoggingCategory::setFilterRules(QString());
     }
 }
 

@@ -441,15 +441,16 @@ TEST(SrwContainer, MalformedSizesFailBeforeReading)
         uint32_t width, height;
         unsigned bits;
         uint32_t key;
+        const char* error;
     };
     const Case cases[] = {
-        {"width 0", 0, 48, 12, 0},
-        {"300,000 columns", 300000, 4, 12, 0},
-        {"more than 2^31 pixels", 200000, 200000, 12, 0},
-        {"bits 0", 64, 48, 0, 0},
-        {"bits 32", 64, 48, 32, 0},
-        {"margins over the sensor", 40, 48, 12, 0xB399FA35u},
-        {"one row left", 64, 3, 12, 0},
+        {"width 0", 0, 48, 12, 0, "Damaged file!"},
+        {"300,000 columns", 300000, 4, 12, 0, "Image is too large!"},
+        {"more than 2^31 pixels", 200000, 200000, 12, 0, "Image is too large!"},
+        {"bits 0", 64, 48, 0, 0, "Damaged file!"},
+        {"bits 32", 64, 48, 32, 0, "Damaged file!"},
+        {"margins over the sensor", 40, 48, 12, 0xB399FA35u, "Damaged file!"},
+        {"one row left", 64, 3, 12, 0, "Damaged file!"},
     };
     FileFormatSRW srw;
     for (const Case& c : cases) {
@@ -467,7 +468,7 @@ TEST(SrwContainer, MalformedSizesFailBeforeReading)
         FileFormatBase::ProfilePtr profile;
         shared_ptr<MetaData> md;
         EXPECT_FALSE(srw.LoadPlane(&f.buffer, plane, profile, md, nullptr, nullptr)) << c.name;
-        EXPECT_EQ(srw.LastError(), QString("Damaged file!")) << c.name;
+        EXPECT_EQ(srw.LastError(), QString(c.error)) << c.name;
         EXPECT_EQ(plane.size, SizeT<int>()) << c.name;
     }
 }

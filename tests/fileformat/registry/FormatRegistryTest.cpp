@@ -225,6 +225,33 @@ TEST(FormatRegistry, LoadingFallsBack)
     EXPECT_EQ(empty.lastError(), QString("Bad File Format"));
 }
 
+// Each load's message is its own: a format that refuses without a word gives
+// "Damaged file!", never the text of the file before, and a file that opens
+// leaves no message behind.
+TEST(FormatRegistry, EveryRefusalHasItsOwnMessage)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    writeFile(dir.filePath("damaged.png"), "PNG!");
+    writeFile(dir.filePath("silent.png"), "PNG?");
+    writeFile(dir.filePath("good.png"), "PNG\nrest");
+    struct Step {
+        const char* file;
+        bool ok;
+        const char* error;
+    };
+    const Step steps[] = {{"damaged.png", false, "Read error!"}, {"silent.png", false, "Damaged file!"},
+                          {"damaged.png", false, "Read error!"}, {"good.png", true, ""},
+                          {"silent.png", false, "Damaged file!"}, {"good.png", true, ""}};
+    Registry r;
+    for (const Step& s : steps) {
+        PixelPlane plane;
+        shared_ptr<MetaData> md(new MetaData);
+        EXPECT_EQ(r->LoadPlane(dir.filePath(s.file), plane, md, nullptr, nullptr), s.ok) << s.file;
+        EXPECT_EQ(r->lastError(), QString::fromUtf8(s.error)) << s.file;
+    }
+}
+
 TEST(FormatRegistry, DatesFromTheFile)
 {
     QTemporaryDir dir;

@@ -11,7 +11,8 @@ namespace RawRegistryTestFile {
 namespace {
 
 // "Cannot be opened yet" only for kinds whose entries refuse every file: a
-// damaged .srw, .rw2, .orf, .pef, .raf or .dng is a bad file.
+// .srw, .rw2, .pef or .dng that is none is a bad file, a .raf or .orf that
+// passes its signature and ends is a damaged one.
 TEST(RawFrame, RegistryMessageForRefusedKinds)
 {
     QTemporaryDir dir;
@@ -24,9 +25,9 @@ TEST(RawFrame, RegistryMessageForRefusedKinds)
     const Case cases[] = {
         {"a.srw", "II*\0junk", "Bad File Format"},
         {"b.rw2", "IIU\0junk", "Bad File Format"},
-        {"e.raf", "FUJIFILMjunk", "Bad File Format"},
+        {"e.raf", "FUJIFILMjunk", "Read error!"},
         {"c.nef", "II*\0junk", "Camera raw files (Nikon raw format) cannot be opened yet"},
-        {"d.orf", "IIRO\0junk", "Bad File Format"},
+        {"d.orf", "IIRO\0junk", "Damaged file!"},
         {"e.pef", "II*\0junk", "Bad File Format"},
         {"f.dng", "II*\0junk", "Bad File Format"},
     };

@@ -222,6 +222,10 @@ TEST_F(FilterTest, SwitchingTheFilterAwayInsideItsReportKeepsItAliveTillLater)
             ws->sceneGraph()->Validate(0);
             ws->SetFilter(r.another ? SmartPtr<WorkSpaceFilter>(next.get()) : SmartPtr<WorkSpaceFilter>());
             EXPECT_TRUE(alive->load()) << r.name << ": destroyed inside its own report";
+            // A nested wait inside the report, as a job context's poll makes
+            // one: the posted events it sends must not release the filter.
+            QCoreApplication::sendPostedEvents();
+            EXPECT_TRUE(alive->load()) << r.name << ": destroyed by a nested wait inside its own report";
             ws->sceneGraph()->Validate(1);
         });
         EXPECT_EQ(count->load(), 1) << r.name;
