@@ -39,7 +39,9 @@ if(OMBRI_SANITIZE)
   endif()
 endif()
 if(OMBRI_TSAN)
-  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  # -O1 as in the address-checker build: unoptimised, the tile loops under the
+  # thread checker outlast the tests' waits.
+  add_compile_options(-O1 -fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
 endif()
 

@@ -54,7 +54,7 @@ QString oneLine(const QString& text)
 
 } // namespace
 
-BatchThread::BatchThread(QObject* parent) : QThread(parent) {}
+BatchThread::BatchThread(QObject* parent) : HandOverThread(parent) {}
 
 BatchThread::~BatchThread()
 {
@@ -173,7 +173,7 @@ QString BatchThread::freeResultPath(const QString& folder, const QString& base, 
     return path;
 }
 
-void BatchThread::run()
+void BatchThread::work()
 {
     using Document::FileFormat::FileFormatManager;
     errorMessage.clear();

@@ -25,6 +25,7 @@
 
 #include "datastorage/core/ProgressData.h"
 #include "document/Scriptable.h"
+#include "utils/HandOverThread.h"
 
 namespace Ombri {
 namespace DataStorage {
@@ -37,7 +38,7 @@ class FileFormatManager;
 }
 } // namespace Document
 
-class BatchThread : public QThread {
+class BatchThread : public HandOverThread {
     Q_OBJECT
 public:
     explicit BatchThread(QObject* parent = nullptr);
@@ -85,7 +86,7 @@ public slots:
     void setCancel();
 
 protected:
-    void run() override;
+    void work() override;
 
     // A CPU rerun watches its own progress object; while it is registered
     // here, setCancel reaches it too. Null unregisters.
@@ -113,7 +114,7 @@ private:
     QString m_sourceAbsolute;
     QSet<QString> m_sourceKeys;  // canonical paths of the sources
     QSet<QString> m_resultKeys;  // canonical paths of the results written
-    Document::FileFormat::FileFormatManager* m_formats = nullptr;  // the run's registry while run() works
+    Document::FileFormat::FileFormatManager* m_formats = nullptr;  // the run's registry while work() runs
 };
 
 } // namespace Ombri

@@ -1,7 +1,5 @@
 #include "mainwindow/CalcPresetThread.h"
 
-#include <QMutexLocker>
-
 #include <algorithm>
 #include <cmath>
 
@@ -19,7 +17,7 @@ Detail::SizeT<int> presetThumbnailSize(int w, int h)
     return Detail::SizeT<int>(int(std::lround(float(w) * scale)), int(std::lround(float(h) * scale)));
 }
 
-CalcPresetThread::CalcPresetThread(QObject* parent, const ModeTable* modes) : QThread(parent), modes(modes) {}
+CalcPresetThread::CalcPresetThread(QObject* parent, const ModeTable* modes) : HandOverThread(parent), modes(modes) {}
 
 CalcPresetThread::~CalcPresetThread()
 {
@@ -42,12 +40,12 @@ void CalcPresetThread::initData(const DataStorage::PixelPlane& plane, Detail::Si
     // is gone too.
     wait();
     {
-        QMutexLocker l(&pendingMutex);
+        std::lock_guard<std::mutex> l(pendingMutex);
         pendingPresets.clear();
         ending = false;
     }
     {
-        QMutexLocker l(&readyMutex);
+        std::lock_guard<std::mutex> l(readyMutex);
         readyThumbnails.clear();
     }
     sourcePlane = plane;
@@ -65,12 +63,12 @@ void CalcPresetThread::setMode(int mode)
     stop();
     wait();
     {
-        QMutexLocker l(&pendingMutex);
+        std::lock_guard<std::mutex> l(pendingMutex);
         pendingPresets.clear();
         ending = false;
     }
     {
-        QMutexLocker l(&readyMutex);
+        std::lock_guard<std::mutex> l(readyMutex);
         readyThumbnails.clear();
     }
     progress.cancel.store(false);
@@ -90,7 +88,7 @@ void CalcPresetThread::startLocked()
 
 void CalcPresetThread::setPresets(int mode, const QList<BasePreset>& presets)
 {
-    QMutexLocker l(&pendingMutex);
+    std::lock_guard<std::mutex> l(pendingMutex);
     for (const BasePreset& p : presets) {
         if (p.identifier <= 0)
             continue;
@@ -106,7 +104,7 @@ void CalcPresetThread::setPresets(int mode, const QList<BasePreset>& presets)
 
 void CalcPresetThread::setPreset(int mode, const BasePreset& preset)
 {
-    QMutexLocker l(&pendingMutex);
+    std::lock_guard<std::mutex> l(pendingMutex);
     auto it = std::find_if(pendingPresets.begin(), pendingPresets.end(), [&](const std::pair<int, BasePreset>& e) {
         return e.first == mode && e.second.identifier == preset.identifier;
     });
@@ -120,7 +118,7 @@ void CalcPresetThread::setPreset(int mode, const BasePreset& preset)
 
 bool CalcPresetThread::getPixmap(int mode, int presetNumber, QImage& image)
 {
-    QMutexLocker l(&readyMutex);
+    std::lock_guard<std::mutex> l(readyMutex);
     for (auto it = readyThumbnails.begin(); it != readyThumbnails.end(); ++it)
         if (std::get<0>(*it) == mode && std::get<1>(*it) == presetNumber) {
             image = std::get<2>(*it);
@@ -132,13 +130,13 @@ bool CalcPresetThread::getPixmap(int mode, int presetNumber, QImage& image)
 
 int CalcPresetThread::pendingCount()
 {
-    QMutexLocker l(&pendingMutex);
+    std::lock_guard<std::mutex> l(pendingMutex);
     return int(pendingPresets.size());
 }
 
 int CalcPresetThread::readyCount()
 {
-    QMutexLocker l(&readyMutex);
+    std::lock_guard<std::mutex> l(readyMutex);
     return int(readyThumbnails.size());
 }
 
@@ -176,11 +174,11 @@ bool CalcPresetThread::reduce()
     return true;
 }
 
-void CalcPresetThread::run()
+void CalcPresetThread::work()
 {
     if (sourcePlane.size.width <= 0 || sourcePlane.size.height <= 0 || thumbnailSize.width <= 0 ||
         thumbnailSize.height <= 0) {
-        QMutexLocker l(&pendingMutex);
+        std::lock_guard<std::mutex> l(pendingMutex);
         ending = true;
         return;
     }
@@ -188,7 +186,7 @@ void CalcPresetThread::run()
     // this point still ends the worker.
     progress.setTotal(0);
     if (!reduce()) {
-        QMutexLocker l(&pendingMutex);
+        std::lock_guard<std::mutex> l(pendingMutex);
         ending = true;
         return;
     }
@@ -196,7 +194,7 @@ void CalcPresetThread::run()
     for (;;) {
         std::pair<int, BasePreset> entry;
         {
-            QMutexLocker l(&pendingMutex);
+            std::lock_guard<std::mutex> l(pendingMutex);
             if (pendingPresets.empty() || progress.cancel.load()) {
                 ending = true;
                 return;
@@ -214,7 +212,7 @@ void CalcPresetThread::run()
         if (!DataStorage::PixelPlane2QImage(image, output, true))
             continue;
         {
-            QMutexLocker l(&readyMutex);
+            std::lock_guard<std::mutex> l(readyMutex);
             readyThumbnails.emplace_back(entry.first, entry.second.identifier, image);
         }
         emit presetReady(entry.first, entry.second.identifier);

@@ -5,18 +5,17 @@
 // number) and collected with getPixmap. A preset is identified by (mode,
 // number); queuing one that is still pending updates it in place.
 //
-// Threads: every public call but run() is made on the GUI thread. The queue is
-// guarded by pendingMutex, the finished images by readyMutex (never held
-// together). The worker decides to end under pendingMutex (`ending`), so a
+// Threads: every public call is made on the GUI thread, the work in work().
+// The queue is guarded by pendingMutex, the finished images by readyMutex
+// (never held together). The worker decides to end under pendingMutex (`ending`), so a
 // preset queued meanwhile waits for that worker to return and starts a new
 // one instead of being left in the queue. The stop flag is the progress
 // object's cancel flag; only initData and setMode clear it, after the stop.
 
 #include <QImage>
-#include <QMutex>
-#include <QThread>
 
 #include <list>
+#include <mutex>
 #include <tuple>
 #include <utility>
 
@@ -25,8 +24,9 @@
 #include "datastorage/planes/PixelPlane.h"
 #include "mainwindow/ModeTable.h"
 #include "utils/BasePreset.h"
+#include "utils/HandOverThread.h"
 
-class CalcPresetThread : public QThread {
+class CalcPresetThread : public Ombri::HandOverThread {
     Q_OBJECT
 public:
     // `modes` renders the thumbnails; it outlives the thread.
@@ -53,7 +53,7 @@ signals:
     void presetReady(int mode, int presetNumber);
 
 protected:
-    void run() override;
+    void work() override;
 
 private:
     // Under pendingMutex: start a worker, waiting first for one that has
@@ -66,10 +66,10 @@ private:
     Ombri::DataStorage::PixelPlane reducedPlane;
     Ombri::Detail::SizeT<int> thumbnailSize;
     std::list<std::pair<int, Ombri::BasePreset>> pendingPresets;
-    QMutex pendingMutex;
+    std::mutex pendingMutex;
     bool ending = false;  // under pendingMutex
     std::list<std::tuple<int, int, QImage>> readyThumbnails;
-    QMutex readyMutex;
+    std::mutex readyMutex;
 };
 
 // The thumbnail size of a w x h photo: the longer side 450 pixels, or the

@@ -337,6 +337,9 @@ PluginUI::~PluginUI()
     }
     GPGPU::OpenCLlayout::Inst().cleanup();
 
+    // The mode's run ends first: saving a mode's settings takes its panel's
+    // values into the options that the run reads on its worker thread.
+    workSpace->SetFilter(SmartPtr<Document::WorkSpaceFilter>());
     settings->setValue("geometry", saveGeometry());
     settings->setValue("Topbar/isExpanded", topRollup->isExpanded());
     settings->setValue("boxNavgExpanded", boxNavigator->isExpanded());
@@ -346,7 +349,6 @@ PluginUI::~PluginUI()
     splitPanel->saveSettings();
     settings->sync();
 
-    workSpace->SetFilter(SmartPtr<Document::WorkSpaceFilter>());
     workSpace->SetNavigator(nullptr);
     workSpace->SetImageWindow(nullptr);
     delete notifications;

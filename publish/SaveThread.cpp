@@ -29,7 +29,7 @@ bool hasLimit(const SizeT<int>& limit) { return limit.width > 0 && limit.height 
 SaveThread::SaveThread(QByteArray& output, const QString& format, const DataPyramid& pyramid,
                        const Document::shared_ptr<Document::MetaData>& metaData, const SizeT<int>& sizeLimit,
                        int byteLimit, std::unique_ptr<FileFormatManager> formats, QObject* parent)
-    : QThread(parent),
+    : HandOverThread(parent),
       m_output(output),
       m_format(format),
       m_pyramid(pyramid),
@@ -119,7 +119,7 @@ bool SaveThread::encode(const PixelPlane& plane)
     return saved && !m_progress.cancel.load() && !m_output.isEmpty();
 }
 
-void SaveThread::run()
+void SaveThread::work()
 {
     m_succeeded.store(false);
     m_passes.clear();

@@ -31,11 +31,12 @@
 #include "document/MetaData.h"
 #include "fileformat/FileSaveOptionsBase.h"
 #include "fileformat/registry/FileFormatManager.h"
+#include "utils/HandOverThread.h"
 
 namespace Ombri {
 namespace Publish {
 
-class SaveThread : public QThread {
+class SaveThread : public HandOverThread {
     Q_OBJECT
 public:
     // One encoding pass: the limit it was made for (0 x 0: none), the size of
@@ -77,7 +78,7 @@ public:
     static DataStorage::PixelPlane PlaneForLimit(const DataStorage::DataPyramid& pyramid, const SizeT<int>& limit);
 
 protected:
-    void run() override;
+    void work() override;
 
 private:
     // One pass into the emptied output; false when the save failed.

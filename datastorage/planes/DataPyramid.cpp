@@ -120,6 +120,7 @@ bool PyramidLevel::Init(DataPyramid* owner, int idx, const SizeT<int>& s, const 
                     channels[c] = new DataChannel(s, format.entries[i].type);
             }
         }
+        retired.clear();
         invalidRegion.clear();
         invalidRegion.add(rect());
         if (idx == owner->baseLevel)
@@ -138,6 +139,22 @@ void PyramidLevel::detachSlot(int c)
         channels[c] = new DataChannel(*channels[c]);
 }
 
+void PyramidLevel::detachSlotForRebuild(int c) const
+{
+    if (!channels[c] || channels[c]->refCount() < 2)
+        return;
+    // Another reader may be using the old channel through the bare pointer that
+    // channelReadOnly hands out while the reference that made it shared goes
+    // away: the level keeps it until its next change.
+    retired.push_back(channels[c]);
+    channels[c] = new DataChannel(*channels[c]);
+}
+
+bool PyramidLevel::tileMarked(int tx, int ty, int bit) const
+{
+    return (validTiles[static_cast<size_t>(ty) * tileGrid.width + tx] & bit) != 0;
+}
+
 void PyramidLevel::ValidateData(const RectT<int>& rectIn, Channel channel) const
 {
     const int c = slotOf(channel);
@@ -145,12 +162,7 @@ void PyramidLevel::ValidateData(const RectT<int>& rectIn, Channel channel) const
     const RectT<int> rect = cutToLevel(rectIn, size);
     if (c <= 0 || rect.isEmpty())
         return;
-    invalidRegion.subtract(alignOutward(rect));
     const int base = pyramid->baseLevel;
-    if (index == base)
-        return;
-
-    const PyramidLevel& src = pyramid->level(index > base ? index - 1 : index + 1);
     int tx0 = Grid::cellOf(rect.left), tx1 = Grid::cellEnd(rect.right);
     int ty0 = Grid::cellOf(rect.top), ty1 = Grid::cellEnd(rect.bottom);
     if (tx1 == tx0)
@@ -158,12 +170,36 @@ void PyramidLevel::ValidateData(const RectT<int>& rectIn, Channel channel) const
     if (ty1 == ty0)
         ty1 = ty0 + 1;
     const int bit = 1 << c;
+
+    // Several threads may read one level: the region and the marks change only
+    // under the level's lock. The first pending tile, if any, is found in the
+    // same take of the lock, so reading current tiles costs one take.
+    int firstTy = ty1, firstTx = tx1;
+    {
+        SpinLocker locker(lock);
+        invalidRegion.subtract(alignOutward(rect));
+        if (index == base)
+            return;
+        for (int ty = ty0; ty < ty1 && firstTy == ty1; ++ty)
+            for (int tx = tx0; tx < tx1; ++tx)
+                if (!tileMarked(tx, ty, bit)) {
+                    firstTy = ty;
+                    firstTx = tx;
+                    break;
+                }
+    }
+    if (firstTy == ty1)
+        return;
+
+    const PyramidLevel& src = pyramid->level(index > base ? index - 1 : index + 1);
     const bool pick = pyramid->palette || !pyramid->smoothing;
-    for (int ty = ty0; ty < ty1; ++ty) {
-        for (int tx = tx0; tx < tx1; ++tx) {
-            int& mark = validTiles[static_cast<size_t>(ty) * tileGrid.width + tx];
-            if (mark & bit)
-                continue;
+    for (int ty = firstTy; ty < ty1; ++ty) {
+        for (int tx = ty == firstTy ? firstTx : tx0; tx < tx1; ++tx) {
+            if (!(ty == firstTy && tx == firstTx)) {
+                SpinLocker locker(lock);
+                if (tileMarked(tx, ty, bit))
+                    continue;
+            }
             const RectT<int> T = Grid::cellRect(tx, ty).intersected(rectOf(size));
             RectT<int> S;
             if (index > base)
@@ -171,28 +207,36 @@ void PyramidLevel::ValidateData(const RectT<int>& rectIn, Channel channel) const
             else
                 S = scaleRect(T, 1, 2);
             S = cutToLevel(S, src.size);
-            // The source tiles first; the recursion ends at the base level.
+            // The source tiles first, with no lock held (the recursion ends at
+            // the base level), so that at most two level locks are held at once.
             src.ValidateData(S, channel);
-            mark |= bit;
 
             SpinLocker mine(lock);
             SpinLocker theirs(src.lock);
-            const_cast<PyramidLevel*>(this)->detachSlot(c);
+            int& mark = validTiles[static_cast<size_t>(ty) * tileGrid.width + tx];
+            // Another reader may have rebuilt the tile meanwhile; a reader that
+            // finds the mark set finds the tile built, as the mark is set last.
+            if (mark & bit)
+                continue;
+            detachSlotForRebuild(c);
             DataChannel* dst = channels[c].get();
             const DataChannel* from = src.channels[c].get();
-            if (!dst || !from || S.isEmpty())
-                continue;
-            if (index > base)
-                pick ? scaleData<HalfPick>(*dst, *from, T, S, nullptr)
-                     : scaleData<HalfAverage>(*dst, *from, T, S, nullptr);
-            else
-                scaleData<Nearest>(*dst, *from, T, S, nullptr);
+            if (dst && from && !S.isEmpty()) {
+                if (index > base)
+                    pick ? scaleData<HalfPick>(*dst, *from, T, S, nullptr)
+                         : scaleData<HalfAverage>(*dst, *from, T, S, nullptr);
+                else
+                    scaleData<Nearest>(*dst, *from, T, S, nullptr);
+            }
+            mark |= bit;
         }
     }
 }
 
 void PyramidLevel::InvalidateData(const RectT<int>& rect, Channel channel)
 {
+    // A change: no reader runs now, so the channels that rebuilds replaced can go.
+    retired.clear();
     if (rect.isEmpty())
         return;
     // Cut to the level before anything else: the area beyond it is not part of

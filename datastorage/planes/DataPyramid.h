@@ -9,9 +9,13 @@
 // `changedRegion` (level-0 coordinates) still holds the changed area while a
 // signal is emitted and is emptied right after it.
 //
-// Threads: one pyramid is validated and changed by one thread at a time. Each
-// level guards its channel slots with a spin lock; a tile rebuild locks the
-// rebuilt level, then its source level.
+// Threads: any number of threads may read one pyramid at once (the channel
+// accessors' validation included); it is changed by one thread at a time, and
+// no thread reads it while another changes it. Each level's spin lock guards
+// its channel slots, its invalid region and its marks; a tile rebuild locks the
+// rebuilt level, then its source level, and sets the tile's mark only once the
+// tile is built. A channel pointer handed out by a read stays valid until the
+// level next changes.
 
 #include <QObject>
 
@@ -56,7 +60,9 @@ public:
     bool Init(DataPyramid* owner, int index, const SizeT<int>& size, const PixelFormat& format, bool shareLevel0);
 
     // Makes channel c current on every tile the rectangle touches (rebuilding the
-    // tiles from the neighbour level). The rectangle lies within the level.
+    // tiles from the neighbour level). The rectangle lies within the level. Safe
+    // from several reading threads at once: each tile is rebuilt once, and a
+    // reader of a tile being rebuilt waits for it.
     void ValidateData(const RectT<int>& rect, Channel c) const;
     // Marks an area changed here and passes it on towards both ends of the pyramid.
     void InvalidateData(const RectT<int>& rect, Channel c);
@@ -82,16 +88,26 @@ public:
 
 private:
     friend class DataPyramid;
+    // The pyramid benchmark's copy of the earlier, single-threaded validation,
+    // measured in the same run as the current one.
+    friend struct PyramidLevelBenchAccess;
 
     static int slotOf(Channel c);
     // The channel in slot c without taking the lock (callers hold it).
     DataChannel* slot(int c) const { return channels[c].get(); }
     // Replaces a channel that others share by a private copy (tiles shared).
     void detachSlot(int c);
+    // The same before a rebuild on the read path (lock held): the old channel is
+    // kept in `retired` until the level next changes.
+    void detachSlotForRebuild(int c) const;
+    // Whether tile (tx, ty) holds current data for the channel bit (lock held).
+    bool tileMarked(int tx, int ty, int bit) const;
 
     mutable SmartPtr<DataChannel> channels[kSlots];
     mutable Detail::tRegion<int> invalidRegion;
     mutable std::vector<int> validTiles;
+    // Channels that rebuilds took out of their slots while readers may still use them.
+    mutable std::vector<SmartPtr<DataChannel>> retired;
     mutable SpinLock lock;
 };
 

@@ -38,7 +38,7 @@ void CalcHistogram_Thr::awaitReturn()
     wait();
 }
 
-void CalcHistogram_Thr::run()
+void CalcHistogram_Thr::work()
 {
     const int run = m_run.load();
     if (isCancelled())

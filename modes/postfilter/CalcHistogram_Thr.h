@@ -12,12 +12,13 @@
 #include "datastorage/core/ProgressData.h"
 #include "datastorage/imaging/HistogramData.h"
 #include "datastorage/planes/PixelPlane.h"
+#include "utils/HandOverThread.h"
 
 namespace Ombri {
 namespace GUI {
 namespace PostFilter {
 
-class CalcHistogram_Thr : public QThread {
+class CalcHistogram_Thr : public HandOverThread {
     Q_OBJECT
 public:
     // Points where a test may hold or release a thread.
@@ -50,7 +51,7 @@ signals:
     void runFinished(int run);
 
 protected:
-    void run() override;
+    void work() override;
 
 private:
     void reachStage(Stage stage) const

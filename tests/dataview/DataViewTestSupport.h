@@ -78,6 +78,24 @@ public:
     }
 };
 
+// Takes the window's tool and filter back when it goes out of scope. A test
+// that lends the window a tool or filter of its own declares one right after
+// them: it goes first, so the window never calls an object that is gone.
+class WindowLoan {
+public:
+    explicit WindowLoan(Ombri::DataView::ImageWindow& window) : m_window(window) {}
+    ~WindowLoan()
+    {
+        m_window.SetTool(nullptr);
+        m_window.SetFilter(nullptr);
+    }
+    WindowLoan(const WindowLoan&) = delete;
+    WindowLoan& operator=(const WindowLoan&) = delete;
+
+private:
+    Ombri::DataView::ImageWindow& m_window;
+};
+
 // A shown window whose view area is `viewW` x `viewH` in single mode.
 class WindowTest : public ::testing::Test {
 protected:

@@ -387,6 +387,7 @@ TEST_F(NavigatorTest, ToolsAndFiltersAreBoundWhileThePanelIsShown)
     build();
     NavFilter filter;
     NavTool tool;
+    const WindowLoan loan(*window);
     window->SetFilter(&filter);
     window->SetTool(&tool);
     EXPECT_EQ(filter.connects, 1);
@@ -417,6 +418,7 @@ TEST_F(NavigatorTest, ToolsAndFiltersAreBoundWhileThePanelIsShown)
     window->SetTool(nullptr);
     window->SetNavigator(nav.get());
     NavTool other;
+    const WindowLoan otherLoan(*window);
     window->SetTool(&other);
     EXPECT_EQ(other.ConnectedNavigator(), nav.get());
     // Replacing the tool disconnects it from the navigator before the window.
@@ -431,6 +433,7 @@ TEST_F(NavigatorTest, DestroyedNavigatorIsForgotten)
 {
     build();
     NavTool tool;
+    const WindowLoan loan(*window);
     window->SetTool(&tool);
     ASSERT_EQ(tool.ConnectedNavigator(), nav.get());
     nav->Viewport()->Disconnect(navImage.get());

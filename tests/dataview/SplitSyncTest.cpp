@@ -132,6 +132,7 @@ TEST_P(SwappedClick, ZoomClickKeepsThePointUnderThePointer)
     const HalfCase& c = GetParam();
     divided(c.swapped, 4000, 3000);
     ZoomTool zoom;
+    const WindowLoan loan(*window);
     window->SetTool(&zoom);
     Ombri::GPU::FastViewport* vp = window->Viewport(c.half);
     views().SetActiveIndex(c.half);

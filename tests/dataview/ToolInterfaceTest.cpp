@@ -57,6 +57,7 @@ TEST_F(WindowTest, SnapWithoutTargetResetsBothShifts)
 {
     makeWindow(400, 300);
     RecordingTool tool;
+    const WindowLoan loan(*window);
     window->SetTool(&tool);
     tool.SetState(1, 1);
     tool.CreateSnapShift(240, true);

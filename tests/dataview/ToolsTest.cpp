@@ -133,6 +133,7 @@ TEST_F(ToolTest, ZoomToolReconnectedAfterADragZoomsOneStep)
 TEST_F(ToolTest, HandDragAsksForOneDeferredUpdateAfterTheRelease)
 {
     RecordingFilter filter;
+    const WindowLoan loan(*window);
     window->SetFilter(&filter);
     window->SetTool(&hand);
     settle(250);

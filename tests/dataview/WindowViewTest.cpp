@@ -22,6 +22,7 @@ TEST_F(WindowTest, TenViewOperationsNotifyOnceAndOnlyOnChange)
     setAfter(2000, 1500);
     RecordingFilter filter;
     RecordingTool tool;
+    const WindowLoan loan(*window);
     window->SetFilter(&filter);
     window->SetTool(&tool);
     settle(400);

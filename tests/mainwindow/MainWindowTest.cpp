@@ -580,12 +580,16 @@ TEST_F(MainWindowTest, ThePresetPreviewsStartAfterTheOpenedPhotosFirstFrame)
         int unset = -1;
         framesAtStart.compare_exchange_strong(unset, frames.load());
     }, Qt::DirectConnection);
-    QSignalSpy ready(presets, SIGNAL(presetReady(int, int)));
+    // Counted on this thread: the previews' thread emits presetReady, and a
+    // signal spy would append to its list there while this thread reads it.
+    int ready = 0;
+    QObject::connect(presets, &CalcPresetThread::presetReady, &counterScope, [&](int, int) { ++ready; },
+                     Qt::QueuedConnection);
     dialogs.openPath = second;
     services.answers = {int(QMessageBox::Discard)};
     window->actions()->fileLoadAction()->trigger();
     ASSERT_TRUE(waitFor([&] { return !window->loading(); }));
-    ASSERT_TRUE(waitFor([&] { return ready.count() > 0; })) << "no preview after the open";
+    ASSERT_TRUE(waitFor([&] { return ready > 0; })) << "no preview after the open";
     EXPECT_GT(framesAtStart.load(), 0) << "the previews started before the new photo was drawn";
 }
 

@@ -4,7 +4,10 @@
 // view, the close request of the window manager protocol ends the program,
 // which exits with 0, stores its geometry and leaves one log file.
 //
-// Usage: test_program_probe <path of clarifex>. Prints "N passed, N failed".
+// Usage: test_program_probe <path of clarifex> [mode]. The mode the program
+// starts in is 0 (Clarifex), 1 (Prepress, the default) or 2 (Smart
+// Correction): each starts its preview on the photo while the views draw it.
+// Prints "N passed, N failed".
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -239,8 +242,9 @@ bool waitUntil(const std::function<bool()>& done, int ms)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <program>\n", argv[0]);
+    const int mode = argc >= 3 ? std::atoi(argv[2]) : 1;
+    if (argc < 2 || argc > 3 || mode < 0 || mode > 2) {
+        std::fprintf(stderr, "usage: %s <program> [mode: 0, 1 or 2]\n", argv[0]);
         return 2;
     }
     const QString program = QString::fromLocal8Bit(argv[1]);
@@ -252,9 +256,10 @@ int main(int argc, char** argv)
         QSettings s(settingsFile, QSettings::IniFormat);
         s.setValue(QStringLiteral("InitOK"), false);
         s.setValue(QStringLiteral("InitZoom"), true);
-        // Prepress: its preview rectangle starts on the Before view at the
-        // default record, which leaves the photo as it is.
-        s.setValue(QStringLiteral("currentUserMode"), 1);
+        // The Before view shows the photo as it is in every mode (Prepress:
+        // its preview rectangle starts there at the default record, which
+        // leaves the photo as it is).
+        s.setValue(QStringLiteral("currentUserMode"), mode);
         // Before and After side by side (the window is made wide enough for
         // both at 100 %).
         s.setValue(QStringLiteral("splitModeNum"), 3);
