@@ -61,12 +61,12 @@ OpenCLlayout* layer()
         // The driver may finish compiling a kernel only at its first launch
         // (PoCL does): launch both variants once, untimed.
         for (float sigma : {1.0f, 5.0f}) {
+            const RectT<int> in(0, 0, 96, 96), out(20, 20, 76, 76);
             BlurGPUFilter blur;
-            blur.Prepare(sigma, 255);
+            blur.Prepare(sigma, out, in, SizeT<int>(512, 512));
             gpuIOMemory input, output;
             input.SetParams(l.context, l.queue, CL_MEM_READ_WRITE, 4, 16, 1);
             output.SetParams(l.context, l.queue, CL_MEM_READ_WRITE, 4, 16, 1);
-            const RectT<int> in(0, 0, 96, 96), out(20, 20, 76, 76);
             DataChannel scratch(SizeT<int>(96, 96), -3);
             if (!input.Create(in) || !output.Create(out) || !input.Set(l.queue, source(), in, PointT<int>(0, 0), 0))
                 return nullptr;
@@ -94,16 +94,18 @@ void BM_GpuBlurMegatiles(benchmark::State& state)
     SizeT<int> tile;
     PrepareMegatiles(count, tile, SizeT<int>(512, 512), whole);
     BlurGPUFilter blur;
-    const int r = blur.Prepare(sigma, 255);
+    blur.Prepare(sigma, whole, whole, tile);
     gpuIOMemory input, output;
     input.SetParams(l->context, l->queue, CL_MEM_READ_WRITE, 4, 16, 1);
     output.SetParams(l->context, l->queue, CL_MEM_READ_WRITE, 4, 16, 1);
     for (auto _ : state) {
-        for (int ty = 0; ty < kHeight; ty += tile.height)
-            for (int tx = 0; tx < kWidth; tx += tile.width) {
+        blur.restart();
+        // Megatile columns from the left, each from the top: the order the
+        // carried running sums need.
+        for (int tx = 0; tx < kWidth; tx += tile.width)
+            for (int ty = 0; ty < kHeight; ty += tile.height) {
                 const RectT<int> out(tx, ty, std::min(tx + tile.width, kWidth), std::min(ty + tile.height, kHeight));
-                const RectT<int> in = RectT<int>(out.left - r, out.top - r, out.right + r, out.bottom + r)
-                                          .intersected(whole);
+                const RectT<int> in = blur.inputArea(out);
                 if (!input.Create(in) || !output.Create(out)
                     || !input.Set(l->queue, src, in, PointT<int>(0, 0), 0)) {
                     state.SkipWithError("upload failed");
@@ -117,7 +119,6 @@ void BM_GpuBlurMegatiles(benchmark::State& state)
             }
     }
     state.counters["megatiles"] = count;
-    state.counters["recursive"] = blur.usesRecursive(RectT<int>(0, 0, tile.width, tile.height)) ? 1 : 0;
     state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
 BENCHMARK(BM_GpuBlurMegatiles)->Arg(1)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();

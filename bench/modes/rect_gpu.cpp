@@ -205,9 +205,7 @@ void BM_FastClxDeviceTransfers(benchmark::State& state)
     }
     const s_FastClxOpt o;
     const int margin = fastClxMargin(o.radius);
-    GPGPU::BlurGPUFilter wide;
-    const int rw = wide.Prepare(o.radius, 255);
-    const int reach = std::max(2, rw >= 6 ? 2 * rw : rw);
+    GPGPU::BlurGPUFilter fine, wide;
     GPGPU::gpuIOMemory in, out;
     in.SetParams(l->context, l->queue, CL_MEM_READ_ONLY, 4, 16, 1);
     out.SetParams(l->context, l->queue, CL_MEM_WRITE_ONLY, 4, 16, 1);
@@ -222,12 +220,12 @@ void BM_FastClxDeviceTransfers(benchmark::State& state)
             int count = 0;
             SizeT<int> tile;
             GPGPU::PrepareMegatiles(count, tile, SizeT<int>(512, 512), I);
-            for (int ty = I.top; ty < I.bottom; ty += tile.height)
-                for (int tx = I.left; tx < I.right; tx += tile.width) {
-                    const RectT<int> T(tx, ty, std::min(tx + tile.width, es.width),
-                                       std::min(ty + tile.height, es.height));
-                    const RectT<int> U(std::max(0, T.left - reach), std::max(0, T.top - reach),
-                                       std::min(es.width, T.right + reach), std::min(es.height, T.bottom + reach));
+            fine.Prepare(0.5f, I, RectT<int>(es), tile);
+            wide.Prepare(o.radius, I, RectT<int>(es), tile);
+            for (int tx = I.left; tx < I.right; tx += tile.width)
+                for (int ty = I.top; ty < I.bottom; ty += tile.height) {
+                    const RectT<int> T(tx, ty, std::min(tx + tile.width, I.right), std::min(ty + tile.height, I.bottom));
+                    const RectT<int> U = fine.inputArea(T).united(wide.inputArea(T));
                     for (int c = 0; c < 3; ++c)
                         if (!in.Create(U) || !out.Create(T) || !in.Set(l->queue, src, U, PointT<int>(0, 0), 0) ||
                             !out.Get(l->queue, res, T, PointT<int>(0, 0), 0))
