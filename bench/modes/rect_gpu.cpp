@@ -26,6 +26,7 @@
 #include "modes/fastclx/FastClxCore.h"
 #include "modes/fastclx/FastClxGPUFilter.h"
 #include "modes/shadow/ShadowCore.h"
+#include "bench/modes/old/OldFastClxGPU.h"
 
 using namespace Ombri;
 using namespace Ombri::DataStorage;
@@ -80,6 +81,7 @@ GPGPU::OpenCLlayout* device()
         if (!l.isReady())
             return nullptr;
         GPGPU::BlurGPUFilter::PrepareKernels();
+        OldBlurBench::OldBlurGPUFilter::PrepareKernels();
         GPGPU::CompileTask task(":/Resources/Clarifex.cl", "Clarifex");
         GPGPU::addRectModeKernels(task);
         task.Enqueue();
@@ -193,6 +195,24 @@ void BM_FastClxDevice(benchmark::State& state)
     fastClxRun(state, true);
 }
 BENCHMARK(BM_FastClxDevice)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// The same pass through the old GPU blurs (bench/modes/old), as the core
+// takes it: a plane over the source's tiles, then the device pass.
+void BM_FastClxDeviceOldBlurs(benchmark::State& state)
+{
+    if (!device()) {
+        state.SkipWithError("no OpenCL device");
+        return;
+    }
+    const DataPyramid& src = photo();
+    const s_FastClxOpt o;
+    for (auto _ : state) {
+        PixelPlane out(src.level(0));
+        if (!OldFastClxBench::oldFastClxProcess(src, out, RectT<int>(0, 0, kW, kH), o))
+            state.SkipWithError("run failed");
+    }
+}
+BENCHMARK(BM_FastClxDeviceOldBlurs)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 // The device route's transfers alone at the default radius: per band,
 // megatile and channel, U up and T down (float).
