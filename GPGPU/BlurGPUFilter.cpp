@@ -48,6 +48,14 @@ int passCapacity(int lineLength, int callStart, int megatile, int r, int passes)
     return static_cast<int>(std::min<long long>(lineLength, std::max(later, firstOne)) + 1);
 }
 
+// Lines a work item of the kernels computes (LANES in Blur.cl).
+constexpr int kLanes = 8;
+
+int roundUpLanes(int n)
+{
+    return (n + kLanes - 1) / kLanes * kLanes;
+}
+
 // Bytes of `count` floats as a buffer size; more than a buffer takes fails.
 uint32_t floatBytes(long long count, int line)
 {
@@ -103,15 +111,22 @@ int BlurGPUFilter::Prepare(float sigma, const RectT<int>& call, const RectT<int>
         // widening to tiles on either side.
         const long long columns = static_cast<long long>(tileW) + 2LL * axis.passes * m_r + 128;
         m_colLines = static_cast<int>(std::min<long long>(columns, m_area.width()));
+        // The kernels take kLanes lines at a time, the last vector of a
+        // megatile's lines filled up with lanes of no line: the state of a
+        // megatile's lines starts on a whole vector, each megatile row of
+        // the call with its own lines padded.
+        m_colStateLines = roundUpLanes(m_colLines);
+        const long long megatileRows = (static_cast<long long>(m_call.height()) + tileH - 1) / tileH;
+        m_rowStateLines = static_cast<int>(megatileRows * roundUpLanes(tileH));
         const long long pass = std::max(1, axis.passes - 1);
         if (!m_colScratch.Create(m_layer->context, m_layer->queue,
-                                 floatBytes(pass * m_colCap * static_cast<long long>(m_colLines), 70))
+                                 floatBytes(pass * m_colCap * static_cast<long long>(m_colStateLines), 70))
             || !m_colSums.Create(m_layer->context, m_layer->queue,
-                                 floatBytes(static_cast<long long>(axis.passes) * m_colLines, 70))
+                                 floatBytes(static_cast<long long>(axis.passes) * m_colStateLines, 70))
             || !m_rowScratch.Create(m_layer->context, m_layer->queue,
-                                    floatBytes(pass * m_rowCap * static_cast<long long>(m_call.height()), 70))
+                                    floatBytes(pass * m_rowCap * static_cast<long long>(m_rowStateLines), 70))
             || !m_rowSums.Create(m_layer->context, m_layer->queue,
-                                 floatBytes(static_cast<long long>(axis.passes) * m_call.height(), 70)))
+                                 floatBytes(static_cast<long long>(axis.passes) * m_rowStateLines, 70)))
             fail(72);
     }
     restart();
@@ -157,7 +172,7 @@ void BlurGPUFilter::Apply(gpuIOMemory& input, gpuIOMemory& output, int sampleTyp
     const RectT<int> U = inputArea(out);
     // The carried state is sized for megatiles of at most m_tile.
     if (!(out.intersected(m_call) == out) || !(U.intersected(input.rect()) == U) || out.width() > m_tile.width
-        || out.height() > m_tile.height)
+        || out.height() > m_tile.height || (out.top - m_call.top) % m_tile.height != 0)
         fail(88);
     checkOrder(out);
 
@@ -184,12 +199,14 @@ void BlurGPUFilter::Apply(gpuIOMemory& input, gpuIOMemory& output, int sampleTyp
         const cl_int4 geo = int4Of(m_area.height(), out.top - m_area.top, out.bottom - m_area.top,
                                    out.top == m_call.top ? 1 : 0);
         const cl_mem scratch = m_colScratch.buffer(), sums = m_colSums.buffer();
+        const cl_int stateLines = m_colStateLines;
         if (!k.valid || !setValue(k, i, inBuf) || !setValue(k, i, inPitch) || !setValue(k, i, inHeight)
             || !setValue(k, i, inGeo) || !setValue(k, i, plane) || !setValue(k, i, midBuf)
             || !setValue(k, i, midPitch) || !setValue(k, i, scratch) || !setValue(k, i, sums)
-            || !setValue(k, i, lines) || !setValue(k, i, geo) || !setValue(k, i, box) || !setValue(k, i, weights))
+            || !setValue(k, i, lines) || !setValue(k, i, stateLines) || !setValue(k, i, geo)
+            || !setValue(k, i, box) || !setValue(k, i, weights))
             fail(107);
-        if (!k.NDRange(m_layer->queue, false, SizeT<int>(1, 1)))
+        if (!k.NDRange(m_layer->queue, false, SizeT<int>(kLanes, 1)))
             fail(108);
     }
     {
@@ -202,7 +219,8 @@ void BlurGPUFilter::Apply(gpuIOMemory& input, gpuIOMemory& output, int sampleTyp
         const cl_int outPitch = output.pitch(), outHeight = output.height();
         const cl_int clamp = clamped ? 1 : 0;
         const cl_mem scratch = m_rowScratch.buffer(), sums = m_rowSums.buffer();
-        const cl_int stateLine = out.top - m_call.top, stateLines = m_call.height();
+        const cl_int stateLine = (out.top - m_call.top) / m_tile.height * roundUpLanes(m_tile.height);
+        const cl_int stateLines = m_rowStateLines;
         const cl_int4 geo = int4Of(m_area.width(), out.left - m_area.left, out.right - m_area.left,
                                    out.left == m_call.left ? 1 : 0);
         const cl_int4 rowBox = int4Of(m_r, m_passes, m_rowCap, 0);
@@ -213,7 +231,7 @@ void BlurGPUFilter::Apply(gpuIOMemory& input, gpuIOMemory& output, int sampleTyp
             || !setValue(k, i, stateLines) || !setValue(k, i, geo) || !setValue(k, i, rowBox)
             || !setValue(k, i, weights))
             fail(115);
-        if (!k.NDRange(m_layer->queue, false, SizeT<int>(1, 1)))
+        if (!k.NDRange(m_layer->queue, false, SizeT<int>(kLanes, 1)))
             fail(116);
     }
 }

@@ -39,7 +39,9 @@ public:
     // processor's read area for that output.
     RectT<int> inputArea(const RectT<int>& out) const;
     // Blurs plane `channel` of input (covering inputArea(output.rect())) into
-    // the same plane of output, a megatile of the call.
+    // the same plane of output, a megatile of the call: at most the
+    // megatile size given to Prepare, its top a whole number of megatile
+    // heights below the call's.
     void Apply(gpuIOMemory& input, gpuIOMemory& output, int sampleType, int channel, bool clamped);
     // The next Apply starts the call's megatiles anew.
     void restart();
@@ -57,7 +59,7 @@ private:
     float m_sigma = 0.0f;
     int m_r = 1, m_passes = 0;
     float m_outer = 0.0f, m_inner = 1.0f, m_centre = 1.0f;
-    int m_colCap = 1, m_rowCap = 1, m_colLines = 1;
+    int m_colCap = 1, m_rowCap = 1, m_colLines = 1, m_colStateLines = 8, m_rowStateLines = 8;
     SizeT<int> m_tile;
     // Where the carried state stands: the megatile column being worked (its
     // input columns) and the row reached in it; per call row the column reached.

@@ -22,7 +22,12 @@
 // still reads (`scratch`, buffer j - 1 holds the input of pass j: `cap`
 // positions from `keep_j`, element (buffer * cap + slot) * lines + line).
 //
-// One work item per line; items beyond `lines` return.
+// A work item computes LANES neighbouring lines side by side as one vector:
+// every lane takes the same operations as a line alone (no fused or
+// reordered arithmetic), and neighbouring lines lie side by side in the
+// source, the scratch and the transposed intermediate, so that their samples
+// load as one. The scratch and the sums hold their lines padded to whole
+// vectors (`lines`, a multiple of LANES); items beyond the lines return.
 
 // The processor's clamp to 0..1 (NaN gives 0), or the sample type's
 // saturating conversion.
@@ -32,12 +37,37 @@
 #define BOX_STORE(v, clamped) ((clamped) ? (!((v) > 0.0f) ? 0.0f : ((v) < 1.0f ? (v) : 1.0f)) : (v))
 #endif
 
+#define LANES 8
+typedef float8 floatL;
+
+// LANES values of consecutive elements from p, of which `valid` exist.
+inline floatL loadSamples(__global const CT_Type* p, int valid)
+{
+    if (valid >= LANES)
+        return convert_float8(vload8(0, p));
+    floatL v = (floatL)(0.0f);
+    float* lane = (float*)&v;
+    for (int j = 0; j < valid; ++j)
+        lane[j] = convert_float(p[j]);
+    return v;
+}
+inline floatL loadFloats(__global const float* p, int valid)
+{
+    if (valid >= LANES)
+        return vload8(0, p);
+    floatL v = (floatL)(0.0f);
+    float* lane = (float*)&v;
+    for (int j = 0; j < valid; ++j)
+        lane[j] = p[j];
+    return v;
+}
+
 // The running sum before position 0, every sample before it equal to the one
 // at 0 (the processor's initialisation, step by step).
 #define BOX_INIT(AT)                                                                                          \
     {                                                                                                         \
         const int end = r - 1;                                                                                \
-        const float x0 = AT(0);                                                                               \
+        const floatL x0 = AT(0);                                                                              \
         S = (centre * (float)r + outer) * x0;                                                                 \
         int m = 0;                                                                                            \
         if (((r - 1) & 1) != 0) {                                                                             \
@@ -71,20 +101,20 @@
 #define BOX_PASS(SRC, PUT)                                                                                    \
     {                                                                                                         \
         const int last = L - 1;                                                                               \
-        float S;                                                                                              \
+        floatL S;                                                                                             \
         if (first) {                                                                                          \
             BOX_INIT(SRC##_CLAMPED)                                                                           \
         } else {                                                                                              \
-            S = sums[(size_t)j * lines + line];                                                               \
+            S = vload8(0, sums + (size_t)j * lines + line);                                                   \
         }                                                                                                     \
         for (int i = s; i < e; ++i) {                                                                         \
             const int p1 = min(i + r, last), p2 = max(i - r - 1, 0);                                          \
             const int p3 = min(i + r - 1, last), p4 = max(i - r, 0);                                          \
-            const float t = (SRC(p1) - SRC(p2)) * outer + S;                                                  \
+            const floatL t = (SRC(p1) - SRC(p2)) * outer + S;                                                 \
             S = (SRC(p3) - SRC(p4)) * inner + t;                                                              \
             PUT(i, S);                                                                                        \
         }                                                                                                     \
-        sums[(size_t)j * lines + line] = S;                                                                   \
+        vstore8(S, 0, sums + (size_t)j * lines + line);                                                       \
     }
 
 // Where pass j starts and ends in this megatile, and the first position its
@@ -137,13 +167,13 @@ inline int boxKeep(int j, int first, int T0, int passes, int r, int L)
             const int written = boxEnd(j - 1, T1, passes, r, L);                                              \
             __global float* buf = scratch + ((size_t)(j - 1) * cap) * lines + line;                           \
             for (int p = keepNext; p < written; ++p)                                                          \
-                buf[(size_t)(p - keepNext) * lines] = buf[(size_t)(p - keepNow) * lines];                     \
+                vstore8(vload8(0, buf + (size_t)(p - keepNow) * lines), 0, buf + (size_t)(p - keepNext) * lines); \
         }                                                                                                     \
     }
 
-#define BOX_FROM(p) from[(size_t)((p) - keepIn) * lines]
+#define BOX_FROM(p) vload8(0, from + (size_t)((p) - keepIn) * lines)
 #define BOX_FROM_CLAMPED(p) BOX_FROM(min((p), last))
-#define BOX_PUT_SCRATCH(i, v) to[(size_t)((i) - keepOut) * lines] = (v)
+#define BOX_PUT_SCRATCH(i, v) vstore8((v), 0, to + (size_t)((i) - keepOut) * lines)
 #define BOX_PUT_LAST(i, v)                                                                                    \
     if ((i) >= T0 && (i) < T1)                                                                                \
     OUT(i, v)
@@ -152,20 +182,29 @@ inline int boxKeep(int j, int first, int T0, int passes, int r, int L)
 // intermediate. in: samples of plane `channel` of an image of `inHeight` rows
 // and `inPitch` elements; line k reads column inGeo.x + k, and row 0 of the
 // image is position inGeo.y. mid: element (line, position i) at
-// line * midPitch + (i - T0). lines: the columns computed.
-__kernel __attribute__((reqd_work_group_size(64, 1, 1))) void
+// line * midPitch + (i - T0). count: the columns computed; lines: the same
+// padded to whole vectors.
+__kernel __attribute__((reqd_work_group_size(8, 1, 1))) void
 BlurBoxCol(__global const CT_Type* in, int inPitch, int inHeight, int2 inGeo, int channel, __global float* mid,
-           int midPitch, __global float* scratch, __global float* sums, int lines, int4 geo, int4 box, float4 w)
+           int midPitch, __global float* scratch, __global float* sums, int count, int lines, int4 geo, int4 box,
+           float4 w)
 {
-    const int line = get_global_id(0);
-    if (line >= lines)
+    const int line = get_global_id(0) * LANES;
+    const int valid = min(count - line, LANES);
+    if (valid <= 0)
         return;
     __global const CT_Type* col = in + (size_t)channel * (size_t)inHeight * (size_t)inPitch + inGeo.x + line;
     __global float* dst = mid + (size_t)line * midPitch;
     const int inFirst = inGeo.y;
-#define COL_IN(p) convert_float(col[(size_t)((p) - inFirst) * inPitch])
+#define COL_IN(p) loadSamples(col + (size_t)((p) - inFirst) * inPitch, valid)
 #define COL_IN_CLAMPED(p) COL_IN(min((p), last))
-#define COL_OUT(i, v) dst[(i) - T0] = (v)
+#define COL_OUT(i, v)                                                                                         \
+    {                                                                                                         \
+        const floatL o = (v);                                                                                 \
+        const float* lane = (const float*)&o;                                                                 \
+        for (int q = 0; q < valid; ++q)                                                                       \
+            dst[(size_t)q * midPitch + ((i) - T0)] = lane[q];                                                 \
+    }
 #define IN COL_IN
 #define OUT COL_OUT
     BOX_LINE(COL_IN, COL_OUT)
@@ -177,21 +216,29 @@ BlurBoxCol(__global const CT_Type* in, int inPitch, int inHeight, int2 inGeo, in
 // output's rows. mid: line k reads column k, position i at row i - midFirst.
 // out: plane `channel` of an image of `outHeight` rows and `outPitch`
 // elements, line k at row k, position i at column i - T0. The carried state
-// of line k lies at line stateLine + k of `stateLines`.
-__kernel __attribute__((reqd_work_group_size(64, 1, 1))) void
+// of line k lies at line stateLine + k of `lines` (whole vectors past the
+// last state line).
+__kernel __attribute__((reqd_work_group_size(8, 1, 1))) void
 BlurBoxRow(__global const float* mid, int midPitch, int midFirst, int rows, __global CT_Type* out, int outPitch,
            int outHeight, int channel, int clamped, __global float* scratch, __global float* sums, int stateLine,
            int lines, int4 geo, int4 box, float4 w)
 {
-    const int k = get_global_id(0);
-    if (k >= rows)
+    const int k = get_global_id(0) * LANES;
+    const int valid = min(rows - k, LANES);
+    if (valid <= 0)
         return;
     const int line = stateLine + k;
     __global const float* src = mid + k;
     __global CT_Type* dst = out + (size_t)channel * (size_t)outHeight * (size_t)outPitch + (size_t)k * outPitch;
-#define ROW_IN(p) src[(size_t)((p) - midFirst) * midPitch]
+#define ROW_IN(p) loadFloats(src + (size_t)((p) - midFirst) * midPitch, valid)
 #define ROW_IN_CLAMPED(p) ROW_IN(min((p), last))
-#define ROW_OUT(i, v) dst[(i) - T0] = BOX_STORE((v), clamped)
+#define ROW_OUT(i, v)                                                                                         \
+    {                                                                                                         \
+        const floatL o = (v);                                                                                 \
+        const float* lane = (const float*)&o;                                                                 \
+        for (int q = 0; q < valid; ++q)                                                                       \
+            dst[(size_t)q * outPitch + ((i) - T0)] = BOX_STORE(lane[q], clamped);                             \
+    }
 #define IN ROW_IN
 #define OUT ROW_OUT
     BOX_LINE(ROW_IN, ROW_OUT)
