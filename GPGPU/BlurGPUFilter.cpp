@@ -107,9 +107,12 @@ int BlurGPUFilter::Prepare(float sigma, const RectT<int>& call, const RectT<int>
         m_tile = SizeT<int>(tileW, tileH);
         m_colCap = passCapacity(m_area.height(), m_call.top - m_area.top, tileH, m_r, axis.passes);
         m_rowCap = passCapacity(m_area.width(), m_call.left - m_area.left, tileW, m_r, axis.passes);
-        // The columns of a megatile's input: its own plus the reach and the
-        // widening to tiles on either side.
-        const long long columns = static_cast<long long>(tileW) + 2LL * axis.passes * m_r + 128;
+        // The columns the vertical passes compute for a megatile (readSpan):
+        // for the first of a row from the area's start, else its width and
+        // the box's reach on either side.
+        const long long reach = static_cast<long long>(axis.passes) * m_r;
+        const long long columns = std::max<long long>(static_cast<long long>(m_call.left - m_area.left) + tileW + reach,
+                                                      static_cast<long long>(tileW) + 2LL * m_r + 2);
         m_colLines = static_cast<int>(std::min<long long>(columns, m_area.width()));
         // The kernels take kLanes lines at a time, the last vector of a
         // megatile's lines filled up with lanes of no line: the state of a
@@ -133,10 +136,34 @@ int BlurGPUFilter::Prepare(float sigma, const RectT<int>& call, const RectT<int>
     return axis.passes * m_r;
 }
 
+// The positions [from, to) of a line (0 .. L - 1) that a megatile's passes
+// read from their source for its outputs [t0, t1): from the line's start for
+// the first megatile of the line, else from where its first pass goes on less
+// the box's reach (the samples before it are in the carried sums), to the
+// box's reach past what its first pass computes.
+void BlurGPUFilter::readSpan(int t0, int t1, bool first, int L, int& from, int& to) const
+{
+    if (m_passes == 0) {
+        from = t0;
+        to = t1;
+        return;
+    }
+    const long long start = first ? 0 : static_cast<long long>(t0) + static_cast<long long>(m_passes - 2) * m_r - 1;
+    from = static_cast<int>(std::min<long long>(std::max<long long>(0, start), L));
+    to = static_cast<int>(std::min<long long>(static_cast<long long>(t1) + static_cast<long long>(m_passes) * m_r, L));
+}
+
+RectT<int> BlurGPUFilter::readArea(const RectT<int>& out) const
+{
+    int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    readSpan(out.left - m_area.left, out.right - m_area.left, out.left == m_call.left, m_area.width(), x0, x1);
+    readSpan(out.top - m_area.top, out.bottom - m_area.top, out.top == m_call.top, m_area.height(), y0, y1);
+    return RectT<int>(m_area.left + x0, m_area.top + y0, m_area.left + x1, m_area.top + y1);
+}
+
 RectT<int> BlurGPUFilter::inputArea(const RectT<int>& out) const
 {
-    const float sigmas[2] = {m_sigma, m_sigma};
-    return DataStorage::ns_cltBlur::blurReadArea(out, sigmas, m_bounds);
+    return readArea(out).united(out);
 }
 
 void BlurGPUFilter::restart()
@@ -150,7 +177,7 @@ void BlurGPUFilter::restart()
 // megatile above it, and the megatiles left of its rows, done before it.
 void BlurGPUFilter::checkOrder(const RectT<int>& out)
 {
-    const RectT<int> in = inputArea(out);
+    const RectT<int> in = readArea(out);
     const RectT<int> columns(in.left, 0, in.right, 1);
     if (out.top != m_call.top && !(m_column == columns && m_columnDone == out.top))
         fail(90);
@@ -169,14 +196,19 @@ void BlurGPUFilter::Apply(gpuIOMemory& input, gpuIOMemory& output, int sampleTyp
     const RectT<int> out = output.rect();
     if (out.isEmpty())
         return;
-    const RectT<int> U = inputArea(out);
-    // The carried state is sized for megatiles of at most m_tile.
-    if (!(out.intersected(m_call) == out) || !(U.intersected(input.rect()) == U) || out.width() > m_tile.width
+    // U: the source samples the passes read, the columns the vertical ones
+    // compute. The carried state is sized for megatiles of at most m_tile.
+    const RectT<int> U = readArea(out);
+    if (!(out.intersected(m_call) == out) || (!U.isEmpty() && !(U.intersected(input.rect()) == U))
+        || out.width() > m_tile.width
         || out.height() > m_tile.height || (out.top - m_call.top) % m_tile.height != 0)
         fail(88);
     checkOrder(out);
 
-    const RectT<int> midRect(out.top, U.left, out.bottom, U.right);
+    // With a box wider than what is left of the lines, a later megatile's
+    // first pass may have nothing left to compute, and read nothing: the
+    // intermediate then keeps one column that no pass reads.
+    const RectT<int> midRect(out.top, U.left, out.bottom, std::max(U.right, U.left + 1));
     if (!m_intermediate.Create(midRect))
         fail(100);
     const cl_int4 box = int4Of(m_r, m_passes, m_colCap, 0);

@@ -9,7 +9,7 @@
 // coordinates) may be cut into megatiles. Each megatile's input covers
 // inputArea() of its output; the running sums of every line go on from the
 // megatile before it, so that a call gives the same samples however it is
-// cut. Megatiles of a call go column by column from the call's left, and
+// cut, and a megatile reads only what its own passes still need. Megatiles of a call go column by column from the call's left, and
 // within a column from its top; restart() begins the call again (the next
 // channel). Failures throw std::runtime_error; the calling filter redoes its
 // work on the CPU. One object per filter run, on one thread.
@@ -35,8 +35,11 @@ public:
     // half width), what the processor grows a rectangle by before widening
     // it to whole tiles. Sigma <= 0 (or NaN) copies, as the processor does.
     int Prepare(float sigma, const RectT<int>& call, const RectT<int>& bounds, const SizeT<int>& megatile);
-    // The source area a megatile's output (inside the call) reads: the
-    // processor's read area for that output.
+    // The source area a megatile's output (inside the call) needs: the
+    // output itself and what its passes read. The first megatile of a line
+    // reads from the start of the call's area; a later one only from the box's
+    // reach before where its passes go on, the samples before that being in
+    // the carried running sums.
     RectT<int> inputArea(const RectT<int>& out) const;
     // Blurs plane `channel` of input (covering inputArea(output.rect())) into
     // the same plane of output, a megatile of the call: at most the
@@ -50,6 +53,10 @@ public:
     const RectT<int>& callArea() const { return m_area; }
 
 private:
+    void readSpan(int t0, int t1, bool first, int L, int& from, int& to) const;
+    // The source samples the passes of a megatile read (inside the call's
+    // area); inputArea adds the output itself.
+    RectT<int> readArea(const RectT<int>& out) const;
     void checkOrder(const RectT<int>& out);
 
     OpenCLlayout* m_layer;

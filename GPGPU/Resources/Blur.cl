@@ -107,12 +107,20 @@ inline floatL loadFloats(__global const float* p, int valid)
         } else {                                                                                              \
             S = vload8(0, sums + (size_t)j * lines + line);                                                   \
         }                                                                                                     \
+        /* The samples entering at i + r and leaving at i - r are the ones   \
+           that enter at i + r - 1 and leave at i - r - 1 one step on. */    \
+        floatL enterPrev = (floatL)(0.0f), leavePrev = (floatL)(0.0f);                                        \
+        if (s < e) {                                                                                          \
+            enterPrev = SRC(min(s + r - 1, last));                                                            \
+            leavePrev = SRC(max(s - r - 1, 0));                                                               \
+        }                                                                                                     \
         for (int i = s; i < e; ++i) {                                                                         \
-            const int p1 = min(i + r, last), p2 = max(i - r - 1, 0);                                          \
-            const int p3 = min(i + r - 1, last), p4 = max(i - r, 0);                                          \
-            const floatL t = (SRC(p1) - SRC(p2)) * outer + S;                                                 \
-            S = (SRC(p3) - SRC(p4)) * inner + t;                                                              \
+            const floatL enter = SRC(min(i + r, last)), leave = SRC(max(i - r, 0));                           \
+            const floatL t = (enter - leavePrev) * outer + S;                                                 \
+            S = (enterPrev - leave) * inner + t;                                                              \
             PUT(i, S);                                                                                        \
+            enterPrev = enter;                                                                                \
+            leavePrev = leave;                                                                                \
         }                                                                                                     \
         vstore8(S, 0, sums + (size_t)j * lines + line);                                                       \
     }

@@ -156,8 +156,8 @@ bool FastClxGPUFilter::FastClx_process(const DataStorage::DataPyramid& source, P
         out.SetParams(m_layer->context, m_layer->queue, CL_MEM_WRITE_ONLY, 4, 16, 1);
 
         const int margin = Document::Filters::fastClxMargin(opt.radius);
-        // Each blur is the processor's blur of the band: both blurs of a
-        // megatile read what the processor reads for its pixels.
+        // Each blur computes the processor's blur of the band, sample for
+        // sample.
         BlurGPUFilter fine, wide;
 
         float curve[kFastClxCurveFloats];

@@ -223,17 +223,19 @@ s_clarifexFastLaplaceOpt photoOptions()
     return o;
 }
 
+// The colour spaces of the agreement tests.
+const struct {
+    const char* name;
+    ColorSpace cs;
+} kSpaces[] = {{"Gray", ColorSpace::Gray}, {"RGB", ColorSpace::RGB}, {"Lab", ColorSpace::Lab},
+               {"CMYK", ColorSpace::CMYK}};
+
 } // namespace
 
 TEST(ClarifexGpuCore, MatchesTheProcessorRouteInEverySpaceAndType)
 {
     CLARIFEX_REQUIRE_PROGRAM(layer);
-    const struct {
-        const char* name;
-        ColorSpace cs;
-    } spaces[] = {{"Gray", ColorSpace::Gray}, {"RGB", ColorSpace::RGB}, {"Lab", ColorSpace::Lab},
-                  {"CMYK", ColorSpace::CMYK}};
-    for (const auto& sp : spaces)
+    for (const auto& sp : kSpaces)
         for (int type : {-1, -2, -3}) {
             SCOPED_TRACE(std::string(sp.name) + " type " + std::to_string(type));
             const int w = 97, h = 70;
@@ -263,13 +265,8 @@ TEST(ClarifexGpuCore, MatchesTheProcessorRouteInEverySpaceAndType)
 TEST(ClarifexGpuCore, NonFiniteSamplesReadAsOnTheProcessor)
 {
     CLARIFEX_REQUIRE_PROGRAM(layer);
-    const struct {
-        const char* name;
-        ColorSpace cs;
-    } spaces[] = {{"Gray", ColorSpace::Gray}, {"RGB", ColorSpace::RGB}, {"Lab", ColorSpace::Lab},
-                  {"CMYK", ColorSpace::CMYK}};
     const float bad[] = {std::nanf(""), INFINITY, -INFINITY};
-    for (const auto& sp : spaces) {
+    for (const auto& sp : kSpaces) {
         SCOPED_TRACE(sp.name);
         const int w = 97, h = 70;
         PixelPlane src = photoPlane(sp.cs, -3, w, h, 5);
