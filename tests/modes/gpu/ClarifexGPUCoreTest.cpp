@@ -230,6 +230,22 @@ const struct {
 } kSpaces[] = {{"Gray", ColorSpace::Gray}, {"RGB", ColorSpace::RGB}, {"Lab", ColorSpace::Lab},
                {"CMYK", ColorSpace::CMYK}};
 
+// The processor route and the OpenCL route on one source, with the photo
+// options; the OpenCL run takes its own route to the end.
+void bothRoutes(Ombri::GPGPU::OpenCLlayout& layer, const PixelPlane& src, PixelPlane& cpu, PixelPlane& gpu)
+{
+    const DataPyramid pyr(src);
+    cpu = src;
+    gpu = src;
+    QString message;
+    rearm(layer);
+    ASSERT_TRUE(EnhanceFastLaplaceCore(pyr, photoOptions(), cpu, nullptr, message, true, false));
+    ProgressData progress;
+    ASSERT_TRUE(EnhanceFastLaplaceCore(pyr, photoOptions(), gpu, &progress, message, false, false));
+    EXPECT_FALSE(progress.gpuFailed.load());
+    EXPECT_TRUE(layer.get_useGPU());
+}
+
 } // namespace
 
 TEST(ClarifexGpuCore, MatchesTheProcessorRouteInEverySpaceAndType)
@@ -240,15 +256,8 @@ TEST(ClarifexGpuCore, MatchesTheProcessorRouteInEverySpaceAndType)
             SCOPED_TRACE(std::string(sp.name) + " type " + std::to_string(type));
             const int w = 97, h = 70;
             const PixelPlane src = photoPlane(sp.cs, type, w, h, 3);
-            const DataPyramid pyr(src);
-            PixelPlane cpu(src), gpu(src);
-            QString message;
-            rearm(*layer);
-            ASSERT_TRUE(EnhanceFastLaplaceCore(pyr, photoOptions(), cpu, nullptr, message, true, false));
-            ProgressData progress;
-            ASSERT_TRUE(EnhanceFastLaplaceCore(pyr, photoOptions(), gpu, &progress, message, false, false));
-            EXPECT_FALSE(progress.gpuFailed.load());
-            EXPECT_TRUE(layer->get_useGPU());
+            PixelPlane cpu, gpu;
+            bothRoutes(*layer, src, cpu, gpu);
             const double tol = type == -1 ? 1.0 : 1e-3 * fullScale(type);
             EXPECT_LE(planeDiff(cpu, gpu, sp.cs), tol);
             // Something happened: the result is not the source.
@@ -285,14 +294,8 @@ TEST(ClarifexGpuCore, NonFiniteSamplesReadAsOnTheProcessor)
                                         static_cast<unsigned>(w * 4));
             ++k;
         }
-        const DataPyramid pyr(src);
-        PixelPlane cpu(src), gpu(src);
-        QString message;
-        rearm(*layer);
-        ASSERT_TRUE(EnhanceFastLaplaceCore(pyr, photoOptions(), cpu, nullptr, message, true, false));
-        ProgressData progress;
-        ASSERT_TRUE(EnhanceFastLaplaceCore(pyr, photoOptions(), gpu, &progress, message, false, false));
-        EXPECT_FALSE(progress.gpuFailed.load());
+        PixelPlane cpu, gpu;
+        bothRoutes(*layer, src, cpu, gpu);
         EXPECT_LE(planeDiff(cpu, gpu, sp.cs), 1e-3);
         if (sp.cs == ColorSpace::RGB) {
             const size_t at = static_cast<size_t>(60) * w + 50;
