@@ -213,7 +213,8 @@ TEST(BlurConstant, StaysExactlyConstant)
     }
 }
 
-// Megatiles out of order would read running sums that are not theirs.
+// Megatiles out of order, or not of the call's megatile grid, would read
+// running sums that are not theirs.
 TEST(BlurMegatiles, OutOfOrderIsRefused)
 {
     GPGPU_REQUIRE_BLUR();
@@ -241,6 +242,27 @@ TEST(BlurMegatiles, OutOfOrderIsRefused)
         FAIL() << "no exception";
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "../GPGPU/BlurGPUFilter, 88");
+    }
+    // A short megatile, then one that goes on below it but off the rows of
+    // megatiles, whose state lines would overlap the first row's.
+    blur.restart();
+    const RectT<int> shortOne(0, 0, 64, 50), below(0, 50, 64, 114);
+    ASSERT_TRUE(input.Create(blur.inputArea(shortOne)) && output.Create(shortOne));
+    blur.Apply(input, output, 2, 0, true);
+    ASSERT_TRUE(input.Create(blur.inputArea(below)) && output.Create(below));
+    try {
+        blur.Apply(input, output, 2, 0, true);
+        FAIL() << "no exception";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "../GPGPU/BlurGPUFilter, 88");
+    }
+    // Bounds off the tile grid: the lines' ends would not be the processor's.
+    try {
+        BlurGPUFilter off;
+        off.Prepare(2.0f, RectT<int>(10, 10, 60, 60), RectT<int>(1, 0, 128, 128), Ombri::Detail::SizeT<int>(64, 64));
+        FAIL() << "no exception";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "../GPGPU/BlurGPUFilter, 68");
     }
 }
 
