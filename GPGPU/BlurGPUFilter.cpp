@@ -1,7 +1,9 @@
 #include "GPGPU/BlurGPUFilter.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
-#include <vector>
+#include <cstdint>
 
 #include "GPGPU/CompileTask.h"
 #include "GPGPU/GpuKernel.h"
@@ -13,22 +15,9 @@ namespace GPGPU {
 
 namespace {
 
-// Lines each work item of the recursive passes filters (LANES in Blur.cl), and
-// lines per work-group (LANES x RECURSIVE_WG).
-constexpr int kRecursiveLanes = 8;
-constexpr int kRecursiveGroupLines = 128;
-
 void fail(int line)
 {
     throwLayerError("BlurGPUFilter", line);
-}
-
-bool setImage(gpuKernel& k, cl_uint& index, const gpuIOMemory& image, const PointT<int>& at)
-{
-    const cl_mem buffer = image.buffer();
-    const gpuIOMemory::Desc d = image.GetDesc(at);
-    return k.SetArgument(index++, sizeof buffer, &buffer) && k.SetArgument(index++, sizeof d.pos, &d.pos)
-        && k.SetArgument(index++, sizeof d.pitch, &d.pitch);
 }
 
 template <class T>
@@ -37,24 +26,46 @@ bool setValue(gpuKernel& k, cl_uint& index, const T& value)
     return k.SetArgument(index++, sizeof value, &value);
 }
 
-cl_int4 rectArg(const RectT<int>& r)
+cl_int4 int4Of(int a, int b, int c, int d)
 {
     cl_int4 v;
-    v.s[0] = r.left;
-    v.s[1] = r.top;
-    v.s[2] = r.right;
-    v.s[3] = r.bottom;
+    v.s[0] = a;
+    v.s[1] = b;
+    v.s[2] = c;
+    v.s[3] = d;
     return v;
 }
 
-} // namespace
-
-int GaussDiameter(float sigma)
+// Positions of one pass buffer: what a megatile's pass writes and the next
+// pass still reads, at most one megatile plus the box's reach on either side,
+// or for the first megatile everything from the line's start to its end plus
+// the reach of the passes after it (the kernel's boxKeep and boxEnd).
+int passCapacity(int lineLength, int callStart, int megatile, int r, int passes)
 {
-    const float t = 6.0f * sigma;
-    const long long n = std::isfinite(t) ? std::llround(std::max(-1.0e9f, std::min(1.0e9f, t))) : 0;
-    return static_cast<int>(n > 2 ? n + 1 : 3);
+    const long long tile = std::min<long long>(megatile, lineLength);
+    const long long later = tile + 2LL * r + 1;
+    const long long firstOne = static_cast<long long>(callStart) + tile + static_cast<long long>(passes) * r;
+    return static_cast<int>(std::min<long long>(lineLength, std::max(later, firstOne)) + 1);
 }
+
+// Lines a work item of the kernels computes (LANES in Blur.cl).
+constexpr int kLanes = 8;
+
+int roundUpLanes(int n)
+{
+    return (n + kLanes - 1) / kLanes * kLanes;
+}
+
+// Bytes of `count` floats as a buffer size; more than a buffer takes fails.
+uint32_t floatBytes(long long count, int line)
+{
+    const long long bytes = std::max<long long>(1, count) * static_cast<long long>(sizeof(float));
+    if (bytes > static_cast<long long>(UINT32_MAX))
+        fail(line);
+    return static_cast<uint32_t>(bytes);
+}
+
+} // namespace
 
 BlurGPUFilter::BlurGPUFilter() : m_layer(&OpenCLlayout::Inst())
 {
@@ -65,148 +76,195 @@ void BlurGPUFilter::PrepareKernels()
 {
     OpenCLlayout::InitQrc();
     CompileTask task(":/Resources/Blur.cl", "Blur");
-    for (const char* name : {"BlurClassicRow", "BlurClassicCol", "BlurFastRow", "BlurFastCol"})
+    for (const char* name : {"BlurBoxCol", "BlurBoxRow"})
         task.AddKernel(name, 7);
     task.Enqueue();
 }
 
-int BlurGPUFilter::Prepare(float sigma, int maxSize)
+int BlurGPUFilter::Prepare(float sigma, const RectT<int>& call, const RectT<int>& bounds, const SizeT<int>& megatile)
 {
-    m_radius = std::min(GaussDiameter(sigma), maxSize) / 2;
-    std::vector<float> weights;
-    DataStorage::ns_FastBlur::BuildGaussKernel1D(weights, sigma, 255);
-    const uint32_t bytes = static_cast<uint32_t>(weights.size() * sizeof(float));
-    if (!m_weights.Create(m_layer->context, m_layer->queue, bytes))
-        fail(72);
-    if (!m_weights.Set(m_layer->queue, weights.data(), bytes, 0))
-        fail(73);
+    // The lines' ends stand on the tile grid of the bounds, as on the
+    // processor, which refuses other bounds.
+    if (bounds.left % 64 != 0 || bounds.top % 64 != 0)
+        fail(68);
+    m_bounds = bounds;
+    m_call = call.intersected(bounds);
+    m_sigma = std::isnan(sigma) ? 0.0f : sigma;
+    const float sigmas[2] = {m_sigma, m_sigma};
+    m_area = DataStorage::ns_cltBlur::blurReadArea(m_call, sigmas, bounds);
+    const DataStorage::ns_cltBlur::BoxAxis axis = DataStorage::ns_cltBlur::boxAxis(m_sigma);
+    m_r = axis.r;
+    m_passes = m_sigma > 0.0f ? axis.passes : 0;
+    m_outer = axis.outer;
+    m_inner = axis.inner;
+    m_centre = axis.centre;
 
-    const double s = sigma;
-    double q;
-    if (s >= 2.5)
-        q = 0.98711 * s - 0.96330;
-    else if (s >= 0.5)
-        q = 3.97156 - 4.14554 * std::sqrt(1.0 - 0.26891 * s);
-    else
-        q = 0.229541002 * s;
-    const double b0 = 1.57825 + 2.44413 * q + 1.4281 * q * q + 0.422205 * q * q * q;
-    const double b1 = 2.44413 * q + 2.85619 * q * q + 1.26661 * q * q * q;
-    const double b2 = -(1.4281 * q * q + 1.26661 * q * q * q);
-    const double b3 = 0.422205 * q * q * q;
-    m_coefficients[0] = static_cast<float>(1.0 - (b1 + b2 + b3) / b0);
-    m_coefficients[1] = static_cast<float>(b1 / b0);
-    m_coefficients[2] = static_cast<float>(b2 / b0);
-    m_coefficients[3] = static_cast<float>(b3 / b0);
-
-    m_scratch.SetParams(m_layer->context, m_layer->queue, CL_MEM_READ_WRITE, 4, 16, 1);
     m_intermediate.SetParams(m_layer->context, m_layer->queue, CL_MEM_READ_WRITE, 4, 16, 1);
     m_intermediate.setStaging(false);
-    return m_radius;
+    if (!m_call.isEmpty()) {
+        const int tileW = std::max(1, std::min(megatile.width, m_call.width()));
+        const int tileH = std::max(1, std::min(megatile.height, m_call.height()));
+        m_tile = SizeT<int>(tileW, tileH);
+        m_colCap = passCapacity(m_area.height(), m_call.top - m_area.top, tileH, m_r, axis.passes);
+        m_rowCap = passCapacity(m_area.width(), m_call.left - m_area.left, tileW, m_r, axis.passes);
+        // The columns the vertical passes compute for a megatile (readSpan):
+        // for the first of a row from the area's start, else its width and
+        // the box's reach on either side.
+        const long long reach = static_cast<long long>(axis.passes) * m_r;
+        const long long columns = std::max<long long>(static_cast<long long>(m_call.left - m_area.left) + tileW + reach,
+                                                      static_cast<long long>(tileW) + 2LL * m_r + 2);
+        m_colLines = static_cast<int>(std::min<long long>(columns, m_area.width()));
+        // The kernels take kLanes lines at a time, the last vector of a
+        // megatile's lines filled up with lanes of no line: the state of a
+        // megatile's lines starts on a whole vector, each megatile row of
+        // the call with its own lines padded.
+        m_colStateLines = roundUpLanes(m_colLines);
+        const long long megatileRows = (static_cast<long long>(m_call.height()) + tileH - 1) / tileH;
+        m_rowStateLines = static_cast<int>(megatileRows * roundUpLanes(tileH));
+        const long long pass = std::max(1, axis.passes - 1);
+        if (!m_colScratch.Create(m_layer->context, m_layer->queue,
+                                 floatBytes(pass * m_colCap * static_cast<long long>(m_colStateLines), 70))
+            || !m_colSums.Create(m_layer->context, m_layer->queue,
+                                 floatBytes(static_cast<long long>(axis.passes) * m_colStateLines, 70))
+            || !m_rowScratch.Create(m_layer->context, m_layer->queue,
+                                    floatBytes(pass * m_rowCap * static_cast<long long>(m_rowStateLines), 70))
+            || !m_rowSums.Create(m_layer->context, m_layer->queue,
+                                 floatBytes(static_cast<long long>(axis.passes) * m_rowStateLines, 70)))
+            fail(72);
+    }
+    restart();
+    return axis.passes * m_r;
 }
 
-bool BlurGPUFilter::usesRecursive(const RectT<int>& out) const
+// The positions [from, to) of a line (0 .. L - 1) that a megatile's passes
+// read from their source for its outputs [t0, t1): from the line's start for
+// the first megatile of the line, else from where its first pass goes on less
+// the box's reach (the samples before it are in the carried sums), to the
+// box's reach past what its first pass computes.
+void BlurGPUFilter::readSpan(int t0, int t1, bool first, int L, int& from, int& to) const
 {
-    return m_radius >= 6 && out.width() >= 5 && out.height() >= 5;
+    if (m_passes == 0) {
+        from = t0;
+        to = t1;
+        return;
+    }
+    const long long start = first ? 0 : static_cast<long long>(t0) + static_cast<long long>(m_passes - 2) * m_r - 1;
+    from = static_cast<int>(std::min<long long>(std::max<long long>(0, start), L));
+    to = static_cast<int>(std::min<long long>(static_cast<long long>(t1) + static_cast<long long>(m_passes) * m_r, L));
+}
+
+RectT<int> BlurGPUFilter::readArea(const RectT<int>& out) const
+{
+    int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    readSpan(out.left - m_area.left, out.right - m_area.left, out.left == m_call.left, m_area.width(), x0, x1);
+    readSpan(out.top - m_area.top, out.bottom - m_area.top, out.top == m_call.top, m_area.height(), y0, y1);
+    return RectT<int>(m_area.left + x0, m_area.top + y0, m_area.left + x1, m_area.top + y1);
+}
+
+RectT<int> BlurGPUFilter::inputArea(const RectT<int>& out) const
+{
+    return readArea(out).united(out);
+}
+
+void BlurGPUFilter::restart()
+{
+    m_column = RectT<int>();
+    m_columnDone = INT_MIN;
+    m_rowDone.assign(static_cast<size_t>(std::max(0, m_call.height())), INT_MIN);
+}
+
+// The carried state must stand where this megatile begins: its column's
+// megatile above it, and the megatiles left of its rows, done before it.
+void BlurGPUFilter::checkOrder(const RectT<int>& out)
+{
+    const RectT<int> in = readArea(out);
+    const RectT<int> columns(in.left, 0, in.right, 1);
+    if (out.top != m_call.top && !(m_column == columns && m_columnDone == out.top))
+        fail(90);
+    if (out.left != m_call.left)
+        for (int y = out.top; y < out.bottom; ++y)
+            if (m_rowDone[static_cast<size_t>(y - m_call.top)] != out.left)
+                fail(91);
+    m_column = columns;
+    m_columnDone = out.bottom;
+    for (int y = out.top; y < out.bottom; ++y)
+        m_rowDone[static_cast<size_t>(y - m_call.top)] = out.right;
 }
 
 void BlurGPUFilter::Apply(gpuIOMemory& input, gpuIOMemory& output, int sampleType, int channel, bool clamped)
 {
-    if (usesRecursive(output.rect()))
-        applyRecursive(input, output, sampleType, channel, clamped);
-    else
-        applyClassic(input, output, sampleType, channel, clamped);
-}
+    const RectT<int> out = output.rect();
+    if (out.isEmpty())
+        return;
+    // U: the source samples the passes read, the columns the vertical ones
+    // compute. The carried state is sized for megatiles of at most m_tile.
+    const RectT<int> U = readArea(out);
+    if (!(out.intersected(m_call) == out) || (!U.isEmpty() && !(U.intersected(input.rect()) == U))
+        || out.width() > m_tile.width
+        || out.height() > m_tile.height || (out.top - m_call.top) % m_tile.height != 0)
+        fail(88);
+    checkOrder(out);
 
-void BlurGPUFilter::applyClassic(gpuIOMemory& input, gpuIOMemory& output, int sampleType, int channel, bool clamped)
-{
-    const RectT<int> in = input.rect(), out = output.rect();
-    const RectT<int> midRect(out.top, in.left, out.bottom, in.right);
+    // With a box wider than what is left of the lines, a later megatile's
+    // first pass may have nothing left to compute, and read nothing: the
+    // intermediate then keeps one column that no pass reads.
+    const RectT<int> midRect(out.top, U.left, out.bottom, std::max(U.right, U.left + 1));
     if (!m_intermediate.Create(midRect))
         fail(100);
-    const cl_mem weights = m_weights.buffer();
-    const cl_int r = m_radius;
+    const cl_int4 box = int4Of(m_r, m_passes, m_colCap, 0);
+    const cl_float4 weights = {{m_outer, m_inner, m_centre, 0.0f}};
     const cl_int plane = channel;
+    const cl_mem midBuf = m_intermediate.buffer();
+    const cl_int midPitch = m_intermediate.pitch();
     {
-        gpuKernel k("BlurClassicCol", sampleType);
-        k.range = RectT<int>(in.left, out.top, in.right, out.bottom);
+        gpuKernel k("BlurBoxCol", sampleType);
+        const cl_int lines = U.width();
+        if (lines > m_colLines)
+            fail(105);
+        k.range = RectT<int>(0, 0, lines, 1);
         cl_uint i = 0;
-        cl_int2 origin;
-        origin.s[0] = in.left;
-        origin.s[1] = out.top;
-        const size_t local = static_cast<size_t>(input.elementSize()) * k.workGroupSize[0]
-            * (k.workGroupSize[1] + 2 * static_cast<size_t>(r));
-        if (!k.valid || !setImage(k, i, input, PointT<int>(in.left, out.top))
-            || !setImage(k, i, m_intermediate, PointT<int>(out.top, in.left)) || !setValue(k, i, weights)
-            || !setValue(k, i, r) || !k.SetLocalMemArgument(i++, local) || !setValue(k, i, plane)
-            || !setValue(k, i, origin))
+        const cl_mem inBuf = input.buffer();
+        const cl_int inPitch = input.pitch(), inHeight = input.height();
+        cl_int2 inGeo;
+        inGeo.s[0] = U.left - input.rect().left;
+        inGeo.s[1] = input.rect().top - m_area.top;
+        const cl_int4 geo = int4Of(m_area.height(), out.top - m_area.top, out.bottom - m_area.top,
+                                   out.top == m_call.top ? 1 : 0);
+        const cl_mem scratch = m_colScratch.buffer(), sums = m_colSums.buffer();
+        const cl_int stateLines = m_colStateLines;
+        if (!k.valid || !setValue(k, i, inBuf) || !setValue(k, i, inPitch) || !setValue(k, i, inHeight)
+            || !setValue(k, i, inGeo) || !setValue(k, i, plane) || !setValue(k, i, midBuf)
+            || !setValue(k, i, midPitch) || !setValue(k, i, scratch) || !setValue(k, i, sums)
+            || !setValue(k, i, lines) || !setValue(k, i, stateLines) || !setValue(k, i, geo)
+            || !setValue(k, i, box) || !setValue(k, i, weights))
             fail(107);
-        if (!k.NDRange(m_layer->queue, false, SizeT<int>(1, 1)))
+        if (!k.NDRange(m_layer->queue, false, SizeT<int>(kLanes, 1)))
             fail(108);
     }
     {
-        gpuKernel k("BlurClassicRow", sampleType);
-        k.range = out;
+        gpuKernel k("BlurBoxRow", sampleType);
+        const cl_int rows = out.height();
+        k.range = RectT<int>(0, 0, rows, 1);
         cl_uint i = 0;
-        cl_int2 origin;
-        origin.s[0] = out.left;
-        origin.s[1] = out.top;
+        const cl_int midFirst = U.left - m_area.left;
+        const cl_mem outBuf = output.buffer();
+        const cl_int outPitch = output.pitch(), outHeight = output.height();
         const cl_int clamp = clamped ? 1 : 0;
-        const size_t local = (2 * static_cast<size_t>(r) + k.workGroupSize[0]) * k.workGroupSize[1] * 4;
-        if (!k.valid || !setImage(k, i, m_intermediate, PointT<int>(out.top, out.left))
-            || !setImage(k, i, output, out.topLeft()) || !setValue(k, i, weights) || !setValue(k, i, r)
-            || !k.SetLocalMemArgument(i++, local) || !setValue(k, i, plane) || !setValue(k, i, origin)
-            || !setValue(k, i, clamp))
+        const cl_mem scratch = m_rowScratch.buffer(), sums = m_rowSums.buffer();
+        const cl_int stateLine = (out.top - m_call.top) / m_tile.height * roundUpLanes(m_tile.height);
+        const cl_int stateLines = m_rowStateLines;
+        const cl_int4 geo = int4Of(m_area.width(), out.left - m_area.left, out.right - m_area.left,
+                                   out.left == m_call.left ? 1 : 0);
+        const cl_int4 rowBox = int4Of(m_r, m_passes, m_rowCap, 0);
+        if (!k.valid || !setValue(k, i, midBuf) || !setValue(k, i, midPitch) || !setValue(k, i, midFirst)
+            || !setValue(k, i, rows) || !setValue(k, i, outBuf) || !setValue(k, i, outPitch)
+            || !setValue(k, i, outHeight) || !setValue(k, i, plane) || !setValue(k, i, clamp)
+            || !setValue(k, i, scratch) || !setValue(k, i, sums) || !setValue(k, i, stateLine)
+            || !setValue(k, i, stateLines) || !setValue(k, i, geo) || !setValue(k, i, rowBox)
+            || !setValue(k, i, weights))
             fail(115);
-        if (!k.NDRange(m_layer->queue, false, SizeT<int>(1, 1)))
+        if (!k.NDRange(m_layer->queue, false, SizeT<int>(kLanes, 1)))
             fail(116);
-    }
-}
-
-void BlurGPUFilter::applyRecursive(gpuIOMemory& input, gpuIOMemory& output, int sampleType, int channel,
-                                   bool clamped)
-{
-    const RectT<int> in = input.rect(), out = output.rect();
-    const RectT<int> midRect(out.top, in.left, out.bottom, in.right);
-    // A pass keeps the forward value of every sample of its lines in the
-    // scratch, work-group by work-group: a group's block holds its 128 lines
-    // for each sample of the line length. A row of the scratch rounded up to
-    // whole groups (alignment 128) and one row per sample hold every block of
-    // the launch, whatever the layout of the image the pass reads.
-    m_scratch.SetParams(m_layer->context, m_layer->queue, CL_MEM_READ_WRITE, 4, kRecursiveGroupLines, 1);
-    if (!m_scratch.Create(in))
-        fail(123);
-    if (!m_intermediate.Create(midRect))
-        fail(124);
-    const cl_float4 c = {{m_coefficients[0], m_coefficients[1], m_coefficients[2], m_coefficients[3]}};
-    const cl_int plane = channel;
-    {
-        gpuKernel k("BlurFastCol", sampleType);
-        k.range = RectT<int>(in.left, in.top, in.right, in.top + 1);
-        cl_uint i = 0;
-        const cl_mem inBuf = input.buffer(), midBuf = m_intermediate.buffer(), scratch = m_scratch.buffer();
-        const cl_int inPitch = input.pitch(), midPitch = m_intermediate.pitch();
-        if (!k.valid || !setValue(k, i, inBuf) || !setValue(k, i, rectArg(in)) || !setValue(k, i, inPitch)
-            || !setValue(k, i, midBuf) || !setValue(k, i, rectArg(midRect)) || !setValue(k, i, midPitch)
-            || !setValue(k, i, scratch) || !setValue(k, i, c) || !setValue(k, i, plane))
-            fail(131);
-        if (!k.NDRange(m_layer->queue, false, SizeT<int>(kRecursiveLanes, 1)))
-            fail(132);
-    }
-    if (!m_scratch.Create(midRect))
-        fail(134);
-    {
-        gpuKernel k("BlurFastRow", sampleType);
-        k.range = RectT<int>(out.top, in.left, out.bottom, in.left + 1);
-        cl_uint i = 0;
-        const cl_mem midBuf = m_intermediate.buffer(), outBuf = output.buffer(), scratch = m_scratch.buffer();
-        const cl_int midPitch = m_intermediate.pitch(), outPitch = output.pitch();
-        const cl_int clamp = clamped ? 1 : 0;
-        if (!k.valid || !setValue(k, i, midBuf) || !setValue(k, i, rectArg(midRect)) || !setValue(k, i, midPitch)
-            || !setValue(k, i, outBuf) || !setValue(k, i, rectArg(out)) || !setValue(k, i, outPitch)
-            || !setValue(k, i, scratch) || !setValue(k, i, c) || !setValue(k, i, plane) || !setValue(k, i, clamp))
-            fail(141);
-        if (!k.NDRange(m_layer->queue, false, SizeT<int>(kRecursiveLanes, 1)))
-            fail(142);
     }
 }
 

@@ -1,343 +1,255 @@
 #pragma OPENCL EXTENSION cl_khr_byte_addressable_store : enable
+// The processor's float results need every multiply and add rounded on its
+// own: no fused multiply-add.
+#pragma OPENCL FP_CONTRACT OFF
 
-// Separable Gaussian blur of one plane. Built once per sample type with the
-// CT_ definitions (CT_Type the sample type, CT_clamped the saturating
-// conversion). An image arrives as buffer, int4 (x, y of the launch origin
-// inside the image, width, height) and pitch in elements; plane k starts at
-// element k * height * pitch.
+// Separable Gaussian blur of one plane, the processor's tiled blur computed
+// line by line: per axis, `passes` running sums of an extended box (offsets
+// -r..r; the end taps weigh `outer`, the inner ones `centre` = outer + inner),
+// the y axis first, then x. Built once per sample type with the CT_
+// definitions.
 //
-// Both variants run a vertical pass into a transposed float intermediate
-// (its x runs over the output's rows, its y over the input's columns) and a
-// horizontal pass from there into the output.
+// Positions along a line count from the first sample of the processor's
+// tile-aligned read area of the whole call (0 .. L - 1); samples beyond
+// either end take the end sample's value. A call is cut into megatiles: a
+// megatile computes positions [T0, T1) of the last pass, and every pass j
+// goes on from where the megatile before it on the same lines stopped
+// (positions [s_j, e_j), e_j = min(T1 + (passes - 1 - j) r, L)), so that each
+// sample gets the same operations in the same order as on the processor,
+// however the call is cut. What carries over from one megatile to the next,
+// per line: each pass's running sum (`sums`, pass j at element j * lines +
+// line) and the latest outputs of each pass but the last that the next pass
+// still reads (`scratch`, buffer j - 1 holds the input of pass j: `cap`
+// positions from `keep_j`, element (buffer * cap + slot) * lines + line).
+//
+// A work item computes LANES neighbouring lines side by side as one vector:
+// every lane takes the same operations as a line alone (no fused or
+// reordered arithmetic), and neighbouring lines lie side by side in the
+// source, the scratch and the transposed intermediate, so that their samples
+// load as one. The scratch and the sums hold their lines padded to whole
+// vectors (`lines`, a multiple of LANES); items beyond the lines return.
 
-#ifdef WG64
-#define WG 8
+// The processor's clamp to 0..1 (NaN gives 0), or the sample type's
+// saturating conversion.
+#if CT_integralValue
+#define BOX_STORE(v, clamped) ((clamped) ? CT_clamped(v) : (CT_Type)(v))
 #else
-#define WG 16
+#define BOX_STORE(v, clamped) ((clamped) ? (!((v) > 0.0f) ? 0.0f : ((v) < 1.0f ? (v) : 1.0f)) : (v))
 #endif
 
-// Classic variant: explicit weights k[0..2r], taps outside the input are left
-// out and the sum renormalised, so borders keep their level.
-// Global sizes are rounded up to whole work-groups: items beyond the range
-// still load their share of the strip and reach the barrier, and only then
-// skip the arithmetic.
-__kernel __attribute__((reqd_work_group_size(WG, WG, 1))) void
-BlurClassicCol(__global const CT_Type* in, int4 inDesc, int inPitch, __global float* mid, int4 midDesc, int midPitch,
-               __constant float* weights, int radius, __local CT_Type* strip, int channel, int2 origin)
-{
-    const int lx = get_local_id(0), ly = get_local_id(1);
-    const int gx = get_global_id(0), gy = get_global_id(1);
-    const int rangeW = inDesc.z - inDesc.x;
-    const int rangeH = midDesc.z;
-    const int inH = inDesc.w;
-    const int x = inDesc.x + gx;
-    const int firstRow = inDesc.y + get_group_id(1) * WG - radius;
-    __global const CT_Type* plane = in + (size_t)channel * (size_t)inH * (size_t)inPitch;
-    const int rows = WG + 2 * radius;
-    for (int k = ly; k < rows; k += WG) {
-        const int iy = firstRow + k;
-        CT_Type v = (CT_Type)0;
-        if (gx < rangeW && iy >= 0 && iy < inH)
-            v = plane[(size_t)iy * inPitch + x];
-        strip[k * WG + lx] = v;
-    }
-    barrier(CLK_LOCAL_MEM_FENCE);
-    if (gx >= rangeW || gy >= rangeH)
-        return;
-    float sum = 0.0f, taken = 0.0f;
-    for (int t = 0; t <= 2 * radius; ++t) {
-        const int iy = inDesc.y + gy + t - radius;
-        if (iy >= 0 && iy < inH) {
-            const float w = weights[t];
-            sum += w * convert_float(strip[(ly + t) * WG + lx]);
-            taken += w;
-        }
-    }
-    mid[(size_t)(midDesc.y + gx) * midPitch + midDesc.x + gy] = sum / taken;
-}
-
-__kernel __attribute__((reqd_work_group_size(WG, WG, 1))) void
-BlurClassicRow(__global const float* mid, int4 midDesc, int midPitch, __global CT_Type* out, int4 outDesc,
-               int outPitch, __constant float* weights, int radius, __local float* strip, int channel, int2 origin,
-               int clamped)
-{
-    const int lx = get_local_id(0), ly = get_local_id(1);
-    const int gx = get_global_id(0), gy = get_global_id(1);
-    const int rangeW = outDesc.z - outDesc.x;
-    const int rangeH = outDesc.w - outDesc.y;
-    const int inW = midDesc.w;  // input columns
-    const int firstCol = midDesc.y + get_group_id(0) * WG - radius;
-    const int cols = WG + 2 * radius;
-    for (int k = lx; k < cols; k += WG) {
-        const int ic = firstCol + k;
-        float v = 0.0f;
-        if (gy < rangeH && ic >= 0 && ic < inW)
-            v = mid[(size_t)ic * midPitch + midDesc.x + gy];
-        strip[k * WG + ly] = v;
-    }
-    barrier(CLK_LOCAL_MEM_FENCE);
-    if (gx >= rangeW || gy >= rangeH)
-        return;
-    float sum = 0.0f, taken = 0.0f;
-    for (int t = 0; t <= 2 * radius; ++t) {
-        const int ic = midDesc.y + gx + t - radius;
-        if (ic >= 0 && ic < inW) {
-            const float w = weights[t];
-            sum += w * strip[(lx + t) * WG + ly];
-            taken += w;
-        }
-    }
-    const float v = sum / taken;
-    __global CT_Type* plane = out + (size_t)channel * (size_t)outDesc.w * (size_t)outPitch;
-    plane[(size_t)(outDesc.y + gy) * outPitch + outDesc.x + gx] = clamped ? CT_clamped(v) : (CT_Type)(v);
-}
-
-// Recursive variant (Young and van Vliet): a causal and an anti-causal
-// third-order filter along each line, cost independent of sigma. c = (B, b1/b0,
-// b2/b0, b3/b0). Both passes have one shape: a line of the source is a column
-// (the input's, or the transposed intermediate's, that is an output row), and
-// line i of the source becomes row i of the destination, so each pass also
-// transposes. They differ only in the sample types at either end, hence one
-// body, recursivePass, that both kernels call with the direction as a constant.
-//
-// A work item filters LANES neighbouring lines as one vector: each step of the
-// recursion depends on the step before, so a single line leaves the arithmetic
-// units waiting on that chain; side by side the lanes share it, and their
-// samples are neighbours in memory. (A group-wide transpose through local
-// memory was measured slower: the barrier it needs inside the line loop makes
-// a CPU device save every item's state at each block.) Eight lanes and groups
-// of 128 lines: on PoCL sixteen lanes gain another 14 % (measured again with
-// the layout below) but leave a GPU with groups narrower than its SIMD width;
-// the host launches with LANES as the block width (kRecursiveLanes in
-// BlurGPUFilter.cpp, which also allocates the scratch by groups of 128 lines).
-//
-// What a sigma-50 megatile (754 x 754 in, 500 x 500 out) costs on PoCL, 6
-// cores, and what was kept:
-// - The forward values go to the scratch group by group: for each sample the
-//   group's 128 lines side by side, so an item steps 512 bytes, not a row of
-//   the image (3 KB, a page every step or two, which no prefetcher follows).
-//   With the transposed stores below this took a megatile's two passes from
-//   4.6 ms to 1.1 ms.
-// - The backward results go to the destination in blocks of 8 x 8, transposed
-//   in registers (storeBlock), one row of eight per destination row instead of
-//   eight single stores per sample; the last rows of a line, a partial block
-//   and lines past the last whole vector keep the single stores.
-// - Each step adds the previous result last (one dependent multiply-add per
-//   step instead of three): about a fifth less.
-// - Forward values before the destination's first sample are not stored.
-// What remains is mostly the driver's: on PoCL a launch costs 150 to 250 us
-// whatever its size, and a megatile launches two.
 #define LANES 8
-#define RECURSIVE_WG (128 / LANES)
-#if LANES == 16
-typedef float16 floatL;
-#define vloadL vload16
-#define vstoreL vstore16
-#define convert_floatL convert_float16
-#elif LANES == 8
 typedef float8 floatL;
-#define vloadL vload8
-#define vstoreL vstore8
-#define convert_floatL convert_float8
-#else
-typedef float4 floatL;
-#define vloadL vload4
-#define vstoreL vstore4
-#define convert_floatL convert_float4
-#endif
 
-floatL loadLines(const int fromSamples, __global const CT_Type* samples, __global const float* values, size_t at,
-                 int valid)
+// LANES values of consecutive elements from p, of which `valid` exist.
+inline floatL loadSamples(__global const CT_Type* p, int valid)
 {
     if (valid >= LANES)
-        return fromSamples ? convert_floatL(vloadL(0, samples + at)) : vloadL(0, values + at);
+        return convert_float8(vload8(0, p));
     floatL v = (floatL)(0.0f);
     float* lane = (float*)&v;
     for (int j = 0; j < valid; ++j)
-        lane[j] = fromSamples ? convert_float(samples[at + j]) : values[at + j];
+        lane[j] = convert_float(p[j]);
+    return v;
+}
+inline floatL loadFloats(__global const float* p, int valid)
+{
+    if (valid >= LANES)
+        return vload8(0, p);
+    floatL v = (floatL)(0.0f);
+    float* lane = (float*)&v;
+    for (int j = 0; j < valid; ++j)
+        lane[j] = p[j];
     return v;
 }
 
-// One result into the destination: a float of the intermediate, or a sample.
-void storeOut(const int toFloat, __global CT_Type* samples, __global float* values, size_t at, float v, int clamped)
+// The running sum before position 0, every sample before it equal to the one
+// at 0 (the processor's initialisation, step by step).
+#define BOX_INIT(AT)                                                                                          \
+    {                                                                                                         \
+        const int end = r - 1;                                                                                \
+        const floatL x0 = AT(0);                                                                              \
+        S = (centre * (float)r + outer) * x0;                                                                 \
+        int m = 0;                                                                                            \
+        if (((r - 1) & 1) != 0) {                                                                             \
+            S = S + x0 * centre;                                                                              \
+            m = 1;                                                                                            \
+        }                                                                                                     \
+        for (; m < end && m + 1 < last; m += 2) {                                                             \
+            S = S + AT(m) * centre;                                                                           \
+            S = S + AT(m + 1) * centre;                                                                       \
+        }                                                                                                     \
+        if (m < end) {                                                                                        \
+            if (end - m <= 16) {                                                                              \
+                for (; m < end; m += 2) {                                                                     \
+                    S = S + AT(m) * centre;                                                                   \
+                    S = S + AT(m + 1) * centre;                                                               \
+                }                                                                                             \
+            } else {                                                                                          \
+                if (m < last) {                                                                               \
+                    S = S + AT(m) * centre;                                                                   \
+                    ++m;                                                                                      \
+                }                                                                                             \
+                const float count = (float)(end - m);                                                         \
+                S = S + AT(last) * (centre * count);                                                          \
+            }                                                                                                 \
+        }                                                                                                     \
+        S = outer * AT(end) + S;                                                                              \
+    }
+
+// One pass over positions [s, e) of a line from source SRC (position p read
+// as SRC(p), p already inside 0 .. L - 1), each result handed to PUT(i, v).
+#define BOX_PASS(SRC, PUT)                                                                                    \
+    {                                                                                                         \
+        const int last = L - 1;                                                                               \
+        floatL S;                                                                                             \
+        if (first) {                                                                                          \
+            BOX_INIT(SRC##_CLAMPED)                                                                           \
+        } else {                                                                                              \
+            S = vload8(0, sums + (size_t)j * lines + line);                                                   \
+        }                                                                                                     \
+        /* The samples entering at i + r and leaving at i - r are the ones   \
+           that enter at i + r - 1 and leave at i - r - 1 one step on. */    \
+        floatL enterPrev = (floatL)(0.0f), leavePrev = (floatL)(0.0f);                                        \
+        if (s < e) {                                                                                          \
+            enterPrev = SRC(min(s + r - 1, last));                                                            \
+            leavePrev = SRC(max(s - r - 1, 0));                                                               \
+        }                                                                                                     \
+        for (int i = s; i < e; ++i) {                                                                         \
+            const floatL enter = SRC(min(i + r, last)), leave = SRC(max(i - r, 0));                           \
+            const floatL t = (enter - leavePrev) * outer + S;                                                 \
+            S = (enterPrev - leave) * inner + t;                                                              \
+            PUT(i, S);                                                                                        \
+            enterPrev = enter;                                                                                \
+            leavePrev = leave;                                                                                \
+        }                                                                                                     \
+        vstore8(S, 0, sums + (size_t)j * lines + line);                                                       \
+    }
+
+// Where pass j starts and ends in this megatile, and the first position its
+// scratch buffer holds.
+inline int boxStart(int j, int first, int T0, int passes, int r, int L)
 {
-    if (toFloat)
-        values[at] = v;
-    else
-        samples[at] = clamped ? CT_clamped(v) : (CT_Type)(v);
+    return first ? 0 : min(T0 + (passes - 1 - j) * r, L);
+}
+inline int boxEnd(int j, int T1, int passes, int r, int L)
+{
+    return min(T1 + (passes - 1 - j) * r, L);
+}
+inline int boxKeep(int j, int first, int T0, int passes, int r, int L)
+{
+    return first ? 0 : max(0, boxStart(j, first, T0, passes, r, L) - r - 1);
 }
 
-// Eight results of the destination at once: a row of eight floats, or eight
-// samples converted as storeOut converts one.
-#define XCAT3(a, b, c) a##b##c
-#define CAT3(a, b, c) XCAT3(a, b, c)
-#if CT_integralValue
-#define CLAMPED8(v) CAT3(convert_, CT_Type, 8_sat_rte)(v)
-#else
-#define CLAMPED8(v) clamp(v, 0.0f, 1.0f)
-#endif
-void storeOut8(const int toFloat, __global CT_Type* samples, __global float* values, size_t at, float8 v,
-               int clamped)
-{
-    if (toFloat)
-        vstore8(v, 0, values + at);
-    else
-        vstore8(clamped ? CLAMPED8(v) : CAT3(convert_, CT_Type, 8)(v), 0, samples + at);
-}
+// All passes of one line. IN(p): the source sample at position p (as float);
+// OUT(i, v): the result at position i of [T0, T1).
+#define BOX_LINE(IN, OUT)                                                                                     \
+    {                                                                                                         \
+        const int r = box.x, passes = box.y, cap = box.z;                                                     \
+        const int L = geo.x, T0 = geo.y, T1 = geo.z, first = geo.w;                                           \
+        const float outer = w.x, inner = w.y, centre = w.z;                                                   \
+        if (passes == 0) {                                                                                    \
+            for (int i = T0; i < T1; ++i)                                                                     \
+                OUT(i, IN(i));                                                                                \
+            return;                                                                                           \
+        }                                                                                                     \
+        for (int j = 0; j < passes; ++j) {                                                                    \
+            const int s = boxStart(j, first, T0, passes, r, L), e = boxEnd(j, T1, passes, r, L);              \
+            const int keepIn = boxKeep(j, first, T0, passes, r, L);                                           \
+            const int keepOut = boxKeep(j + 1, first, T0, passes, r, L);                                      \
+            __global float* from = scratch + ((size_t)(j > 0 ? j - 1 : 0) * cap) * lines + line;              \
+            __global float* to = scratch + ((size_t)(j < passes - 1 ? j : 0) * cap) * lines + line;             \
+            if (j == 0 && passes == 1) {                                                                      \
+                BOX_PASS(IN, BOX_PUT_LAST)                                                                    \
+            } else if (j == 0) {                                                                              \
+                BOX_PASS(IN, BOX_PUT_SCRATCH)                                                                 \
+            } else if (j == passes - 1) {                                                                     \
+                BOX_PASS(BOX_FROM, BOX_PUT_LAST)                                                              \
+            } else {                                                                                          \
+                BOX_PASS(BOX_FROM, BOX_PUT_SCRATCH)                                                           \
+            }                                                                                                 \
+        }                                                                                                     \
+        /* What the next megatile's passes read again goes to the front. */                                   \
+        for (int j = 1; j < passes; ++j) {                                                                    \
+            const int keepNow = boxKeep(j, first, T0, passes, r, L);                                          \
+            const int keepNext = max(0, boxEnd(j, T1, passes, r, L) - r - 1);                                 \
+            const int written = boxEnd(j - 1, T1, passes, r, L);                                              \
+            __global float* buf = scratch + ((size_t)(j - 1) * cap) * lines + line;                           \
+            for (int p = keepNext; p < written; ++p)                                                          \
+                vstore8(vload8(0, buf + (size_t)(p - keepNow) * lines), 0, buf + (size_t)(p - keepNext) * lines); \
+        }                                                                                                     \
+    }
 
-// An 8 x 8 block of results into eight destination rows: r_k holds sample
-// n0 + k of eight lines; row j receives line j's samples n0 .. n0 + 7 as one
-// row of eight. The transpose is three rounds of pairwise shuffles.
-__attribute__((always_inline)) void storeBlock(const int toFloat, __global CT_Type* samples, __global float* values, size_t at, int pitch,
-                float8 r0, float8 r1, float8 r2, float8 r3, float8 r4, float8 r5, float8 r6, float8 r7,
-                int clamped)
-{
-    const uint8 lo = (uint8)(0, 8, 1, 9, 4, 12, 5, 13), hi = (uint8)(2, 10, 3, 11, 6, 14, 7, 15);
-    const float8 a0 = shuffle2(r0, r1, lo), a1 = shuffle2(r0, r1, hi);
-    const float8 a2 = shuffle2(r2, r3, lo), a3 = shuffle2(r2, r3, hi);
-    const float8 a4 = shuffle2(r4, r5, lo), a5 = shuffle2(r4, r5, hi);
-    const float8 a6 = shuffle2(r6, r7, lo), a7 = shuffle2(r6, r7, hi);
-    const uint8 pl = (uint8)(0, 1, 8, 9, 4, 5, 12, 13), ph = (uint8)(2, 3, 10, 11, 6, 7, 14, 15);
-    const float8 b0 = shuffle2(a0, a2, pl), b1 = shuffle2(a0, a2, ph);
-    const float8 b2 = shuffle2(a1, a3, pl), b3 = shuffle2(a1, a3, ph);
-    const float8 b4 = shuffle2(a4, a6, pl), b5 = shuffle2(a4, a6, ph);
-    const float8 b6 = shuffle2(a5, a7, pl), b7 = shuffle2(a5, a7, ph);
-    const uint8 ql = (uint8)(0, 1, 2, 3, 8, 9, 10, 11), qh = (uint8)(4, 5, 6, 7, 12, 13, 14, 15);
-    const size_t p = (size_t)pitch;
-    storeOut8(toFloat, samples, values, at, shuffle2(b0, b4, ql), clamped);
-    storeOut8(toFloat, samples, values, at + p, shuffle2(b1, b5, ql), clamped);
-    storeOut8(toFloat, samples, values, at + 2 * p, shuffle2(b2, b6, ql), clamped);
-    storeOut8(toFloat, samples, values, at + 3 * p, shuffle2(b3, b7, ql), clamped);
-    storeOut8(toFloat, samples, values, at + 4 * p, shuffle2(b0, b4, qh), clamped);
-    storeOut8(toFloat, samples, values, at + 5 * p, shuffle2(b1, b5, qh), clamped);
-    storeOut8(toFloat, samples, values, at + 6 * p, shuffle2(b2, b6, qh), clamped);
-    storeOut8(toFloat, samples, values, at + 7 * p, shuffle2(b3, b7, qh), clamped);
-}
+#define BOX_FROM(p) vload8(0, from + (size_t)((p) - keepIn) * lines)
+#define BOX_FROM_CLAMPED(p) BOX_FROM(min((p), last))
+#define BOX_PUT_SCRATCH(i, v) vstore8((v), 0, to + (size_t)((i) - keepOut) * lines)
+#define BOX_PUT_LAST(i, v)                                                                                    \
+    if ((i) >= T0 && (i) < T1)                                                                                \
+    OUT(i, v)
 
-void recursivePass(const int fromSamples, __global const CT_Type* srcSamples, __global const float* srcFloat,
-                   int srcPitch, int lines, int N, __global float* scratch, __global CT_Type* dstSamples,
-                   __global float* dstFloat, int dstPitch, int first, int last, int clamped, float4 c)
+// Vertical passes: the input's columns into the transposed float
+// intermediate. in: samples of plane `channel` of an image of `inHeight` rows
+// and `inPitch` elements; line k reads column inGeo.x + k, and row 0 of the
+// image is position inGeo.y. mid: element (line, position i) at
+// line * midPitch + (i - T0). count: the columns computed; lines: the same
+// padded to whole vectors.
+__kernel __attribute__((reqd_work_group_size(8, 1, 1))) void
+BlurBoxCol(__global const CT_Type* in, int inPitch, int inHeight, int2 inGeo, int channel, __global float* mid,
+           int midPitch, __global float* scratch, __global float* sums, int count, int lines, int4 geo, int4 box,
+           float4 w)
 {
-    const int line = get_global_id(0) * LANES; // this item's first line
-    const int valid = min(lines - line, LANES);
+    const int line = get_global_id(0) * LANES;
+    const int valid = min(count - line, LANES);
     if (valid <= 0)
         return;
-    // The forward values of a group lie sample by sample, the items side by
-    // side: an item steps through them with a short stride, and the group's
-    // items touch neighbouring addresses at each step.
-    __global float* ws = scratch + ((size_t)get_group_id(0) * N * RECURSIVE_WG + get_local_id(0)) * LANES;
-#define SRC(n) loadLines(fromSamples, srcSamples, srcFloat, (size_t)(n) * srcPitch + line, valid)
-#define WSET(n, v) vstoreL(v, 0, ws + (size_t)(n) * (RECURSIVE_WG * LANES))
-#define W(n) vloadL(0, ws + (size_t)(n) * (RECURSIVE_WG * LANES))
-    {
-        floatL w0 = SRC(0), w1 = (floatL)(0.0f), w2 = (floatL)(0.0f);
-        WSET(0, w0);
-        if (N > 1) {
-            w1 = c.x * SRC(1) + (c.y + c.z + c.w) * w0;
-            WSET(1, w1);
-        }
-        if (N > 2) {
-            w2 = c.x * SRC(2) + c.y * w1 + (c.z + c.w) * w0;
-            WSET(2, w2);
-        }
-        // The backward pass stops at the destination's first sample: the
-        // forward values before it are only carried, not kept.
-        const int keep = max(3, min(first, N));
-        for (int n = 3; n < keep; ++n) {
-            const floatL w = c.y * w2 + (c.z * w1 + (c.w * w0 + c.x * SRC(n)));
-            w0 = w1;
-            w1 = w2;
-            w2 = w;
-        }
-        for (int n = keep; n < N; ++n) {
-            const floatL w = c.y * w2 + (c.z * w1 + (c.w * w0 + c.x * SRC(n)));
-            WSET(n, w);
-            w0 = w1;
-            w1 = w2;
-            w2 = w;
-        }
+    __global const CT_Type* col = in + (size_t)channel * (size_t)inHeight * (size_t)inPitch + inGeo.x + line;
+    __global float* dst = mid + (size_t)line * midPitch;
+    const int inFirst = inGeo.y;
+#define COL_IN(p) loadSamples(col + (size_t)((p) - inFirst) * inPitch, valid)
+#define COL_IN_CLAMPED(p) COL_IN(min((p), last))
+#define COL_OUT(i, v)                                                                                         \
+    {                                                                                                         \
+        const floatL o = (v);                                                                                 \
+        const float* lane = (const float*)&o;                                                                 \
+        for (int q = 0; q < valid; ++q)                                                                       \
+            dst[(size_t)q * midPitch + ((i) - T0)] = lane[q];                                                 \
     }
-    // Backward, from the last sample down to the first one the destination
-    // holds; sample n goes to destination position n - first of the item's rows.
-    // The rows below `top` take the general step and are written; with all
-    // lanes present they go in blocks of eight, transposed in registers, so
-    // that each destination row receives eight neighbouring results at once.
-    const int top = min(last, N - 3);
-    const int blocks = ((LANES == 8 || LANES == 16) && valid == LANES && top > first) ? (top - first) / 8 : 0;
-    const int stop = first + 8 * blocks;
-    floatL y1 = (floatL)(0.0f), y2 = (floatL)(0.0f), y3 = (floatL)(0.0f); // y[n+1], y[n+2], y[n+3]
-    for (int n = N - 1; n >= 0 && n >= stop; --n) {
-        floatL y;
-        if (n == N - 1)
-            y = W(n);
-        else if (n == N - 2)
-            y = c.x * W(n) + (c.y + c.z + c.w) * y1;
-        else if (n == N - 3)
-            y = c.x * W(n) + c.y * y1 + (c.z + c.w) * y2;
-        else
-            y = c.y * y1 + (c.z * y2 + (c.w * y3 + c.x * W(n)));
-        y3 = y2;
-        y2 = y1;
-        y1 = y;
-        if (n < last) {
-            const float* lane = (const float*)&y;
-            size_t at = (size_t)line * dstPitch + (n - first);
-            for (int j = 0; j < LANES; ++j, at += dstPitch)
-                if (j < valid)
-                    storeOut(fromSamples, dstSamples, dstFloat, at, lane[j], clamped);
-        }
-    }
-#if LANES == 8 || LANES == 16
-    for (int b = blocks - 1; b >= 0; --b) {
-        const int n0 = first + 8 * b;
-        const floatL r7 = c.y * y1 + (c.z * y2 + (c.w * y3 + c.x * W(n0 + 7)));
-        const floatL r6 = c.y * r7 + (c.z * y1 + (c.w * y2 + c.x * W(n0 + 6)));
-        const floatL r5 = c.y * r6 + (c.z * r7 + (c.w * y1 + c.x * W(n0 + 5)));
-        const floatL r4 = c.y * r5 + (c.z * r6 + (c.w * r7 + c.x * W(n0 + 4)));
-        const floatL r3 = c.y * r4 + (c.z * r5 + (c.w * r6 + c.x * W(n0 + 3)));
-        const floatL r2 = c.y * r3 + (c.z * r4 + (c.w * r5 + c.x * W(n0 + 2)));
-        const floatL r1 = c.y * r2 + (c.z * r3 + (c.w * r4 + c.x * W(n0 + 1)));
-        const floatL r0 = c.y * r1 + (c.z * r2 + (c.w * r3 + c.x * W(n0)));
-        y1 = r0;
-        y2 = r1;
-        y3 = r2;
-        const size_t at = (size_t)line * dstPitch + (n0 - first);
-#if LANES == 8
-        storeBlock(fromSamples, dstSamples, dstFloat, at, dstPitch, r0, r1, r2, r3, r4, r5, r6, r7, clamped);
-#else
-        storeBlock(fromSamples, dstSamples, dstFloat, at, dstPitch, r0.lo, r1.lo, r2.lo, r3.lo, r4.lo, r5.lo,
-                   r6.lo, r7.lo, clamped);
-        storeBlock(fromSamples, dstSamples, dstFloat, at + 8 * (size_t)dstPitch, dstPitch, r0.hi, r1.hi, r2.hi,
-                   r3.hi, r4.hi, r5.hi, r6.hi, r7.hi, clamped);
-#endif
-    }
-#endif
-#undef SRC
-#undef WSET
-#undef W
+#define IN COL_IN
+#define OUT COL_OUT
+    BOX_LINE(COL_IN, COL_OUT)
+#undef IN
+#undef OUT
 }
 
-// Vertical pass: the input's columns into the intermediate's rows. inRect and
-// midRect are the images' rectangles (left, top, right, bottom; the
-// intermediate's x runs over the output's rows).
-__kernel __attribute__((reqd_work_group_size(RECURSIVE_WG, 1, 1))) void
-BlurFastCol(__global const CT_Type* in, int4 inRect, int inPitch, __global float* mid, int4 midRect, int midPitch,
-            __global float* scratch, float4 c, int channel)
+// Horizontal passes: the intermediate's columns (the output's rows) into the
+// output's rows. mid: line k reads column k, position i at row i - midFirst.
+// out: plane `channel` of an image of `outHeight` rows and `outPitch`
+// elements, line k at row k, position i at column i - T0. The carried state
+// of line k lies at line stateLine + k of `lines` (whole vectors past the
+// last state line).
+__kernel __attribute__((reqd_work_group_size(8, 1, 1))) void
+BlurBoxRow(__global const float* mid, int midPitch, int midFirst, int rows, __global CT_Type* out, int outPitch,
+           int outHeight, int channel, int clamped, __global float* scratch, __global float* sums, int stateLine,
+           int lines, int4 geo, int4 box, float4 w)
 {
-    const int inH = inRect.w - inRect.y;
-    __global const CT_Type* plane = in + (size_t)channel * (size_t)inH * (size_t)inPitch;
-    recursivePass(1, plane, 0, inPitch, inRect.z - inRect.x, inH, scratch, 0, mid, midPitch,
-                  midRect.x - inRect.y, midRect.z - inRect.y, 0, c);
-}
-
-// Horizontal pass: the intermediate's columns (the output's rows) into the
-// output's rows.
-__kernel __attribute__((reqd_work_group_size(RECURSIVE_WG, 1, 1))) void
-BlurFastRow(__global const float* mid, int4 midRect, int midPitch, __global CT_Type* out, int4 outRect, int outPitch,
-            __global float* scratch, float4 c, int channel, int clamped)
-{
-    const int outH = outRect.w - outRect.y;
-    __global CT_Type* plane = out + (size_t)channel * (size_t)outH * (size_t)outPitch;
-    recursivePass(0, 0, mid, midPitch, midRect.z - midRect.x, midRect.w - midRect.y, scratch, plane, 0, outPitch,
-                  outRect.x - midRect.y, outRect.z - midRect.y, clamped, c);
+    const int k = get_global_id(0) * LANES;
+    const int valid = min(rows - k, LANES);
+    if (valid <= 0)
+        return;
+    const int line = stateLine + k;
+    __global const float* src = mid + k;
+    __global CT_Type* dst = out + (size_t)channel * (size_t)outHeight * (size_t)outPitch + (size_t)k * outPitch;
+#define ROW_IN(p) loadFloats(src + (size_t)((p) - midFirst) * midPitch, valid)
+#define ROW_IN_CLAMPED(p) ROW_IN(min((p), last))
+#define ROW_OUT(i, v)                                                                                         \
+    {                                                                                                         \
+        const floatL o = (v);                                                                                 \
+        const float* lane = (const float*)&o;                                                                 \
+        for (int q = 0; q < valid; ++q)                                                                       \
+            dst[(size_t)q * outPitch + ((i) - T0)] = BOX_STORE(lane[q], clamped);                             \
+    }
+#define IN ROW_IN
+#define OUT ROW_OUT
+    BOX_LINE(ROW_IN, ROW_OUT)
+#undef IN
+#undef OUT
 }

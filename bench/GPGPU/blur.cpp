@@ -1,4 +1,5 @@
-// The GPU blur against the one-thread CPU blur on a 24-megapixel float channel,
+// The GPU blur against the one-thread CPU blur and against the old GPU blur
+// (classic and recursive, bench/GPGPU/old) on a 24-megapixel float channel,
 // the transfers of one megatile against memcpy, and a cold against a cached
 // build of the blur and box programs. Run with OMBRI_OPENCL_ALLOW_CPU=1 on PoCL.
 #include <benchmark/benchmark.h>
@@ -18,6 +19,7 @@
 #include "GPGPU/OCLlayout.h"
 #include "GPGPU/OclCalls_p.h"
 #include "GPGPU/ProgramCache.h"
+#include "bench/GPGPU/old/OldBlurGPUFilter.h"
 #include "datastorage/core/DataChannel.h"
 #include "datastorage/imaging/GaussBlur.h"
 
@@ -55,22 +57,26 @@ OpenCLlayout* layer()
             return nullptr;
         BlurGPUFilter::PrepareKernels();
         BoxGPUFilter::PrepareKernels();
+        OldBlurBench::OldBlurGPUFilter::PrepareKernels();
         l.BeginCompile(nullptr);
         if (!l.isReady())
             return nullptr;
         // The driver may finish compiling a kernel only at its first launch
         // (PoCL does): launch both variants once, untimed.
         for (float sigma : {1.0f, 5.0f}) {
+            const RectT<int> in(0, 0, 96, 96), out(20, 20, 76, 76);
             BlurGPUFilter blur;
-            blur.Prepare(sigma, 255);
+            blur.Prepare(sigma, out, in, SizeT<int>(512, 512));
             gpuIOMemory input, output;
             input.SetParams(l.context, l.queue, CL_MEM_READ_WRITE, 4, 16, 1);
             output.SetParams(l.context, l.queue, CL_MEM_READ_WRITE, 4, 16, 1);
-            const RectT<int> in(0, 0, 96, 96), out(20, 20, 76, 76);
             DataChannel scratch(SizeT<int>(96, 96), -3);
             if (!input.Create(in) || !output.Create(out) || !input.Set(l.queue, source(), in, PointT<int>(0, 0), 0))
                 return nullptr;
             blur.Apply(input, output, 2, 0, true);
+            OldBlurBench::OldBlurGPUFilter old;
+            old.Prepare(sigma, 255);
+            old.Apply(input, output, 2, 0, true);
             if (!output.Get(l.queue, scratch, out, PointT<int>(0, 0), 0))
                 return nullptr;
         }
@@ -94,6 +100,52 @@ void BM_GpuBlurMegatiles(benchmark::State& state)
     SizeT<int> tile;
     PrepareMegatiles(count, tile, SizeT<int>(512, 512), whole);
     BlurGPUFilter blur;
+    blur.Prepare(sigma, whole, whole, tile);
+    gpuIOMemory input, output;
+    input.SetParams(l->context, l->queue, CL_MEM_READ_WRITE, 4, 16, 1);
+    output.SetParams(l->context, l->queue, CL_MEM_READ_WRITE, 4, 16, 1);
+    for (auto _ : state) {
+        blur.restart();
+        // Megatile columns from the left, each from the top: the order the
+        // carried running sums need.
+        for (int tx = 0; tx < kWidth; tx += tile.width)
+            for (int ty = 0; ty < kHeight; ty += tile.height) {
+                const RectT<int> out(tx, ty, std::min(tx + tile.width, kWidth), std::min(ty + tile.height, kHeight));
+                const RectT<int> in = blur.inputArea(out);
+                if (!input.Create(in) || !output.Create(out)
+                    || !input.Set(l->queue, src, in, PointT<int>(0, 0), 0)) {
+                    state.SkipWithError("upload failed");
+                    return;
+                }
+                blur.Apply(input, output, 2, 0, true);
+                if (!output.Get(l->queue, dst, out, PointT<int>(0, 0), 0)) {
+                    state.SkipWithError("download failed");
+                    return;
+                }
+            }
+    }
+    state.counters["megatiles"] = count;
+    state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+}
+BENCHMARK(BM_GpuBlurMegatiles)->Arg(1)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The old GPU blur on the same channel and megatiles: each megatile's input
+// grown by the radius, the recursive variant from radius 6 on.
+void BM_OldGpuBlurMegatiles(benchmark::State& state)
+{
+    OpenCLlayout* l = layer();
+    if (!l) {
+        state.SkipWithError("no OpenCL device (OMBRI_OPENCL_ALLOW_CPU=1 for PoCL)");
+        return;
+    }
+    const float sigma = static_cast<float>(state.range(0));
+    const DataChannel& src = source();
+    DataChannel dst(SizeT<int>(kWidth, kHeight), -3);
+    const RectT<int> whole(0, 0, kWidth, kHeight);
+    int count = 0;
+    SizeT<int> tile;
+    PrepareMegatiles(count, tile, SizeT<int>(512, 512), whole);
+    OldBlurBench::OldBlurGPUFilter blur;
     const int r = blur.Prepare(sigma, 255);
     gpuIOMemory input, output;
     input.SetParams(l->context, l->queue, CL_MEM_READ_WRITE, 4, 16, 1);
@@ -102,8 +154,8 @@ void BM_GpuBlurMegatiles(benchmark::State& state)
         for (int ty = 0; ty < kHeight; ty += tile.height)
             for (int tx = 0; tx < kWidth; tx += tile.width) {
                 const RectT<int> out(tx, ty, std::min(tx + tile.width, kWidth), std::min(ty + tile.height, kHeight));
-                const RectT<int> in = RectT<int>(out.left - r, out.top - r, out.right + r, out.bottom + r)
-                                          .intersected(whole);
+                const RectT<int> in =
+                    RectT<int>(out.left - r, out.top - r, out.right + r, out.bottom + r).intersected(whole);
                 if (!input.Create(in) || !output.Create(out)
                     || !input.Set(l->queue, src, in, PointT<int>(0, 0), 0)) {
                     state.SkipWithError("upload failed");
@@ -120,7 +172,7 @@ void BM_GpuBlurMegatiles(benchmark::State& state)
     state.counters["recursive"] = blur.usesRecursive(RectT<int>(0, 0, tile.width, tile.height)) ? 1 : 0;
     state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
-BENCHMARK(BM_GpuBlurMegatiles)->Arg(1)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OldGpuBlurMegatiles)->Arg(1)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CpuBlurOneThread(benchmark::State& state)
 {

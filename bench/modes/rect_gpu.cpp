@@ -26,6 +26,7 @@
 #include "modes/fastclx/FastClxCore.h"
 #include "modes/fastclx/FastClxGPUFilter.h"
 #include "modes/shadow/ShadowCore.h"
+#include "bench/modes/old/OldFastClxGPU.h"
 
 using namespace Ombri;
 using namespace Ombri::DataStorage;
@@ -80,6 +81,7 @@ GPGPU::OpenCLlayout* device()
         if (!l.isReady())
             return nullptr;
         GPGPU::BlurGPUFilter::PrepareKernels();
+        OldBlurBench::OldBlurGPUFilter::PrepareKernels();
         GPGPU::CompileTask task(":/Resources/Clarifex.cl", "Clarifex");
         GPGPU::addRectModeKernels(task);
         task.Enqueue();
@@ -194,6 +196,24 @@ void BM_FastClxDevice(benchmark::State& state)
 }
 BENCHMARK(BM_FastClxDevice)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
+// The same pass through the old GPU blurs (bench/modes/old), as the core
+// takes it: a plane over the source's tiles, then the device pass.
+void BM_FastClxDeviceOldBlurs(benchmark::State& state)
+{
+    if (!device()) {
+        state.SkipWithError("no OpenCL device");
+        return;
+    }
+    const DataPyramid& src = photo();
+    const s_FastClxOpt o;
+    for (auto _ : state) {
+        PixelPlane out(src.level(0));
+        if (!OldFastClxBench::oldFastClxProcess(src, out, RectT<int>(0, 0, kW, kH), o))
+            state.SkipWithError("run failed");
+    }
+}
+BENCHMARK(BM_FastClxDeviceOldBlurs)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
 // The device route's transfers alone at the default radius: per band,
 // megatile and channel, U up and T down (float).
 void BM_FastClxDeviceTransfers(benchmark::State& state)
@@ -205,9 +225,7 @@ void BM_FastClxDeviceTransfers(benchmark::State& state)
     }
     const s_FastClxOpt o;
     const int margin = fastClxMargin(o.radius);
-    GPGPU::BlurGPUFilter wide;
-    const int rw = wide.Prepare(o.radius, 255);
-    const int reach = std::max(2, rw >= 6 ? 2 * rw : rw);
+    GPGPU::BlurGPUFilter fine, wide;
     GPGPU::gpuIOMemory in, out;
     in.SetParams(l->context, l->queue, CL_MEM_READ_ONLY, 4, 16, 1);
     out.SetParams(l->context, l->queue, CL_MEM_WRITE_ONLY, 4, 16, 1);
@@ -222,12 +240,12 @@ void BM_FastClxDeviceTransfers(benchmark::State& state)
             int count = 0;
             SizeT<int> tile;
             GPGPU::PrepareMegatiles(count, tile, SizeT<int>(512, 512), I);
-            for (int ty = I.top; ty < I.bottom; ty += tile.height)
-                for (int tx = I.left; tx < I.right; tx += tile.width) {
-                    const RectT<int> T(tx, ty, std::min(tx + tile.width, es.width),
-                                       std::min(ty + tile.height, es.height));
-                    const RectT<int> U(std::max(0, T.left - reach), std::max(0, T.top - reach),
-                                       std::min(es.width, T.right + reach), std::min(es.height, T.bottom + reach));
+            fine.Prepare(0.5f, I, RectT<int>(es), tile);
+            wide.Prepare(o.radius, I, RectT<int>(es), tile);
+            for (int tx = I.left; tx < I.right; tx += tile.width)
+                for (int ty = I.top; ty < I.bottom; ty += tile.height) {
+                    const RectT<int> T(tx, ty, std::min(tx + tile.width, I.right), std::min(ty + tile.height, I.bottom));
+                    const RectT<int> U = fine.inputArea(T).united(wide.inputArea(T));
                     for (int c = 0; c < 3; ++c)
                         if (!in.Create(U) || !out.Create(T) || !in.Set(l->queue, src, U, PointT<int>(0, 0), 0) ||
                             !out.Get(l->queue, res, T, PointT<int>(0, 0), 0))

@@ -639,6 +639,27 @@ void blurTwoAxes(const DataChannel& src, DataChannel& dst, const DataChannel* sr
              PointT<int>(-corner.y, -corner.x), progress, clampToUnit);
 }
 
+BoxAxis boxAxis(float sigma)
+{
+    const TB_AlgData alg(saneSigma(sigma), 3);
+    BoxAxis a;
+    a.r = alg.r;
+    a.passes = alg.n;
+    a.inner = alg.inner;
+    a.outer = alg.outer;
+    a.centre = alg.centre;
+    return a;
+}
+
+RectT<int> blurReadArea(const RectT<int>& rect, const float sigma[2], const RectT<int>& bounds)
+{
+    const RectT<int> writeRect = rect.intersected(bounds);
+    if (writeRect.isEmpty())
+        return RectT<int>();
+    const TB_AlgData2D alg(saneSigma(sigma[0]), saneSigma(sigma[1]), 3);
+    return alignedArea(extendedArea(writeRect, alg, bounds), bounds);
+}
+
 void blurChannel(const DataChannel& src, DataChannel& dst, const float sigma[2], const RectT<int>& rect,
                  const RectT<int>& bounds, ProgressData* progress, bool clampToUnit, KernelTier tier)
 {

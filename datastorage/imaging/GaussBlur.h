@@ -48,6 +48,26 @@ void blurPlane(const PixelPlane& src, PixelPlane& dst, const float sigma[2], con
 void blurChannel(const DataChannel& src, DataChannel& dst, const float sigma[2], const RectT<int>& rect,
                  const RectT<int>& bounds, ProgressData* progress, bool clampToUnit);
 
+// One axis of the blur as its passes run: `passes` running sums of a box over
+// offsets -r..r whose two end taps weigh `outer` and whose inner taps weigh
+// `centre` (= outer + inner). Other implementations of this blur (the OpenCL
+// twin) take these numbers so that every sample gets the same operations.
+struct BoxAxis {
+    int r = 1;
+    int passes = 3;
+    float inner = 1.0f;
+    float outer = 0.0f;
+    float centre = 1.0f;
+};
+BoxAxis boxAxis(float sigma);
+
+// The source area a blur of `rect` with these sigmas reads: `rect` clipped to
+// `bounds`, grown by passes * r per axis, widened to whole 64-sample tiles and
+// cut to `bounds` (which start on the tile grid). Every line of a pass runs
+// over the whole area; its first and last samples stand for those beyond.
+// Empty when the clipped rectangle is.
+RectT<int> blurReadArea(const RectT<int>& rect, const float sigma[2], const RectT<int>& bounds);
+
 } // namespace ns_cltBlur
 
 namespace ns_FastBlur {

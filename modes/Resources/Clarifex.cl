@@ -187,10 +187,26 @@ BlurAndExpand(int2 origin, __global float* out, int4 outDesc, int outPitch, __gl
     }
 }
 
+// A source sample as a float: a float that is not finite reads as 0 (NaN,
+// -inf) or 1 (+inf).
+inline float rmRead(CT_Type v)
+{
+#if CT_integralValue
+    return convert_float(v);
+#else
+    if (isnan(v) || v == -INFINITY)
+        return 0.0f;
+    if (v == INFINITY)
+        return 1.0f;
+    return v;
+#endif
+}
+
 // The recombination of one colour channel of one megatile, in place: the
 // filtered luminance times the channel's ratio to the luminance raised to s,
 // saturated and rounded to nearest (ties to even) by CT_clamped. CMYK inks are
-// processed as their complements. pr_down is not used here.
+// processed as their complements; a float sample that is not finite is read
+// as the processor reads it (rmRead). pr_down is not used here.
 __kernel __attribute__((reqd_work_group_size(WG, WG, 1))) void
 ImageFLSyntheses(__global CT_Type* out, int4 outDesc, int outPitch, __global const float* lum, int4 lumDesc,
                  int lumPitch, __global const float* flt, int4 fltDesc, int fltPitch, float s, float pr_down,
@@ -203,7 +219,7 @@ ImageFLSyntheses(__global CT_Type* out, int4 outDesc, int outPitch, __global con
     const float mx = (float)CT_maxValue;
     const float yl = AT(lum, x, y, lumDesc, lumPitch) + 0.01f;
     const float f = AT(flt, x, y, fltDesc, fltPitch);
-    const float sample = convert_float(AT(out, x, y, outDesc, outPitch));
+    const float sample = rmRead(AT(out, x, y, outDesc, outPitch));
     if (isCMYK) {
         const float v = (mx - sample) / mx;
         AT(out, x, y, outDesc, outPitch) = (CT_Type)(CT_maxValue) - CT_clamped(f * powr(v / yl, s) * mx);
@@ -243,21 +259,6 @@ typedef struct {
 #define SL_ShadowWidth 0.25f
 #define SL_TwoPi 6.2831855f
 #define SL_QuarterPi 0.785398163f
-
-// A source sample as a float: a float that is not finite reads as 0 (NaN,
-// -inf) or 1 (+inf).
-inline float rmRead(CT_Type v)
-{
-#if CT_integralValue
-    return convert_float(v);
-#else
-    if (isnan(v) || v == -INFINITY)
-        return 0.0f;
-    if (v == INFINITY)
-        return 1.0f;
-    return v;
-#endif
-}
 
 inline CT_Type rmStore(float d)
 {

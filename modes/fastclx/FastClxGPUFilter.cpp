@@ -55,48 +55,6 @@ RectT<int> grownInside(const RectT<int>& r, long long by, const SizeT<int>& size
     return RectT<int>(static_cast<int>(l), static_cast<int>(t), static_cast<int>(rr), static_cast<int>(b));
 }
 
-// Fills the `pad` border of `channel` (left, top, right, bottom) with copies
-// of the nearest sample inside it. The processor's blur takes samples beyond
-// the image as the nearest edge sample; the OpenCL blurs have edge rules of
-// their own (the recursive one starts each line from its first sample), so at
-// the image's edges they are handed that extension explicitly, as wide as
-// their reach.
-void replicateBorder(DataChannel& channel, const SizeT<int>& size, int padL, int padT, int padR, int padB)
-{
-    const int w = size.width, h = size.height;
-    const int innerR = w - padR, innerB = h - padB;
-    if (innerR <= padL || innerB <= padT)
-        return;
-    std::vector<float> column(static_cast<size_t>(innerB - padT)), block;
-    const auto sides = [&](int from, int x0, int x1) {
-        if (x1 <= x0)
-            return;
-        DataStorage::getData(channel, RectT<int>(from, padT, from + 1, innerB), column.data(), sizeof(float));
-        const int n = x1 - x0;
-        block.resize(static_cast<size_t>(n) * column.size());
-        for (size_t y = 0; y < column.size(); ++y)
-            std::fill_n(block.begin() + static_cast<std::ptrdiff_t>(y * n), n, column[y]);
-        DataStorage::setData(channel, RectT<int>(x0, padT, x1, innerB), block.data(),
-                             static_cast<unsigned int>(n * sizeof(float)));
-    };
-    sides(padL, 0, padL);
-    sides(innerR - 1, innerR, w);
-    std::vector<float> row(static_cast<size_t>(w));
-    const auto ends = [&](int from, int y0, int y1) {
-        if (y1 <= y0)
-            return;
-        DataStorage::getData(channel, RectT<int>(0, from, w, from + 1), row.data(),
-                             static_cast<unsigned int>(w * sizeof(float)));
-        block.resize(static_cast<size_t>(y1 - y0) * row.size());
-        for (int y = 0; y < y1 - y0; ++y)
-            std::copy(row.begin(), row.end(), block.begin() + static_cast<std::ptrdiff_t>(y) * w);
-        DataStorage::setData(channel, RectT<int>(0, y0, w, y1), block.data(),
-                             static_cast<unsigned int>(w * sizeof(float)));
-    };
-    ends(padT, 0, padT);
-    ends(innerB - 1, innerB, h);
-}
-
 // Float samples as the processor pass reads them: NaN 0, +inf 1, -inf 0; the
 // blurs would spread one NaN along its rows and columns.
 void makeFinite(DataChannel& channel)
@@ -198,14 +156,9 @@ bool FastClxGPUFilter::FastClx_process(const DataStorage::DataPyramid& source, P
         out.SetParams(m_layer->context, m_layer->queue, CL_MEM_WRITE_ONLY, 4, 16, 1);
 
         const int margin = Document::Filters::fastClxMargin(opt.radius);
+        // Each blur computes the processor's blur of the band, sample for
+        // sample.
         BlurGPUFilter fine, wide;
-        const int rf = fine.Prepare(0.5f, 255);
-        const int rw = wide.Prepare(opt.radius, 255);
-        // The recursive blur (reach 6 and more) starts each line from its first
-        // sample; twice its reach, where E allows, lets that start fade before
-        // T, so that megatiles meet without seams. The direct blur needs its
-        // reach alone.
-        const int reach = std::max(rf, rw >= 6 ? 2 * rw : rw);
 
         float curve[kFastClxCurveFloats];
         FastClxCurveBuffer(opt.amount, opt.shadows, opt.highlights, curve);
@@ -225,45 +178,46 @@ bool FastClxGPUFilter::FastClx_process(const DataStorage::DataPyramid& source, P
             const long long y1 = std::min<long long>(area.bottom, y0 + rows);
             stage.nextStep(static_cast<double>(y1 - y0) / static_cast<double>(height));
             const RectT<int> band(area.left, static_cast<int>(y0), area.right, static_cast<int>(y1));
-            // E: the band plus the wide blur's reach; I: the band inside E.
+            // E: the band plus the wide blur's reach, as the processor pass
+            // takes it; I: the band inside E. The blurs read E alone, its
+            // edges standing for the samples beyond as on the processor.
             const RectT<int> E = fastClxGpuDetail::grownInside(band, static_cast<long long>(margin) + 1, level.size);
-            // Where E meets the image's edge, the source gets a border of the
-            // edge samples as wide as a megatile's reach.
-            const int padL = E.left == 0 ? reach : 0, padT = E.top == 0 ? reach : 0;
-            const int padR = E.right == level.size.width ? reach : 0;
-            const int padB = E.bottom == level.size.height ? reach : 0;
-            const SizeT<int> es(E.width() + padL + padR, E.height() + padT + padB);
-            const RectT<int> I(band.left - E.left + padL, band.top - E.top + padT, band.right - E.left + padL,
-                               band.bottom - E.top + padT);
+            const SizeT<int> es(E.width(), E.height());
+            const RectT<int> bounds(es);
+            const RectT<int> I(band.left - E.left, band.top - E.top, band.right - E.left, band.bottom - E.top);
             PixelPlane src(channels, DataStorage::ctFloat, es);
-            DataStorage::copy(src, level, channels, E, PointT<int>(padL, padT));
-            for (Channel c : channels)
-                if (DataChannel* ch = src.channelReadWrite(c)) {
-                    if (floatSource)
+            DataStorage::copy(src, level, channels, E, PointT<int>(0, 0));
+            if (floatSource)
+                for (Channel c : channels)
+                    if (DataChannel* ch = src.channelReadWrite(c))
                         fastClxGpuDetail::makeFinite(*ch);
-                    fastClxGpuDetail::replicateBorder(*ch, es, padL, padT, padR, padB);
-                }
             PixelPlane res(channels, DataStorage::ctFloat, es);
 
             int count = 0;
             SizeT<int> tile;
             PrepareMegatiles(count, tile, megatile, I);
+            fine.Prepare(0.5f, I, bounds, tile);
+            wide.Prepare(opt.radius, I, bounds, tile);
             if (progress)
                 progress->setTotal(count * channels.size() * 5);
             const auto step = [&] {
                 stage.step();
                 return !cancelled(progress);
             };
-            for (long long ty = I.top; ty < I.bottom; ty += tile.height)
-                for (long long tx = I.left; tx < I.right; tx += tile.width) {
-                    const RectT<int> T = RectT<int>(static_cast<int>(tx), static_cast<int>(ty),
-                                                    static_cast<int>(std::min<long long>(tx + tile.width, es.width)),
-                                                    static_cast<int>(std::min<long long>(ty + tile.height, es.height)));
-                    const RectT<int> U = fastClxGpuDetail::grownInside(T, reach, es);
-                    if (!in.Create(U))
-                        fail("FastClx/FastClxGPUFilter, 241");
-                    for (Channel c : channels) {
-                        const DataChannel* sc = src.channelReadOnly(c);
+            // Channel by channel, and megatile columns from the left, each
+            // from the top: the blurs carry their running sums along.
+            for (Channel c : channels) {
+                fine.restart();
+                wide.restart();
+                const DataChannel* sc = src.channelReadOnly(c);
+                for (long long tx = I.left; tx < I.right; tx += tile.width)
+                    for (long long ty = I.top; ty < I.bottom; ty += tile.height) {
+                        const RectT<int> T(static_cast<int>(tx), static_cast<int>(ty),
+                                           static_cast<int>(std::min<long long>(tx + tile.width, I.right)),
+                                           static_cast<int>(std::min<long long>(ty + tile.height, I.bottom)));
+                        const RectT<int> U = fine.inputArea(T).united(wide.inputArea(T));
+                        if (!in.Create(U))
+                            fail("FastClx/FastClxGPUFilter, 241");
                         if (!sc || !in.Set(m_layer->queue, *sc, U, PointT<int>(0, 0), 0))
                             fail("FastClx/FastClxGPUFilter, 246");
                         if (!step())
@@ -298,7 +252,7 @@ bool FastClxGPUFilter::FastClx_process(const DataStorage::DataPyramid& source, P
                         if (!step())
                             return false;
                     }
-                }
+            }
             // Converted to the plane's sample type by the storage's copy (nearest,
             // ties to even, saturating), as the processor pass does.
             DataStorage::copy(staged, res, channels, I, band.topLeft());

@@ -1,4 +1,4 @@
-// The GPU blur against the plain formulas computed here in double precision.
+// The GPU blur against the processor's tiled blur, and the sampled Gaussian weights.
 #include <QtGlobal>
 
 #include <gtest/gtest.h>
@@ -6,12 +6,16 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <stdexcept>
+#include <tuple>
 #include <vector>
 
 #include "GPGPU/BlurGPUFilter.h"
 #include "GPGPU/OCLlayout.h"
 #include "datastorage/core/DataChannel.h"
+#include "datastorage/core/ChannelSet.h"
 #include "datastorage/imaging/GaussBlur.h"
+#include "datastorage/planes/PixelPlane.h"
 #include "tests/GPGPU/GpgpuTestSupport.h"
 
 namespace BlurTestFile {
@@ -25,18 +29,14 @@ struct SigmaCase {
     const char* name;
     float sigma;
     int maxSize;
-    int diameter;
-    int radius;
     int weights;
 };
 
 class BlurSigma : public ::testing::TestWithParam<SigmaCase> {};
 
-TEST_P(BlurSigma, DiameterRadiusAndWeights)
+TEST_P(BlurSigma, Weights)
 {
     const SigmaCase& c = GetParam();
-    EXPECT_EQ(GaussDiameter(c.sigma), c.diameter);
-    EXPECT_EQ(std::min(GaussDiameter(c.sigma), c.maxSize) / 2, c.radius);
     std::vector<float> w;
     Ombri::DataStorage::ns_FastBlur::BuildGaussKernel1D(w, c.sigma, c.maxSize);
     ASSERT_EQ(static_cast<int>(w.size()), c.weights);
@@ -55,239 +55,214 @@ TEST_P(BlurSigma, DiameterRadiusAndWeights)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BlurSigma,
-                         ::testing::Values(SigmaCase{"sigma1", 1.0f, 255, 7, 3, 7},
-                                           SigmaCase{"sigma2", 2.0f, 255, 13, 6, 13},
-                                           SigmaCase{"sigma50", 50.0f, 255, 301, 127, 255},
-                                           SigmaCase{"sigma0_1", 0.1f, 255, 3, 1, 3},
-                                           SigmaCase{"sigma0_4", 0.4f, 255, 3, 1, 3}),
+                         ::testing::Values(SigmaCase{"sigma1", 1.0f, 255, 7}, SigmaCase{"sigma2", 2.0f, 255, 13},
+                                           SigmaCase{"sigma50", 50.0f, 255, 255}, SigmaCase{"sigma0_1", 0.1f, 255, 3},
+                                           SigmaCase{"sigma0_4", 0.4f, 255, 3}),
                          [](const ::testing::TestParamInfo<SigmaCase>& i) { return std::string(i.param.name); });
 
-// The layer's images for one channel of a picture: the input covers the output
-// grown by the radius and clipped to the picture.
-struct Picture {
-    int width, height;
-    std::vector<double> samples; // row-major, values 0..1
-    double at(int x, int y) const { return samples[static_cast<size_t>(y) * width + x]; }
+// The GPU blur of `call` of `src` cut into megatiles of at most `megatile`,
+// next to the processor's blur of the same call.
+struct Blurred {
+    std::vector<float> gpu, cpu;  // call's samples, row by row
 };
 
-Picture randomPicture(int w, int h, unsigned seed)
+DataChannel randomChannel(int w, int h, unsigned seed)
 {
-    Picture p{w, h, {}};
+    DataChannel c(Ombri::Detail::SizeT<int>(w, h), Ombri::DataStorage::ctFloat);
     std::mt19937 rng(seed);
-    std::uniform_real_distribution<double> d(0.0, 1.0);
-    p.samples.resize(static_cast<size_t>(w) * h);
-    for (double& v : p.samples)
-        v = d(rng);
-    return p;
+    std::uniform_real_distribution<float> d(0.0f, 1.0f);
+    std::vector<float> row(static_cast<size_t>(w));
+    for (int y = 0; y < h; ++y) {
+        for (float& v : row)
+            v = d(rng);
+        setData(c, RectT<int>(0, y, w, y + 1), row.data(), static_cast<unsigned>(w * 4));
+    }
+    return c;
 }
 
-// Classic: renormalised convolution with the float weights, columns then rows.
-std::vector<double> classicReference(const Picture& p, const std::vector<float>& k, const RectT<int>& in,
-                                     const RectT<int>& out)
+std::vector<float> gpuBlur(const DataChannel& src, float sigma, const RectT<int>& call,
+                           const Ombri::Detail::SizeT<int>& megatile, bool clamped = true)
 {
-    const int r = static_cast<int>(k.size()) / 2;
-    std::vector<double> mid(static_cast<size_t>(in.width()) * out.height());
-    for (int y = out.top; y < out.bottom; ++y)
-        for (int x = in.left; x < in.right; ++x) {
-            double s = 0, t = 0;
-            for (int j = -r; j <= r; ++j)
-                if (y + j >= in.top && y + j < in.bottom) {
-                    s += k[j + r] * p.at(x, y + j);
-                    t += k[j + r];
-                }
-            mid[static_cast<size_t>(y - out.top) * in.width() + (x - in.left)] = s / t;
+    OpenCLlayout& layer = OpenCLlayout::Inst();
+    const RectT<int> bounds = src.rect();
+    int count = 0;
+    Ombri::Detail::SizeT<int> tile;
+    PrepareMegatiles(count, tile, megatile, call);
+    BlurGPUFilter blur;
+    blur.Prepare(sigma, call, bounds, tile);
+    gpuIOMemory input, output;
+    input.SetParams(layer.context, layer.queue, CL_MEM_READ_WRITE, 4, 16, 1);
+    output.SetParams(layer.context, layer.queue, CL_MEM_READ_WRITE, 4, 16, 1);
+    DataChannel result(src.size(), Ombri::DataStorage::ctFloat);
+    for (int tx = call.left; tx < call.right; tx += tile.width)
+        for (int ty = call.top; ty < call.bottom; ty += tile.height) {
+            const RectT<int> T(tx, ty, std::min(tx + tile.width, call.right), std::min(ty + tile.height, call.bottom));
+            const RectT<int> U = blur.inputArea(T);
+            EXPECT_TRUE(input.Create(U) && output.Create(T) && input.Set(layer.queue, src, U, PointT<int>(0, 0), 0));
+            blur.Apply(input, output, 2, 0, clamped);
+            EXPECT_TRUE(output.Get(layer.queue, result, T, PointT<int>(0, 0), 0));
         }
-    std::vector<double> res(static_cast<size_t>(out.width()) * out.height());
-    for (int y = out.top; y < out.bottom; ++y)
-        for (int x = out.left; x < out.right; ++x) {
-            double s = 0, t = 0;
-            for (int j = -r; j <= r; ++j)
-                if (x + j >= in.left && x + j < in.right) {
-                    s += k[j + r] * mid[static_cast<size_t>(y - out.top) * in.width() + (x + j - in.left)];
-                    t += k[j + r];
-                }
-            res[static_cast<size_t>(y - out.top) * out.width() + (x - out.left)] = s / t;
-        }
-    return res;
+    std::vector<float> got(static_cast<size_t>(call.width()) * call.height());
+    getData(result, call, got.data(), static_cast<unsigned>(call.width() * 4));
+    return got;
 }
 
-// Recursive: the forward and backward third-order recursions of one line.
-std::vector<double> recursiveLine(const std::vector<double>& x, const float* c)
+std::vector<float> cpuBlur(const DataChannel& src, float sigma, const RectT<int>& call)
 {
-    const int n = static_cast<int>(x.size());
-    const double B = c[0], c1 = c[1], c2 = c[2], c3 = c[3];
-    std::vector<double> w(n), y(n);
-    for (int i = 0; i < n; ++i) {
-        if (i == 0)
-            w[i] = x[0];
-        else if (i == 1)
-            w[i] = B * x[1] + (c1 + c2 + c3) * w[0];
-        else if (i == 2)
-            w[i] = B * x[2] + c1 * w[1] + (c2 + c3) * w[0];
-        else
-            w[i] = B * x[i] + c1 * w[i - 1] + c2 * w[i - 2] + c3 * w[i - 3];
-    }
-    for (int i = n - 1; i >= 0; --i) {
-        if (i == n - 1)
-            y[i] = w[i];
-        else if (i == n - 2)
-            y[i] = B * w[i] + (c1 + c2 + c3) * y[n - 1];
-        else if (i == n - 3)
-            y[i] = B * w[i] + c1 * y[i + 1] + (c2 + c3) * y[n - 1];
-        else
-            y[i] = B * w[i] + c1 * y[i + 1] + c2 * y[i + 2] + c3 * y[i + 3];
-    }
-    return y;
+    using namespace Ombri::DataStorage;
+    const PixelPlane in(src, Channel::Gray);
+    PixelPlane out(ChannelSet{Channel::Gray}, ctFloat, src.size());
+    const float sigmas[2] = {sigma, sigma};
+    ns_cltBlur::blurPlane(in, out, sigmas, call, ChannelSet{Channel::Gray}, src.rect(), nullptr, true, true);
+    std::vector<float> got(static_cast<size_t>(call.width()) * call.height());
+    getData(*out.channelReadOnly(Channel::Gray), call, got.data(), static_cast<unsigned>(call.width() * 4));
+    return got;
 }
 
-std::vector<double> recursiveReference(const Picture& p, const float* c, const RectT<int>& in, const RectT<int>& out)
-{
-    std::vector<double> mid(static_cast<size_t>(in.width()) * out.height());
-    for (int x = in.left; x < in.right; ++x) {
-        std::vector<double> col;
-        for (int y = in.top; y < in.bottom; ++y)
-            col.push_back(p.at(x, y));
-        const std::vector<double> f = recursiveLine(col, c);
-        for (int y = out.top; y < out.bottom; ++y)
-            mid[static_cast<size_t>(y - out.top) * in.width() + (x - in.left)] = f[y - in.top];
-    }
-    std::vector<double> res(static_cast<size_t>(out.width()) * out.height());
-    for (int y = out.top; y < out.bottom; ++y) {
-        std::vector<double> row(mid.begin() + static_cast<long>(y - out.top) * in.width(),
-                                mid.begin() + static_cast<long>(y - out.top + 1) * in.width());
-        const std::vector<double> f = recursiveLine(row, c);
-        for (int x = out.left; x < out.right; ++x)
-            res[static_cast<size_t>(y - out.top) * out.width() + (x - out.left)] = f[x - in.left];
-    }
-    return res;
-}
-
-struct BlurCase {
+struct ProcessorCase {
     const char* name;
-    float sigma;
-    int type;          // kernel sample type: 0 8-bit, 2 float
-    int alignment;     // of the input and output images
-    RectT<int> out;    // in the picture
-    bool recursive;
-    int width = 61, height = 45; // of the picture
+    int width, height;
+    RectT<int> call;                  // empty: the whole image
+    Ombri::Detail::SizeT<int> megatile;
 };
 
-class BlurApply : public ::testing::TestWithParam<BlurCase> {};
+class BlurAgainstProcessor
+    : public ::testing::TestWithParam<std::tuple<ProcessorCase, float>> {};
 
-TEST_P(BlurApply, MatchesTheFormulaInDouble)
+TEST_P(BlurAgainstProcessor, SameSamplesAsTheTiledBlur)
 {
-    const BlurCase& bc = GetParam();
+    const ProcessorCase& pc = std::get<0>(GetParam());
+    const float sigma = std::get<1>(GetParam());
     GPGPU_REQUIRE_BLUR();
-    OpenCLlayout& layer = OpenCLlayout::Inst();
-    const Picture pic = randomPicture(bc.width, bc.height, 7);
-    BlurGPUFilter blur;
-    const int r = blur.Prepare(bc.sigma, 255);
-    ASSERT_EQ(blur.usesRecursive(bc.out), bc.recursive);
-    RectT<int> in(bc.out.left - r, bc.out.top - r, bc.out.right + r, bc.out.bottom + r);
-    in.intersect(RectT<int>(0, 0, pic.width, pic.height));
-
-    const bool is8 = bc.type == 0;
-    const int chType = GetTypeID(bc.type);
-    DataChannel channel(Ombri::Detail::SizeT<int>(pic.width, pic.height), chType);
-    std::vector<unsigned char> bytes(static_cast<size_t>(pic.width) * pic.height * (is8 ? 1 : 4));
-    for (int i = 0; i < pic.width * pic.height; ++i) {
-        if (is8)
-            bytes[i] = static_cast<unsigned char>(std::lround(pic.samples[i] * 255));
-        else {
-            const float f = static_cast<float>(pic.samples[i]);
-            std::memcpy(&bytes[static_cast<size_t>(i) * 4], &f, 4);
-        }
+    const DataChannel src = randomChannel(pc.width, pc.height, 11);
+    const RectT<int> call = pc.call.isEmpty() ? src.rect() : pc.call;
+    const std::vector<float> gpu = gpuBlur(src, sigma, call, pc.megatile);
+    const std::vector<float> cpu = cpuBlur(src, sigma, call);
+    size_t differing = 0;
+    for (size_t i = 0; i < gpu.size(); ++i) {
+        if (gpu[i] != cpu[i])
+            ++differing;
+        ASSERT_NEAR(gpu[i], cpu[i], 1e-6) << "at " << call.left + static_cast<int>(i) % call.width() << ","
+                                          << call.top + static_cast<int>(i) / call.width();
     }
-    Picture used = pic;
-    if (is8)
-        for (int i = 0; i < pic.width * pic.height; ++i)
-            used.samples[i] = bytes[i];
-    setData(channel, channel.rect(), bytes.data(), static_cast<unsigned>(pic.width * (is8 ? 1 : 4)));
-
-    gpuIOMemory input, output;
-    input.SetParams(layer.context, layer.queue, CL_MEM_READ_WRITE, is8 ? 1 : 4, bc.alignment, 1);
-    output.SetParams(layer.context, layer.queue, CL_MEM_READ_WRITE, is8 ? 1 : 4, bc.alignment, 1);
-    ASSERT_TRUE(input.Create(in));
-    ASSERT_TRUE(output.Create(bc.out));
-    ASSERT_TRUE(input.Set(layer.queue, channel, in, PointT<int>(0, 0), 0));
-    ASSERT_NO_THROW(blur.Apply(input, output, bc.type, 0, true));
-    DataChannel result(Ombri::Detail::SizeT<int>(pic.width, pic.height), chType);
-    ASSERT_TRUE(output.Get(layer.queue, result, bc.out, PointT<int>(0, 0), 0));
-    std::vector<unsigned char> got(static_cast<size_t>(bc.out.width()) * bc.out.height() * (is8 ? 1 : 4));
-    getData(result, bc.out, got.data(), static_cast<unsigned>(bc.out.width() * (is8 ? 1 : 4)));
-
-    std::vector<float> k;
-    Ombri::DataStorage::ns_FastBlur::BuildGaussKernel1D(k, bc.sigma, 255);
-    const std::vector<double> ref = bc.recursive ? recursiveReference(used, blur.coefficients(), in, bc.out)
-                                                 : classicReference(used, k, in, bc.out);
-    for (int y = 0; y < bc.out.height(); ++y)
-        for (int x = 0; x < bc.out.width(); ++x) {
-            const size_t i = static_cast<size_t>(y) * bc.out.width() + x;
-            if (is8) {
-                const double expect = std::min(255.0, std::max(0.0, ref[i]));
-                ASSERT_NEAR(got[i], expect, 1.0) << "at " << x + bc.out.left << "," << y + bc.out.top;
-            } else {
-                float f;
-                std::memcpy(&f, &got[i * 4], 4);
-                const double expect = std::min(1.0, std::max(0.0, ref[i]));
-                ASSERT_NEAR(f, expect, 5e-5) << "at " << x + bc.out.left << "," << y + bc.out.top;
-            }
-        }
+    // PoCL honours FP_CONTRACT OFF: the two routes then agree bit for bit.
+    RecordProperty("differing", static_cast<int>(differing));
+    EXPECT_EQ(differing, 0u) << "samples not bit-identical";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, BlurApply,
-    ::testing::Values(BlurCase{"classic_float", 1.0f, 2, 16, RectT<int>(5, 4, 42, 27), false},
-                      BlurCase{"classic_8bit", 1.0f, 0, 16, RectT<int>(5, 4, 42, 27), false},
-                      BlurCase{"classic_narrow_sigma2", 2.0f, 2, 16, RectT<int>(20, 3, 24, 40), false},
-                      BlurCase{"classic_whole_picture", 1.5f, 2, 1, RectT<int>(0, 0, 61, 45), false},
-                      BlurCase{"recursive_float", 3.0f, 2, 16, RectT<int>(9, 7, 50, 38), true},
-                      BlurCase{"recursive_8bit", 3.0f, 0, 16, RectT<int>(9, 7, 50, 38), true},
-                      // Input pitch 61 - 2 * 0: unlike the scratch's own 16-aligned pitch.
-                      BlurCase{"recursive_unaligned_pitch", 5.0f, 2, 1, RectT<int>(3, 2, 58, 43), true},
-                      // Input pitch 64 for 40 columns: wider than a 16-aligned
-                      // scratch of the same columns (48) would be.
-                      BlurCase{"recursive_wide_input_pitch", 5.0f, 2, 64, RectT<int>(20, 5, 30, 40), true},
-                      // Several work-groups in both passes; the lines of each
-                      // pass (148 and 90, then 125 and 103) are not all whole
-                      // vectors of four, and with alignment 1 the last row ends
-                      // the buffer.
-                      BlurCase{"recursive_many_lines_float", 4.0f, 2, 1, RectT<int>(14, 9, 139, 99), true, 150, 110},
-                      BlurCase{"recursive_many_lines_8bit", 4.0f, 0, 1, RectT<int>(14, 9, 139, 99), true, 150, 110},
-                      BlurCase{"recursive_odd_lines_float", 3.0f, 2, 16, RectT<int>(20, 4, 127, 107), true, 150, 110},
-                      // Output and input both the whole picture: the written
-                      // rows reach the last samples of every line, where the
-                      // backward recursion starts with its special steps (lines
-                      // of 8k + 2 samples: whole blocks of eight would reach
-                      // the third-last sample if they were let).
-                      BlurCase{"recursive_edge_to_edge_float", 3.0f, 2, 16, RectT<int>(0, 0, 98, 106), true, 98, 106},
-                      BlurCase{"recursive_edge_to_edge_8bit", 6.0f, 0, 1, RectT<int>(0, 0, 97, 83), true, 97, 83}),
-    [](const ::testing::TestParamInfo<BlurCase>& i) { return std::string(i.param.name); });
+const ProcessorCase kProcessorCases[] = {
+    {"line_1x7", 1, 7, RectT<int>(), {512, 512}},
+    {"line_7x1", 7, 1, RectT<int>(), {512, 512}},
+    {"small_37x23", 37, 23, RectT<int>(), {512, 512}},
+    {"photo_1100x700_megatiles", 1100, 700, RectT<int>(), {512, 512}},
+    // The read area of the rectangle is cut by every edge of the image;
+    // megatiles of 48 x 32 in both directions.
+    {"cut_by_every_edge", 150, 120, RectT<int>(1, 2, 148, 119), {48, 32}},
+};
 
-TEST(BlurConstant, StaysConstantToTheBordersInBothVariants)
+INSTANTIATE_TEST_SUITE_P(Table, BlurAgainstProcessor,
+                         ::testing::Combine(::testing::ValuesIn(kProcessorCases),
+                                            ::testing::Values(0.3f, 1.0f, 3.6f, 10.0f, 30.0f, 100.0f)),
+                         [](const ::testing::TestParamInfo<std::tuple<ProcessorCase, float>>& i) {
+                             std::string s = std::to_string(std::get<1>(i.param));
+                             s = s.substr(0, s.find_last_not_of('0') + 1);
+                             if (!s.empty() && s.back() == '.')
+                                 s.pop_back();
+                             for (char& ch : s)
+                                 if (ch == '.')
+                                     ch = '_';
+                             return std::string(std::get<0>(i.param).name) + "_sigma" + s;
+                         });
+
+// However a call is cut into megatiles, every sample comes out the same: the
+// running sums go on across megatiles rather than start again at each one.
+TEST(BlurMegatiles, CuttingTheCallChangesNoSample)
+{
+    GPGPU_REQUIRE_BLUR();
+    const DataChannel src = randomChannel(300, 260, 5);
+    const RectT<int> call(3, 70, 290, 250);
+    for (float sigma : {0.5f, 3.6f, 30.0f}) {
+        const std::vector<float> whole = gpuBlur(src, sigma, call, {1024, 1024});
+        for (const Ombri::Detail::SizeT<int>& m : {Ombri::Detail::SizeT<int>(16, 16), Ombri::Detail::SizeT<int>(64, 48),
+                                                   Ombri::Detail::SizeT<int>(512, 32)}) {
+            const std::vector<float> cut = gpuBlur(src, sigma, call, m);
+            for (size_t i = 0; i < whole.size(); ++i)
+                ASSERT_EQ(cut[i], whole[i]) << "sigma " << sigma << " megatile " << m.width << "x" << m.height
+                                            << " at " << call.left + static_cast<int>(i) % call.width() << ","
+                                            << call.top + static_cast<int>(i) / call.width();
+        }
+    }
+}
+
+// A flat image stays flat to its edges: every output sample is one value, the
+// source's within the rounding of the weights' sum (the processor's shortcut
+// for constant tiles hands the value itself on).
+TEST(BlurConstant, StaysExactlyConstant)
+{
+    GPGPU_REQUIRE_BLUR();
+    DataChannel src(Ombri::Detail::SizeT<int>(200, 150), Ombri::DataStorage::ctFloat);
+    const float value = 0.302f;
+    src.fillRect(src.rect(), &value);
+    for (float sigma : {0.5f, 3.6f, 30.0f, 100.0f}) {
+        const std::vector<float> got = gpuBlur(src, sigma, src.rect(), {64, 64});
+        for (size_t i = 0; i < got.size(); ++i) {
+            ASSERT_EQ(got[i], got[0]) << "sigma " << sigma << " at " << i % 200 << "," << i / 200;
+            // The weights' sum in float: a few units in the last place.
+            ASSERT_NEAR(got[i], value, 1e-6) << "sigma " << sigma;
+        }
+    }
+}
+
+// Megatiles out of order, or not of the call's megatile grid, would read
+// running sums that are not theirs.
+TEST(BlurMegatiles, OutOfOrderIsRefused)
 {
     GPGPU_REQUIRE_BLUR();
     OpenCLlayout& layer = OpenCLlayout::Inst();
-    for (float sigma : {1.0f, 4.0f}) {
-        BlurGPUFilter blur;
-        blur.Prepare(sigma, 255);
-        const RectT<int> rect(0, 0, 40, 33);
-        DataChannel channel(Ombri::Detail::SizeT<int>(40, 33), -3);
-        const float value = 0.3125f;
-        channel.fillRect(rect, &value);
-        gpuIOMemory input, output;
-        input.SetParams(layer.context, layer.queue, CL_MEM_READ_WRITE, 4, 16, 1);
-        output.SetParams(layer.context, layer.queue, CL_MEM_READ_WRITE, 4, 16, 1);
-        ASSERT_TRUE(input.Create(rect));
-        ASSERT_TRUE(output.Create(rect));
-        ASSERT_TRUE(input.Set(layer.queue, channel, rect, PointT<int>(0, 0), 0));
+    const DataChannel src = randomChannel(128, 128, 3);
+    BlurGPUFilter blur;
+    blur.Prepare(2.0f, src.rect(), src.rect(), Ombri::Detail::SizeT<int>(64, 64));
+    gpuIOMemory input, output;
+    input.SetParams(layer.context, layer.queue, CL_MEM_READ_WRITE, 4, 16, 1);
+    output.SetParams(layer.context, layer.queue, CL_MEM_READ_WRITE, 4, 16, 1);
+    const RectT<int> second(64, 0, 128, 64);
+    ASSERT_TRUE(input.Create(blur.inputArea(second)) && output.Create(second));
+    try {
         blur.Apply(input, output, 2, 0, true);
-        DataChannel result(Ombri::Detail::SizeT<int>(40, 33), -3);
-        ASSERT_TRUE(output.Get(layer.queue, result, rect, PointT<int>(0, 0), 0));
-        std::vector<float> got(40 * 33);
-        getData(result, rect, got.data(), 40 * 4);
-        for (size_t i = 0; i < got.size(); ++i)
-            ASSERT_NEAR(got[i], value, 1e-5) << "sigma " << sigma << " at " << i % 40 << "," << i / 40;
+        FAIL() << "no exception";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "../GPGPU/BlurGPUFilter, 91");
+    }
+    // A megatile larger than the one the carried state was sized for.
+    blur.restart();
+    const RectT<int> wide(0, 0, 100, 64);
+    ASSERT_TRUE(input.Create(blur.inputArea(wide)) && output.Create(wide));
+    try {
+        blur.Apply(input, output, 2, 0, true);
+        FAIL() << "no exception";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "../GPGPU/BlurGPUFilter, 88");
+    }
+    // A short megatile, then one that goes on below it but off the rows of
+    // megatiles, whose state lines would overlap the first row's.
+    blur.restart();
+    const RectT<int> shortOne(0, 0, 64, 50), below(0, 50, 64, 114);
+    ASSERT_TRUE(input.Create(blur.inputArea(shortOne)) && output.Create(shortOne));
+    blur.Apply(input, output, 2, 0, true);
+    ASSERT_TRUE(input.Create(blur.inputArea(below)) && output.Create(below));
+    try {
+        blur.Apply(input, output, 2, 0, true);
+        FAIL() << "no exception";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "../GPGPU/BlurGPUFilter, 88");
+    }
+    // Bounds off the tile grid: the lines' ends would not be the processor's.
+    try {
+        BlurGPUFilter off;
+        off.Prepare(2.0f, RectT<int>(10, 10, 60, 60), RectT<int>(1, 0, 128, 128), Ombri::Detail::SizeT<int>(64, 64));
+        FAIL() << "no exception";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "../GPGPU/BlurGPUFilter, 68");
     }
 }
 
@@ -295,13 +270,13 @@ TEST(BlurFailure, MissingKernelsThrowTheArgumentError)
 {
     GPGPU_REQUIRE_LAYER(layer);
     BlurGPUFilter blur;
-    blur.Prepare(1.0f, 255);
+    blur.Prepare(1.0f, RectT<int>(0, 0, 20, 20), RectT<int>(0, 0, 20, 20), Ombri::Detail::SizeT<int>(512, 512));
     gpuIOMemory input, output;
     input.SetParams(layer->context, layer->queue, CL_MEM_READ_WRITE, 2, 16, 1);
     output.SetParams(layer->context, layer->queue, CL_MEM_READ_WRITE, 2, 16, 1);
     ASSERT_TRUE(input.Create(RectT<int>(0, 0, 20, 20)));
     ASSERT_TRUE(output.Create(RectT<int>(0, 0, 20, 20)));
-    // Sample type 5 has no program: the classic vertical pass cannot take its arguments.
+    // Sample type 5 has no program: the vertical pass cannot take its arguments.
     try {
         blur.Apply(input, output, 5, 0, true);
         FAIL() << "no exception";

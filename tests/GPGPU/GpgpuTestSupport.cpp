@@ -78,7 +78,7 @@ bool blurProgramsReady(std::string* why)
     const auto built = [layer] {
         for (const char* key : {":/Resources/Blur.cl0", ":/Resources/Blur.cl2"}) {
             const auto it = layer->programTable.find(key);
-            if (it == layer->programTable.end() || !it->second || !layer->kernelTable.count("BlurFastCol2"))
+            if (it == layer->programTable.end() || !it->second || !layer->kernelTable.count("BlurBoxCol2"))
                 return false;
         }
         return true;

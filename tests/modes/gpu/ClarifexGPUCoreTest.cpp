@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cmath>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -222,30 +223,41 @@ s_clarifexFastLaplaceOpt photoOptions()
     return o;
 }
 
+// The colour spaces of the agreement tests.
+const struct {
+    const char* name;
+    ColorSpace cs;
+} kSpaces[] = {{"Gray", ColorSpace::Gray}, {"RGB", ColorSpace::RGB}, {"Lab", ColorSpace::Lab},
+               {"CMYK", ColorSpace::CMYK}};
+
+// The processor route and the OpenCL route on one source, with the photo
+// options; the OpenCL run takes its own route to the end.
+void bothRoutes(Ombri::GPGPU::OpenCLlayout& layer, const PixelPlane& src, PixelPlane& cpu, PixelPlane& gpu)
+{
+    const DataPyramid pyr(src);
+    cpu = src;
+    gpu = src;
+    QString message;
+    rearm(layer);
+    ASSERT_TRUE(EnhanceFastLaplaceCore(pyr, photoOptions(), cpu, nullptr, message, true, false));
+    ProgressData progress;
+    ASSERT_TRUE(EnhanceFastLaplaceCore(pyr, photoOptions(), gpu, &progress, message, false, false));
+    EXPECT_FALSE(progress.gpuFailed.load());
+    EXPECT_TRUE(layer.get_useGPU());
+}
+
 } // namespace
 
 TEST(ClarifexGpuCore, MatchesTheProcessorRouteInEverySpaceAndType)
 {
     CLARIFEX_REQUIRE_PROGRAM(layer);
-    const struct {
-        const char* name;
-        ColorSpace cs;
-    } spaces[] = {{"Gray", ColorSpace::Gray}, {"RGB", ColorSpace::RGB}, {"Lab", ColorSpace::Lab},
-                  {"CMYK", ColorSpace::CMYK}};
-    for (const auto& sp : spaces)
+    for (const auto& sp : kSpaces)
         for (int type : {-1, -2, -3}) {
             SCOPED_TRACE(std::string(sp.name) + " type " + std::to_string(type));
             const int w = 97, h = 70;
             const PixelPlane src = photoPlane(sp.cs, type, w, h, 3);
-            const DataPyramid pyr(src);
-            PixelPlane cpu(src), gpu(src);
-            QString message;
-            rearm(*layer);
-            ASSERT_TRUE(EnhanceFastLaplaceCore(pyr, photoOptions(), cpu, nullptr, message, true, false));
-            ProgressData progress;
-            ASSERT_TRUE(EnhanceFastLaplaceCore(pyr, photoOptions(), gpu, &progress, message, false, false));
-            EXPECT_FALSE(progress.gpuFailed.load());
-            EXPECT_TRUE(layer->get_useGPU());
+            PixelPlane cpu, gpu;
+            bothRoutes(*layer, src, cpu, gpu);
             const double tol = type == -1 ? 1.0 : 1e-3 * fullScale(type);
             EXPECT_LE(planeDiff(cpu, gpu, sp.cs), tol);
             // Something happened: the result is not the source.
@@ -254,6 +266,44 @@ TEST(ClarifexGpuCore, MatchesTheProcessorRouteInEverySpaceAndType)
                 for (Channel c : {Channel::A, Channel::B})
                     EXPECT_EQ(gpu.channelReadOnly(c)->tileAt(0).get(), src.channelReadOnly(c)->tileAt(0).get());
         }
+}
+
+// Float samples that are not finite: both routes read NaN and -inf as 0 and
+// +inf as 1, so the results agree within the float tolerance in every space.
+// The RGB image's +inf in green at (50, 60) is printed on both routes.
+TEST(ClarifexGpuCore, NonFiniteSamplesReadAsOnTheProcessor)
+{
+    CLARIFEX_REQUIRE_PROGRAM(layer);
+    const float bad[] = {std::nanf(""), INFINITY, -INFINITY};
+    for (const auto& sp : kSpaces) {
+        SCOPED_TRACE(sp.name);
+        const int w = 97, h = 70;
+        PixelPlane src = photoPlane(sp.cs, -3, w, h, 5);
+        unsigned k = 0;
+        for (Channel c : colourChannels(sp.cs)) {
+            std::vector<float> v = floats(*src.channelReadOnly(c));
+            // One kind after another every 41 samples, a run along the left
+            // edge, and +inf in green at (50, 60).
+            for (size_t i = k; i < v.size(); i += 41)
+                v[i] = bad[(i / 41 + k) % 3];
+            for (int y = 20; y < 30; ++y)
+                v[static_cast<size_t>(y) * w] = bad[(y + k) % 3];
+            if (c == Channel::Green)
+                v[static_cast<size_t>(60) * w + 50] = INFINITY;
+            Ombri::DataStorage::setData(*src.channelReadWrite(c), RectT<int>(0, 0, w, h), v.data(),
+                                        static_cast<unsigned>(w * 4));
+            ++k;
+        }
+        PixelPlane cpu, gpu;
+        bothRoutes(*layer, src, cpu, gpu);
+        EXPECT_LE(planeDiff(cpu, gpu, sp.cs), 1e-3);
+        if (sp.cs == ColorSpace::RGB) {
+            const size_t at = static_cast<size_t>(60) * w + 50;
+            const double p = samplesOf(cpu, Channel::Green)[at], g = samplesOf(gpu, Channel::Green)[at];
+            std::printf("RGB +inf green at (50, 60): processor %.7f, OpenCL %.7f\n", p, g);
+            EXPECT_NEAR(g, p, 1e-3);
+        }
+    }
 }
 
 TEST(ClarifexGpuCore, MegatilesJoinWithoutSeams)

@@ -38,6 +38,7 @@ using Ombri::Document::Filters::s_FastClxCache;
 using Ombri::Document::Filters::s_FastClxOpt;
 using Ombri::DataStorage::Channel;
 using Ombri::DataStorage::ctFloat;
+using Ombri::DataStorage::ctUInt16;
 using Ombri::DataStorage::ctUInt8;
 using Ombri::DataStorage::DataChannel;
 using Ombri::DataStorage::DataPyramid;
@@ -131,6 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Table, FastClxKernel,
 
 // A photo-like picture: smooth light, a few objects with soft edges of a
 // pixel or two, fine texture of a few levels; per channel a little apart.
+// Values in 0..1.
 std::vector<double> photoChannel(int w, int h, unsigned seed)
 {
     std::mt19937 rng(seed);
@@ -151,29 +153,28 @@ std::vector<double> photoChannel(int w, int h, unsigned seed)
                 s += d.level / (1.0 + std::exp(dist / 0.8));
             }
             s += grain(rng);
-            v[static_cast<size_t>(y) * w + x] = std::round(std::min(1.0, std::max(0.0, s)) * 255.0);
+            v[static_cast<size_t>(y) * w + x] = std::min(1.0, std::max(0.0, s));
         }
     return v;
 }
 
-PixelPlane photoRgb(int w, int h)
+double fullScaleOf(Ombri::DataStorage::ChannelType type)
 {
-    return makePlane({Channel::Red, Channel::Green, Channel::Blue}, ctUInt8, w, h,
-                     {photoChannel(w, h, 21u), photoChannel(w, h, 22u), photoChannel(w, h, 23u)});
+    return type == ctUInt8 ? 255.0 : (type == ctUInt16 ? 65535.0 : 1.0);
 }
 
-// The modes' test pattern: hard-edged blocks and strong noise, harsher than a photo.
-PixelPlane patternRgb(int w, int h)
+// The photo in 8 or 16 bits (rounded) or float.
+PixelPlane photoRgb(int w, int h, Ombri::DataStorage::ChannelType type = ctUInt8)
 {
     std::vector<std::vector<double>> v;
+    const double scale = fullScaleOf(type);
     for (unsigned k = 0; k < 3; ++k) {
-        const std::vector<float> f = ModesTest::photoLike(w, h, 21u + k);
-        std::vector<double> d(f.size());
-        for (size_t i = 0; i < f.size(); ++i)
-            d[i] = std::round(f[i] * 255.0);
-        v.push_back(d);
+        std::vector<double> c = photoChannel(w, h, 21u + k);
+        for (double& x : c)
+            x = type == ctFloat ? x : std::round(x * scale);
+        v.push_back(c);
     }
-    return makePlane({Channel::Red, Channel::Green, Channel::Blue}, ctUInt8, w, h, v);
+    return makePlane({Channel::Red, Channel::Green, Channel::Blue}, type, w, h, v);
 }
 
 double worstRgb(const PixelPlane& a, const PixelPlane& b)
@@ -181,46 +182,44 @@ double worstRgb(const PixelPlane& a, const PixelPlane& b)
     double d = 0;
     for (Channel c : {Channel::Red, Channel::Green, Channel::Blue}) {
         const std::vector<double> x = samples(a, c), y = samples(b, c);
-        for (size_t i = 0; i < x.size(); ++i)
-            d = std::max(d, std::fabs(x[i] - y[i]));
+        for (size_t i = 0; i < x.size(); ++i) {
+            const double e = std::fabs(x[i] - y[i]);
+            if (!(e <= d))
+                d = std::isnan(e) ? 1e30 : e;
+        }
     }
     return d;
 }
 
-// The same inside a border of `border` pixels: away from the image's edges,
-// where the recursive blur's start and the processor's renormalised edge differ.
-double worstRgbInside(const PixelPlane& a, const PixelPlane& b, int border)
-{
-    double d = 0;
-    const int w = a.size.width, h = a.size.height;
-    for (Channel c : {Channel::Red, Channel::Green, Channel::Blue}) {
-        const std::vector<double> x = samples(a, c), y = samples(b, c);
-        for (int yy = border; yy < h - border; ++yy)
-            for (int xx = border; xx < w - border; ++xx) {
-                const size_t i = static_cast<size_t>(yy) * w + xx;
-                d = std::max(d, std::fabs(x[i] - y[i]));
-            }
-    }
-    return d;
-}
+// How two results of the colour channels agree, apart for the band of
+// `border` pixels along the image's edges (where the blurs extend the image)
+// and the inside.
+struct Agreement {
+    double worstInside = 0, worstEdges = 0;
+    long long inside = 0, insideSame = 0, edges = 0, edgesSame = 0;
+    double shareSame() const { return double(insideSame + edgesSame) / double(std::max(1LL, inside + edges)); }
+};
 
-// The mean difference over the band of `border` pixels along the image's edges.
-double meanRgbNearEdges(const PixelPlane& a, const PixelPlane& b, int border)
+Agreement agreement(const PixelPlane& a, const PixelPlane& b, const std::vector<Channel>& channels, int border)
 {
-    double sum = 0;
-    long long n = 0;
+    Agreement g;
     const int w = a.size.width, h = a.size.height;
-    for (Channel c : {Channel::Red, Channel::Green, Channel::Blue}) {
+    for (Channel c : channels) {
         const std::vector<double> x = samples(a, c), y = samples(b, c);
         for (int yy = 0; yy < h; ++yy)
-            for (int xx = 0; xx < w; ++xx)
-                if (xx < border || yy < border || xx >= w - border || yy >= h - border) {
-                    const size_t i = static_cast<size_t>(yy) * w + xx;
-                    sum += std::fabs(x[i] - y[i]);
-                    ++n;
-                }
+            for (int xx = 0; xx < w; ++xx) {
+                const size_t i = static_cast<size_t>(yy) * w + xx;
+                const double e = std::fabs(x[i] - y[i]);
+                const double d = std::isnan(e) ? 1e30 : e;
+                const bool edge = xx < border || yy < border || xx >= w - border || yy >= h - border;
+                double& worst = edge ? g.worstEdges : g.worstInside;
+                worst = std::max(worst, d);
+                (edge ? g.edges : g.inside) += 1;
+                if (x[i] == y[i])
+                    (edge ? g.edgesSame : g.insideSame) += 1;
+            }
     }
-    return n ? sum / static_cast<double>(n) : 0.0;
+    return g;
 }
 
 std::vector<s_FastClxOpt> defaultAndBuiltIns()
@@ -234,106 +233,159 @@ std::vector<s_FastClxOpt> defaultAndBuiltIns()
     return out;
 }
 
-// End to end on a photo-like image of several megatiles: within 2 levels at
-// the default and at the built-in presets away from the image's edges. Along
-// the edges both routes extend the image by its edge samples; the blurs'
-// shapes still differ there (a soft object cut by the edge shows it most), so
-// the worst there is printed and the band's mean difference bounded.
-TEST(FastClxGpu, CoreAgreesWithTheProcessorAtTheDefaultAndThePresets)
+// The default, the built-in presets and the slider's corners: radius 0.3 and
+// 30, amount 0 and 3, shadows and highlights each at both ends.
+std::vector<s_FastClxOpt> agreementRecords()
 {
+    std::vector<s_FastClxOpt> out = defaultAndBuiltIns();
+    for (float radius : {0.3f, 30.0f})
+        for (float amount : {0.0f, 3.0f})
+            for (const float sh : {-0.07f, 0.14f})
+                out.push_back(s_FastClxOpt{radius, amount, sh, sh == -0.07f ? 0.14f : -0.07f});
+    return out;
+}
+
+const char* typeName(Ombri::DataStorage::ChannelType t)
+{
+    return t == ctUInt8 ? "8-bit" : (t == ctUInt16 ? "16-bit" : "float");
+}
+
+class FastClxAgreement : public ::testing::TestWithParam<Ombri::DataStorage::ChannelType> {};
+
+// End to end on a photo-like image of several megatiles, edges included: the
+// blurs are the processor's, so 8 and 16 bits agree within 1 level with at
+// least 99.9 % of the samples identical and float within 1e-5, at the
+// default, the presets and the slider's corners. The table is printed.
+TEST_P(FastClxAgreement, MatchesTheProcessorToTheEdges)
+{
+    const Ombri::DataStorage::ChannelType type = GetParam();
     MODES_GPU_REQUIRE(layer);
-    const DataPyramid pyramid(photoRgb(1100, 700));
+    const DataPyramid pyramid(photoRgb(1100, 700, type));
     const RectT<int> rect(0, 0, 1100, 700);
-    const std::vector<s_FastClxOpt> records = defaultAndBuiltIns();
-    ASSERT_GE(records.size(), 4u);
-    for (const s_FastClxOpt& o : records) {
+    const double scale = fullScaleOf(type);
+    for (const s_FastClxOpt& o : agreementRecords()) {
         PixelPlane cpu, gpu;
         s_FastClxCache c1, c2;
         QString msg;
         ASSERT_TRUE(FastClxCore(rect, pyramid, o, cpu, c1, nullptr, msg, true));
         ASSERT_TRUE(FastClxCore(rect, pyramid, o, gpu, c2, nullptr, msg, false));
         EXPECT_TRUE(layer->get_useGPU());
-        const int border = Ombri::Document::Filters::fastClxMargin(o.radius) + 1;
-        const double d = worstRgbInside(cpu, gpu, border);
-        const double nearEdges = meanRgbNearEdges(cpu, gpu, border);
-        std::printf("radius %.2f amount %.2f shadows %.3f highlights %.3f: worst %.0f levels inside, %.0f with the "
-                    "edges; mean along the edges %.3f\n",
-                    o.radius, o.amount, o.shadows, o.highlights, d, worstRgb(cpu, gpu), nearEdges);
-        EXPECT_LE(d, 2.0) << o.radius << " " << o.amount;
-        EXPECT_LE(nearEdges, 0.3) << o.radius << " " << o.amount;
-        EXPECT_GT(worstRgb(cpu, PixelPlane(pyramid.level(0))), 2.0);
+        const Agreement g =
+            agreement(cpu, gpu, {Channel::Red, Channel::Green, Channel::Blue}, fastClxMargin(o.radius) + 1);
+        std::printf("%s radius %.2f amount %.2f shadows %.3f highlights %.3f: inside worst %.3g, %.4f %% "
+                    "identical; along the edges worst %.3g, %.4f %% identical\n",
+                    typeName(type), o.radius, o.amount, o.shadows, o.highlights, g.worstInside,
+                    100.0 * g.insideSame / std::max(1LL, g.inside), g.worstEdges,
+                    100.0 * g.edgesSame / std::max(1LL, g.edges));
+        SCOPED_TRACE(testing::Message() << o.radius << " " << o.amount << " " << o.shadows << " " << o.highlights);
+        if (type == ctFloat) {
+            EXPECT_LE(std::max(g.worstInside, g.worstEdges), 1e-5);
+        } else {
+            EXPECT_LE(std::max(g.worstInside, g.worstEdges), 1.0);
+            EXPECT_GE(g.shareSame(), 0.999);
+        }
+        // Something happened (amount 0 with the curves at their ends too).
+        EXPECT_GT(worstRgb(cpu, PixelPlane(pyramid.level(0))), 2.0 * scale / 255.0);
     }
 }
 
-// The slider's corners (radius 0.3 and 30, amount 0 and 3, the curve ends)
-// on the photo and on the harsher pattern, and the presets on the pattern:
-// the worst differences are printed (the blurs differ there by design).
-TEST(FastClxGpu, SliderCornersAndPatternReported)
+INSTANTIATE_TEST_SUITE_P(Types, FastClxAgreement, ::testing::Values(ctUInt8, ctUInt16, ctFloat),
+                         [](const ::testing::TestParamInfo<Ombri::DataStorage::ChannelType>& i) {
+                             return std::string(i.param == ctUInt8 ? "u8" : (i.param == ctUInt16 ? "u16" : "f32"));
+                         });
+
+// A flat image stays flat on both routes: the box passes keep a constant (to
+// a unit in the last place), so fine minus wide is nothing. The old recursive
+// blur lost 3e-4 of a flat level at radius 30: 42 against 41 here.
+TEST(FastClxGpu, AFlatImageStaysFlat)
 {
     MODES_GPU_REQUIRE(layer);
-    const DataPyramid images[2] = {DataPyramid(photoRgb(300, 200)), DataPyramid(patternRgb(300, 200))};
-    const char* names[2] = {"photo", "pattern"};
-    const RectT<int> rect(0, 0, 300, 200);
-    for (int k = 0; k < 2; ++k) {
-        double worstAll = 0, worstInside = 0;
-        s_FastClxOpt at, atInside;
-        for (float radius : {0.3f, 30.0f})
-            for (float amount : {0.0f, 3.0f})
-                for (float s : {-0.07f, 0.14f})
-                    for (float hl : {-0.07f, 0.14f}) {
-                        const s_FastClxOpt o{radius, amount, s, hl};
-                        PixelPlane cpu, gpu;
-                        s_FastClxCache c1, c2;
-                        QString msg;
-                        ASSERT_TRUE(FastClxCore(rect, images[k], o, cpu, c1, nullptr, msg, true));
-                        ASSERT_TRUE(FastClxCore(rect, images[k], o, gpu, c2, nullptr, msg, false));
-                        const double d = worstRgb(cpu, gpu);
-                        if (d > worstAll) {
-                            worstAll = d;
-                            at = o;
-                        }
-                        const double in = worstRgbInside(cpu, gpu, fastClxMargin(radius) + 1);
-                        if (in > worstInside) {
-                            worstInside = in;
-                            atInside = o;
-                        }
-                    }
-        std::printf("%s: worst over the slider's corners %.0f levels (radius %.1f amount %.1f shadows %.2f "
-                    "highlights %.2f); away from the edges %.0f (radius %.1f amount %.1f shadows %.2f "
-                    "highlights %.2f)\n",
-                    names[k], worstAll, at.radius, at.amount, at.shadows, at.highlights, worstInside,
-                    atInside.radius, atInside.amount, atInside.shadows, atInside.highlights);
-        for (const s_FastClxOpt& o : defaultAndBuiltIns()) {
-            PixelPlane cpu, gpu;
-            s_FastClxCache c1, c2;
-            QString msg;
-            ASSERT_TRUE(FastClxCore(rect, images[k], o, cpu, c1, nullptr, msg, true));
-            ASSERT_TRUE(FastClxCore(rect, images[k], o, gpu, c2, nullptr, msg, false));
-            std::printf("%s: radius %.2f amount %.2f: %.0f levels\n", names[k], o.radius, o.amount, worstRgb(cpu, gpu));
+    const s_FastClxOpt o{30.0f, 3.0f, 0.14f, -0.07f};
+    for (Ombri::DataStorage::ChannelType type : {ctUInt8, ctUInt16, ctFloat}) {
+        SCOPED_TRACE(typeName(type));
+        const double level = type == ctFloat ? 0.302 : std::round(0.302 * fullScaleOf(type));
+        const DataPyramid pyramid(makePlane({Channel::Red, Channel::Green, Channel::Blue}, type, 700, 300,
+                                            {{level}, {level}, {level}}));
+        const RectT<int> rect(0, 0, 700, 300);
+        PixelPlane cpu, gpu;
+        s_FastClxCache c1, c2;
+        QString msg;
+        ASSERT_TRUE(FastClxCore(rect, pyramid, o, cpu, c1, nullptr, msg, true));
+        ASSERT_TRUE(FastClxCore(rect, pyramid, o, gpu, c2, nullptr, msg, false));
+        const double first = samples(gpu, Channel::Red)[0];
+        for (Channel c : {Channel::Red, Channel::Green, Channel::Blue}) {
+            const std::vector<double> g = samples(gpu, c), p = samples(cpu, c);
+            for (size_t i = 0; i < g.size(); ++i) {
+                ASSERT_EQ(g[i], first) << "at " << i % 700 << "," << i / 700;
+                if (type == ctFloat)
+                    ASSERT_NEAR(g[i], p[i], 1e-6);
+                else
+                    ASSERT_EQ(g[i], p[i]) << "at " << i % 700 << "," << i / 700;
+            }
         }
-        // Beyond this the routes would compute different pictures, not blur
-        // apart (the pattern's pixel noise is the blurs' worst case: printed).
-        if (k == 0)
-            EXPECT_LE(worstInside, 32.0);
+        if (type == ctUInt8)
+            EXPECT_EQ(first, 41.0);
     }
 }
 
-// A rectangle as one megatile and as many: the same pixels within 1 level,
-// with the fine blur's classic kernel and the wide blur's recursive one.
+// Float samples that are not finite read alike on both routes (NaN and -inf
+// as 0, +inf as 1), in RGB, Gray and Lab.
+TEST(FastClxGpu, NonFiniteSamplesReadAlike)
+{
+    MODES_GPU_REQUIRE(layer);
+    const int w = 300, h = 200;
+    const double bad[] = {std::nan(""), INFINITY, -INFINITY};
+    const struct {
+        std::vector<Channel> channels;
+        std::vector<Channel> compared;
+    } spaces[] = {{{Channel::Red, Channel::Green, Channel::Blue}, {Channel::Red, Channel::Green, Channel::Blue}},
+                  {{Channel::Gray}, {Channel::Gray}},
+                  {{Channel::L, Channel::A, Channel::B}, {Channel::L}}};
+    for (const auto& sp : spaces) {
+        std::vector<std::vector<double>> v;
+        for (size_t k = 0; k < sp.channels.size(); ++k) {
+            std::vector<double> c = photoChannel(w, h, 40u + static_cast<unsigned>(k));
+            if (sp.channels[k] == Channel::A || sp.channels[k] == Channel::B)
+                for (double& x : c)
+                    x = x - 0.5;
+            // A non-finite sample every 97 samples, the three kinds in turn,
+            // and a run of them along the top edge.
+            for (size_t i = k; i < c.size(); i += 97)
+                c[i] = bad[(i / 97) % 3];
+            for (int x = 10; x < 20; ++x)
+                c[static_cast<size_t>(x)] = bad[(x + k) % 3];
+            v.push_back(c);
+        }
+        const DataPyramid pyramid(makePlane(sp.channels, ctFloat, w, h, v));
+        const s_FastClxOpt o{3.6f, 1.5f, 0.035f, 0.028f};
+        PixelPlane cpu, gpu;
+        s_FastClxCache c1, c2;
+        QString msg;
+        ASSERT_TRUE(FastClxCore(RectT<int>(0, 0, w, h), pyramid, o, cpu, c1, nullptr, msg, true));
+        ASSERT_TRUE(FastClxCore(RectT<int>(0, 0, w, h), pyramid, o, gpu, c2, nullptr, msg, false));
+        const Agreement g = agreement(cpu, gpu, sp.compared, fastClxMargin(o.radius) + 1);
+        EXPECT_LE(std::max(g.worstInside, g.worstEdges), 1e-5) << sp.channels.size() << " channels";
+    }
+}
+
+// A rectangle as one megatile and as many: the same pixels exactly, the
+// running sums going on from one megatile to the next.
 TEST(FastClxGpu, NoSeamsBetweenMegatiles)
 {
     MODES_GPU_REQUIRE(layer);
-    const DataPyramid pyramid(photoRgb(420, 300));
-    const RectT<int> rect(30, 20, 400, 280);
-    for (float radius : {3.6f, 30.0f}) {
-        const s_FastClxOpt o{radius, 1.5f, 0.035f, 0.028f};
-        PixelPlane one(pyramid.level(0)), many(pyramid.level(0));
-        FastClxGPUFilter whole, cut;
-        cut.megatile = SizeT<int>(96, 80);
-        ASSERT_TRUE(whole.FastClx_process(pyramid, one, rect, o, nullptr)) << whole.lastFailure();
-        ASSERT_TRUE(cut.FastClx_process(pyramid, many, rect, o, nullptr)) << cut.lastFailure();
-        EXPECT_LE(worstRgb(one, many), 1.0) << radius;
-        EXPECT_GT(worstRgb(one, PixelPlane(pyramid.level(0))), 1.0);
+    for (Ombri::DataStorage::ChannelType type : {ctUInt8, ctFloat}) {
+        const DataPyramid pyramid(photoRgb(420, 300, type));
+        const RectT<int> rect(30, 20, 400, 280);
+        for (float radius : {3.6f, 30.0f}) {
+            const s_FastClxOpt o{radius, 1.5f, 0.035f, 0.028f};
+            PixelPlane one(pyramid.level(0)), many(pyramid.level(0));
+            FastClxGPUFilter whole, cut;
+            cut.megatile = SizeT<int>(96, 80);
+            ASSERT_TRUE(whole.FastClx_process(pyramid, one, rect, o, nullptr)) << whole.lastFailure();
+            ASSERT_TRUE(cut.FastClx_process(pyramid, many, rect, o, nullptr)) << cut.lastFailure();
+            EXPECT_EQ(worstRgb(one, many), 0.0) << typeName(type) << " radius " << radius;
+            EXPECT_GT(worstRgb(one, PixelPlane(pyramid.level(0))), fullScaleOf(type) / 255.0);
+        }
     }
 }
 

@@ -67,6 +67,7 @@ struct PassCase {
     ColorSpace cs;
     int type;
     float brightness, contrast, gamma, saturation;
+    bool nonFinite = false;  // float samples of NaN, +inf and -inf too
 };
 
 double full(int type)
@@ -107,6 +108,11 @@ TEST_P(PostFilterGpuPass, KernelsMatchTheProcessorTilePass)
         values[k][3] = m;
         if (c.type == ctFloat)
             values[k][4] = k == 0 ? -0.2 : 1.3;
+        if (c.nonFinite) {
+            const double bad[] = {std::nan(""), INFINITY, -INFINITY};
+            for (size_t i = 5 + k; i < values[k].size(); i += 23)
+                values[k][i] = bad[(i / 23 + k) % 3];
+        }
     }
     const PixelPlane source = ShadowTest::makePlane(chans, c.type, w, h, values);
 
@@ -198,8 +204,14 @@ TEST_P(PostFilterGpuPass, KernelsMatchTheProcessorTilePass)
     for (Channel ch : chans) {
         const std::vector<double> a = ShadowTest::samples(cpu, ch), b = ShadowTest::samples(gpu, ch);
         double worst = 0;
-        for (size_t i = 0; i < a.size(); ++i)
-            worst = std::max(worst, std::fabs(a[i] - b[i]));
+        for (size_t i = 0; i < a.size(); ++i) {
+            // The same sample, NaN on both routes included, is no difference;
+            // NaN on one route only is the largest.
+            if (a[i] == b[i] || (std::isnan(a[i]) && std::isnan(b[i])))
+                continue;
+            const double e = std::fabs(a[i] - b[i]);
+            worst = std::max(worst, std::isnan(e) ? 1e30 : e);
+        }
         EXPECT_LE(worst, tolerance) << int(ch);
         if (c.cs == ColorSpace::Lab && ch != Channel::L) {
             // The neutral stays neutral on both routes.
@@ -221,7 +233,9 @@ INSTANTIATE_TEST_SUITE_P(
                       PassCase{"lab8", ColorSpace::Lab, ctUInt8, 0.1f, 0.2f, 1.2f, 0.8f},
                       PassCase{"lab16", ColorSpace::Lab, ctUInt16, -0.2f, 0.0f, 1.0f, -0.6f},
                       PassCase{"labFloat", ColorSpace::Lab, ctFloat, 0.0f, 0.3f, 1.5f, 0.5f},
-                      PassCase{"lab8Grey", ColorSpace::Lab, ctUInt8, 0.0f, 0.0f, 1.0f, -1.0f}),
+                      PassCase{"lab8Grey", ColorSpace::Lab, ctUInt8, 0.0f, 0.0f, 1.0f, -1.0f},
+                      PassCase{"rgbFloatNonFinite", ColorSpace::RGB, ctFloat, 0.1f, 0.5f, 1.3f, 0.6f, true},
+                      PassCase{"labFloatNonFinite", ColorSpace::Lab, ctFloat, 0.1f, 0.2f, 1.2f, 0.8f, true}),
     [](const ::testing::TestParamInfo<PassCase>& i) { return std::string(i.param.name); });
 
 } // namespace

@@ -72,7 +72,8 @@ std::vector<Channel> channelsOf(ColorSpace cs)
 // A photo-like plane in sample units with the pixels that tripped the passes
 // before: a 16-bit red with blue a level above green, a neutral Lab grey, a
 // float sample of -0.01, pure primaries and black and white.
-PixelPlane photoPlane(ColorSpace cs, int type, int w, int h)
+// With `nonFinite` (float) some samples are NaN, +inf and -inf as well.
+PixelPlane photoPlane(ColorSpace cs, int type, int w, int h, bool nonFinite = false)
 {
     const double m = fullScale(type);
     const bool integral = type != ctFloat;
@@ -116,6 +117,12 @@ PixelPlane photoPlane(ColorSpace cs, int type, int w, int h)
         if (type == ctFloat)
             put(2, {-0.01});
     }
+    if (nonFinite) {
+        const double bad[] = {std::nan(""), INFINITY, -INFINITY};
+        for (size_t k = 0; k < chans.size(); ++k)
+            for (size_t i = 10 + k; i < values[k].size(); i += 37)
+                values[k][i] = bad[(i / 37 + k) % 3];
+    }
     return makePlane(chans, type, w, h, values);
 }
 
@@ -133,8 +140,14 @@ double worst(const PixelPlane& a, const PixelPlane& b, ColorSpace cs)
     double d = 0;
     for (Channel c : channelsOf(cs)) {
         const std::vector<double> x = samples(a, c), y = samples(b, c);
-        for (size_t i = 0; i < x.size(); ++i)
-            d = std::max(d, std::fabs(x[i] - y[i]));
+        for (size_t i = 0; i < x.size(); ++i) {
+            // The same sample, NaN on both routes included, is no difference;
+            // NaN on one route only is the largest.
+            if (x[i] == y[i] || (std::isnan(x[i]) && std::isnan(y[i])))
+                continue;
+            const double e = std::fabs(x[i] - y[i]);
+            d = std::max(d, std::isnan(e) ? 1e30 : e);
+        }
     }
     return d;
 }
@@ -145,6 +158,7 @@ struct AgreeCase {
     int type;
     bool custom;
     int w, h;
+    bool nonFinite = false;
 };
 
 class ShadowGpuAgreement : public ::testing::TestWithParam<AgreeCase> {};
@@ -155,7 +169,7 @@ TEST_P(ShadowGpuAgreement, MatchesTheProcessorPassAndItsClip)
     MODES_GPU_REQUIRE(layer);
     SL_Param pairs[HueCount];
     distinctPairs(pairs);
-    const PixelPlane source = photoPlane(c.cs, c.type, c.w, c.h);
+    const PixelPlane source = photoPlane(c.cs, c.type, c.w, c.h, c.nonFinite);
     const DataChannel avg = averageOf(c.w, c.h, c.type);
     const RectT<int> all(0, 0, c.w, c.h);
     const double m = fullScale(c.type);
@@ -194,7 +208,10 @@ INSTANTIATE_TEST_SUITE_P(
                       AgreeCase{"lab16", ColorSpace::Lab, ctUInt16, false, 70, 45},
                       AgreeCase{"lab16custom", ColorSpace::Lab, ctUInt16, true, 70, 45},
                       AgreeCase{"labFloatCustom", ColorSpace::Lab, ctFloat, true, 70, 45},
-                      AgreeCase{"rgb8TwoMegatiles", ColorSpace::RGB, ctUInt8, true, 513, 10}),
+                      AgreeCase{"rgb8TwoMegatiles", ColorSpace::RGB, ctUInt8, true, 513, 10},
+                      AgreeCase{"grayFloatNonFinite", ColorSpace::Gray, ctFloat, false, 70, 45, true},
+                      AgreeCase{"rgbFloatNonFinite", ColorSpace::RGB, ctFloat, true, 70, 45, true},
+                      AgreeCase{"labFloatNonFinite", ColorSpace::Lab, ctFloat, true, 70, 45, true}),
     [](const ::testing::TestParamInfo<AgreeCase>& i) { return std::string(i.param.name); });
 
 TEST(ShadowGpu, MegatileTables)
