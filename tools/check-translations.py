@@ -37,6 +37,27 @@ START_TITLE = '<FONT COLOR="#18115A">'
 UNDONE = ('unfinished', 'obsolete', 'vanished')
 
 
+# Texts that sit together in one menu or one row of buttons: their shortcut
+# letters must differ in every language.
+MENUS = {
+    'menu bar': [('MacMenuBar', 'File'), ('MacMenu', '&Run'), ('MacMenu', '&Help')],
+    'File menu': [('MacMenu', '&Open...'), ('OptionsUIClass', 'Recent Files'), ('MacMenu', '&Save...'),
+                  ('MacMenu', '&Print...')],
+    'Run menu': [('MacMenu', '&Run'), ('MacMenu', 'Batch processing...')],
+    'Help menu': [('MacMenu', '&help...'), ('MacMenu', 'OMBRI web-site'), ('MacMenu', '%1 home page...'),
+                  ('MacMenu', 'About OMBRI'), ('MacMenu', 'Quit'), ('MacMenu', 'Preferences...')],
+    'file dialog menu': [('FileFormat', '&Rename'), ('FileFormat', '&Delete'), ('FileFormat', 'Show &hidden files'),
+                         ('FileFormat', '&New Folder')],
+    'save question': [('QuitDialog', '&Don\'t save'), ('QuitDialog', 'Cancel'), ('QuitDialog', '&Save')],
+}
+
+
+def mark_letter(text):
+    """The shortcut letter of a text (lower case), or None."""
+    m = re.search(r'&([^&])', text.replace('&&', ''))
+    return m.group(1).lower() if m else None
+
+
 def looks_like_key(source):
     if source in DIALOG_KEYS:
         return True
@@ -95,7 +116,7 @@ def extract(root):
         return sorted(read_ts(ts))
 
 
-def check_language(used, ts_dir, lang):
+def check_language(used, ts_dir, lang, menus=MENUS):
     faults = []
     files = sorted(f for f in os.listdir(ts_dir) if f.endswith('_%s.ts' % lang))
     if not files:
@@ -134,6 +155,20 @@ def check_language(used, ts_dir, lang):
                 faults.append(where + ': a key translated as itself')
         if (context, source) == (START_CONTEXT, START_KEY) and not forms[0].startswith(START_TITLE):
             faults.append(where + ': the title is not written %s...</FONT>' % START_TITLE)
+    used_pairs = {(c, s) for c, s, _ in used}
+    for menu, items in sorted(menus.items()):
+        letters = {}
+        for context, source in items:
+            if (context, source) not in used_pairs:
+                continue
+            found = entries.get((context, source, ''))
+            text = found[0][0][0] if found and found[0][1] and found[0][0] else source
+            letter = mark_letter(text)
+            if letter:
+                letters.setdefault(letter, []).append(text)
+        for letter, texts in sorted(letters.items()):
+            if len(texts) > 1:
+                faults.append('%s: %s: the shortcut %s is on %s' % (lang, menu, letter, ', '.join(texts)))
     return faults
 
 
@@ -145,10 +180,11 @@ const char* a = QT_TRANSLATE_NOOP("Ctx", "Open %1");
 const char* b = QT_TRANSLATE_NOOP("Ctx", "HINT_Thing");
 const char* c = QT_TRANSLATE_NOOP("Ctx", "&File");
 const char* d = QT_TRANSLATE_NOOP3("Ctx", "Layers", "Attention");
+const char* f = QT_TRANSLATE_NOOP("Ctx", "&Edit");
 QString e() { return QCoreApplication::translate("PluginUI", "startTEXT"); }
 '''
     good = {('Ctx', 'Open %1', ''): 'Open %1', ('Ctx', 'HINT_Thing', ''): '<b>Thing</b>',
-            ('Ctx', '&File', ''): '&File', ('Ctx', 'Layers', ''): 'Layers',
+            ('Ctx', '&File', ''): '&File', ('Ctx', 'Layers', ''): 'Layers', ('Ctx', '&Edit', ''): '&Edit',
             ('PluginUI', 'startTEXT', ''): '<FONT COLOR="#18115A"><b>Hello</b></FONT><br>'}
     bad = [('missing', ('Ctx', 'Layers', ''), None, 'no translation'),
            ('unfinished', ('Ctx', 'Open %1', ''), 'unfinished', 'not finished'),
@@ -157,7 +193,9 @@ QString e() { return QCoreApplication::translate("PluginUI", "startTEXT"); }
            ('key', ('Ctx', 'HINT_Thing', ''), 'HINT_Thing', 'key translated as itself'),
            ('marks', ('Ctx', '&File', ''), '&Fi&le', 'shortcut marks'),
            ('no mark', ('Ctx', '&File', ''), 'File', 'shortcut marks'),
-           ('start', ('PluginUI', 'startTEXT', ''), '<font color="#18115A"><b>Hello</b></font>', 'the title')]
+           ('start', ('PluginUI', 'startTEXT', ''), '<font color="#18115A"><b>Hello</b></font>', 'the title'),
+           ('menu clash', ('Ctx', '&Edit', ''), '&Fix', 'the shortcut f')]
+    menus = {'menu': [('Ctx', '&File'), ('Ctx', '&Edit')]}
 
     def write_ts(path, entries):
         root = ET.Element('TS', version='2.1', language='xx')
@@ -192,7 +230,7 @@ QString e() { return QCoreApplication::translate("PluginUI", "startTEXT"); }
             failures.append('extraction found %d texts, expected %d: %r' % (len(used), len(good), used))
         ts = os.path.join(tmp, 'ts', 'app_xx.ts')
         write_ts(ts, good)
-        clean = check_language(used, os.path.join(tmp, 'ts'), 'xx')
+        clean = check_language(used, os.path.join(tmp, 'ts'), 'xx', menus)
         if clean:
             failures.append('the clean file was refused: %r' % clean)
         for name, key, text, expected in bad:
@@ -202,7 +240,7 @@ QString e() { return QCoreApplication::translate("PluginUI", "startTEXT"); }
             else:
                 entries[key] = text
             write_ts(ts, entries)
-            found = check_language(used, os.path.join(tmp, 'ts'), 'xx')
+            found = check_language(used, os.path.join(tmp, 'ts'), 'xx', menus)
             if len(found) != 1 or expected not in found[0]:
                 failures.append('%s: expected one fault "%s", got %r' % (name, expected, found))
         # Two files of the language that disagree.

@@ -169,18 +169,46 @@ const Given kGivenEnglish[] = {
     {"Clarifex", "btnPrint", "toolTip", "Print (Ctrl+P)"},
 };
 
-// Texts a whole translation may leave as they are in English: names,
-// abbreviations, numbers and units.
-bool mayStayEnglish(const QString& text)
+// Texts a whole translation may leave as they are in English: names (the
+// program's, the maker's, the services', the built-in presets', which start
+// with the maker's name), abbreviations, numbers, versions and units; the
+// open dialog's "All files (*)", which the program does not translate; and,
+// per language, words that read the same in it.
+bool mayStayEnglish(const QString& text, const QString& lang)
 {
-    static const QRegularExpression kept(QStringLiteral(
-        "\\A(Clarifex|OMBRI|Dropbox|Facebook|Flickr|Picasa|Tumblr|Twitter|Google\\+?|OK|HQ|JPEG|PNG|BMP|TIFF|TIF|"
-        "RAW|LZW|RGB|CMYK|Lab|Exif / IPTC|EXIF/IPTC|GPU|sRGB|px|%|\\.\\.\\.|[^A-Za-z]*)\\z"));
+    static const QRegularExpression word(QStringLiteral(
+        "\\A(Clarifex|OMBRI|Dropbox|Facebook|Flickr|Picasa|Tumblr|Twitter|Google\\+?|OK|HQ|JPEG|JPG|PNG|BMP|TIFF|TIF|"
+        "RAW|LZW|RGB|CMYK|Lab|Exif|IPTC|EXIF/IPTC|GPU|sRGB|ICC|px|cm|mm|dpi|ppi|x|%|v\\.?[0-9.]+|[^A-Za-z]*)\\z"));
+    // Each language offered by its own name; the TIFF options' technical
+    // names; the crop ratios named after paper sizes; the tests' printer.
+    static const QStringList kept{"English", "Deutsch", "Français", "Español", "Italiano", "Português",
+                                  "Русский", "日本語", "中文", "Deflate", "Intel (LSB)", "Motorola (MSB)", "Alpha",
+                                  "All files (*)"};
+    static const QRegularExpression ratio(QStringLiteral("\\A[0-9.:\\x{221A}]+ \\([A-Za-z/]+\\)\\z"));
+    static const std::map<QString, QStringList> sameWords = {
+        {"de", {"Name", "Details", "Format:", "Radius", "Original", "Poster"}},
+        {"fr", {"Format:", "Saturation", "Notifications", "Original", "Options", "Compression", "Orientation",
+                "Portrait", "Page", "Auto"}},
+        {"es", {"Original"}},
+        {"pt", {"Original"}},
+        {"it", {"File", "Poster"}},
+    };
     const QString p = plain(text).trimmed();
-    if (kept.match(p).hasMatch())
+    if (p.startsWith(QLatin1String("OMBRI ")) || kept.contains(p) || ratio.match(p).hasMatch())
+        return true;
+    // The about box's lines: the name, the version and the maker.
+    if (p.contains(AppVars::applicationVersion()))
         return true;
     // Names of formats and files ("PNG (*.png)", "photo.png").
-    return p.contains(QLatin1String("(*.")) || p.contains(QLatin1String(".png"));
+    if (p.contains(QLatin1String("(*.")) || p.contains(QLatin1String(".png")))
+        return true;
+    const auto same = sameWords.find(lang);
+    if (same != sameWords.end() && same->second.contains(p))
+        return true;
+    for (const QString& w : p.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        if (!word.match(w).hasMatch())
+            return false;
+    return true;
 }
 
 class Collector {
@@ -192,12 +220,17 @@ public:
         if (!text.trimmed().isEmpty())
             seen.push_back({window, path, property, text});
     }
-    void actions(const QString& window, const QString& path, const QList<QAction*>& list)
+    // A menu's (or the menu bar's) actions; in a menu no two share a shortcut letter.
+    void actions(const QString& window, const QString& path, const QList<QAction*>& list, bool isMenu = false)
     {
         int n = 0;
+        std::map<QChar, QStringList> letters;
         for (QAction* a : list) {
             if (!a->isVisible() || a->isSeparator())
                 continue;
+            const QChar letter = shortcutLetter(a->text());
+            if (isMenu && !letter.isNull())
+                letters[letter] << a->text();
             const QString where = path + QStringLiteral("/action %1").arg(n++);
             add(window, where, QStringLiteral("text"), a->text());
             if (a->toolTip() != QString(a->text()).remove(QLatin1Char('&')))
@@ -206,11 +239,22 @@ public:
             if (a->menu())
                 menu(window, where + QLatin1Char('/') + name(a->menu()), a->menu());
         }
+        for (const auto& entry : letters)
+            if (entry.second.size() > 1)
+                clashes.push_back({window, path, QStringLiteral("shortcut %1").arg(entry.first),
+                                   entry.second.join(QStringLiteral(", "))});
     }
+    static QChar shortcutLetter(const QString& text)
+    {
+        const QString t = QString(text).replace(QLatin1String("&&"), QString());
+        const int at = t.indexOf(QLatin1Char('&'));
+        return at >= 0 && at + 1 < t.size() ? t.at(at + 1).toLower() : QChar();
+    }
+    std::vector<Seen> clashes;
     void menu(const QString& window, const QString& path, QMenu* m)
     {
         add(window, path, QStringLiteral("title"), m->title());
-        actions(window, path, m->actions());
+        actions(window, path, m->actions(), true);
     }
     static QString name(const QObject* o)
     {
@@ -267,7 +311,7 @@ public:
             }
         }
         if (auto* bar = qobject_cast<QMenuBar*>(w))
-            actions(window, path, bar->actions());
+            actions(window, path, bar->actions(), true);
         else
             actions(window, path, w->actions());
         if (auto* button = qobject_cast<QToolButton*>(w); button && button->menu())
@@ -387,7 +431,7 @@ public:
         QTest::qWait(50);
         take(window, main.get());
         if (QMenuBar* bar = main->menuBar())
-            texts.actions(window, QStringLiteral("menuBar"), bar->actions());
+            texts.actions(window, QStringLiteral("menuBar"), bar->actions(), true);
     }
     void selectMode(int number)
     {
@@ -646,6 +690,21 @@ TEST(TextsWalkRule, KeysAreFoundAndWordsPass)
         EXPECT_EQ(!textFault(QString::fromUtf8(r.text)).isEmpty(), r.key) << r.text;
 }
 
+TEST(TextsWalkRule, WhatMayStayEnglish)
+{
+    const struct {
+        const char* text;
+        const char* lang;
+        bool kept;
+    } rows[] = {{"OMBRI Clarifex v.17.0", "ru", true}, {"OK", "jp", true},        {"100%", "de", true},
+                {"OMBRI Default", "fr", true},         {"All files (*)", "es", true}, {"PNG (*.png)", "cn", true},
+                {"Radius", "de", true},                {"Radius", "ru", false},       {"Save", "de", false},
+                {"8.5:11 (Letter)", "it", true},       {"380 x 285", "ru", true},     {"Deutsch", "de", true},
+                {"<b>Shadows</b>", "it", false},       {"Clarifex Help", "pt", false}};
+    for (const auto& r : rows)
+        EXPECT_EQ(mayStayEnglish(QString::fromUtf8(r.text), QLatin1String(r.lang)), r.kept) << r.text << " " << r.lang;
+}
+
 TEST_F(TextsWalk, NoKeyShowsAndTheGivenEnglishTexts)
 {
     Walk english(shots);
@@ -673,6 +732,9 @@ TEST_F(TextsWalk, NoKeyShowsAndTheGivenEnglishTexts)
             ADD_FAILURE() << lang.toStdString() << ": " << fault.toStdString() << ": " << describe(s).toStdString();
     }
     EXPECT_EQ(keys, 0) << "texts that are keys";
+    for (const Seen& s : shown->texts.clashes)
+        ADD_FAILURE() << lang.toStdString() << ": " << s.property.toStdString() << " twice in one menu: "
+                      << s.window.toStdString() << " | " << s.path.toStdString() << ": " << s.text.toStdString();
 
     // The welcome text in the hint pane at the start, its title found in the
     // form the pane recolours.
@@ -713,7 +775,7 @@ TEST_F(TextsWalk, NoKeyShowsAndTheGivenEnglishTexts)
         int same = 0;
         for (const Seen& s : seen) {
             const auto it = inEnglish.find({s.window, s.path, s.property});
-            if (it == inEnglish.end() || it->second != s.text || mayStayEnglish(s.text))
+            if (it == inEnglish.end() || it->second != s.text || mayStayEnglish(s.text, lang))
                 continue;
             if (++same <= 40)
                 ADD_FAILURE() << lang.toStdString() << ": still English: " << describe(s).toStdString();
