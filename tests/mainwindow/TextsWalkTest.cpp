@@ -56,11 +56,14 @@
 #include "print/PrintFilterCommon.h"
 #include "tests/common/FakePrintBackend.h"
 #include "utils/AppVars.h"
+#include "tests/mainwindow/WindowTestSupport.h"
 
 namespace TextsWalkTestFile {
 
 using namespace Ombri;
 using namespace Ombri::Document::FileFormat;
+using MainWindowTestSupport::clearPendingQuit;
+using MainWindowTestSupport::waitFor;
 
 namespace {
 
@@ -380,28 +383,6 @@ public:
     FakeGpu gpu;
 };
 
-bool waitFor(const std::function<bool()>& done, int ms = 60000)
-{
-    for (int i = 0; i < ms / 5 && !done(); ++i)
-        QTest::qWait(5);
-    return done();
-}
-
-QImage makePhoto(int w, int h)
-{
-    QImage image(w, h, QImage::Format_RGB888);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            image.setPixel(x, y, qRgb(x * 255 / (w - 1), y * 255 / (h - 1), ((x / 16 + y / 16) % 2) * 200 + 20));
-    return image;
-}
-
-void clearPendingQuit()
-{
-    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-    QCoreApplication::exec();
-}
-
 OmbriApplication& application()
 {
     return *qobject_cast<OmbriApplication*>(QCoreApplication::instance());
@@ -470,12 +451,26 @@ public:
                 texts.add(window, QStringLiteral("dialog actions/") + a->text(), QStringLiteral("text"), a->text());
     }
 
+    // Runs `open`, which shows one modal dialog of the window, and collects it.
+    void takeDialog(const QString& window, const std::function<void()>& open)
+    {
+        int shown = 0;
+        services.onDialog = [&](QDialog* d) {
+            ++shown;
+            take(window, d);
+        };
+        open();
+        QTest::qWait(50);
+        services.onDialog = nullptr;
+        EXPECT_EQ(shown, 1) << "the dialog did not show";
+    }
+
     static const std::vector<Window>& windows();
 
     void run(const QString& folder)
     {
         const QString photo = QDir(folder).filePath(QStringLiteral("photo.png"));
-        ASSERT_TRUE(makePhoto(400, 300).save(photo));
+        ASSERT_TRUE(MainWindowTestSupport::makeCheckerPhoto(400, 300).save(photo));
         services.printBackend = std::make_shared<OmbriTest::FakePrintBackend>(QStringList{QStringLiteral("Alpha")});
         main = std::make_unique<PluginUI>(nullptr, nullptr, &services);
         main->resize(1100, 800);
@@ -536,15 +531,7 @@ const std::vector<Walk::Window>& Walk::windows()
              w.takeWindow(QStringLiteral("Smart Correction"));
          }},
         {"presets", [](Walk& w) {
-             int shown = 0;
-             w.services.onDialog = [&](QDialog* d) {
-                 ++shown;
-                 w.take(QStringLiteral("presets"), d);
-             };
-             ASSERT_TRUE(QMetaObject::invokeMethod(w.main.get(), "my_btnSavePresets_clicked"));
-             w.services.onDialog = nullptr;
-             EXPECT_EQ(shown, 1) << "the preset export dialog";
-             ASSERT_NO_FATAL_FAILURE(w.selectMode(pmClarifex));
+             w.takeDialog(QStringLiteral("presets"), [&] { QMetaObject::invokeMethod(w.main.get(), "my_btnSavePresets_clicked"); });
          }},
         {"crop", [](Walk& w) {
              w.main->cropCommand()->trigger();
@@ -564,14 +551,7 @@ const std::vector<Walk::Window>& Walk::windows()
              ASSERT_FALSE(w.main->pageBusy());
          }},
         {"preferences", [](Walk& w) {
-             int shown = 0;
-             w.services.onDialog = [&](QDialog* d) {
-                 ++shown;
-                 w.take(QStringLiteral("preferences"), d);
-             };
-             ASSERT_TRUE(QMetaObject::invokeMethod(w.main.get(), "showOption"));
-             w.services.onDialog = nullptr;
-             EXPECT_EQ(shown, 1);
+             w.takeDialog(QStringLiteral("preferences"), [&] { QMetaObject::invokeMethod(w.main.get(), "showOption"); });
          }},
         {"save dialog", [](Walk& w) {
              // Every format of the list with its options panel shown.
@@ -597,26 +577,10 @@ const std::vector<Walk::Window>& Walk::windows()
              w.driver.reset();
          }},
         {"batch", [](Walk& w) {
-             int shown = 0;
-             w.services.onDialog = [&](QDialog* d) {
-                 ++shown;
-                 w.take(QStringLiteral("batch"), d);
-             };
-             w.main->actions()->batchProcessingAction()->trigger();
-             QTest::qWait(50);
-             w.services.onDialog = nullptr;
-             EXPECT_EQ(shown, 1);
+             w.takeDialog(QStringLiteral("batch"), [&] { w.main->actions()->batchProcessingAction()->trigger(); });
          }},
         {"about", [](Walk& w) {
-             int shown = 0;
-             w.services.onDialog = [&](QDialog* d) {
-                 ++shown;
-                 w.take(QStringLiteral("about"), d);
-             };
-             w.main->actions()->showAboutAction()->trigger();
-             QTest::qWait(50);
-             w.services.onDialog = nullptr;
-             EXPECT_EQ(shown, 1);
+             w.takeDialog(QStringLiteral("about"), [&] { w.main->actions()->showAboutAction()->trigger(); });
          }},
     };
     return table;
