@@ -319,11 +319,11 @@
     <name>CropToolUIClass</name>
     <message>
         <source>Without restriction</source>
-        <translation>Ohne Einschränkung</translation>
+        <translation>Frei</translation>
     </message>
     <message>
         <source>Custom</source>
-        <translation>Benutzerdefiniert</translation>
+        <translation>Eigenes</translation>
     </message>
     <message>
         <source>Original</source>

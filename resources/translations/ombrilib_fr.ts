@@ -319,7 +319,7 @@
     <name>CropToolUIClass</name>
     <message>
         <source>Without restriction</source>
-        <translation>Sans contrainte</translation>
+        <translation>Libre</translation>
     </message>
     <message>
         <source>Custom</source>

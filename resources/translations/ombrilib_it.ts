@@ -319,7 +319,7 @@
     <name>CropToolUIClass</name>
     <message>
         <source>Without restriction</source>
-        <translation>Senza vincoli</translation>
+        <translation>Libero</translation>
     </message>
     <message>
         <source>Custom</source>
