@@ -1487,14 +1487,14 @@ Bitte prüfen Sie, ob der Dateiname richtig angegeben wurde.</translation>
     </message>
     <message>
         <source>Compression</source>
-        <translation>Komprimierung</translation>
+        <translation>Kompression</translation>
     </message>
 </context>
 <context>
     <name>SaveOptionsTiffClass</name>
     <message>
         <source>Compression</source>
-        <translation>Komprimierung</translation>
+        <translation>Kompression</translation>
     </message>
     <message>
         <source>None</source>
