@@ -864,7 +864,7 @@ Compruebe que el nombre del archivo es correcto.</translation>
     </message>
     <message>
         <source>Quit</source>
-        <translation>Salir</translation>
+        <translation>Salir de</translation>
     </message>
     <message>
         <source>%1 home page...</source>

@@ -864,7 +864,7 @@ Verificare che il nome del file indicato sia corretto.</translation>
     </message>
     <message>
         <source>Quit</source>
-        <translation>Esci</translation>
+        <translation>Esci da</translation>
     </message>
     <message>
         <source>%1 home page...</source>
