@@ -594,11 +594,11 @@
     </message>
     <message>
         <source>Under Image Window</source>
-        <translation>Abaixo da janela da imagem</translation>
+        <translation>Abaixo da imagem</translation>
     </message>
     <message>
         <source>Under Settings Panel</source>
-        <translation>Abaixo do painel de ajustes</translation>
+        <translation>Abaixo dos ajustes</translation>
     </message>
     <message>
         <source>Hide</source>

@@ -595,11 +595,11 @@
     </message>
     <message>
         <source>Under Image Window</source>
-        <translation>Под окном изображения</translation>
+        <translation>Под изображением</translation>
     </message>
     <message>
         <source>Under Settings Panel</source>
-        <translation>Под панелью настроек</translation>
+        <translation>Под настройками</translation>
     </message>
     <message>
         <source>Hide</source>
