@@ -44,7 +44,11 @@ public:
         form->setObjectName("Clarifex");
         form->resize(260, 195);
         verticalLayout = new QVBoxLayout(form);
+        // Slim margins, as in the other modes' panels, and none inside the
+        // presets block: the panel is narrow, and the three preset buttons
+        // need the room for their texts in the longer languages.
         verticalLayout->setSpacing(2);
+        verticalLayout->setContentsMargins(2, 4, 2, 0);
 
         frameScalePyramid = new QFrame(form);
         frameScalePyramid->setObjectName("frameScalePyramid");
@@ -107,6 +111,8 @@ public:
         presetsBlock->setObjectName("presetsBlock");
         presetsBlock->setMinimumWidth(250);
         auto* presetLayout = new QVBoxLayout(presetsBlock);
+        presetLayout->setSpacing(2);
+        presetLayout->setContentsMargins(0, 0, 0, 0);
         auto* line = new QFrame(presetsBlock);
         line->setObjectName("line");
         line->setFrameShape(QFrame::HLine);
@@ -122,6 +128,8 @@ public:
         auto* frame = new QFrame(presetsBlock);
         frame->setObjectName("frame");
         auto* buttons = new QHBoxLayout(frame);
+        buttons->setSpacing(0);
+        buttons->setContentsMargins(0, 0, 0, 0);
         savePreset = new QPushButton(frame);
         savePreset->setObjectName("savePreset");
         deletePreset = new QPushButton(frame);

@@ -753,7 +753,7 @@
     </message>
     <message>
         <source>Gamma</source>
-        <translation>Gamma</translation>
+        <translation>Gamma tonale</translation>
     </message>
     <message>
         <source>Saturation</source>

@@ -1223,7 +1223,7 @@ Bitte prüfen Sie, ob der Dateiname richtig angegeben wurde.</translation>
     </message>
     <message>
         <source>Reset margins</source>
-        <translation>Ränder zurücksetzen</translation>
+        <translation>Standardränder</translation>
     </message>
     <message>
         <source>%</source>
@@ -1475,7 +1475,7 @@ Bitte prüfen Sie, ob der Dateiname richtig angegeben wurde.</translation>
     </message>
     <message>
         <source>Interlaced</source>
-        <translation>Interlaced</translation>
+        <translation>Zeilensprung</translation>
     </message>
     <message>
         <source>Profile</source>

@@ -1223,7 +1223,7 @@ Compruebe que el nombre del archivo es correcto.</translation>
     </message>
     <message>
         <source>Reset margins</source>
-        <translation>Restablecer márgenes</translation>
+        <translation>Reiniciar márgenes</translation>
     </message>
     <message>
         <source>%</source>

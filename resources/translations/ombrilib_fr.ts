@@ -1223,7 +1223,7 @@ Vérifiez que le nom de fichier indiqué est correct.</translation>
     </message>
     <message>
         <source>Reset margins</source>
-        <translation>Réinitialiser les marges</translation>
+        <translation>Marges par défaut</translation>
     </message>
     <message>
         <source>%</source>

@@ -1219,7 +1219,7 @@ Please verify the correct file name was given.</source>
     </message>
     <message>
         <source>Page Setup</source>
-        <translation>Параметры страницы</translation>
+        <translation>Макет страницы</translation>
     </message>
     <message>
         <source>Reset margins</source>
