@@ -214,6 +214,14 @@ bool mayStayEnglish(const QString& text, const QString& lang)
     return true;
 }
 
+// A walk's path without the places among siblings ("frame#3/save#0" reads
+// "frame/save").
+QString namesOnly(const QString& path)
+{
+    static const QRegularExpression place(QStringLiteral("#\\d+(?=/|\\z)"));
+    return QString(path).remove(place);
+}
+
 class Collector {
 public:
     std::vector<Seen> seen;
@@ -669,6 +677,14 @@ TEST(TextsWalkRule, WhatMayStayEnglish)
         EXPECT_EQ(mayStayEnglish(QString::fromUtf8(r.text), QLatin1String(r.lang)), r.kept) << r.text << " " << r.lang;
 }
 
+TEST(TextsWalkRule, PathsMatchByNamesAlone)
+{
+    EXPECT_EQ(namesOnly(QStringLiteral("PluginUIClass/tab_Param#1/Clarifex#2/presetsBlock#2/label#1")),
+              QStringLiteral("PluginUIClass/tab_Param/Clarifex/presetsBlock/label"));
+    EXPECT_EQ(namesOnly(QStringLiteral("a#12/b/menu")), QStringLiteral("a/b/menu"));
+    EXPECT_EQ(namesOnly(QStringLiteral("Ui#Form#3")), QStringLiteral("Ui#Form"));
+}
+
 TEST_F(TextsWalk, NoKeyShowsAndTheGivenEnglishTexts)
 {
     Walk english(shots);
@@ -733,13 +749,15 @@ TEST_F(TextsWalk, NoKeyShowsAndTheGivenEnglishTexts)
 
     // A whole translation: nothing left in English, nothing cut off.
     if (lang != QLatin1String("en") && qEnvironmentVariable("OMBRI_TEST_WHOLE_LANGUAGE") == QLatin1String("1")) {
-        std::map<std::tuple<QString, QString, QString>, QString> inEnglish;
+        // Matched by object names alone: a mode's form made anew for the
+        // language sits at another place among its siblings.
+        std::map<std::tuple<QString, QString, QString>, QStringList> inEnglish;
         for (const Seen& s : english.texts.seen)
-            inEnglish[{s.window, s.path, s.property}] = s.text;
+            inEnglish[{s.window, namesOnly(s.path), s.property}] << s.text;
         int same = 0;
         for (const Seen& s : seen) {
-            const auto it = inEnglish.find({s.window, s.path, s.property});
-            if (it == inEnglish.end() || it->second != s.text || mayStayEnglish(s.text, lang))
+            const auto it = inEnglish.find({s.window, namesOnly(s.path), s.property});
+            if (it == inEnglish.end() || !it->second.contains(s.text) || mayStayEnglish(s.text, lang))
                 continue;
             if (++same <= 40)
                 ADD_FAILURE() << lang.toStdString() << ": still English: " << describe(s).toStdString();
