@@ -42,9 +42,9 @@ struct Preset {
     double value;
 };
 const Preset kPresets[] = {
-    {"Without restriction", 0},
-    {"Custom", -1},
-    {"Original", -2},
+    {QT_TRANSLATE_NOOP("CropToolUIClass", "Without restriction"), 0},
+    {QT_TRANSLATE_NOOP("CropToolUIClass", "Custom"), -1},
+    {QT_TRANSLATE_NOOP("CropToolUIClass", "Original"), -2},
     {nullptr, 0},  // separator
     {"1:1", 1},
     {"6:7", 6.0 / 7.0},
@@ -256,7 +256,8 @@ void CropToolUI::Retranslate()
     ui->cropOpacity->setText(QCoreApplication::translate("CropEditor", "Opacity:"));
     for (int i = 0; i < 3; ++i)
         ui->comboAspList->setItemText(i, QCoreApplication::translate("CropToolUIClass", kPresets[i].text));
-    const char* units[] = {"Pixel", "Inch", "Centimeter"};
+    const char* units[] = {QT_TRANSLATE_NOOP("CropToolUIClass", "Pixel"), QT_TRANSLATE_NOOP("CropToolUIClass", "Inch"),
+                           QT_TRANSLATE_NOOP("CropToolUIClass", "Centimeter")};
     for (int i = 0; i < 3; ++i)
         ui->comboUnitList->setItemText(i, QCoreApplication::translate("CropToolUIClass", units[i]));
 }
@@ -343,11 +344,11 @@ bool CropToolUI::downCropTool(bool& ok, s_CropOption& option)
             const int w = fixed ? option.fixedSize.width : roundInt(source.width * option.size.width);
             const int h = fixed ? option.fixedSize.height : roundInt(source.height * option.size.height);
             if (w < 5 || h < 5) {
-                message("Invalid size for crop operation.");
+                message(QT_TRANSLATE_NOOP("CropToolUI", "Invalid size for crop operation."));
                 return false;
             }
             if (!tool.checkCrop(option)) {
-                message("Crop area outside of source rectangle.");
+                message(QT_TRANSLATE_NOOP("CropToolUI", "Crop area outside of source rectangle."));
                 return false;
             }
             tool.lastCrop = option;

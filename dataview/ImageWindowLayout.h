@@ -99,7 +99,7 @@ private:
     int arrangement = 0;
     QPointer<QWidget> progress;
     bool titled = false;
-    const char* titles[2] = {"After", "Before"};
+    const char* titles[2] = {QT_TRANSLATE_NOOP("ImageWindow", "After"), QT_TRANSLATE_NOOP("ImageWindow", "Before")};
     eSplitIndex currentTab = MasterIndex;
     bool dragging = false;
     QPoint dragStart;

@@ -1,5 +1,6 @@
 #include "dataview/Navigator.h"
 
+#include <QCoreApplication>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -54,7 +55,7 @@ DataView::SpecialScheme sized4(DataView::SpecialScheme s)
 Navigator::Navigator(QWidget* parent) : QFrame(parent)
 {
     setObjectName("Navigator");
-    fitText = tr("Fit image");
+    fitText = QCoreApplication::translate("Ombri::DataView::Navigator", "Fit image");
 
     gpu = new GPU::GPUWidget(this);
     gpu->setObjectName("NavigatorGPU");
@@ -245,17 +246,17 @@ void Navigator::Retranslate()
 
 void Navigator::retranslateUi(QWidget*)
 {
-    setStatusTip(tr("NAVIGATOR_HINT"));
-    caption->setText(tr("Navigator"));
-    caption->setToolTip(tr("Navigator"));
-    zoomBox->setToolTip(tr("Scaling"));
-    slider->setToolTip(tr("Scaling"));
-    zoomOut->setToolTip(tr("Reduce Scale"));
-    zoomIn->setToolTip(tr("Increase Scale"));
+    setStatusTip(QCoreApplication::translate("Ombri::DataView::Navigator", "NAVIGATOR_HINT"));
+    caption->setText(QCoreApplication::translate("Ombri::DataView::Navigator", "Navigator"));
+    caption->setToolTip(QCoreApplication::translate("Ombri::DataView::Navigator", "Navigator"));
+    zoomBox->setToolTip(QCoreApplication::translate("Ombri::DataView::Navigator", "Scaling"));
+    slider->setToolTip(QCoreApplication::translate("Ombri::DataView::Navigator", "Scaling"));
+    zoomOut->setToolTip(QCoreApplication::translate("Ombri::DataView::Navigator", "Reduce Scale"));
+    zoomIn->setToolTip(QCoreApplication::translate("Ombri::DataView::Navigator", "Increase Scale"));
     const QString edit = zoomBox->currentText();
     const int fitIndex = zoomBox->findText(fitText, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (fitIndex >= 0) {
-        fitText = tr("Fit image");
+        fitText = QCoreApplication::translate("Ombri::DataView::Navigator", "Fit image");
         zoomBox->setItemText(fitIndex, fitText);
         setPopupWidth();
     }

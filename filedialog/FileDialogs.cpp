@@ -127,8 +127,8 @@ LoadFileDialog::LoadFileDialog(QWidget* parent, const FileFormatManager* manager
             anyRaw = true;
         }
     }
-    const QString images = ffText("Image types") + QStringLiteral(" (") + allPatterns + QStringLiteral(")");
-    const QString raw = ffText("RAW Images") + QStringLiteral(" (") + rawPatterns + QStringLiteral(")");
+    const QString images = ffText(QT_TRANSLATE_NOOP("FileFormat", "Image types")) + QStringLiteral(" (") + allPatterns + QStringLiteral(")");
+    const QString raw = ffText(QT_TRANSLATE_NOOP("FileFormat", "RAW Images")) + QStringLiteral(" (") + rawPatterns + QStringLiteral(")");
     const QString all = QStringLiteral("All files (*)");
     if (manager->formats().size() >= 2) {
         openFilters << images;
@@ -157,7 +157,7 @@ bool LoadFileDialog::exec()
         dialog.OnAttention(0);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.buttonOptions()->hide();
-        dialog.buttonOptions()->setText(ffText("Show Options"));
+        dialog.buttonOptions()->setText(ffText(QT_TRANSLATE_NOOP("FileFormat", "Show Options")));
         dialog.setDirectory(startPath);
         dialog.setNameFilters(openFilters);
         dialog.selectFile(fileName);
@@ -172,14 +172,14 @@ bool LoadFileDialog::exec()
         if (fileNames.isEmpty())
             return false;
     } else if (singleFile) {
-        const QString chosen = QFileDialog::getOpenFileName(parentWidget, ffText("Select file to open"), startPath,
+        const QString chosen = QFileDialog::getOpenFileName(parentWidget, ffText(QT_TRANSLATE_NOOP("FileFormat", "Select file to open")), startPath,
                                                             filterString);
         fileNames.clear();
         if (chosen.isEmpty())
             return false;
         fileNames << chosen;
     } else {
-        fileNames = QFileDialog::getOpenFileNames(parentWidget, ffText("Select one or more files to open"), startPath,
+        fileNames = QFileDialog::getOpenFileNames(parentWidget, ffText(QT_TRANSLATE_NOOP("FileFormat", "Select one or more files to open")), startPath,
                                                   filterString);
         if (fileNames.isEmpty())
             return false;
@@ -303,7 +303,7 @@ void SaveFileDialog::ShowOptionsPanel()
         return;
     OmbriFileDialog& dialog = *fileDialog;
     optionsShown = true;
-    dialog.buttonOptions()->setText(ffText("Hide Options"));
+    dialog.buttonOptions()->setText(ffText(QT_TRANSLATE_NOOP("FileFormat", "Hide Options")));
     dialog.buttonOptions()->setArrowType(Qt::UpArrow);
     addedHeight = 0;
     QWidget* panel = saveOptions.isNull() ? nullptr : saveOptions->panel.data();
@@ -338,7 +338,7 @@ void SaveFileDialog::HideOptionPanel()
         return;
     OmbriFileDialog& dialog = *fileDialog;
     optionsShown = false;
-    dialog.buttonOptions()->setText(ffText("Show Options"));
+    dialog.buttonOptions()->setText(ffText(QT_TRANSLATE_NOOP("FileFormat", "Show Options")));
     dialog.buttonOptions()->setArrowType(Qt::DownArrow);
     QWidget* panel = saveOptions.isNull() ? nullptr : saveOptions->panel.data();
     if (!panel || panel->parentWidget() != &dialog)
@@ -355,7 +355,7 @@ void SaveFileDialog::HideOptionPanel()
 
 bool SaveFileDialog::cancel()
 {
-    manager->SetLastError(ffText("Canceled by user"));
+    manager->SetLastError(ffText(QT_TRANSLATE_NOOP("FileFormat", "Canceled by user")));
     saveOptions = FileFormatBase::OptionsPtr();
     return false;
 }
@@ -377,8 +377,8 @@ bool SaveFileDialog::resolveTarget(QString& target, bool askOverwrite)
     // format stays, and the name says so.
     target += QLatin1Char('.') + QString::fromUtf8(format->DefaultExtension());
     if (askOverwrite && QFileInfo::exists(target)) {
-        QMessageBox box(QMessageBox::Question, useSystemDialog ? ffText("Save as") : fileDialog->windowTitle(),
-                        ffText("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(target).fileName()),
+        QMessageBox box(QMessageBox::Question, useSystemDialog ? ffText(QT_TRANSLATE_NOOP("FileFormat", "Save as")) : fileDialog->windowTitle(),
+                        ffText(QT_TRANSLATE_NOOP("FileFormat", "%1 already exists.\nDo you want to replace it?")).arg(QFileInfo(target).fileName()),
                         QMessageBox::Yes | QMessageBox::No, fileDialog ? fileDialog.get() : parentWidget);
         box.setTextFormat(Qt::PlainText);
         box.setDefaultButton(QMessageBox::No);
@@ -395,7 +395,7 @@ bool SaveFileDialog::exec()
     QString target;
     if (fileDialog) {
         fileDialog->iconProvider().SetEnableJobContext(true);
-        fileDialog->buttonOptions()->setText(ffText("Show Options"));
+        fileDialog->buttonOptions()->setText(ffText(QT_TRANSLATE_NOOP("FileFormat", "Show Options")));
         fileDialog->buttonOptions()->setArrowType(Qt::DownArrow);
         if (fileDialog->exec() != QDialog::Accepted)
             return cancel();
@@ -403,7 +403,7 @@ bool SaveFileDialog::exec()
         if (target.isEmpty())
             return cancel();
     } else {
-        target = QFileDialog::getSaveFileName(parentWidget, ffText("Save as"), fileName, filterString);
+        target = QFileDialog::getSaveFileName(parentWidget, ffText(QT_TRANSLATE_NOOP("FileFormat", "Save as")), fileName, filterString);
         if (target.isEmpty())
             return cancel();
     }
@@ -417,7 +417,7 @@ bool SaveFileDialog::exec()
     QWidget* panel = saveOptions->panel.data();
     if (!fileDialog && panel) {
         QDialog box;
-        box.setWindowTitle(ffText("Save as"));
+        box.setWindowTitle(ffText(QT_TRANSLATE_NOOP("FileFormat", "Save as")));
         auto* grid = new QGridLayout(&box);
         panel->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
         grid->addWidget(panel, 0, 0);

@@ -438,13 +438,13 @@ void Ui_OmbriFileDialogClass::setupUi(QDialog* dialog)
 void Ui_OmbriFileDialogClass::retranslateUi(QDialog*)
 {
     auto tip = [](const char* text) { return QCoreApplication::translate("OmbriFileDialogClass", text); };
-    backButton->setToolTip(tip("Back"));
-    forwardButton->setToolTip(tip("Forward"));
-    toParentButton->setToolTip(tip("Parent Directory"));
-    newFolderButton->setToolTip(tip("Create New Folder"));
-    listModeButton->setToolTip(tip("List View"));
-    detailModeButton->setToolTip(tip("Detail View"));
-    thumbModeButton->setToolTip(tip("Thumbnails View"));
+    backButton->setToolTip(tip(QT_TRANSLATE_NOOP("OmbriFileDialogClass", "Back")));
+    forwardButton->setToolTip(tip(QT_TRANSLATE_NOOP("OmbriFileDialogClass", "Forward")));
+    toParentButton->setToolTip(tip(QT_TRANSLATE_NOOP("OmbriFileDialogClass", "Parent Directory")));
+    newFolderButton->setToolTip(tip(QT_TRANSLATE_NOOP("OmbriFileDialogClass", "Create New Folder")));
+    listModeButton->setToolTip(tip(QT_TRANSLATE_NOOP("OmbriFileDialogClass", "List View")));
+    detailModeButton->setToolTip(tip(QT_TRANSLATE_NOOP("OmbriFileDialogClass", "Detail View")));
+    thumbModeButton->setToolTip(tip(QT_TRANSLATE_NOOP("OmbriFileDialogClass", "Thumbnails View")));
 }
 
 // ---- construction ---------------------------------------------------------------------
@@ -593,11 +593,11 @@ void OmbriFileDialog::createWidgets()
     m_sortMenu.addSeparator();
     auto* orderGroup = new QActionGroup(&m_sortMenu);
     orderGroup->setExclusive(true);
-    QAction* ascending = m_sortMenu.addAction(dialogText("Sort Ascending"));
+    QAction* ascending = m_sortMenu.addAction(dialogText(QT_TRANSLATE_NOOP("FileFormat", "Sort Ascending")));
     ascending->setCheckable(true);
     ascending->setData(0);
     orderGroup->addAction(ascending);
-    QAction* descending = m_sortMenu.addAction(dialogText("Sort Descending"));
+    QAction* descending = m_sortMenu.addAction(dialogText(QT_TRANSLATE_NOOP("FileFormat", "Sort Descending")));
     descending->setCheckable(true);
     descending->setData(1);
     orderGroup->addAction(descending);
@@ -774,31 +774,31 @@ void OmbriFileDialog::showEvent(QShowEvent* e)
     Ui_OmbriFileDialogClass& ui = *m_ui;
     ui.retranslateUi(this);
     move(m_savedPosition);
-    ui.lookInLabel->setText(dialogText("LookIn"));
+    ui.lookInLabel->setText(dialogText(QT_TRANSLATE_NOOP("FileFormat", "LookIn")));
     if (m_fileMode == QFileDialog::Directory || m_fileMode == kDirectoryOnly)
-        ui.fileNameLabel->setText(dialogText("Directory") + QLatin1Char(':'));
+        ui.fileNameLabel->setText(dialogText(QT_TRANSLATE_NOOP("FileFormat", "Directory")) + QLatin1Char(':'));
     else
-        ui.fileNameLabel->setText(dialogText("FileName") + QLatin1Char(':'));
-    ui.fileTypeLabel->setText(dialogText("FileType") + QLatin1Char(':'));
+        ui.fileNameLabel->setText(dialogText(QT_TRANSLATE_NOOP("FileFormat", "FileName")) + QLatin1Char(':'));
+    ui.fileTypeLabel->setText(dialogText(QT_TRANSLATE_NOOP("FileFormat", "FileType")) + QLatin1Char(':'));
     if (m_acceptMode == QFileDialog::AcceptSave) {
         if (QPushButton* button = ui.buttonBox->button(QDialogButtonBox::Save))
-            button->setText(dialogText("AcceptSave"));
-        setWindowTitle(dialogText("Save as"));
+            button->setText(dialogText(QT_TRANSLATE_NOOP("FileFormat", "AcceptSave")));
+        setWindowTitle(dialogText(QT_TRANSLATE_NOOP("FileFormat", "Save as")));
     } else {
         if (QPushButton* button = ui.buttonBox->button(QDialogButtonBox::Open))
-            button->setText(dialogText("AcceptOpen"));
+            button->setText(dialogText(QT_TRANSLATE_NOOP("FileFormat", "AcceptOpen")));
         if (m_fileMode == QFileDialog::ExistingFiles)
-            setWindowTitle(dialogText("Select one or more files to open"));
+            setWindowTitle(dialogText(QT_TRANSLATE_NOOP("FileFormat", "Select one or more files to open")));
         else if (m_fileMode == QFileDialog::ExistingFile)
-            setWindowTitle(dialogText("Select file to open"));
+            setWindowTitle(dialogText(QT_TRANSLATE_NOOP("FileFormat", "Select file to open")));
     }
     if (QPushButton* button = ui.buttonBox->button(QDialogButtonBox::Cancel))
-        button->setText(dialogText("Reject"));
-    m_renameAction->setText(dialogText("&Rename"));
-    m_deleteAction->setText(dialogText("&Delete"));
-    m_showHiddenAction->setText(dialogText("Show &hidden files"));
-    m_newFolderAction->setText(dialogText("&New Folder"));
-    ui.toolButtonSort->setText(dialogText("Sort") + QLatin1Char(' '));
+        button->setText(dialogText(QT_TRANSLATE_NOOP("FileFormat", "Reject")));
+    m_renameAction->setText(dialogText(QT_TRANSLATE_NOOP("FileFormat", "&Rename")));
+    m_deleteAction->setText(dialogText(QT_TRANSLATE_NOOP("FileFormat", "&Delete")));
+    m_showHiddenAction->setText(dialogText(QT_TRANSLATE_NOOP("FileFormat", "Show &hidden files")));
+    m_newFolderAction->setText(dialogText(QT_TRANSLATE_NOOP("FileFormat", "&New Folder")));
+    ui.toolButtonSort->setText(dialogText(QT_TRANSLATE_NOOP("FileFormat", "Sort")) + QLatin1Char(' '));
     // Typing starts in the name field with its text selected, as in the
     // system's dialogs: a path typed at once replaces the proposed name. With
     // the focus on the list, the keys went to its keyboard search instead

@@ -456,7 +456,7 @@ void OmbriFileDialog::accept()
             finish({fn});
             return;
         }
-        if (askYesNo(acceptText("%1 already exists.\nDo you want to replace it?").arg(info.fileName())))
+        if (askYesNo(acceptText(QT_TRANSLATE_NOOP("FileFormat", "%1 already exists.\nDo you want to replace it?")).arg(info.fileName())))
             finish({fn});
         return;
     }
@@ -472,7 +472,7 @@ void OmbriFileDialog::accept()
             if (!info.exists())
                 info = QFileInfo(getEnvironmentVariable(file));
             if (!info.exists()) {
-                warn(acceptText("%1\nFile not found.\nPlease verify the correct file name was given.")
+                warn(acceptText(QT_TRANSLATE_NOOP("FileFormat", "%1\nFile not found.\nPlease verify the correct file name was given."))
                          .arg(QFileInfo(file).fileName()));
                 return;
             }

@@ -466,19 +466,28 @@ void OmbriFileDialog::OnAttention(int lostFeatures)
         m_ui->labelAttention->hide();
         return;
     }
+    struct Marked {
+        const char* source;
+        const char* comment;
+    };
     static const struct {
         int bit;
-        const char* text;
-    } items[] = {{0x02, "Transparency"}, {0x04, "Profile"}, {0x08, "EXIF/IPTC"}, {0x40, "Layers"},
-                 {0x80, "Color Space"},  {0x100, "Bit Depth"}, {0x10, "Ombri Info"}};
-    QString text = noticeText("Attention! Lost data:", "Attention") + QLatin1Char(' ');
+        Marked text;
+    } items[] = {{0x02, QT_TRANSLATE_NOOP3("FileFormat", "Transparency", "Attention")},
+                 {0x04, QT_TRANSLATE_NOOP3("FileFormat", "Profile", "Attention")},
+                 {0x08, QT_TRANSLATE_NOOP3("FileFormat", "EXIF/IPTC", "Attention")},
+                 {0x40, QT_TRANSLATE_NOOP3("FileFormat", "Layers", "Attention")},
+                 {0x80, QT_TRANSLATE_NOOP3("FileFormat", "Color Space", "Attention")},
+                 {0x100, QT_TRANSLATE_NOOP3("FileFormat", "Bit Depth", "Attention")},
+                 {0x10, QT_TRANSLATE_NOOP3("FileFormat", "Ombri Info", "Attention")}};
+    QString text = QCoreApplication::translate("FileFormat", "Attention! Lost data:", "Attention") + QLatin1Char(' ');
     bool first = true;
     for (const auto& item : items) {
         if (!(lostFeatures & item.bit))
             continue;
         if (!first)
             text += QLatin1String(", ");
-        text += noticeText(item.text, "Attention");
+        text += noticeText(item.text.source, item.text.comment);
         first = false;
     }
     m_ui->labelAttention->setText(text);

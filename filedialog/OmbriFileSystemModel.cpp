@@ -526,14 +526,14 @@ QString OmbriFileSystemModel::size(const QModelIndex& idx) const
     const QLocale locale;
     const qint64 kb = 1024, mb = kb * 1024, gb = mb * 1024, tb = gb * 1024;
     if (bytes >= tb)
-        return qt_translate("QFileSystemModel", "%1 TB").arg(locale.toString(double(bytes) / double(tb), 'f', 3));
+        return QCoreApplication::translate("QFileSystemModel", "%1 TB").arg(locale.toString(double(bytes) / double(tb), 'f', 3));
     if (bytes >= gb)
-        return qt_translate("QFileSystemModel", "%1 GB").arg(locale.toString(double(bytes) / double(gb), 'f', 2));
+        return QCoreApplication::translate("QFileSystemModel", "%1 GB").arg(locale.toString(double(bytes) / double(gb), 'f', 2));
     if (bytes >= mb)
-        return qt_translate("QFileSystemModel", "%1 MB").arg(locale.toString(double(bytes) / double(mb), 'f', 1));
+        return QCoreApplication::translate("QFileSystemModel", "%1 MB").arg(locale.toString(double(bytes) / double(mb), 'f', 1));
     if (bytes < kb)
-        return qt_translate("QFileSystemModel", "%1 bytes").arg(locale.toString(bytes));
-    return qt_translate("QFileSystemModel", "%1 KB").arg(locale.toString(bytes / kb));
+        return QCoreApplication::translate("QFileSystemModel", "%1 bytes").arg(locale.toString(bytes));
+    return QCoreApplication::translate("QFileSystemModel", "%1 KB").arg(locale.toString(bytes / kb));
 }
 
 QString OmbriFileSystemModel::type(const QModelIndex& idx) const
@@ -651,15 +651,15 @@ QVariant OmbriFileSystemModel::headerData(int section, Qt::Orientation orientati
             return QVariant();
         switch (section) {
         case 0:
-            return qt_translate("OmbriFileSystemModel", "Name");
+            return QCoreApplication::translate("OmbriFileSystemModel", "Name");
         case 1:
-            return qt_translate("OmbriFileSystemModel", "Size");
+            return QCoreApplication::translate("OmbriFileSystemModel", "Size");
         case 2:
-            return qt_translate("OmbriFileSystemModel", "Kind", "Match OS X Finder");
+            return QCoreApplication::translate("OmbriFileSystemModel", "Kind", "Match OS X Finder");
         case 3:
-            return qt_translate("OmbriFileSystemModel", "Date Modified");
+            return QCoreApplication::translate("OmbriFileSystemModel", "Date Modified");
         case 4:
-            return qt_translate("OmbriFileSystemModel", "Image Properties");
+            return QCoreApplication::translate("OmbriFileSystemModel", "Image Properties");
         default:
             return QVariant();
         }

@@ -166,11 +166,11 @@ void Ui_SaveOptionsBMPClass::setupUi(QWidget* form)
 void Ui_SaveOptionsBMPClass::retranslateUi(QWidget*)
 {
     const char* c = "SaveOptionsBMPClass";
-    groupBox->setTitle(formText(c, "Options"));
-    chAlpha->setText(formText(c, "Transparency"));
-    chProfile->setText(formText(c, "Profile"));
-    chCompress->setText(formText(c, "Compress (RLE)"));
-    chFlip->setText(formText(c, "Flip row order"));
+    groupBox->setTitle(formText(c, QT_TRANSLATE_NOOP("SaveOptionsBMPClass", "Options")));
+    chAlpha->setText(formText(c, QT_TRANSLATE_NOOP("SaveOptionsBMPClass", "Transparency")));
+    chProfile->setText(formText(c, QT_TRANSLATE_NOOP("SaveOptionsBMPClass", "Profile")));
+    chCompress->setText(formText(c, QT_TRANSLATE_NOOP("SaveOptionsBMPClass", "Compress (RLE)")));
+    chFlip->setText(formText(c, QT_TRANSLATE_NOOP("SaveOptionsBMPClass", "Flip row order")));
 }
 
 SaveOptionsBMP::SaveOptionsBMP(FileSaveOptionsBMP* record)
@@ -280,10 +280,10 @@ void Ui_SaveOptionsJpegClass::setupUi(QWidget* form)
 void Ui_SaveOptionsJpegClass::retranslateUi(QWidget*)
 {
     const char* c = "SaveOptionsJpegClass";
-    groupBox->setTitle(formText(c, "Options"));
-    chProfile->setText(formText(c, "Profile"));
-    chExif->setText(formText(c, "Exif / IPTC"));
-    label->setText(formText(c, "Quality"));
+    groupBox->setTitle(formText(c, QT_TRANSLATE_NOOP("SaveOptionsJpegClass", "Options")));
+    chProfile->setText(formText(c, QT_TRANSLATE_NOOP("SaveOptionsJpegClass", "Profile")));
+    chExif->setText(formText(c, QT_TRANSLATE_NOOP("SaveOptionsJpegClass", "Exif / IPTC")));
+    label->setText(formText(c, QT_TRANSLATE_NOOP("SaveOptionsJpegClass", "Quality")));
 }
 
 SaveOptionsJpeg::SaveOptionsJpeg(FileSaveOptionsJpeg* record)
@@ -371,12 +371,12 @@ void Ui_SaveOptionsPNGClass::setupUi(QWidget* form)
 void Ui_SaveOptionsPNGClass::retranslateUi(QWidget*)
 {
     const char* c = "SaveOptionsPNGClass";
-    groupBox->setTitle(formText(c, "Options"));
-    chAlpha->setText(formText(c, "Transparency"));
-    chInterlaced->setText(formText(c, "Interlaced"));
-    chProfile->setText(formText(c, "Profile"));
-    chResolution->setText(formText(c, "Resolution"));
-    label_2->setText(formText(c, "Compression"));
+    groupBox->setTitle(formText(c, QT_TRANSLATE_NOOP("SaveOptionsPNGClass", "Options")));
+    chAlpha->setText(formText(c, QT_TRANSLATE_NOOP("SaveOptionsPNGClass", "Transparency")));
+    chInterlaced->setText(formText(c, QT_TRANSLATE_NOOP("SaveOptionsPNGClass", "Interlaced")));
+    chProfile->setText(formText(c, QT_TRANSLATE_NOOP("SaveOptionsPNGClass", "Profile")));
+    chResolution->setText(formText(c, QT_TRANSLATE_NOOP("SaveOptionsPNGClass", "Resolution")));
+    label_2->setText(formText(c, QT_TRANSLATE_NOOP("SaveOptionsPNGClass", "Compression")));
 }
 
 SaveOptionsPNG::SaveOptionsPNG(FileSaveOptionsPNG* record)
@@ -584,31 +584,31 @@ void Ui_SaveOptionsTiffClass::setupUi(QWidget* form)
 void Ui_SaveOptionsTiffClass::retranslateUi(QWidget*)
 {
     const char* c = "SaveOptionsTiffClass";
-    groupBox_2->setTitle(formText(c, "Compression"));
-    radioButtonNone->setText(formText(c, "None"));
-    radioButtonLZW->setText(formText(c, "LZW"));
-    radioButtonPB->setText(formText(c, "Pack bits"));
-    radioButtonDeflate->setText(formText(c, "Deflate"));
-    radioButtonJPEG->setText(formText(c, "JPEG"));
-    groupBox_7->setTitle(formText(c, "Division"));
-    radioButtonW->setText(formText(c, "Whole"));
-    radioButtonS->setText(formText(c, "Stripped"));
-    radioButtonT->setText(formText(c, "Tiled"));
-    label->setText(formText(c, "Rows per strip"));
-    labelWd->setText(formText(c, "Tile width"));
-    labelHg->setText(formText(c, "Tile height"));
-    groupBox_3->setTitle(formText(c, "Byte order"));
-    radioButtonII->setText(formText(c, "Intel (LSB)"));
-    radioButtonMM->setText(formText(c, "Motorola (MSB)"));
-    groupBox_4->setTitle(formText(c, "Pixel order"));
-    radioButtonContig->setText(formText(c, "Interleaved (RGBRGB)"));
-    radioButtonPlanar->setText(formText(c, "Per channel (RRGGBB)"));
-    groupBox->setTitle(formText(c, "Options"));
-    chAlpha->setText(formText(c, "Transparency"));
-    chProfile->setText(formText(c, "Profile"));
-    chExif->setText(formText(c, "Exif / IPTC"));
-    chLayers->setText(formText(c, "Layers"));
-    groupBox_5->setTitle(formText(c, "JPEG Quality"));
+    groupBox_2->setTitle(formText(c, QT_TRANSLATE_NOOP("SaveOptionsTiffClass", "Compression")));
+    radioButtonNone->setText(formText(c, QT_TRANSLATE_NOOP("SaveOptionsTiffClass", "None")));
+    radioButtonLZW->setText(formText(c, QT_TRANSLATE_NOOP("SaveOptionsTiffClass", "LZW")));
+    radioButtonPB->setText(formText(c, QT_TRANSLATE_NOOP("SaveOptionsTiffClass", "Pack bits")));
+    radioButtonDeflate->setText(formText(c, QT_TRANSLATE_NOOP("SaveOptionsTiffClass", "Deflate")));
+    radioButtonJPEG->setText(formText(c, QT_TRANSLATE_NOOP("SaveOptionsTiffClass", "JPEG")));
+    groupBox_7->setTitle(formText(c, QT_TRANSLATE_NOOP("SaveOptionsTiffClass", "Division")));
+    radioButtonW->setText(formText(c, QT_TRANSLATE_NOOP("SaveOptionsTiffClass", "Whole")));
+    radioButtonS->setText(formText(c, QT_TRANSLATE_NOOP("SaveOptionsTiffClass", "Stripped")));
+    radioButtonT->setText(formText(c, QT_TRANSLATE_NOOP("SaveOptionsTiffClass", "Tiled")));
+    label->setText(formText(c, QT_TRANSLATE_NOOP("SaveOptionsTiffClass", "Rows per strip")));
+    labelWd->setText(formText(c, QT_TRANSLATE_NOOP("SaveOptionsTiffClass", "Tile width")));
+    labelHg->setText(formText(c, QT_TRANSLATE_NOOP("SaveOptionsTiffClass", "Tile height")));
+    groupBox_3->setTitle(formText(c, QT_TRANSLATE_NOOP("SaveOptionsTiffClass", "Byte order")));
+    radioButtonII->setText(formText(c, QT_TRANSLATE_NOOP("SaveOptionsTiffClass", "Intel (LSB)")));
+    radioButtonMM->setText(formText(c, QT_TRANSLATE_NOOP("SaveOptionsTiffClass", "Motorola (MSB)")));
+    groupBox_4->setTitle(formText(c, QT_TRANSLATE_NOOP("SaveOptionsTiffClass", "Pixel order")));
+    radioButtonContig->setText(formText(c, QT_TRANSLATE_NOOP("SaveOptionsTiffClass", "Interleaved (RGBRGB)")));
+    radioButtonPlanar->setText(formText(c, QT_TRANSLATE_NOOP("SaveOptionsTiffClass", "Per channel (RRGGBB)")));
+    groupBox->setTitle(formText(c, QT_TRANSLATE_NOOP("SaveOptionsTiffClass", "Options")));
+    chAlpha->setText(formText(c, QT_TRANSLATE_NOOP("SaveOptionsTiffClass", "Transparency")));
+    chProfile->setText(formText(c, QT_TRANSLATE_NOOP("SaveOptionsTiffClass", "Profile")));
+    chExif->setText(formText(c, QT_TRANSLATE_NOOP("SaveOptionsTiffClass", "Exif / IPTC")));
+    chLayers->setText(formText(c, QT_TRANSLATE_NOOP("SaveOptionsTiffClass", "Layers")));
+    groupBox_5->setTitle(formText(c, QT_TRANSLATE_NOOP("SaveOptionsTiffClass", "JPEG Quality")));
 }
 
 SaveOptionsTiff::SaveOptionsTiff(FileSaveOptionsTiff* record)

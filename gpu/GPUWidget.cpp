@@ -1,5 +1,6 @@
 #include "gpu/GPUWidget.h"
 
+#include <QCoreApplication>
 #include <QDesktopWidget>
 #include <QApplication>
 #include <QDir>
@@ -405,7 +406,7 @@ QString GPUWidget::SupportHint()
         QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/OMBRI/Logs"))
             .absolutePath();
     return QStringLiteral("\n") +
-           tr("Please send the newest log file (Ombri_N.log, the one with the highest number N) from %1 "
+           QCoreApplication::translate("Ombri::GPU::GPUWidget", "Please send the newest log file (Ombri_N.log, the one with the highest number N) from %1 "
               "to support@clarifex.example.")
                .arg(logs) +
            QStringLiteral("\n");
@@ -426,27 +427,27 @@ bool GPUWidget::EvaluateDrawCaps(GPUCaps& caps, bool initSucceeded)
     QString logText, displayText;
     if (!initSucceeded) {
         logText = QStringLiteral("No graphic 3d accelerator has been found.\n");
-        displayText = tr("No graphic 3d accelerator has been found.\n") + SupportHint();
+        displayText = QCoreApplication::translate("Ombri::GPU::GPUWidget", "No graphic 3d accelerator has been found.\n") + SupportHint();
     } else {
         const QString description = caps.version.isEmpty()
                                         ? QString()
                                         : QStringLiteral(" %1 ( %2 : %3 ) ").arg(caps.vendor, caps.renderer, caps.version);
         logText = QStringLiteral("Videocard <%1> not supported required caps:\n").arg(description);
-        displayText = tr("Videocard <%1> not supported required caps:\n").arg(description);
+        displayText = QCoreApplication::translate("Ombri::GPU::GPUWidget", "Videocard <%1> not supported required caps:\n").arg(description);
         bool failed = false;
         if (caps.maxTextureSize <= 127) {
             logText += QStringLiteral(" Too small texture size: %1x%1\n").arg(caps.maxTextureSize);
-            displayText += tr(" Too small texture size: %1x%1\n").arg(caps.maxTextureSize);
+            displayText += QCoreApplication::translate("Ombri::GPU::GPUWidget", " Too small texture size: %1x%1\n").arg(caps.maxTextureSize);
             failed = true;
         }
         if (caps.textureUnits <= 1) {
             logText += QStringLiteral(" Not enough blend stages: %1\n").arg(caps.textureUnits);
-            displayText += tr(" Not enough blend stages: %1\n").arg(caps.textureUnits);
+            displayText += QCoreApplication::translate("Ombri::GPU::GPUWidget", " Not enough blend stages: %1\n").arg(caps.textureUnits);
             failed = true;
         }
         if (!caps.textureFormats[BGRA8]) {
             logText += QStringLiteral(" Not supported texture format: %1\n").arg(QStringLiteral("32BGRA"));
-            displayText += tr(" Not supported texture format: %1\n").arg(QStringLiteral("32BGRA"));
+            displayText += QCoreApplication::translate("Ombri::GPU::GPUWidget", " Not supported texture format: %1\n").arg(QStringLiteral("32BGRA"));
             failed = true;
         }
         if (!caps.extensions.testFlag(OGL::ARB_multitexture)) {

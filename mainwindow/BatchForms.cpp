@@ -99,20 +99,20 @@ void Ui_BatchUIClass::setupUi(QDialog* dialog)
 void Ui_BatchUIClass::retranslateUi(QDialog* dialog)
 {
     auto text = [](const char* text) { return QCoreApplication::translate("BatchUIClass", text); };
-    dialog->setWindowTitle(text("Batch processing"));
-    labelSource->setText(text("Source Folder"));
-    btnSource->setText(text("..."));
-    labelTarget->setText(text("Target Folder"));
-    btnTarget->setText(text("..."));
-    checkScan->setText(text("Recursive scanning of folders"));
-    labelPreset->setText(text("Preset"));
-    labelSaveAs->setText(text("Save As"));
-    labelFilename->setText(text("Target Filename"));
-    cbTrgName->setItemText(0, text("Original filename"));
-    cbTrgName->setItemText(1, text("Add suffix"));
-    cbTrgName->setItemText(2, text("New name (with numbering)"));
-    btnOk->setText(text("Start"));
-    btnCancel->setText(text("Cancel"));
+    dialog->setWindowTitle(text(QT_TRANSLATE_NOOP("BatchUIClass", "Batch processing")));
+    labelSource->setText(text(QT_TRANSLATE_NOOP("BatchUIClass", "Source Folder")));
+    btnSource->setText(text(QT_TRANSLATE_NOOP("BatchUIClass", "...")));
+    labelTarget->setText(text(QT_TRANSLATE_NOOP("BatchUIClass", "Target Folder")));
+    btnTarget->setText(text(QT_TRANSLATE_NOOP("BatchUIClass", "...")));
+    checkScan->setText(text(QT_TRANSLATE_NOOP("BatchUIClass", "Recursive scanning of folders")));
+    labelPreset->setText(text(QT_TRANSLATE_NOOP("BatchUIClass", "Preset")));
+    labelSaveAs->setText(text(QT_TRANSLATE_NOOP("BatchUIClass", "Save As")));
+    labelFilename->setText(text(QT_TRANSLATE_NOOP("BatchUIClass", "Target Filename")));
+    cbTrgName->setItemText(0, text(QT_TRANSLATE_NOOP("BatchUIClass", "Original filename")));
+    cbTrgName->setItemText(1, text(QT_TRANSLATE_NOOP("BatchUIClass", "Add suffix")));
+    cbTrgName->setItemText(2, text(QT_TRANSLATE_NOOP("BatchUIClass", "New name (with numbering)")));
+    btnOk->setText(text(QT_TRANSLATE_NOOP("BatchUIClass", "Start")));
+    btnCancel->setText(text(QT_TRANSLATE_NOOP("BatchUIClass", "Cancel")));
 }
 
 void Ui_BatchProgressUIClass::setupUi(QDialog* dialog)
@@ -166,6 +166,6 @@ void Ui_BatchProgressUIClass::setupUi(QDialog* dialog)
 void Ui_BatchProgressUIClass::retranslateUi(QDialog* dialog)
 {
     auto text = [](const char* text) { return QCoreApplication::translate("BatchProgressUIClass", text); };
-    dialog->setWindowTitle(text("Batch processing"));
-    btnCancel->setText(text("Cancel"));
+    dialog->setWindowTitle(text(QT_TRANSLATE_NOOP("BatchProgressUIClass", "Batch processing")));
+    btnCancel->setText(text(QT_TRANSLATE_NOOP("BatchProgressUIClass", "Cancel")));
 }

@@ -29,13 +29,13 @@ BatchProgressUI::BatchProgressUI(QWidget* parent)
     ui->progressBar->setRange(0, 10000);
     ui->progressBar->setValue(0);
     ui->labelIcon->setPixmap(Ombri::Style::getAppIconPixmap(64, true));
-    ui->labelText1->setText(progressUiText("Preparing..."));
+    ui->labelText1->setText(progressUiText(QT_TRANSLATE_NOOP("BatchProgressUIClass", "Preparing...")));
     ui->labelText2->clear();
     ui->labelText3->clear();
     connect(&timer, &QTimer::timeout, this, &BatchProgressUI::updateProgress);
     connect(ui->btnCancel, &QPushButton::clicked, this, &BatchProgressUI::setCancel);
     confirmCancel = [](QWidget* parentWidget) {
-        return QMessageBox::question(parentWidget, progressUiText("Warning"), progressUiText("Process will be canceled, you are assured ?"),
+        return QMessageBox::question(parentWidget, progressUiText(QT_TRANSLATE_NOOP("BatchProgressUIClass", "Warning")), progressUiText(QT_TRANSLATE_NOOP("BatchProgressUIClass", "Process will be canceled, you are assured ?")),
                                      QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
     };
 }
@@ -141,7 +141,7 @@ void BatchProgressUI::setCancel()
         batch->setCancel();
     else
         progress->cancel.store(true);
-    ui->labelText1->setText(progressUiText("Process is canceled, wait for end..."));
+    ui->labelText1->setText(progressUiText(QT_TRANSLATE_NOOP("BatchProgressUIClass", "Process is canceled, wait for end...")));
     ui->labelText2->clear();
     ui->labelText3->clear();
 }

@@ -103,8 +103,8 @@ qint64 BatchThread::secondsRemaining(qint64 total, qint64 done, qint64 elapsedMs
 
 QString BatchThread::timeRemainText(qint64 secs)
 {
-    const QString prefix = batchingText("Time remain");
-    const QString sec = batchingText("sec"), min = batchingText("min"), hours = batchingText("hour(s)"), days = batchingText("day(s)");
+    const QString prefix = batchingText(QT_TRANSLATE_NOOP("Batching", "Time remain"));
+    const QString sec = batchingText(QT_TRANSLATE_NOOP("Batching", "sec")), min = batchingText(QT_TRANSLATE_NOOP("Batching", "min")), hours = batchingText(QT_TRANSLATE_NOOP("Batching", "hour(s)")), days = batchingText(QT_TRANSLATE_NOOP("Batching", "day(s)"));
     if (secs < 60)
         return prefix + QStringLiteral(": %1 %2").arg(secs).arg(sec);
     if (secs < 3600)
@@ -196,11 +196,11 @@ void BatchThread::work()
         filters << text.split(split, Qt::SkipEmptyParts);
 
     if (sourceDir.isEmpty() || !QFileInfo(sourceDir).isDir()) {
-        errorMessage = batchingText("Invalid source folder name");
+        errorMessage = batchingText(QT_TRANSLATE_NOOP("Batching", "Invalid source folder name"));
         return;
     }
     if (targetDir.isEmpty() || !QFileInfo(targetDir).isDir()) {
-        errorMessage = batchingText("Invalid target folder name");
+        errorMessage = batchingText(QT_TRANSLATE_NOOP("Batching", "Invalid target folder name"));
         return;
     }
     const QString sourceAbs = QDir(sourceDir).absolutePath();
@@ -212,7 +212,7 @@ void BatchThread::work()
     const QString targetCanon = canonicalFolder(targetAbs);
     const bool sameFolder = sourceCanon == targetCanon;
 
-    emit setLabelText(1, batchingText("Scanning of folders"));
+    emit setLabelText(1, batchingText(QT_TRANSLATE_NOOP("Batching", "Scanning of folders")));
 
     auto listFiles = [&](const QString& folder) {
         QStringList out;
@@ -254,7 +254,7 @@ void BatchThread::work()
         }
     }
     if (fileCount == 0) {
-        errorMessage = batchingText("There are no files of supported types");
+        errorMessage = batchingText(QT_TRANSLATE_NOOP("Batching", "There are no files of supported types"));
         return;
     }
 
@@ -279,7 +279,7 @@ void BatchThread::work()
                 outFolder += QLatin1Char('/');
             outFolder += rel;
             if (!QFileInfo(outFolder).isDir() && !QDir().mkpath(outFolder)) {
-                composeMessage(batchingText("Cannot create folder") + QStringLiteral(" '%1'").arg(outFolder));
+                composeMessage(batchingText(QT_TRANSLATE_NOOP("Batching", "Cannot create folder")) + QStringLiteral(" '%1'").arg(outFolder));
                 break;
             }
         }
@@ -287,7 +287,7 @@ void BatchThread::work()
             const QString& path = folder.files[j];
             const qint64 size = QFileInfo(path).size();
             const double share = totalBytes > 0 ? double(size) / double(totalBytes) : 1.0 / double(fileCount);
-            emit setLabelText(1, batchingText("Processing %1 of %2").arg(finished + 1).arg(fileCount));
+            emit setLabelText(1, batchingText(QT_TRANSLATE_NOOP("Batching", "Processing %1 of %2")).arg(finished + 1).arg(fileCount));
             emit setLabelText(3, path);
             if (j > 0) {
                 const qint64 secs = secondsRemaining(totalBytes, handledBytes, clock.elapsed());
@@ -343,7 +343,7 @@ void BatchThread::work()
                     ok = false;
                     if (!canceled()) {
                         const QString why = formats->lastError();
-                        addFailure(path, why.isEmpty() ? batchingText("Cannot save") + QStringLiteral(" '%1'").arg(target)
+                        addFailure(path, why.isEmpty() ? batchingText(QT_TRANSLATE_NOOP("Batching", "Cannot save")) + QStringLiteral(" '%1'").arg(target)
                                                        : why);
                     }
                 } else {

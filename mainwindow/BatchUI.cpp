@@ -168,11 +168,11 @@ void BatchUI::on_btnOk_clicked()
     sourceDir = ui->editSource->text();
     targetDir = ui->editTarget->text();
     if (sourceDir.isEmpty() || !QFileInfo(sourceDir).isDir()) {
-        warn(batchUiText("Invalid source folder name"));
+        warn(batchUiText(QT_TRANSLATE_NOOP("BatchUIClass", "Invalid source folder name")));
         return;
     }
     if (targetDir.isEmpty() || !QFileInfo(targetDir).isDir()) {
-        warn(batchUiText("Invalid target folder name"));
+        warn(batchUiText(QT_TRANSLATE_NOOP("BatchUIClass", "Invalid target folder name")));
         return;
     }
     const QString text = ui->editTrgName->text();
@@ -190,7 +190,7 @@ void BatchUI::on_btnOk_clicked()
     }
     // A folder separator would put results outside the target folder.
     if (name.contains(QLatin1Char('/'))) {
-        warn(batchUiText("Invalid name template"));
+        warn(batchUiText(QT_TRANSLATE_NOOP("BatchUIClass", "Invalid name template")));
         return;
     }
     targetName = name;

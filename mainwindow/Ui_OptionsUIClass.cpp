@@ -140,24 +140,24 @@ void Ui_OptionsUIClass::setupUi(QDialog* dialog)
 
 void Ui_OptionsUIClass::retranslateUi(QDialog* dialog)
 {
-    const auto tr = [](const char* text) { return QCoreApplication::translate("OptionsUIClass", text); };
-    dialog->setWindowTitle(tr("Preferences"));
-    langLabel->setText(tr("Language"));
-    scaleLabel->setText(tr("Interface Scale"));
-    themeLabel->setText(tr("Interface Theme"));
-    labelZoom->setText(tr("Init zoom:"));
-    btnZoomFit->setText(tr("Fit to view"));
-    btnZoom100->setText(tr("100%"));
-    previewSize->setText(tr("Preview window size (pixels)"));
-    grpHints->setTitle(tr("Hints Panel"));
-    btnHintLeft->setText(tr("Under Image Window"));
-    btnHintRight->setText(tr("Under Settings Panel"));
-    btnHintHide->setText(tr("Hide"));
-    labelRecent->setText(tr("Recent Files"));
-    chkSystemDlg->setText(tr("Use OS File Dialog"));
-    chkLockTopPanel->setText(tr("Lock the Control Panel"));
-    chkUseGPU->setText(tr("Use GPU"));
-    btnOk->setText(tr("OK"));
-    btnCancel->setText(tr("Cancel"));
-    btnReset->setText(tr("Default"));
+    const auto text = [](const char* text) { return QCoreApplication::translate("OptionsUIClass", text); };
+    dialog->setWindowTitle(text(QT_TRANSLATE_NOOP("OptionsUIClass", "Preferences")));
+    langLabel->setText(text(QT_TRANSLATE_NOOP("OptionsUIClass", "Language")));
+    scaleLabel->setText(text(QT_TRANSLATE_NOOP("OptionsUIClass", "Interface Scale")));
+    themeLabel->setText(text(QT_TRANSLATE_NOOP("OptionsUIClass", "Interface Theme")));
+    labelZoom->setText(text(QT_TRANSLATE_NOOP("OptionsUIClass", "Init zoom:")));
+    btnZoomFit->setText(text(QT_TRANSLATE_NOOP("OptionsUIClass", "Fit to view")));
+    btnZoom100->setText(text(QT_TRANSLATE_NOOP("OptionsUIClass", "100%")));
+    previewSize->setText(text(QT_TRANSLATE_NOOP("OptionsUIClass", "Preview window size (pixels)")));
+    grpHints->setTitle(text(QT_TRANSLATE_NOOP("OptionsUIClass", "Hints Panel")));
+    btnHintLeft->setText(text(QT_TRANSLATE_NOOP("OptionsUIClass", "Under Image Window")));
+    btnHintRight->setText(text(QT_TRANSLATE_NOOP("OptionsUIClass", "Under Settings Panel")));
+    btnHintHide->setText(text(QT_TRANSLATE_NOOP("OptionsUIClass", "Hide")));
+    labelRecent->setText(text(QT_TRANSLATE_NOOP("OptionsUIClass", "Recent Files")));
+    chkSystemDlg->setText(text(QT_TRANSLATE_NOOP("OptionsUIClass", "Use OS File Dialog")));
+    chkLockTopPanel->setText(text(QT_TRANSLATE_NOOP("OptionsUIClass", "Lock the Control Panel")));
+    chkUseGPU->setText(text(QT_TRANSLATE_NOOP("OptionsUIClass", "Use GPU")));
+    btnOk->setText(text(QT_TRANSLATE_NOOP("OptionsUIClass", "OK")));
+    btnCancel->setText(text(QT_TRANSLATE_NOOP("OptionsUIClass", "Cancel")));
+    btnReset->setText(text(QT_TRANSLATE_NOOP("OptionsUIClass", "Default")));
 }

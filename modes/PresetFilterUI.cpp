@@ -1,6 +1,7 @@
 #include "modes/PresetFilterUI.h"
 
 
+#include <QCoreApplication>
 #include <QApplication>
 #include <QImage>
 #include <QComboBox>
@@ -290,7 +291,7 @@ void PresetFilterUI::my_savePreset_clicked()
         if (name.isEmpty())
             return;
     } else if (target >= 0) {
-        if (WarningDlg::MsgBox(nullptr, tr("Overwrite this preset?"), tr("Warning")) != QDialogButtonBox::Yes) {
+        if (WarningDlg::MsgBox(nullptr, QCoreApplication::translate("Ombri::Document::Filters::PresetFilterUI", "Overwrite this preset?"), QCoreApplication::translate("Ombri::Document::Filters::PresetFilterUI", "Warning")) != QDialogButtonBox::Yes) {
             box->lineEdit()->selectAll();
             box->setFocus();
             return;
@@ -326,7 +327,7 @@ void PresetFilterUI::my_deletePreset_clicked()
     const int row = box->currentIndex();
     if (row < defaultPresetCount || row >= presets.size())
         return;
-    if (WarningDlg::MsgBox(nullptr, tr("Delete this preset?"), tr("Warning")) != QDialogButtonBox::Yes)
+    if (WarningDlg::MsgBox(nullptr, QCoreApplication::translate("Ombri::Document::Filters::PresetFilterUI", "Delete this preset?"), QCoreApplication::translate("Ombri::Document::Filters::PresetFilterUI", "Warning")) != QDialogButtonBox::Yes)
         return;
     presets.removeAt(row);
     bool blocked = box->blockSignals(true);

@@ -387,7 +387,7 @@ void DropboxPublisher::OnReplyFinished(QNetworkReply* reply)
             OnLoginPressed();
         } else if (const JsonItem* name = json.getMember(QStringLiteral("name"))) {
             if (name->GetType() == JsonItem::Object) {
-                ui->usernameLabel->setText(trPublish("You've signed in as ") + QLatin1Char(' ') +
+                ui->usernameLabel->setText(trPublish(QT_TRANSLATE_NOOP("Ombri::Publish", "You've signed in as ")) + QLatin1Char(' ') +
                                            memberText(*name, "display_name"));
                 GetFoldersTree();
             }
@@ -517,7 +517,7 @@ void DropboxPublisher::SetState(const ePublisherState& state)
     const bool connecting = state == GettingAccount || state == GettingFolderTree || state == SigningIn;
     const bool named = connecting || state == PreparingImage || state == SignInPrompt || state == Published;
     if (choosing)
-        ui->textLabel->setText(trPublish("Upload Directory"));
+        ui->textLabel->setText(trPublish(QT_TRANSLATE_NOOP("Ombri::Publish", "Upload Directory")));
     else
         ui->textLabel->setText(StepText({PreparingImage, SignInPrompt, -1, named ? -1 : int(state), Published}, state,
                                         !m_lastError.isEmpty()));

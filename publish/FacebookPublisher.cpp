@@ -210,7 +210,7 @@ QNetworkReply* FacebookPublisher::GetPageAlbumsList(const QString& id, const QSt
 void FacebookPublisher::RetrieveUsername(const JsonItem& json)
 {
     const QString name = UnescapeUtf8(text(json, "name"));
-    ui->usernameLabel->setText(trPublish("You've signed in as ") + QLatin1Char(' ') + name);
+    ui->usernameLabel->setText(trPublish(QT_TRANSLATE_NOOP("Ombri::Publish", "You've signed in as ")) + QLatin1Char(' ') + name);
     m_pages.clear();
     m_pages.push_back(PageEntry{name, UnescapeUtf8(text(json, "id")), m_accessToken, {}});
 }
@@ -449,7 +449,7 @@ void FacebookPublisher::OnUploadPressed()
     if (ui->albumCheckBox->isChecked()) {
         QString name = ui->comboBox->currentText();
         if (name.isEmpty())
-            name = trPublish("New Album");
+            name = trPublish(QT_TRANSLATE_NOOP("Ombri::Publish", "New Album"));
         CreateAlbum(name);
         return;
     }
@@ -542,7 +542,7 @@ void FacebookPublisher::SetState(const ePublisherState& state)
     ui->comboBox->setVisible(albums);
     ui->albumCheckBox->setVisible(albums);
     if (albums) {
-        ui->comboLabel->setText(trPublish("Select album:"));
+        ui->comboLabel->setText(trPublish(QT_TRANSLATE_NOOP("Ombri::Publish", "Select album:")));
         OnPageComboChanged(CurrentPageIndex());
         int index = 0;
         if (!m_lastAlbum.isEmpty()) {
@@ -553,12 +553,12 @@ void FacebookPublisher::SetState(const ePublisherState& state)
         ui->comboBox->setCurrentIndex(index);
     }
     if (PageSelectorInUse())
-        ui->usernameLabel->setText(trPublish("Publish on behalf of "));
+        ui->usernameLabel->setText(trPublish(QT_TRANSLATE_NOOP("Ombri::Publish", "Publish on behalf of ")));
 
     ShowForm(ready, state == SigningIn);
     if (state == NeedPermissions)
-        ui->textLabel->setText(trPublish("The Program requires access to your photo albums and publish permission to "
-                                         "upload photos on your behalf"));
+        ui->textLabel->setText(trPublish(QT_TRANSLATE_NOOP("Ombri::Publish", "The Program requires access to your photo albums and publish permission to "
+                                         "upload photos on your behalf")));
     else if (state != GettingPageAlbums)
         ui->textLabel->setText(StepText({Preparing, LoggedOut, Ready, state == CreatingAlbum ? CreatingAlbum : Uploading,
                                          Published},

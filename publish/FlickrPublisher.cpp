@@ -33,8 +33,8 @@ QString xmlError(int line, int column, const QString& message)
 FlickrPublisher::FlickrPublisher(QWidget* parent, const QString& productName) : PublishDialog(parent, productName)
 {
     SetService(kFlickrService);
-    ui->copyrightLabel->setText(trPublish("This product uses the Flickr API but is not endorsed or certified by "
-                                          "Flickr. Flickr is a trademark of its owner."));
+    ui->copyrightLabel->setText(trPublish(QT_TRANSLATE_NOOP("Ombri::Publish", "This product uses the Flickr API but is not endorsed or certified by "
+                                          "Flickr. Flickr is a trademark of its owner.")));
     ui->copyrightLabel->setWordWrap(true);
 
     ReadOAuthSettings(*this, m_serviceName, "http://127.0.0.1/sign-in-with-flickr/", &m_oauth);
@@ -131,7 +131,7 @@ void FlickrPublisher::OnReplyFinished(QNetworkReply* reply)
         const JsonItem* name = user ? user->getMember(QStringLiteral("username")) : nullptr;
         const JsonItem* content = name ? name->getMember(QStringLiteral("_content")) : nullptr;
         if (content)
-            ui->usernameLabel->setText(trPublish("You've signed in as ") + QLatin1Char(' ') +
+            ui->usernameLabel->setText(trPublish(QT_TRANSLATE_NOOP("Ombri::Publish", "You've signed in as ")) + QLatin1Char(' ') +
                                        UnescapeUtf8(content->getValue()));
         SetState(Ready);
         break;
@@ -153,7 +153,7 @@ void FlickrPublisher::OnReplyFinished(QNetworkReply* reply)
             break;
         }
         const QString name = QUrl::fromPercentEncoding(LastQueryValue(items, "username").toLocal8Bit());
-        ui->usernameLabel->setText(trPublish("You've signed in as ") + QLatin1Char(' ') + name);
+        ui->usernameLabel->setText(trPublish(QT_TRANSLATE_NOOP("Ombri::Publish", "You've signed in as ")) + QLatin1Char(' ') + name);
         SetState(Ready);
         break;
     }

@@ -286,7 +286,7 @@ void PicasaPublisher::OnReplyFinished(QNetworkReply* reply)
             break;
         }
         m_userId = UnescapeUtf8(json.getMemberValue(QStringLiteral("id")));
-        ui->usernameLabel->setText(trPublish("You've signed in as ") + QLatin1Char(' ') +
+        ui->usernameLabel->setText(trPublish(QT_TRANSLATE_NOOP("Ombri::Publish", "You've signed in as ")) + QLatin1Char(' ') +
                                    json.getMemberValue(QStringLiteral("name")));
         if (Send("GET", MakeQueryUrl(UserFeedAddress(), {{QStringLiteral("access_token"), m_accessToken}}),
                  QByteArray(), QByteArray()))
@@ -444,7 +444,7 @@ void PicasaPublisher::SetState(const ePublisherState& state)
     ui->comboBox->setVisible(albums);
     ui->albumCheckBox->setVisible(false);
     if (albums) {
-        ui->comboLabel->setText(trPublish("Select album:"));
+        ui->comboLabel->setText(trPublish(QT_TRANSLATE_NOOP("Ombri::Publish", "Select album:")));
         ui->comboBox->clear();
         for (const PicasaAlbum& album : m_albums)
             ui->comboBox->addItem(album.title, album.feedUrl);

@@ -104,7 +104,7 @@ PublishDialog::PublishDialog(QWidget* parent, const QString& productName)
     connect(m_network, &QNetworkAccessManager::sslErrors, this, &PublishDialog::OnNetworkSslErrors);
 
     const QString product = productName.isEmpty() ? AppVars::applicationName() : productName;
-    ui->textEdit->setPlainText(trPublish("Made with ") + QLatin1Char(' ') + AppVars::companyName() +
+    ui->textEdit->setPlainText(trPublish(QT_TRANSLATE_NOOP("Ombri::Publish", "Made with ")) + QLatin1Char(' ') + AppVars::companyName() +
                                QLatin1Char(' ') + product);
 
     ui->comboLabel->hide();
@@ -197,7 +197,7 @@ void PublishDialog::SetWebView(bool show)
 void PublishDialog::SetService(const char* service)
 {
     m_serviceName = QString::fromLatin1(service);
-    setWindowTitle(trPublish("%1 Publishing").arg(m_serviceName));
+    setWindowTitle(trPublish(QT_TRANSLATE_NOOP("Ombri::Publish", "%1 Publishing")).arg(m_serviceName));
 }
 
 QString PublishDialog::Setting(const char* key, const char* defaultValue) const
@@ -296,16 +296,16 @@ void PublishDialog::ShowFormWidgets(bool signIn, bool composing, bool published,
 QString PublishDialog::StepText(const StepStates& states, int state, bool failed) const
 {
     if (state == states.preparing)
-        return trPublish("Preparing image...");
+        return trPublish(QT_TRANSLATE_NOOP("Ombri::Publish", "Preparing image..."));
     if (state == states.signIn)
-        return failed ? trPublish("An error occurred!") : trPublish("Press 'Login' to log in %1").arg(m_serviceName);
+        return failed ? trPublish(QT_TRANSLATE_NOOP("Ombri::Publish", "An error occurred!")) : trPublish(QT_TRANSLATE_NOOP("Ombri::Publish", "Press 'Login' to log in %1")).arg(m_serviceName);
     if (state == states.composing)
-        return trPublish("Write something:");
+        return trPublish(QT_TRANSLATE_NOOP("Ombri::Publish", "Write something:"));
     if (state == states.uploading)
-        return trPublish("Uploading...");
+        return trPublish(QT_TRANSLATE_NOOP("Ombri::Publish", "Uploading..."));
     if (state == states.published)
-        return trPublish("Image published. Press 'Show' to check it out");
-    return trPublish("Connecting...");
+        return trPublish(QT_TRANSLATE_NOOP("Ombri::Publish", "Image published. Press 'Show' to check it out"));
+    return trPublish(QT_TRANSLATE_NOOP("Ombri::Publish", "Connecting..."));
 }
 
 void PublishDialog::StopSaving()
@@ -373,13 +373,13 @@ QNetworkReply* PublishDialog::SendRequest(const QByteArray& verb, QNetworkReques
 {
     if (m_closed) {
         if (error)
-            *error = trPublish("The dialog is closed");
+            *error = trPublish(QT_TRANSLATE_NOOP("Ombri::Publish", "The dialog is closed"));
         return nullptr;
     }
     if (request.url().scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0) {
         // The address may carry a token: the message names the service only.
         if (error)
-            *error = trPublish("The address of the %1 service is not an https address").arg(m_serviceName);
+            *error = trPublish(QT_TRANSLATE_NOOP("Ombri::Publish", "The address of the %1 service is not an https address")).arg(m_serviceName);
         return nullptr;
     }
     // A redirect would take the request's token to another host.
@@ -494,7 +494,7 @@ void PublishDialog::OnNewAlbumChecked(int state)
     const bool editable = state == Qt::Checked;
     ui->comboBox->setEditable(editable);
     if (editable)
-        ui->comboBox->setEditText(trPublish("New Album"));
+        ui->comboBox->setEditText(trPublish(QT_TRANSLATE_NOOP("Ombri::Publish", "New Album")));
 }
 
 void PublishDialog::OnComboChanged(int)

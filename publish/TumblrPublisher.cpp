@@ -190,7 +190,7 @@ void TumblrPublisher::RetrieveUserdata(const QString& json)
     const JsonItem* user = response ? response->getMember(QStringLiteral("user")) : nullptr;
     if (!user)
         return;
-    ui->usernameLabel->setText(trPublish("You've signed in as ") + QLatin1Char(' ') +
+    ui->usernameLabel->setText(trPublish(QT_TRANSLATE_NOOP("Ombri::Publish", "You've signed in as ")) + QLatin1Char(' ') +
                                UnescapeUtf8(user->getMemberValue(QStringLiteral("name"))));
     const JsonItem* blogs = user->getMember(QStringLiteral("blogs"));
     const int n = blogs ? blogs->getItemsNumber() : 0;
@@ -266,7 +266,7 @@ void TumblrPublisher::SetState(const ePublisherState& state)
     ui->comboLabel->setVisible(blogs);
     ui->comboBox->setVisible(blogs);
     if (blogs) {
-        ui->comboLabel->setText(trPublish("Select Blog:"));
+        ui->comboLabel->setText(trPublish(QT_TRANSLATE_NOOP("Ombri::Publish", "Select Blog:")));
         ui->comboBox->clear();
         ui->comboBox->addItems(m_blogs);
         const int last = m_blogs.indexOf(m_lastBlog);

@@ -252,7 +252,7 @@ void TwitterPublisher::RetrieveUsername(const QString& reply)
     const JsonItem* name = json.getMember(QStringLiteral("name"));
     if (!name || name->GetType() != JsonItem::String)
         return;
-    ui->usernameLabel->setText(trPublish("You've signed in as ") + QLatin1Char(' ') + UnescapeUtf8(name->getValue()));
+    ui->usernameLabel->setText(trPublish(QT_TRANSLATE_NOOP("Ombri::Publish", "You've signed in as ")) + QLatin1Char(' ') + UnescapeUtf8(name->getValue()));
 }
 
 void TwitterPublisher::OnWebViewUrlChanged(const QUrl& url)

@@ -36,6 +36,8 @@ PACKAGES=(
   qt5-image-formats-plugins
   # the print tests read the PDF files they print back (pdfinfo, pdftoppm)
   poppler-utils
+  # Japanese and Chinese glyphs (without them those languages draw as boxes)
+  fonts-droid-fallback
 )
 
 missing=()

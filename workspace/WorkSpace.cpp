@@ -457,7 +457,7 @@ QString WorkSpace::nextLayerName(const DocumentData* document, eLayerType kind)
     FindMaxLayerNameId finder(kind == ltGroup);
     if (document && document->root())
         document->root()->Accept(&finder);
-    const char* text = kind == ltGroup ? "Group %1" : "Layer %1";
+    const char* text = kind == ltGroup ? QT_TRANSLATE_NOOP("Document", "Group %1") : QT_TRANSLATE_NOOP("Document", "Layer %1");
     return QCoreApplication::translate("Document", text).arg(finder.largest + 1);
 }
 

@@ -242,7 +242,7 @@ bool FileFormatManager::fail(const QString& error) const
 
 bool FileFormatManager::isBadFileFormat(const QString& error) const
 {
-    return error.contains(translate("Bad File Format"));
+    return error.contains(translate(QT_TRANSLATE_NOOP("FileFormat", "Bad File Format")));
 }
 
 bool FileFormatManager::openAndPick(QFile& file, const QString& path) const
@@ -251,7 +251,7 @@ bool FileFormatManager::openAndPick(QFile& file, const QString& path) const
     if (!file.open(QIODevice::ReadOnly))
         return fail(file.errorString());
     if (!GetCodec(extensionOf(path), eActionLoad, 0, false))
-        return fail(translate("Bad File Format"));
+        return fail(translate(QT_TRANSLATE_NOOP("FileFormat", "Bad File Format")));
     return true;
 }
 
@@ -430,7 +430,7 @@ bool FileFormatManager::Save(const FileFormatBase::OptionsPtr& options, Progress
     std::unique_ptr<AtomicFile> temporary;
     if (!record.device && record.fileName.isEmpty()) {
         // Without a name the temporary file would land in the working folder.
-        m_lastError = translate("Can not open file");
+        m_lastError = translate(QT_TRANSLATE_NOOP("FileFormat", "Can not open file"));
         ShowSaveError();
         return false;
     }
@@ -516,7 +516,7 @@ FileFormatBase::OptionsPtr FileFormatManager::GetSaveOptions(QWidget* parent, co
     const unsigned side = unsigned(std::max(plane.size.width, plane.size.height));
     const FileFormatBase* format = GetCodec(extension, eActionSave, side, false);
     if (!format) {
-        fail(translate("Bad File Format"));
+        fail(translate(QT_TRANSLATE_NOOP("FileFormat", "Bad File Format")));
         return FileFormatBase::OptionsPtr();
     }
     FileFormatBase::OptionsPtr options =
@@ -530,7 +530,7 @@ void FileFormatManager::ShowSaveError() const
 {
     if (m_silent || QThread::currentThread() != thread())
         return;
-    emit ShowWarning(translate("Error"), m_lastError);
+    emit ShowWarning(translate(QT_TRANSLATE_NOOP("FileFormat", "Error")), m_lastError);
 }
 
 void SetTimeTags(shared_ptr<MetaData>& metadata, QDateTime created, QDateTime modified)

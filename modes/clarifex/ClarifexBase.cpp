@@ -158,7 +158,7 @@ void ClarifexBase::OnConnectWorkSpace()
     if (!hasDocument())
         return;
     Document::WorkSpace* ws = rwWorkSpace();
-    m_isolationGroup = ws->CreateIsolationGroup("Clarifex", IconName(), metaObject()->className(), UndoRedo::ismRun);
+    m_isolationGroup = ws->CreateIsolationGroup(QT_TRANSLATE_NOOP("UndoRedo", "Clarifex"), IconName(), metaObject()->className(), UndoRedo::ismRun);
     CleanOptions();
     const ActiveLayers& active = ws->activeLayers();
     const unsigned layer = active.ids.size() == 1 ? active.ids.front() : 0;

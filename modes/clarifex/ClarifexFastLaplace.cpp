@@ -19,6 +19,10 @@ using ns_XmlTools::optionCode;
 
 namespace {
 
+// The display name that the class information "FilterName" gives, asked for at
+// run time in the context it names.
+[[maybe_unused]] const char* const kFilterNameText = QT_TRANSLATE_NOOP("DocumentFilters", "Clarifex");
+
 const uint32_t cSt = optionCode("sFSt"), cDc = optionCode("sFDc"), cDf = optionCode("sFDf"),
                cBl = optionCode("sFBl"), cLl = optionCode("sFll"), cHl = optionCode("sFhl"),
                cL2 = optionCode("sFl2"), cH2 = optionCode("sFh2"), cPu = optionCode("sFpu"),

@@ -16,6 +16,8 @@
 #include "gui/OmbriParam.h"
 
 class Ui_Clarifex {
+    Q_DECLARE_TR_FUNCTIONS(Clarifex)
+
 public:
     QVBoxLayout* verticalLayout = nullptr;
     QFrame* frameScalePyramid = nullptr;
@@ -42,7 +44,11 @@ public:
         form->setObjectName("Clarifex");
         form->resize(260, 195);
         verticalLayout = new QVBoxLayout(form);
+        // Slim margins, as in the other modes' panels, and none inside the
+        // presets block: the panel is narrow, and the three preset buttons
+        // need the room for their texts in the longer languages.
         verticalLayout->setSpacing(2);
+        verticalLayout->setContentsMargins(2, 4, 2, 0);
 
         frameScalePyramid = new QFrame(form);
         frameScalePyramid->setObjectName("frameScalePyramid");
@@ -105,6 +111,8 @@ public:
         presetsBlock->setObjectName("presetsBlock");
         presetsBlock->setMinimumWidth(250);
         auto* presetLayout = new QVBoxLayout(presetsBlock);
+        presetLayout->setSpacing(2);
+        presetLayout->setContentsMargins(0, 0, 0, 0);
         auto* line = new QFrame(presetsBlock);
         line->setObjectName("line");
         line->setFrameShape(QFrame::HLine);
@@ -120,6 +128,8 @@ public:
         auto* frame = new QFrame(presetsBlock);
         frame->setObjectName("frame");
         auto* buttons = new QHBoxLayout(frame);
+        buttons->setSpacing(0);
+        buttons->setContentsMargins(0, 0, 0, 0);
         savePreset = new QPushButton(frame);
         savePreset->setObjectName("savePreset");
         deletePreset = new QPushButton(frame);
@@ -151,7 +161,6 @@ public:
 
     void retranslateUi(QWidget*)
     {
-        auto tr = [](const char* s) { return QCoreApplication::translate("Clarifex", s); };
         gbPreview->setText(tr("Preview Size"));
         pvLabelFast->setText(tr("Fast"));
         pvLabelFull->setText(tr("Full"));
@@ -173,6 +182,8 @@ public:
 };
 
 class Ui_ClarifexFLParams {
+    Q_DECLARE_TR_FUNCTIONS(ClarifexFLParams)
+
 public:
     OmbriParam* optNumDiscr = nullptr;
     OmbriParam* optPr2 = nullptr;
@@ -215,22 +226,21 @@ public:
 
     void retranslateUi(QWidget* form)
     {
-        auto tr = [](const char* s) { return QCoreApplication::translate("ClarifexFLParams", s); };
         form->setWindowTitle(tr("Form"));
         const struct {
             OmbriParam* p;
             const char* text;
             const char* tip;
         } rows[] = {
-            {optNumDiscr, "Discretization", "Hint_Discretization"},
-            {optPr2, "Lowlights", "Hint_Lowlights_FL"},
-            {optPr1, "Highlights", "Hint_Highlights_FL"},
-            {optS, "Saturation", "Hint_Saturation_FL"},
-            {optDetailCoarse, "Details Coarse", "Hint_DetailsCoarse"},
-            {optDetailFine, "Details Fine", "Hint_DetailsFine"},
-            {optSigmaBlur, "Blur", "Hint_BlurSigma"},
-            {optPrDown, "Dark Detail", "Hint_DarkDetail"},
-            {optPrUp, "Light Detail", "Hint_LightDetail"},
+            {optNumDiscr, QT_TRANSLATE_NOOP("ClarifexFLParams", "Discretization"), QT_TRANSLATE_NOOP("ClarifexFLParams", "Hint_Discretization")},
+            {optPr2, QT_TRANSLATE_NOOP("ClarifexFLParams", "Lowlights"), QT_TRANSLATE_NOOP("ClarifexFLParams", "Hint_Lowlights_FL")},
+            {optPr1, QT_TRANSLATE_NOOP("ClarifexFLParams", "Highlights"), QT_TRANSLATE_NOOP("ClarifexFLParams", "Hint_Highlights_FL")},
+            {optS, QT_TRANSLATE_NOOP("ClarifexFLParams", "Saturation"), QT_TRANSLATE_NOOP("ClarifexFLParams", "Hint_Saturation_FL")},
+            {optDetailCoarse, QT_TRANSLATE_NOOP("ClarifexFLParams", "Details Coarse"), QT_TRANSLATE_NOOP("ClarifexFLParams", "Hint_DetailsCoarse")},
+            {optDetailFine, QT_TRANSLATE_NOOP("ClarifexFLParams", "Details Fine"), QT_TRANSLATE_NOOP("ClarifexFLParams", "Hint_DetailsFine")},
+            {optSigmaBlur, QT_TRANSLATE_NOOP("ClarifexFLParams", "Blur"), QT_TRANSLATE_NOOP("ClarifexFLParams", "Hint_BlurSigma")},
+            {optPrDown, QT_TRANSLATE_NOOP("ClarifexFLParams", "Dark Detail"), QT_TRANSLATE_NOOP("ClarifexFLParams", "Hint_DarkDetail")},
+            {optPrUp, QT_TRANSLATE_NOOP("ClarifexFLParams", "Light Detail"), QT_TRANSLATE_NOOP("ClarifexFLParams", "Hint_LightDetail")},
         };
         for (const auto& r : rows) {
             r.p->setText(tr(r.text));

@@ -15,7 +15,12 @@ namespace Document {
 namespace Filters {
 
 namespace {
-const RectPreviewNames kFastClxNames{"FastClx", "FastClxTools", "FastClxToolPalette"};
+const RectPreviewNames kFastClxNames{QT_TRANSLATE_NOOP("UndoRedo", "FastClx"), "FastClxTools", "FastClxToolPalette"};
+// Texts asked for at run time: the preview tool's label and hint (in the mode's
+// tool context) and the description that the class information gives.
+[[maybe_unused]] const char* const kFastClxRunTimeTexts[] = {
+    QT_TRANSLATE_NOOP("FastClxTools", "Preview"), QT_TRANSLATE_NOOP("FastClxTools", "HINT_btnPreview"),
+    QT_TRANSLATE_NOOP("DocumentFilters", "HINT_FastClx")};
 // The preview-size slider's last position.
 constexpr int kFastClxMaxSliderPreviewSize = 500;
 } // namespace

@@ -18,6 +18,8 @@
 #include "gui/OmbriParam.h"
 
 class Ui_FastClx {
+    Q_DECLARE_TR_FUNCTIONS(FastClx)
+
 public:
     QVBoxLayout* verticalLayout_2 = nullptr;
     QGroupBox* paramGroupBox1 = nullptr;
@@ -148,7 +150,6 @@ public:
 
     void retranslateUi(QWidget*)
     {
-        auto tr = [](const char* s, const char* d = nullptr) { return QCoreApplication::translate("FastClx", s, d); };
         paramGroupBox1->setTitle(tr("Parameters 1"));
         ap_FC_Radius->setText(tr("Radius", "QuickCorrection"));
         ap_FC_Radius->setStatusTip(tr("Hint_FC_Radius"));

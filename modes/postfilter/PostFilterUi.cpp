@@ -100,11 +100,12 @@ QString hint(const char* title, const char* body)
              QCoreApplication::translate("PostFilterUiClass", body));
 }
 
-const char* const kHistogramBody =
+const char* const kHistogramBody = QT_TRANSLATE_NOOP(
+    "PostFilterUiClass",
     " The Histogram shows the tonal range of the image. On the horizontal line the brightness values are set - from "
     "the darkest to the lightest. The vertical line sets the number of pixels having this lightness value.<br>Near "
     "the histogram there is a drop-down list with image channels. It is possible to adjust every channel separately "
-    "or correct a combined channel.";
+    "or correct a combined channel.");
 
 int roundHalfAway(float v)
 {
@@ -535,33 +536,33 @@ void PostFilterUi::Retranslate()
     ui->adjustGamma->setText(QCoreApplication::translate("PostFilterUiClass", "Gamma"));
     ui->adjustSaturation->setText(QCoreApplication::translate("PostFilterUiClass", "Saturation"));
     ui->btnReset->setText(QCoreApplication::translate("PostFilterUiClass", "Reset"));
-    ui->levelsHistView->setStatusTip(hint("Histogram", kHistogramBody));
-    ui->levelsInpLG->setStatusTip(hint("Histogram", kHistogramBody));
+    ui->levelsHistView->setStatusTip(hint(QT_TRANSLATE_NOOP("PostFilterUiClass", "Histogram"), kHistogramBody));
+    ui->levelsInpLG->setStatusTip(hint(QT_TRANSLATE_NOOP("PostFilterUiClass", "Histogram"), kHistogramBody));
     ui->levelsInpMin->setStatusTip(hint(
-        "Min brightness (black points)",
-        "If the histogram does not start at the left end, the image does not have any black pixels (brightness = "
+        QT_TRANSLATE_NOOP("PostFilterUiClass", "Min brightness (black points)"),
+        QT_TRANSLATE_NOOP("PostFilterUiClass", "If the histogram does not start at the left end, the image does not have any black pixels (brightness = "
         "0). If you move the black slider to the right, the point against which the slider is located will assume "
         "the minimum brightness value. As a result this tone will become black, while other pixels will be "
-        "re-calculated accordingly. The image will get darker."));
-    ui->levelsInpWhite->setStatusTip(hint("Brightness = 128 (middle-gray tones)",
-                                          "If you move the slider to the left, the mid-gray tones get lighter; if you "
-                                          "move the slider to the right, the mid-gray tones get darker."));
+        "re-calculated accordingly. The image will get darker.")));
+    ui->levelsInpWhite->setStatusTip(hint(QT_TRANSLATE_NOOP("PostFilterUiClass", "Brightness = 128 (middle-gray tones)"),
+                                          QT_TRANSLATE_NOOP("PostFilterUiClass", "If you move the slider to the left, the mid-gray tones get lighter; if you "
+                                          "move the slider to the right, the mid-gray tones get darker.")));
     ui->levelsInpMax->setStatusTip(hint(
-        "Max brightness (white points)",
-        "If the histogram does not have such pixels, the image does not contain any white points. If we move the "
+        QT_TRANSLATE_NOOP("PostFilterUiClass", "Max brightness (white points)"),
+        QT_TRANSLATE_NOOP("PostFilterUiClass", "If the histogram does not have such pixels, the image does not contain any white points. If we move the "
         "white slider to the left, the point against which the slider is located will assume the maximum brightness "
         "(255) and the pixels having this value will become white. The brightness of other pixels will be "
-        "re-calculated accordingly. The image will get lighter."));
-    ui->adjustBrightness->setStatusTip(hint("Brightness", "Change the image brightness. The higher is the value of "
+        "re-calculated accordingly. The image will get lighter.")));
+    ui->adjustBrightness->setStatusTip(hint(QT_TRANSLATE_NOOP("PostFilterUiClass", "Brightness"), QT_TRANSLATE_NOOP("PostFilterUiClass", "Change the image brightness. The higher is the value of "
                                                           "the parameter, the lighter are all pixels of the image, "
-                                                          "and vice versa."));
+                                                          "and vice versa.")));
     ui->adjustContrast->setStatusTip(
-        hint("Contrast", "Change the difference between the bright and dark parts of the image."));
-    ui->adjustGamma->setStatusTip(hint("Gamma", "Change the overall contrast of the image by increasing or reducing "
-                                                "mid-tones  and gray mid-tones."));
+        hint(QT_TRANSLATE_NOOP("PostFilterUiClass", "Contrast"), QT_TRANSLATE_NOOP("PostFilterUiClass", "Change the difference between the bright and dark parts of the image.")));
+    ui->adjustGamma->setStatusTip(hint(QT_TRANSLATE_NOOP("PostFilterUiClass", "Gamma"), QT_TRANSLATE_NOOP("PostFilterUiClass", "Change the overall contrast of the image by increasing or reducing "
+                                                "mid-tones  and gray mid-tones.")));
     ui->adjustSaturation->setStatusTip(
-        hint("Saturation", "The parameter allows changing the intensity of colors on the image. "));
-    ui->btnReset->setStatusTip(hint("Reset", "Reset to default settings."));
+        hint(QT_TRANSLATE_NOOP("PostFilterUiClass", "Saturation"), QT_TRANSLATE_NOOP("PostFilterUiClass", "The parameter allows changing the intensity of colors on the image. ")));
+    ui->btnReset->setStatusTip(hint(QT_TRANSLATE_NOOP("PostFilterUiClass", "Reset"), QT_TRANSLATE_NOOP("PostFilterUiClass", "Reset to default settings.")));
     for (int i = 0; i < ui->levelsChannel->count(); ++i)
         ui->levelsChannel->setItemText(i, channelText(ui->levelsChannel->itemData(i).toInt(), m_colorSpace));
 }

@@ -22,7 +22,12 @@ namespace Filters {
 using GUI::ColorBasket;
 
 namespace {
-const RectPreviewNames kShadowNames{"Shadow", "ShadowTools", "ShadowToolPalette"};
+const RectPreviewNames kShadowNames{QT_TRANSLATE_NOOP("UndoRedo", "Shadow"), "ShadowTools", "ShadowToolPalette"};
+// Texts asked for at run time: the preview tool's label and hint (in the mode's
+// tool context) and the display name that the class information gives.
+[[maybe_unused]] const char* const kShadowRunTimeTexts[] = {
+    QT_TRANSLATE_NOOP("ShadowTools", "Preview"), QT_TRANSLATE_NOOP("ShadowTools", "HINT_btnPreview"),
+    QT_TRANSLATE_NOOP("DocumentFilters", "Shadow"), QT_TRANSLATE_NOOP("DocumentFilters", "HINT_Shadow")};
 
 int roundAway(double x)
 {

@@ -19,6 +19,8 @@
 #include "modes/shadow/TriWeight.h"
 
 class Ui_Shadow {
+    Q_DECLARE_TR_FUNCTIONS(Shadow)
+
 public:
     using ColorBasket = Ombri::GUI::ColorBasket;
     QVBoxLayout* verticalLayout_2 = nullptr;
@@ -171,9 +173,6 @@ public:
 
     void retranslateUi(QWidget*)
     {
-        auto tr = [](const char* text, const char* disambiguation = nullptr) {
-            return QCoreApplication::translate("Shadow", text, disambiguation);
-        };
         dozeView->setStatusTip(tr("HINT_DozeView"));
         basket1->setStatusTip(tr("HINT_ColorBasket"));
         basket2->setStatusTip(tr("HINT_ColorBasket"));

@@ -121,15 +121,23 @@ INSTANTIATE_TEST_SUITE_P(
                       LanguageCase{"UnknownCode", "zz", "en", "&Open...", "Cancel"}),
     [](const ::testing::TestParamInfo<LanguageCase>& info) { return info.param.name; });
 
-// A text the chosen language lacks shows in English, never as its source key.
+// A text the chosen language's catalogue lacks shows in English, never as its
+// source key. The language is the tests' own "xx" (tests/app/data/clarifex_xx.ts,
+// compiled in beside the shipped catalogues), which lacks the Help item's text;
+// only the administrator's setting enables a language the shipped list does not
+// name. Its Open item shows that its catalogue is asked before the English one.
 TEST(Language, MissingTranslationFallsBackToEnglish)
 {
     AppSandbox box;
     ASSERT_TRUE(box.isValid());
-    box.setUserValue(QStringLiteral("LangNo"), QStringLiteral("cn"));
-    const auto values = OmbriTest::childValues(box.run("appLanguage").out);
-    EXPECT_EQ(values.value("help"), QStringLiteral("OMBRI Clarifex &Help..."));
-    EXPECT_EQ(values.value("lang"), QStringLiteral("cn"));
+    box.setSystemValue(QStringLiteral("ForceLang"), QStringLiteral("xx"));
+    const ChildResult child = box.run("appLanguage");
+    ASSERT_TRUE(child.finished);
+    ASSERT_EQ(child.exitCode, 0) << child.err.constData();
+    const auto values = OmbriTest::childValues(child.out);
+    ASSERT_EQ(values.value("lang"), QStringLiteral("xx"));
+    EXPECT_EQ(values.value("open"), QStringLiteral("&Open [xx]...")) << "the language's own text";
+    EXPECT_EQ(values.value("help"), QStringLiteral("OMBRI Clarifex &Help...")) << "the English text, not the key";
 }
 
 TEST(Language, AddressesFollowTheLanguage)

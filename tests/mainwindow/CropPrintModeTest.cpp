@@ -41,11 +41,13 @@
 #include "mainwindow/WindowServices.h"
 #include "print/PrintFilterCommon.h"
 #include "print/PrintParams.h"
+#include "tests/mainwindow/WindowTestSupport.h"
 
 namespace CropPrintModeTestFile {
 
 using namespace Ombri;
 using namespace Ombri::Document::FileFormat;
+using MainWindowTestSupport::waitFor;
 
 namespace {
 
@@ -81,22 +83,6 @@ public:
     QStringList infos;
     QStringList dialogs;
 };
-
-bool waitFor(const std::function<bool()>& done, int ms = 60000)
-{
-    for (int i = 0; i < ms / 5 && !done(); ++i)
-        QTest::qWait(5);
-    return done();
-}
-
-QImage makePhoto(int w, int h)
-{
-    QImage image(w, h, QImage::Format_RGB888);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            image.setPixel(x, y, qRgb(x * 255 / (w - 1), y * 255 / (h - 1), ((x / 16 + y / 16) % 2) * 200 + 20));
-    return image;
-}
 
 bool havePoppler()
 {
@@ -139,7 +125,7 @@ protected:
     void open(int w, int h)
     {
         const QString path = dir.filePath(QStringLiteral("photo.png"));
-        ASSERT_TRUE(makePhoto(w, h).save(path));
+        ASSERT_TRUE(MainWindowTestSupport::makeCheckerPhoto(w, h).save(path));
         window = std::make_unique<PluginUI>(nullptr, nullptr, &services);
         window->resize(900, 700);
         window->show();
@@ -409,7 +395,7 @@ TEST_F(CropPrintModeTest, CommandsAreRefusedWithTheReasonWhileAPageIsOpen)
         SCOPED_TRACE(r.name);
         ASSERT_NO_FATAL_FAILURE(open(160, 120));
         const QString other = dir.filePath(QStringLiteral("other.png"));
-        ASSERT_TRUE(makePhoto(90, 60).save(other));
+        ASSERT_TRUE(MainWindowTestSupport::makeCheckerPhoto(90, 60).save(other));
         if (r.print)
             ASSERT_NO_FATAL_FAILURE(enterPrint());
         else

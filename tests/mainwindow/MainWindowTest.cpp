@@ -74,11 +74,14 @@
 #include "tests/publish/PublisherTestSupport.h"
 #include "tests/publish/ServiceStandIn.h"
 #include "ui_publishui.h"
+#include "tests/mainwindow/WindowTestSupport.h"
 
 namespace MainWindowTestFile {
 
 using namespace Ombri;
 using namespace Ombri::Document::FileFormat;
+using MainWindowTestSupport::clearPendingQuit;
+using MainWindowTestSupport::waitFor;
 
 namespace {
 
@@ -156,21 +159,6 @@ public:
     std::deque<int> answers;
     int asked = 0;
 };
-
-// A window closed by an earlier test asked the application to quit, which
-// ends every modal loop at once until the application's own loop has run.
-void clearPendingQuit()
-{
-    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-    QCoreApplication::exec();
-}
-
-bool waitFor(const std::function<bool()>& done, int ms = 60000)
-{
-    for (int i = 0; i < ms / 5 && !done(); ++i)
-        QTest::qWait(5);
-    return done();
-}
 
 QImage makePhoto(int w, int h)
 {

@@ -175,13 +175,13 @@ int CombinerUI::defaultMode() const
 
 void CombinerUI::Retranslate()
 {
-    m_groupGeneral->setTitle(combinerTr("General"));
-    m_labelMode->setText(combinerTr("Blend Mode"));
-    m_slOpacity->setText(combinerTr("Opacity"));
-    m_labelChannels->setText(combinerTr("Channels"));
-    m_groupBlendIf->setTitle(combinerTr("Blend If"));
-    m_labelThis->setText(combinerTr("This Layer"));
-    m_labelUnder->setText(combinerTr("Underlying Layer"));
+    m_groupGeneral->setTitle(combinerTr(QT_TRANSLATE_NOOP("CombinerUIClass", "General")));
+    m_labelMode->setText(combinerTr(QT_TRANSLATE_NOOP("CombinerUIClass", "Blend Mode")));
+    m_slOpacity->setText(combinerTr(QT_TRANSLATE_NOOP("CombinerUIClass", "Opacity")));
+    m_labelChannels->setText(combinerTr(QT_TRANSLATE_NOOP("CombinerUIClass", "Channels")));
+    m_groupBlendIf->setTitle(combinerTr(QT_TRANSLATE_NOOP("CombinerUIClass", "Blend If")));
+    m_labelThis->setText(combinerTr(QT_TRANSLATE_NOOP("CombinerUIClass", "This Layer")));
+    m_labelUnder->setText(combinerTr(QT_TRANSLATE_NOOP("CombinerUIClass", "Underlying Layer")));
 }
 
 void CombinerUI::OutputCombinerFilterValues(QLabel* low, QLabel* high, const LayerCombinerFilter::sParam& r)

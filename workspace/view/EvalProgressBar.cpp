@@ -73,9 +73,10 @@ void EvalProgressBar::setButtonRole(ButtonRole role)
 
 void EvalProgressBar::retranslateUi()
 {
-    const char* text = m_role == StopButton ? "Stop" : m_role == CancelButton ? "Cancel" : nullptr;
-    m_form->buttonCancel->setText(text ? QCoreApplication::translate("EvalProgressBar", text, "progress bar button")
-                                       : QStringLiteral("???"));
+    m_form->buttonCancel->setText(
+        m_role == StopButton     ? QCoreApplication::translate("EvalProgressBar", "Stop", "progress bar button")
+        : m_role == CancelButton ? QCoreApplication::translate("EvalProgressBar", "Cancel", "progress bar button")
+                                 : QStringLiteral("???"));
     m_form->buttonCommit->setText(QCoreApplication::translate("EvalProgressBar", "Stop", "progress bar button"));
 }
 

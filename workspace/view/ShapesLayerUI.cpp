@@ -301,21 +301,21 @@ void ShapesLayerUI::Retranslate()
 {
     if (!m_tabs)
         return;
-    m_tabs->setTabText(0, shapesTr("Shape Fill"));
-    m_tabs->setTabText(1, shapesTr("Stroke Color"));
+    m_tabs->setTabText(0, shapesTr(QT_TRANSLATE_NOOP("ShapesLayerUIClass", "Shape Fill")));
+    m_tabs->setTabText(1, shapesTr(QT_TRANSLATE_NOOP("ShapesLayerUIClass", "Stroke Color")));
     for (GUI::ColorWidget* swatch : {m_fillSwatch, m_strokeSwatch}) {
-        swatch->setToolTip(shapesTr("Font Color"));
-        swatch->setStatusTip(shapesTr("HINT_ComponentCurrentColor"));
+        swatch->setToolTip(shapesTr(QT_TRANSLATE_NOOP("ShapesLayerUIClass", "Font Color")));
+        swatch->setStatusTip(shapesTr(QT_TRANSLATE_NOOP("ShapesLayerUIClass", "HINT_ComponentCurrentColor")));
     }
-    m_dither->setText(shapesTr("Dither"));
-    m_align->setText(shapesTr("Align with Layer"));
-    m_scaleLabel->setText(shapesTr("Scale"));
-    m_rotateLabel->setText(shapesTr("Rotate "));
-    m_opacity->setText(shapesTr("Opacity"));
-    m_smooth->setText(shapesTr("Smooth"));
-    m_width->setText(shapesTr("Width"));
-    m_fillDefaults->setText(shapesTr("Defaults"));
-    m_strokeDefaults->setText(shapesTr("Defaults"));
+    m_dither->setText(shapesTr(QT_TRANSLATE_NOOP("ShapesLayerUIClass", "Dither")));
+    m_align->setText(shapesTr(QT_TRANSLATE_NOOP("ShapesLayerUIClass", "Align with Layer")));
+    m_scaleLabel->setText(shapesTr(QT_TRANSLATE_NOOP("ShapesLayerUIClass", "Scale")));
+    m_rotateLabel->setText(shapesTr(QT_TRANSLATE_NOOP("ShapesLayerUIClass", "Rotate ")));
+    m_opacity->setText(shapesTr(QT_TRANSLATE_NOOP("ShapesLayerUIClass", "Opacity")));
+    m_smooth->setText(shapesTr(QT_TRANSLATE_NOOP("ShapesLayerUIClass", "Smooth")));
+    m_width->setText(shapesTr(QT_TRANSLATE_NOOP("ShapesLayerUIClass", "Width")));
+    m_fillDefaults->setText(shapesTr(QT_TRANSLATE_NOOP("ShapesLayerUIClass", "Defaults")));
+    m_strokeDefaults->setText(shapesTr(QT_TRANSLATE_NOOP("ShapesLayerUIClass", "Defaults")));
 }
 
 void ShapesLayerUI::showMenuIcons()

@@ -78,16 +78,17 @@ void ToolPanelDefinesHolder::CreateToolDefs(int handId, int zoomId, const char* 
     ToolDef hand;
     hand.tool = &m_hand;
     hand.action = new QAction(Style::iconByPrefix(QStringLiteral("tools/hand"), QSize()), QString(), parent);
-    hand.name = QStringLiteral("Hand Tool");
-    hand.hint = QStringLiteral("HINT_HandTool");
+    // Names are translated in "UndoRedo", hints in "DocumentTools" (applyTexts).
+    hand.name = QString::fromLatin1(QT_TRANSLATE_NOOP("UndoRedo", "Hand Tool"));
+    hand.hint = QString::fromLatin1(QT_TRANSLATE_NOOP("DocumentTools", "HINT_HandTool"));
     hand.id = handId;
     m_handIndex = int(m_defs.size());
     m_defs.push_back(hand);
     ToolDef zoom;
     zoom.tool = &m_zoom;
     zoom.action = new QAction(Style::iconByPrefix(QStringLiteral("tools/zoom"), QSize()), QString(), parent);
-    zoom.name = QStringLiteral("Zoom Tool");
-    zoom.hint = QStringLiteral("HINT_ZoomTool");
+    zoom.name = QString::fromLatin1(QT_TRANSLATE_NOOP("UndoRedo", "Zoom Tool"));
+    zoom.hint = QString::fromLatin1(QT_TRANSLATE_NOOP("DocumentTools", "HINT_ZoomTool"));
     zoom.id = zoomId;
     m_zoomIndex = int(m_defs.size());
     m_defs.push_back(zoom);

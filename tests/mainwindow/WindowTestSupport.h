@@ -1,0 +1,38 @@
+#pragma once
+// Helpers of the tests that drive the real main window in process.
+#include <QCoreApplication>
+#include <QImage>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace MainWindowTestSupport {
+
+// Runs the event loop until `done` holds, at most `ms` milliseconds.
+inline bool waitFor(const std::function<bool()>& done, int ms = 60000)
+{
+    for (int i = 0; i < ms / 5 && !done(); ++i)
+        QTest::qWait(5);
+    return done();
+}
+
+// A window closed by an earlier test asked the application to quit, which
+// ends every modal loop at once until the application's own loop has run.
+inline void clearPendingQuit()
+{
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
+
+// A w x h photo: gradients in red and green over a checker in blue.
+inline QImage makeCheckerPhoto(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB888);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.setPixel(x, y, qRgb(x * 255 / (w - 1), y * 255 / (h - 1), ((x / 16 + y / 16) % 2) * 200 + 20));
+    return image;
+}
+
+} // namespace MainWindowTestSupport
