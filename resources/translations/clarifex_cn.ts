@@ -950,4 +950,17 @@
         <translation>色调校正</translation>
     </message>
 </context>
+<context>
+    <name>TClarifexActionSet</name>
+    <message>
+        <source>Address not opened</source>
+        <translation>无法打开地址</translation>
+    </message>
+    <message>
+        <source>The system could not open this address. You can open it by hand:
+%1</source>
+        <translation>系统无法打开此地址。您可以手动打开:
+%1</translation>
+    </message>
+</context>
 </TS>

@@ -951,4 +951,17 @@
         <translation>Tonwertkorrektur</translation>
     </message>
 </context>
+<context>
+    <name>TClarifexActionSet</name>
+    <message>
+        <source>Address not opened</source>
+        <translation>Adresse nicht geöffnet</translation>
+    </message>
+    <message>
+        <source>The system could not open this address. You can open it by hand:
+%1</source>
+        <translation>Das System konnte diese Adresse nicht öffnen. Sie können sie von Hand öffnen:
+%1</translation>
+    </message>
+</context>
 </TS>

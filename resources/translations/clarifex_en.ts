@@ -951,4 +951,17 @@
         <translation>Tone Correction</translation>
     </message>
 </context>
+<context>
+    <name>TClarifexActionSet</name>
+    <message>
+        <source>Address not opened</source>
+        <translation>Address not opened</translation>
+    </message>
+    <message>
+        <source>The system could not open this address. You can open it by hand:
+%1</source>
+        <translation>The system could not open this address. You can open it by hand:
+%1</translation>
+    </message>
+</context>
 </TS>

@@ -951,4 +951,17 @@
         <translation>Corrección de tono</translation>
     </message>
 </context>
+<context>
+    <name>TClarifexActionSet</name>
+    <message>
+        <source>Address not opened</source>
+        <translation>No se pudo abrir la dirección</translation>
+    </message>
+    <message>
+        <source>The system could not open this address. You can open it by hand:
+%1</source>
+        <translation>El sistema no pudo abrir esta dirección. Puede abrirla manualmente:
+%1</translation>
+    </message>
+</context>
 </TS>

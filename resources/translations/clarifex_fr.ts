@@ -951,4 +951,17 @@
         <translation>Correction tonale</translation>
     </message>
 </context>
+<context>
+    <name>TClarifexActionSet</name>
+    <message>
+        <source>Address not opened</source>
+        <translation>Adresse non ouverte</translation>
+    </message>
+    <message>
+        <source>The system could not open this address. You can open it by hand:
+%1</source>
+        <translation>Le système n'a pas pu ouvrir cette adresse. Vous pouvez l'ouvrir vous-même :
+%1</translation>
+    </message>
+</context>
 </TS>

@@ -951,4 +951,17 @@
         <translation>Correzione tonale</translation>
     </message>
 </context>
+<context>
+    <name>TClarifexActionSet</name>
+    <message>
+        <source>Address not opened</source>
+        <translation>Indirizzo non aperto</translation>
+    </message>
+    <message>
+        <source>The system could not open this address. You can open it by hand:
+%1</source>
+        <translation>Il sistema non è riuscito ad aprire questo indirizzo. Può aprirlo manualmente:
+%1</translation>
+    </message>
+</context>
 </TS>

@@ -950,4 +950,17 @@
         <translation>トーン補正</translation>
     </message>
 </context>
+<context>
+    <name>TClarifexActionSet</name>
+    <message>
+        <source>Address not opened</source>
+        <translation>アドレスを開けませんでした</translation>
+    </message>
+    <message>
+        <source>The system could not open this address. You can open it by hand:
+%1</source>
+        <translation>システムはこのアドレスを開けませんでした。手動で開いてください:
+%1</translation>
+    </message>
+</context>
 </TS>

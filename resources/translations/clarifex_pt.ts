@@ -951,4 +951,17 @@
         <translation>Correção tonal</translation>
     </message>
 </context>
+<context>
+    <name>TClarifexActionSet</name>
+    <message>
+        <source>Address not opened</source>
+        <translation>Endereço não aberto</translation>
+    </message>
+    <message>
+        <source>The system could not open this address. You can open it by hand:
+%1</source>
+        <translation>O sistema não conseguiu abrir este endereço. Você pode abri-lo manualmente:
+%1</translation>
+    </message>
+</context>
 </TS>

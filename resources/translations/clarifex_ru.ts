@@ -952,4 +952,17 @@
         <translation>Тоновая коррекция</translation>
     </message>
 </context>
+<context>
+    <name>TClarifexActionSet</name>
+    <message>
+        <source>Address not opened</source>
+        <translation>Адрес не открыт</translation>
+    </message>
+    <message>
+        <source>The system could not open this address. You can open it by hand:
+%1</source>
+        <translation>Системе не удалось открыть этот адрес. Вы можете открыть его вручную:
+%1</translation>
+    </message>
+</context>
 </TS>

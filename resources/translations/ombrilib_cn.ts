@@ -1328,6 +1328,10 @@ Please verify the correct file name was given.</source>
 <context>
     <name>QFileDialog</name>
     <message>
+        <source>Are you sure you want to delete '%1'?</source>
+        <translation>确定要删除“%1”吗?</translation>
+    </message>
+    <message>
         <source>Delete the folder %1 and everything in it?</source>
         <translation>要删除文件夹 %1 及其中的所有内容吗？</translation>
     </message>

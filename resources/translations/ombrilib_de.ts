@@ -1328,6 +1328,10 @@ Bitte prüfen Sie, ob der Dateiname richtig angegeben wurde.</translation>
 <context>
     <name>QFileDialog</name>
     <message>
+        <source>Are you sure you want to delete '%1'?</source>
+        <translation>Möchten Sie „%1“ wirklich löschen?</translation>
+    </message>
+    <message>
         <source>Delete the folder %1 and everything in it?</source>
         <translation>Den Ordner %1 und seinen gesamten Inhalt löschen?</translation>
     </message>

@@ -1328,6 +1328,10 @@ Please verify the correct file name was given.</translation>
 <context>
     <name>QFileDialog</name>
     <message>
+        <source>Are you sure you want to delete '%1'?</source>
+        <translation>Are you sure you want to delete '%1'?</translation>
+    </message>
+    <message>
         <source>Delete the folder %1 and everything in it?</source>
         <translation>Delete the folder %1 and everything in it?</translation>
     </message>

@@ -1328,6 +1328,10 @@ Compruebe que el nombre del archivo es correcto.</translation>
 <context>
     <name>QFileDialog</name>
     <message>
+        <source>Are you sure you want to delete '%1'?</source>
+        <translation>¿Seguro que desea eliminar «%1»?</translation>
+    </message>
+    <message>
         <source>Delete the folder %1 and everything in it?</source>
         <translation>¿Eliminar la carpeta %1 y todo su contenido?</translation>
     </message>

@@ -1328,6 +1328,10 @@ Vérifiez que le nom de fichier indiqué est correct.</translation>
 <context>
     <name>QFileDialog</name>
     <message>
+        <source>Are you sure you want to delete '%1'?</source>
+        <translation>Voulez-vous vraiment supprimer « %1 » ?</translation>
+    </message>
+    <message>
         <source>Delete the folder %1 and everything in it?</source>
         <translation>Supprimer le dossier %1 et tout son contenu ?</translation>
     </message>

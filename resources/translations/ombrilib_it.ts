@@ -1328,6 +1328,10 @@ Verificare che il nome del file indicato sia corretto.</translation>
 <context>
     <name>QFileDialog</name>
     <message>
+        <source>Are you sure you want to delete '%1'?</source>
+        <translation>Eliminare davvero «%1»?</translation>
+    </message>
+    <message>
         <source>Delete the folder %1 and everything in it?</source>
         <translation>Eliminare la cartella %1 e tutto il suo contenuto?</translation>
     </message>

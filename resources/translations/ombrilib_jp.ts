@@ -1328,6 +1328,10 @@ Please verify the correct file name was given.</source>
 <context>
     <name>QFileDialog</name>
     <message>
+        <source>Are you sure you want to delete '%1'?</source>
+        <translation>「%1」を削除してもよろしいですか?</translation>
+    </message>
+    <message>
         <source>Delete the folder %1 and everything in it?</source>
         <translation>フォルダー %1 とその中身をすべて削除しますか？</translation>
     </message>

@@ -1328,6 +1328,10 @@ Verifique se o nome do arquivo está correto.</translation>
 <context>
     <name>QFileDialog</name>
     <message>
+        <source>Are you sure you want to delete '%1'?</source>
+        <translation>Tem certeza de que deseja excluir "%1"?</translation>
+    </message>
+    <message>
         <source>Delete the folder %1 and everything in it?</source>
         <translation>Excluir a pasta %1 e todo o seu conteúdo?</translation>
     </message>

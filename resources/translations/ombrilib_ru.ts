@@ -1328,6 +1328,10 @@ Please verify the correct file name was given.</source>
 <context>
     <name>QFileDialog</name>
     <message>
+        <source>Are you sure you want to delete '%1'?</source>
+        <translation>Вы действительно хотите удалить «%1»?</translation>
+    </message>
+    <message>
         <source>Delete the folder %1 and everything in it?</source>
         <translation>Удалить папку %1 со всем содержимым?</translation>
     </message>

@@ -202,6 +202,9 @@ bool mayStayEnglish(const QString& text, const QString& lang)
     // The about box's lines: the name, the version and the maker.
     if (p.contains(AppVars::applicationVersion()))
         return true;
+    // A folder's path, as the file dialog's look-in box shows it.
+    if (p.startsWith(QLatin1Char('/')) && !p.contains(QLatin1Char(' ')))
+        return true;
     // Names of formats and files ("PNG (*.png)", "photo.png").
     if (p.contains(QLatin1String("(*.")) || p.contains(QLatin1String(".png")))
         return true;
@@ -672,7 +675,8 @@ TEST(TextsWalkRule, WhatMayStayEnglish)
                 {"OMBRI Default", "fr", true},         {"All files (*)", "es", true}, {"PNG (*.png)", "cn", true},
                 {"Radius", "de", true},                {"Radius", "ru", false},       {"Save", "de", false},
                 {"8.5:11 (Letter)", "it", true},       {"380 x 285", "ru", true},     {"Deutsch", "de", true},
-                {"<b>Shadows</b>", "it", false},       {"Clarifex Help", "pt", false}};
+                {"<b>Shadows</b>", "it", false},       {"Clarifex Help", "pt", false},
+                {"/tmp/photos", "fr", true},           {"/ Save", "de", false}};
     for (const auto& r : rows)
         EXPECT_EQ(mayStayEnglish(QString::fromUtf8(r.text), QLatin1String(r.lang)), r.kept) << r.text << " " << r.lang;
 }
