@@ -864,7 +864,7 @@ Bitte prüfen Sie, ob der Dateiname richtig angegeben wurde.</translation>
     </message>
     <message>
         <source>Quit</source>
-        <translation>Beenden</translation>
+        <translation>Beenden von</translation>
     </message>
     <message>
         <source>%1 home page...</source>
