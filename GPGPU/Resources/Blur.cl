@@ -224,12 +224,16 @@ inline __global float* boxScratch(__global float* scratch, int buffer, int cap, 
 // Vertical passes: the input's columns into the transposed float
 // intermediate. in: samples of plane `channel` of an image of `inHeight` rows
 // and `inPitch` elements; line k reads column inGeo.x + k, and row 0 of the
-// image is position inGeo.y. mid: element (line, position i) at
-// line * midPitch + (i - T0). count: the columns computed; lines: the same
-// padded to whole vectors.
+// image is position inGeo.y. mid: the rows of the output in vectors of LANES
+// rows, vector by vector `midBlock` elements apart, each holding its
+// columns one after the other with their LANES rows side by side: element
+// (line, position i) at ((i - T0) / LANES) * midBlock + line * LANES +
+// (i - T0) % LANES, so that the horizontal passes read a vector of rows at
+// one load and walk it in order. count: the columns computed; lines: the
+// same padded to whole vectors.
 __kernel __attribute__((reqd_work_group_size(8, 1, 1))) void
 BlurBoxCol(__global const CT_Type* in, int inPitch, int inHeight, int2 inGeo, int channel, __global float* mid,
-           int midPitch, __global float* scratch, __global float* sums, int count, int lines, int4 geo, int4 box,
+           int midBlock, __global float* scratch, __global float* sums, int count, int lines, int4 geo, int4 box,
            float4 w)
 {
     const int line = get_global_id(0) * LANES;
@@ -237,7 +241,7 @@ BlurBoxCol(__global const CT_Type* in, int inPitch, int inHeight, int2 inGeo, in
     if (valid <= 0)
         return;
     __global const CT_Type* col = in + (size_t)channel * (size_t)inHeight * (size_t)inPitch + inGeo.x + line;
-    __global float* dst = mid + (size_t)line * midPitch;
+    __global float* dst = mid + (size_t)line * LANES;
     const int inFirst = inGeo.y;
 #define COL_IN_PTRTYPE __global const CT_Type*
 #define COL_IN_PTR(p) (col + (size_t)((p) - inFirst) * inPitch)
@@ -249,8 +253,10 @@ BlurBoxCol(__global const CT_Type* in, int inPitch, int inHeight, int2 inGeo, in
     {                                                                                                         \
         const floatL o = (v);                                                                                 \
         const float* lane = (const float*)&o;                                                                 \
-        for (int q = 0; q < vn; ++q)                                                                       \
-            dst[(size_t)q * midPitch + ((i) - T0)] = lane[q];                                                 \
+        const int y = (i) - T0;                                                                               \
+        __global float* at = dst + (size_t)(y / LANES) * midBlock + y % LANES;                                \
+        for (int q = 0; q < vn; ++q)                                                                          \
+            at[q * LANES] = lane[q];                                                                          \
     }
 #define IN COL_IN
 #define OUT COL_OUT
@@ -267,13 +273,14 @@ BlurBoxCol(__global const CT_Type* in, int inPitch, int inHeight, int2 inGeo, in
 }
 
 // Horizontal passes: the intermediate's columns (the output's rows) into the
-// output's rows. mid: line k reads column k, position i at row i - midFirst.
+// output's rows. mid: line k reads column k, position i at column
+// i - midFirst (the layout of BlurBoxCol).
 // out: plane `channel` of an image of `outHeight` rows and `outPitch`
 // elements, line k at row k, position i at column i - T0. The carried state
 // of line k lies at line stateLine + k of `lines` (whole vectors past the
 // last state line).
 __kernel __attribute__((reqd_work_group_size(8, 1, 1))) void
-BlurBoxRow(__global const float* mid, int midPitch, int midFirst, int rows, __global CT_Type* out, int outPitch,
+BlurBoxRow(__global const float* mid, int midBlock, int midFirst, int rows, __global CT_Type* out, int outPitch,
            int outHeight, int channel, int clamped, __global float* scratch, __global float* sums, int stateLine,
            int lines, int4 geo, int4 box, float4 w)
 {
@@ -282,12 +289,12 @@ BlurBoxRow(__global const float* mid, int midPitch, int midFirst, int rows, __gl
     if (valid <= 0)
         return;
     const int line = stateLine + k;
-    __global const float* src = mid + k;
+    __global const float* src = mid + (size_t)(k / LANES) * midBlock;
     __global CT_Type* dst = out + (size_t)channel * (size_t)outHeight * (size_t)outPitch + (size_t)k * outPitch;
 #define ROW_IN_PTRTYPE __global const float*
-#define ROW_IN_PTR(p) (src + (size_t)((p) - midFirst) * midPitch)
+#define ROW_IN_PTR(p) (src + (size_t)((p) - midFirst) * LANES)
 #define ROW_IN_LOAD(q) loadFloats((q), vn)
-#define ROW_IN_STEP ((size_t)midPitch)
+#define ROW_IN_STEP ((size_t)LANES)
 #define ROW_IN(p) ROW_IN_LOAD(ROW_IN_PTR(p))
 #define ROW_IN_CLAMPED(p) ROW_IN(min((p), last))
 #define ROW_OUT(i, v)                                                                                         \
