@@ -297,13 +297,27 @@ BlurBoxRow(__global const float* mid, int midBlock, int midFirst, int rows, __gl
 #define ROW_IN_STEP ((size_t)LANES)
 #define ROW_IN(p) ROW_IN_LOAD(ROW_IN_PTR(p))
 #define ROW_IN_CLAMPED(p) ROW_IN(min((p), last))
+#if CT_integralValue
 #define ROW_OUT(i, v)                                                                                         \
     {                                                                                                         \
         const floatL o = (v);                                                                                 \
         const float* lane = (const float*)&o;                                                                 \
-        for (int q = 0; q < vn; ++q)                                                                       \
+        for (int q = 0; q < vn; ++q)                                                                          \
             dst[(size_t)q * outPitch + ((i) - T0)] = BOX_STORE(lane[q], clamped);                             \
     }
+#else
+// Floats clamp as a vector, lane by lane as BOX_STORE.
+#define ROW_OUT(i, v)                                                                                         \
+    {                                                                                                         \
+        const floatL x = (v);                                                                                 \
+        const floatL o = clamped ? select((floatL)(0.0f), select((floatL)(1.0f), x, isless(x, (floatL)(1.0f))),         \
+                                          isgreater(x, (floatL)(0.0f)))                                           \
+                                 : x;                                                                         \
+        const float* lane = (const float*)&o;                                                                 \
+        for (int q = 0; q < vn; ++q)                                                                          \
+            dst[(size_t)q * outPitch + ((i) - T0)] = lane[q];                                                 \
+    }
+#endif
 #define IN ROW_IN
 #define OUT ROW_OUT
     // Whole vectors (all but the last item) with the lane count known.
