@@ -215,7 +215,11 @@ void BlurGPUFilter::Apply(gpuIOMemory& input, gpuIOMemory& output, int sampleTyp
     const cl_float4 weights = {{m_outer, m_inner, m_centre, 0.0f}};
     const cl_int plane = channel;
     const cl_mem midBuf = m_intermediate.buffer();
-    const cl_int midPitch = m_intermediate.pitch();
+    // The kernels hold the intermediate in vectors of kLanes rows (Blur.cl):
+    // whole vectors of rows must fit in a row of the buffer's pitch.
+    if (m_intermediate.pitch() < roundUpLanes(out.height()))
+        fail(101);
+    const cl_int midBlock = kLanes * midRect.height();
     {
         gpuKernel k("BlurBoxCol", sampleType);
         const cl_int lines = U.width();
@@ -234,7 +238,7 @@ void BlurGPUFilter::Apply(gpuIOMemory& input, gpuIOMemory& output, int sampleTyp
         const cl_int stateLines = m_colStateLines;
         if (!k.valid || !setValue(k, i, inBuf) || !setValue(k, i, inPitch) || !setValue(k, i, inHeight)
             || !setValue(k, i, inGeo) || !setValue(k, i, plane) || !setValue(k, i, midBuf)
-            || !setValue(k, i, midPitch) || !setValue(k, i, scratch) || !setValue(k, i, sums)
+            || !setValue(k, i, midBlock) || !setValue(k, i, scratch) || !setValue(k, i, sums)
             || !setValue(k, i, lines) || !setValue(k, i, stateLines) || !setValue(k, i, geo)
             || !setValue(k, i, box) || !setValue(k, i, weights))
             fail(107);
@@ -256,7 +260,7 @@ void BlurGPUFilter::Apply(gpuIOMemory& input, gpuIOMemory& output, int sampleTyp
         const cl_int4 geo = int4Of(m_area.width(), out.left - m_area.left, out.right - m_area.left,
                                    out.left == m_call.left ? 1 : 0);
         const cl_int4 rowBox = int4Of(m_r, m_passes, m_rowCap, 0);
-        if (!k.valid || !setValue(k, i, midBuf) || !setValue(k, i, midPitch) || !setValue(k, i, midFirst)
+        if (!k.valid || !setValue(k, i, midBuf) || !setValue(k, i, midBlock) || !setValue(k, i, midFirst)
             || !setValue(k, i, rows) || !setValue(k, i, outBuf) || !setValue(k, i, outPitch)
             || !setValue(k, i, outHeight) || !setValue(k, i, plane) || !setValue(k, i, clamp)
             || !setValue(k, i, scratch) || !setValue(k, i, sums) || !setValue(k, i, stateLine)
