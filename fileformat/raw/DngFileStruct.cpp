@@ -700,6 +700,12 @@ void DngFileStruct::checkRawDirectory(const PContainerNode& ifd0, const PContain
     case kPhotometricCfa:
         if (!has(raw, "CFAPattern") || !has(ifd0, "ColorMatrix1"))
             damaged();
+        // A three-colour mosaic without one of its colours has no samples to
+        // demosaic that colour from: it would develop with false colours.
+        if (!fourColor)
+            for (char colour : {'\0', '\1', '\2'})
+                if (!cfaPattern.contains(colour))
+                    damaged();
         break;
     case kPhotometricLinearRaw:
         if (SamplesPerPixel != 1 && !has(ifd0, "ColorMatrix1"))

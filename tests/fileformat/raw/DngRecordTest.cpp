@@ -725,8 +725,24 @@ TEST(DngRecord, RefusedBeforeReading)
         {"three samples, mono", [](DngRecipe& s) { s.colorMatrix1.clear(); s.spp = 3; }, "Damaged file!"},
         {"no pattern", [](DngRecipe& s) { s.cfa.clear(); }, "Damaged file!"},
         {"pattern count", [](DngRecipe& s) { s.cfaRows = 3; }, "Damaged file!"},
-        {"short 6x6", [](DngRecipe& s) { s.cfaRows = s.cfaCols = 6; s.cfa = QByteArray(35, '\1'); }, "Damaged file!"},
+        {"short 6x6",
+         [](DngRecipe& s) {
+             s.cfaRows = s.cfaCols = 6;
+             s.cfa = QByteArray(35, '\1');
+             s.cfa[0] = '\0';
+             s.cfa[1] = '\2';
+         },
+         "Damaged file!"},
+        // Two cells hold two of the three colours.
         {"repeat 2 x 1", [](DngRecipe& s) { s.cfa = QByteArray("\0\1", 2); s.cfaRows = 2; s.cfaCols = 1; },
+         "Damaged file!"},
+        {"four colours, repeat 2 x 1",
+         [](DngRecipe& s) {
+             s = fourColourRecipe();
+             s.cfa = QByteArray("\0\1", 2);
+             s.cfaRows = 2;
+             s.cfaCols = 1;
+         },
          "Unsupported file"},
         {"repeat 2 x 4", [](DngRecipe& s) { s.cfa = QByteArray("\0\1\1\2\0\1\1\2", 8); s.cfaCols = 4; },
          "Unsupported file"},

@@ -430,6 +430,75 @@ TEST(DamagedRaw, DngDirectoryEndingOnABadEntryIsDamaged)
     }
 }
 
+// The colour pattern of a three-colour mosaic: a code names red, green or blue
+// by its value modulo 4 (3 is green again), so a flipped byte can leave the
+// pattern without one of its colours, and the picture would develop with
+// false colours. Such a pattern is damage; a code that still names the colour
+// of its cell loads as the layout it names.
+TEST(DamagedRaw, DngPatternWithoutOneOfItsColoursIsDamaged)
+{
+    struct Case {
+        const char* name;
+        QByteArray pattern;
+        const char* layout;  // the cells' colours of a pattern that loads; null: refused
+        bool sameAsRggb;     // the same samples as the R G / G B source
+    };
+    auto codes = [](std::initializer_list<int> c) {
+        QByteArray b;
+        for (int v : c)
+            b.append(char(v));
+        return b;
+    };
+    const Case cases[] = {
+        {"0 1 1 169", codes({0, 1, 1, 169}), nullptr, false},  // blue flipped to green
+        {"0 0 0 0", codes({0, 0, 0, 0}), nullptr, false},
+        {"1 1 1 1", codes({1, 1, 1, 1}), nullptr, false},
+        {"0 1 1 1", codes({0, 1, 1, 1}), nullptr, false},
+        {"2 1 1 2", codes({2, 1, 1, 2}), nullptr, false},
+        {"0 1 1 3", codes({0, 1, 1, 3}), nullptr, false},  // 3 is green: no blue
+        {"0 1 1 255", codes({0, 1, 1, 255}), nullptr, false},
+        {"RGGB", codes({0, 1, 1, 2}), "RGGB", true},
+        {"BGGR", codes({2, 1, 1, 0}), "BGGR", false},
+        {"GRBG", codes({1, 0, 2, 1}), "GRBG", false},
+        {"GBRG", codes({1, 2, 0, 1}), "GBRG", false},
+        {"4 1 1 2", codes({4, 1, 1, 2}), "RGGB", true},  // 4 is red
+        {"0 1 1 6", codes({0, 1, 1, 6}), "RGGB", true},  // 6 is blue
+    };
+    RegistryLoader loader;
+    const Outcome rggb = loader.load(MakeDng(chartRecipe(false)), "rggb.dng");
+    ASSERT_TRUE(rggb.ok) << rggb.error.toStdString();
+    const std::vector<double> colours = centresOf(rggb.plane);
+    const std::vector<double> rggbSamples = OmbriTest::RawCheck::samplesOf(rggb.plane);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DngRecipe recipe = chartRecipe(false);
+        recipe.cfa = c.pattern;
+        if (c.layout) {
+            // Each cell holds the chart's value of the colour the layout names.
+            recipe.samples.clear();
+            for (uint32_t y = 0; y < recipe.height; ++y)
+                for (uint32_t x = 0; x < recipe.width; ++x) {
+                    const char cell = c.layout[(y & 1) * 2 + (x & 1)];
+                    recipe.samples.push_back(chartAt(x, y, cell == 'R' ? 0 : cell == 'G' ? 1 : 2));
+                }
+        }
+        // A refusal of another kind first: the message is this file's own.
+        ASSERT_FALSE(loader.load(lzwDng(), "lzw.dng").ok);
+        const Outcome o = loader.load(MakeDng(recipe), "pattern.dng");
+        if (!c.layout) {
+            EXPECT_FALSE(o.ok);
+            EXPECT_EQ(o.error, QString("Damaged file!"));
+            continue;
+        }
+        ASSERT_TRUE(o.ok) << o.error.toStdString();
+        EXPECT_EQ(o.error, QString());
+        ASSERT_EQ(o.plane.size, rggb.plane.size);
+        EXPECT_TRUE(sameColours(centresOf(o.plane), colours));
+        if (c.sameAsRggb)
+            EXPECT_TRUE(OmbriTest::RawCheck::samplesOf(o.plane) == rggbSamples);
+    }
+}
+
 // The DNG entry itself: a file whose tags give no raw image says so, a file
 // that opens leaves no message, whatever the file before said.
 TEST(DamagedRaw, DngEntryGivesEachLoadItsOwnMessage)
