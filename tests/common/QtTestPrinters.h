@@ -1,8 +1,9 @@
 #pragma once
 // GoogleTest printers for the Qt values the tests compare: a failed
 // expectation shows a QString, a QByteArray or a query item as text, not as a
-// dump of its bytes. Included by every file of an executable that uses them,
-// so that all its files print these types the same way.
+// dump of its bytes. Included by every file of an executable that uses them
+// (or forced into each of them by the build: test_formats), so that all its
+// files print these types the same way.
 
 #include <QByteArray>
 #include <QPair>
