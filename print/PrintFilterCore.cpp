@@ -277,19 +277,28 @@ void PrintFilterCore::OnConnectImageWindow(DataView::ImageWindow* window)
     if (source.levelCount() > 0)
         placementTool.SetSharedData(&source);
 
+    fitWhenLargerThanPage();
+
+    window->SetTool(printer ? &placementTool : nullptr);
+}
+
+bool PrintFilterCore::fitWhenLargerThanPage()
+{
+    if (params.placement == tPrintParams::Fit || source.levelCount() == 0)
+        return false;
+    const Detail::SizeT<int> sourceSize = source.level(0).size;
     const double w = double(sourceSize.width) * params.resolution;
     const double h = double(sourceSize.height) * params.resolution;
     const double pageW = double(params.pageRect.right - params.pageRect.left) * imageDpi.x;
     const double pageH = double(params.pageRect.bottom - params.pageRect.top) * imageDpi.y;
-    if ((w > pageW || h > pageH) && params.placement != tPrintParams::Fit) {
-        scaleBeforeFit = params.scale;
-        params.placement = tPrintParams::Fit;
-        SetUiMode(tPrintParams::Fit);
-        UpdatePosterPages(false, true);
-        placementTool.SetMode(tPrintParams::Fit);
-    }
-
-    window->SetTool(printer ? &placementTool : nullptr);
+    if (!(w > pageW || h > pageH))
+        return false;
+    scaleBeforeFit = params.scale;
+    params.placement = tPrintParams::Fit;
+    SetUiMode(tPrintParams::Fit);
+    UpdatePosterPages(false, true);
+    placementTool.SetMode(tPrintParams::Fit);
+    return true;
 }
 
 void PrintFilterCore::OnDisconnectImageWindow()

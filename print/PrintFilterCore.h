@@ -217,6 +217,9 @@ protected:
     // page numbers need the room).
     IRect markRect() const;
     void buildDecorations();
+    // An image wider or taller than the record's page at scale 1 switches to
+    // Fit (its scale kept in scaleBeforeFit); true when it switched.
+    bool fitWhenLargerThanPage();
     void refreshDecorations();
     // The orientation buttons after the record's orientation.
     void showOrientation() const;

@@ -380,6 +380,12 @@ void PrintFilterCore::OnPrintDialogClicked()
             params.printableRect = params.pageRect;
         }
     }
+    // Without a printer every setting of the panel is disabled, the page was
+    // unknown until this dialog, and the user cannot switch to Fit: an image
+    // larger than the page chosen here is printed fitted, not cut off at the
+    // page's edges. (With a printer the user saw the page and chose the size.)
+    if (!printer)
+        fitWhenLargerThanPage();
     UpdatePosterPages(false, true);
     showOrientation();
     UpdatePage(true);

@@ -185,10 +185,13 @@ void Ui_PrintFilterCore::setupUi(QWidget* form)
     comboSizeUnits->setFocusPolicy(Qt::NoFocus);
     comboSizeUnits->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     comboSizeUnits->setIconSize(QSize(0, 0));
-    _3->addWidget(comboSizeUnits, 1, 2, 2, 1);
+    // The unit sits in a row of its own under the sizes: beside them it left
+    // the boxes too little width for their values with the unit in the
+    // longer labels of most languages ("22.58 c" for "22.58 cm").
+    _3->addWidget(comboSizeUnits, 3, 1);
     checkFit = named(new QCheckBox(paramsWidget), "checkFit");
     checkFit->setFocusPolicy(Qt::NoFocus);
-    _3->addWidget(checkFit, 3, 0, 1, 3);
+    _3->addWidget(checkFit, 4, 0, 1, 2);
     horizontalLayout_2->addLayout(_3);
     horizontalLayout_2->addItem(hstretch());
     gridLayout_3 = named(new QGridLayout(), "gridLayout_3");

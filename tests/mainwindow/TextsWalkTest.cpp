@@ -11,14 +11,18 @@
 // The language is OMBRI_TEST_LANG (default en). OMBRI_TEST_WHOLE_LANGUAGE=1
 // adds the rules of a whole translation: the walk runs in English first, and
 // no text of the language's walk equals its English one (except the names,
-// numbers and units of kMayStayEnglish), and no label or button is narrower
-// than it asks to be. OMBRI_TEST_SHOTS=<folder> saves a picture of each window.
+// numbers and units of kMayStayEnglish). In every language, English too, no
+// label or button is narrower than it asks to be, no spin box too narrow for
+// its maximum and no combo box of the program's own texts for one of its
+// items (checkFits), and no title shown in the hint pane keeps its dark colour.
+// OMBRI_TEST_SHOTS=<folder> saves a picture of each window.
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -27,9 +31,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSpinBox>
+#include <QStyleOptionComboBox>
 #include <QStackedWidget>
+#include <QStatusTipEvent>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -43,6 +51,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 
 #include "app/OmbriApplication.h"
 #include "filedialog/FileDialogs.h"
@@ -181,7 +190,7 @@ bool mayStayEnglish(const QString& text, const QString& lang)
 {
     static const QRegularExpression word(QStringLiteral(
         "\\A(Clarifex|OMBRI|Dropbox|Facebook|Flickr|Picasa|Tumblr|Twitter|Google\\+?|OK|HQ|JPEG|JPG|PNG|BMP|TIFF|TIF|"
-        "RAW|LZW|RGB|CMYK|Lab|Exif|IPTC|EXIF/IPTC|GPU|sRGB|ICC|px|cm|mm|dpi|ppi|x|%|v\\.?[0-9.]+|[^A-Za-z]*)\\z"));
+        "RAW|LZW|RGB|CMYK|Lab|Exif|IPTC|EXIF/IPTC|GPU|sRGB|ICC|px|cm|mm|in|dpi|ppi|x|%|v\\.?[0-9.]+|[^A-Za-z]*)\\z"));
     // Each language offered by its own name; the TIFF options' technical
     // names; the crop ratios named after paper sizes; the tests' printer.
     static const QStringList kept{"English", "Deutsch", "Français", "Español", "Italiano", "Português",
@@ -191,7 +200,7 @@ bool mayStayEnglish(const QString& text, const QString& lang)
     static const std::map<QString, QStringList> sameWords = {
         {"de", {"Name", "Details", "Format:", "Radius", "Original", "Poster"}},
         {"fr", {"Format:", "Saturation", "Notifications", "Original", "Options", "Compression", "Orientation",
-                "Portrait", "Page", "Auto"}},
+                "Portrait", "Page", "Pages", "Auto"}},
         {"es", {"Original"}},
         {"pt", {"Original"}},
         {"it", {"File", "Poster"}},
@@ -342,9 +351,20 @@ public:
         checkFits(window, path, w);
     }
 
-    // A label or button narrower than its size hint cuts its text off.
+    // A label or button narrower than its size hint cuts its text off; a
+    // spin box too narrow for its maximum (with prefix and suffix), or a combo
+    // box of the program's own texts too narrow for one of its items, cuts
+    // off a value or a unit.
     void checkFits(const QString& window, const QString& path, QWidget* w)
     {
+        if (auto* box = qobject_cast<QAbstractSpinBox*>(w)) {
+            checkSpinBoxFits(window, path, box);
+            return;
+        }
+        if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            checkComboFits(window, path, combo);
+            return;
+        }
         QString text;
         if (auto* label = qobject_cast<QLabel*>(w)) {
             if (label->wordWrap() || label->text().isEmpty() || Qt::mightBeRichText(label->text()))
@@ -352,6 +372,10 @@ public:
             text = label->text();
         } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
             if (button->text().isEmpty())
+                return;
+            // A tool button that shows only its icon shows no text to cut.
+            if (auto* tool = qobject_cast<QToolButton*>(w);
+                tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull())
                 return;
             text = button->text();
         } else {
@@ -362,6 +386,82 @@ public:
                               text});
     }
     std::vector<Seen> cutOff;
+
+    // The text a spin box shows at its maximum, as it writes it.
+    static QString maximumText(const QAbstractSpinBox* box)
+    {
+        struct Int : QSpinBox {
+            using QSpinBox::textFromValue;
+        };
+        struct Double : QDoubleSpinBox {
+            using QDoubleSpinBox::textFromValue;
+        };
+        if (auto* i = qobject_cast<const QSpinBox*>(box)) {
+            QString (QSpinBox::*text)(int) const = &Int::textFromValue;
+            return i->prefix() + (i->*text)(i->maximum()) + i->suffix();
+        }
+        if (auto* d = qobject_cast<const QDoubleSpinBox*>(box)) {
+            QString (QDoubleSpinBox::*text)(double) const = &Double::textFromValue;
+            return d->prefix() + (d->*text)(d->maximum()) + d->suffix();
+        }
+        return QString();
+    }
+    // The width a line edit has for its text: its contents less the text
+    // margins and the two pixels it keeps on each side.
+    static int textRoom(const QLineEdit* edit)
+    {
+        const QMargins m = edit->textMargins();
+        return edit->contentsRect().width() - m.left() - m.right() - 4;
+    }
+    void checkSpinBoxFits(const QString& window, const QString& path, QAbstractSpinBox* box)
+    {
+        const QString text = maximumText(box);
+        const QLineEdit* edit = box->findChild<QLineEdit*>();
+        if (text.isEmpty() || !edit)
+            return;
+        const int need = edit->fontMetrics().horizontalAdvance(text);
+        const int room = textRoom(edit);
+        if (need > room)
+            cutOff.push_back({window, path, QStringLiteral("maximum's text %1 wider than %2").arg(need).arg(room), text});
+    }
+    // Combo boxes whose items are not the program's texts: presets (named by
+    // the user or the maker), folders, the file dialog's formats with their
+    // file-name patterns (the one of every image kind lists 20 of them), the
+    // system's printers.
+    static bool ownTexts(const QString& path)
+    {
+        static const QStringList others{"comboPresets", "lookInCombo", "fileTypeCombo", "cbPrinters"};
+        const QStringList names = namesOnly(path).split(QLatin1Char('/'));
+        for (const QString& n : names)
+            if (others.contains(n))
+                return false;
+        return true;
+    }
+    void checkComboFits(const QString& window, const QString& path, QComboBox* combo)
+    {
+        if (combo->isEditable() || combo->count() == 0 || !ownTexts(path))
+            return;
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = false;
+        option.frame = combo->hasFrame();
+        option.subControls = QStyle::SC_All;
+        QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+        const QFontMetrics metrics = combo->fontMetrics();
+        for (int i = 0; i < combo->count(); ++i) {
+            const QString text = combo->itemText(i);
+            if (text.isEmpty())
+                continue;
+            // An item's icon takes its place before the text.
+            int room = field.width() - 2;
+            if (!combo->itemIcon(i).isNull() && combo->iconSize().width() > 0)
+                room -= combo->iconSize().width() + 4;
+            const int need = metrics.horizontalAdvance(text);
+            if (need > room)
+                cutOff.push_back({window, path, QStringLiteral("item %1: %2 wider than %3").arg(i).arg(need).arg(room),
+                                  text});
+        }
+    }
 };
 
 class FakeGpu : public OptionsGpu {
@@ -421,10 +521,32 @@ public:
     void takeWindow(const QString& window)
     {
         QTest::qWait(50);
+        const size_t first = texts.seen.size();
         take(window, main.get());
         if (QMenuBar* bar = main->menuBar())
             texts.actions(window, QStringLiteral("menuBar"), bar->actions(), true);
+        showTips(first);
     }
+    // Every status tip collected from `first` on, shown in the hint pane as
+    // the window shows it when the pointer rests on its widget: no title may
+    // keep the dark colour, which cannot be read on the pane's grey.
+    void showTips(size_t first)
+    {
+        const QString before = main->PLtextInfo->toHtml();
+        for (size_t i = first; i < texts.seen.size(); ++i) {
+            const Seen& s = texts.seen[i];
+            if (!s.property.endsWith(QLatin1String("statusTip")))
+                continue;
+            QStatusTipEvent tip(s.text);
+            QCoreApplication::sendEvent(main.get(), &tip);
+            const QString shown = main->PLtextInfo->toHtml();
+            if (shown.contains(QLatin1String("#18115a"), Qt::CaseInsensitive))
+                darkTitles.push_back(s);
+        }
+        main->PLtextInfo->setHtml(before);
+    }
+    // Hint-pane texts that kept the dark title colour.
+    std::vector<Seen> darkTitles;
     void selectMode(int number)
     {
         const int index = main->modeCombo->findData(number);
@@ -558,6 +680,22 @@ const std::vector<Walk::Window>& Walk::windows()
                  return w.main->printPage() && w.main->stackedParams->currentWidget() == w.main->printPage();
              }));
              w.takeWindow(QStringLiteral("print"));
+             // The poster tab's controls too.
+             if (auto* tabs = w.main->printPage()->findChild<QTabWidget*>(QStringLiteral("tabPrintMode"))) {
+                 tabs->setCurrentIndex(1);
+                 w.takeWindow(QStringLiteral("print poster"));
+                 tabs->setCurrentIndex(0);
+             }
+             // The sizes in each unit: the values and the unit's word change.
+             if (auto* units = w.main->printPage()->findChild<QComboBox*>(QStringLiteral("comboSizeUnits"))) {
+                 for (int i = 1; i <= units->count(); ++i) {
+                     const int unit = i % units->count();
+                     units->setCurrentIndex(unit);
+                     emit units->activated(unit);
+                     if (unit != 0)
+                         w.takeWindow(QStringLiteral("print unit %1").arg(unit));
+                 }
+             }
              emit w.main->printCore()->CloseClicked();
              ASSERT_FALSE(w.main->pageBusy());
          }},
@@ -595,6 +733,30 @@ const std::vector<Walk::Window>& Walk::windows()
          }},
     };
     return table;
+}
+
+// Status tips whose titles are still written in a colour spelling that the
+// hint pane does not recolour (lower case, or without quotes), by the widget
+// on the tip's path: Prepress's four settings and the Quick Preview buttons
+// of Prepress and Smart Correction (lower case in every catalogue), and the
+// post-processing tips (built in code without quotes). Their texts are being
+// rewritten to the one form; empty this list once they are, and the walk
+// holds every tip to the rule.
+const std::vector<const char*> kDarkTitlesPending = {
+    "ap_FC_Radius",    "ap_FC_Amount",   "ap_FC_Dark",       "ap_FC_Light",    "FastClxToolPalette",
+    "ShadowToolPalette", "levelsHistView", "levelsInpLG",    "levelsInpMin",   "levelsInpWhite",
+    "levelsInpMax",    "adjustBrightness", "adjustContrast", "adjustGamma",    "adjustSaturation",
+    "btnReset",
+};
+
+// The entry of kDarkTitlesPending on a tip's path, or empty.
+QString pendingDarkTitle(const Seen& s)
+{
+    const QStringList names = namesOnly(s.path).split(QLatin1Char('/'));
+    for (const char* object : kDarkTitlesPending)
+        if (names.contains(QLatin1String(object)))
+            return QLatin1String(object);
+    return QString();
 }
 
 QString describe(const Seen& s)
@@ -676,9 +838,60 @@ TEST(TextsWalkRule, WhatMayStayEnglish)
                 {"Radius", "de", true},                {"Radius", "ru", false},       {"Save", "de", false},
                 {"8.5:11 (Letter)", "it", true},       {"380 x 285", "ru", true},     {"Deutsch", "de", true},
                 {"<b>Shadows</b>", "it", false},       {"Clarifex Help", "pt", false},
-                {"/tmp/photos", "fr", true},           {"/ Save", "de", false}};
+                {"/tmp/photos", "fr", true},           {"/ Save", "de", false},       {"4.04 in", "jp", true}};
     for (const auto& r : rows)
         EXPECT_EQ(mayStayEnglish(QString::fromUtf8(r.text), QLatin1String(r.lang)), r.kept) << r.text << " " << r.lang;
+}
+
+// The fit rule on widgets of known widths: a spin box is measured by the
+// text of its maximum with its prefix and suffix, a combo box by each of its
+// items, a tool button that shows only its icon not at all.
+TEST(TextsWalkRule, SpinBoxesAndComboBoxesTooNarrowAreFound)
+{
+    QWidget window;
+    auto* size = new QDoubleSpinBox(&window);
+    size->setObjectName(QStringLiteral("size"));
+    size->setDecimals(2);
+    size->setRange(0, 178);
+    size->setSuffix(QStringLiteral(" cm"));
+    size->setValue(1); // the value shown fits where the maximum does not
+    auto* copies = new QSpinBox(&window);
+    copies->setObjectName(QStringLiteral("copies"));
+    copies->setRange(1, 400);
+    copies->setPrefix(QStringLiteral("x "));
+    auto* units = new QComboBox(&window);
+    units->setObjectName(QStringLiteral("units"));
+    units->addItems({QStringLiteral("cm"), QStringLiteral("inches, always written out")});
+    auto* presets = new QComboBox(&window);
+    presets->setObjectName(QStringLiteral("comboPresets"));
+    presets->addItem(QStringLiteral("A preset named at length by its maker"));
+    auto* icon = new QToolButton(&window);
+    icon->setText(QStringLiteral("A text that is never shown"));
+    QPixmap dot(8, 8);
+    dot.fill(Qt::red);
+    icon->setIcon(QIcon(dot));
+    window.show();
+    QApplication::processEvents();
+
+    const auto cut = [&](int width) {
+        for (QWidget* w : std::initializer_list<QWidget*>{size, copies, units, presets, icon})
+            w->resize(width, w->sizeHint().height());
+        QApplication::processEvents();
+        Collector c;
+        for (QWidget* w : std::initializer_list<QWidget*>{size, copies, units, presets, icon})
+            c.checkFits(QStringLiteral("test"), QStringLiteral("window/") + Collector::name(w), w);
+        QStringList found;
+        for (const Seen& s : c.cutOff)
+            found << s.path.section(QLatin1Char('/'), 1) + QLatin1Char('=') + s.text;
+        return found;
+    };
+    const QStringList narrow = cut(40);
+    EXPECT_TRUE(narrow.contains(QStringLiteral("size=178.00 cm"))) << narrow.join(' ').toStdString();
+    EXPECT_TRUE(narrow.contains(QStringLiteral("copies=x 400"))) << narrow.join(' ').toStdString();
+    EXPECT_TRUE(narrow.contains(QStringLiteral("units=inches, always written out"))) << narrow.join(' ').toStdString();
+    EXPECT_FALSE(narrow.join(' ').contains(QLatin1String("comboPresets"))) << "presets are the user's texts";
+    EXPECT_FALSE(narrow.join(' ').contains(QLatin1String("never shown")));
+    EXPECT_TRUE(cut(400).isEmpty()) << cut(400).join(' ').toStdString();
 }
 
 TEST(TextsWalkRule, PathsMatchByNamesAlone)
@@ -767,13 +980,36 @@ TEST_F(TextsWalk, NoKeyShowsAndTheGivenEnglishTexts)
                 ADD_FAILURE() << lang.toStdString() << ": still English: " << describe(s).toStdString();
         }
         EXPECT_EQ(same, 0) << "texts left in English";
-        int cut = 0;
-        for (const Seen& s : shown->texts.cutOff)
-            if (++cut <= 40)
-                ADD_FAILURE() << lang.toStdString() << ": cut off (" << s.property.toStdString()
-                              << "): " << describe(s).toStdString();
-        EXPECT_EQ(cut, 0) << "labels and buttons cut off";
     }
+
+    // In every language, English too: nothing cut off.
+    int cut = 0;
+    for (const Seen& s : shown->texts.cutOff)
+        if (++cut <= 40)
+            ADD_FAILURE() << lang.toStdString() << ": cut off (" << s.property.toStdString()
+                          << "): " << describe(s).toStdString();
+    EXPECT_EQ(cut, 0) << "labels, buttons, spin boxes and combo boxes cut off";
+
+    // Every title in the hint pane is recoloured. The tips of
+    // kDarkTitlesPending are still written in a spelling the pane leaves as it
+    // is; each listed one must still show dark, so that the list is emptied
+    // when they are mended.
+    int dark = 0;
+    std::set<QString> pendingSeen;
+    for (const Seen& s : shown->darkTitles) {
+        const QString pending = pendingDarkTitle(s);
+        if (!pending.isEmpty()) {
+            pendingSeen.insert(pending);
+            continue;
+        }
+        if (++dark <= 40)
+            ADD_FAILURE() << lang.toStdString() << ": a dark title in the hint pane: " << describe(s).toStdString();
+    }
+    EXPECT_EQ(dark, 0) << "hint-pane titles left dark";
+    for (const char* object : kDarkTitlesPending)
+        EXPECT_TRUE(pendingSeen.count(QLatin1String(object)))
+            << lang.toStdString() << ": the tip of " << object
+            << " shows its title white now: take it off kDarkTitlesPending";
 }
 
 } // namespace

@@ -57,6 +57,31 @@ std::unique_ptr<DataPyramid> gradient(int w, int h)
     return p;
 }
 
+// A photo-like fixture: smooth ridges over two gradients, kept away from
+// white so that the printed image's edges are found; a shift of a few
+// columns changes most of its pixels. Also the same pixels as a QImage.
+std::unique_ptr<DataPyramid> photo(int w, int h, QImage* asImage = nullptr)
+{
+    using namespace DataStorage;
+    const PixelFormat rgb8(ChannelSet{Channel::Red, Channel::Green, Channel::Blue}, ctUInt8);
+    std::unique_ptr<DataPyramid> p(
+        new DataPyramid(rgb8, Detail::SizeT<int>(w, h), ManagerCMM_Profile()->Get(QStringLiteral("*sRGB"))));
+    QImage image(w, h, QImage::Format_RGB888);
+    const double pi = 3.14159265358979;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double ridge = std::sin(2 * pi * x / 37.0) * std::cos(2 * pi * y / 29.0);
+            image.setPixel(x, y,
+                           qRgb(int(30 + 170.0 * x / std::max(1, w - 1)), int(30 + 170.0 * y / std::max(1, h - 1)),
+                                int(std::lround(115 + 95 * ridge))));
+        }
+    for (int y = 0; y < h; ++y)
+        setData(*p, Detail::RectT<int>(0, y, w, y + 1), image.constScanLine(y), unsigned(w * 3), rgb8);
+    if (asImage)
+        *asImage = image;
+    return p;
+}
+
 bool havePoppler()
 {
     return !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty() &&
@@ -319,14 +344,20 @@ TEST_F(PrintJobTest, WithoutAPrinterTheFileHasThePanelsSize)
         const char* name;
         QPageSize::PageSizeId paper;
         const char* points;
-    } cases[] = {{"A4", QPageSize::A4, "595 x 842"}, {"Letter", QPageSize::Letter, "612 x 792"}};
+        int w, h;
+        double dpi;
+    } cases[] = {{"A4", QPageSize::A4, "595 x 842", 640, 480, 100},
+                 {"Letter", QPageSize::Letter, "612 x 792", 640, 480, 100},
+                 // A photo without a resolution of its own (72 dpi) that fits the page.
+                 {"A4, 451 x 300 at 72 dpi", QPageSize::A4, "595 x 842", 451, 300, 72},
+                 {"Letter, 451 x 300 at 72 dpi", QPageSize::Letter, "612 x 792", 451, 300, 72}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         backend = std::make_shared<FakePrintBackend>(QStringList{}, QString());
         makeCore();
         ASSERT_EQ(core->Printer(), nullptr);
         makePanel();
-        open(*gradient(640, 480), DPoint(100, 100));
+        open(*gradient(c.w, c.h), DPoint(c.dpi, c.dpi));
         core->setUnits(PrintFilterCore::Centimeters);
         core->ParamsToUI();
         const QString file = QDir(backend->OutputFolder()).filePath(QStringLiteral("File.pdf"));
@@ -345,8 +376,9 @@ TEST_F(PrintJobTest, WithoutAPrinterTheFileHasThePanelsSize)
         const Ui_PrintFilterCore& ui = *core->Form();
         EXPECT_DOUBLE_EQ(ui.spinBoxScale->value(), 100.0);
         const double widthCm = ui.spinBoxWidth->value(), heightCm = ui.spinBoxHeight->value();
-        EXPECT_NEAR(widthCm, 16.26, 0.01);
-        EXPECT_NEAR(heightCm, 12.19, 0.01);
+        EXPECT_NEAR(widthCm, c.w / c.dpi * 2.54, 0.01);
+        EXPECT_NEAR(heightCm, c.h / c.dpi * 2.54, 0.01);
+        EXPECT_NE(p.placement, tPrintParams::Fit) << "it fits the page as it is";
 
         const int dpi = 150;
         const QImage page = render(file, 1, dpi);
@@ -357,7 +389,7 @@ TEST_F(PrintJobTest, WithoutAPrinterTheFileHasThePanelsSize)
         EXPECT_NEAR(ink.height() * mm, heightCm * 10, 0.5);
         // Where the record places it on the page.
         const double res = p.resolution;
-        const Detail::SizeT<double> scaled(6.4, 4.8);
+        const Detail::SizeT<double> scaled(c.w / c.dpi, c.h / c.dpi);
         const Detail::PointT<double> off = CalculateOffset(
             p, Detail::RectT<double>(p.pageRect.left / res, p.pageRect.top / res, p.pageRect.right / res,
                                      p.pageRect.bottom / res),
@@ -369,7 +401,102 @@ TEST_F(PrintJobTest, WithoutAPrinterTheFileHasThePanelsSize)
         close();
         panel.reset();
         core.reset();
+        // The next case opens its own photo.
+        master()->Disconnect(result.get());
+        result.reset();
     }
+}
+
+// Without a printer the panel's settings are all disabled and the page is
+// known only once the print dialog has chosen it: a photo larger than that
+// page (640 x 427 at 72 dpi is 22.58 cm wide) is printed fitted to it, whole,
+// its own scale kept for a later change of placement. Before, it was printed
+// at 100 % and cut at the page's edges (576 of its 640 columns on A4).
+TEST_F(PrintJobTest, WithoutAPrinterAPhotoLargerThanTheChosenPageIsPrintedWhole)
+{
+    struct Case {
+        const char* name;
+        QPageSize::PageSizeId paper;
+    } cases[] = {{"A4", QPageSize::A4}, {"Letter", QPageSize::Letter}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend = std::make_shared<FakePrintBackend>(QStringList{}, QString());
+        makeCore();
+        ASSERT_EQ(core->Printer(), nullptr);
+        makePanel();
+        QImage source;
+        open(*photo(640, 427, &source), DPoint(72, 72));
+        core->ParamsToUI();
+        // The record's default page holds the photo: no fit when the panel opens.
+        ASSERT_NE(core->Params().placement, tPrintParams::Fit);
+        ASSERT_DOUBLE_EQ(core->Form()->spinBoxScale->value(), 100.0);
+        const QString file = QDir(backend->OutputFolder()).filePath(QStringLiteral("File.pdf"));
+        backend->printDialogAnswers.push_back([&](QPrinter& printer) {
+            printer.setPageLayout(QPageLayout(QPageSize(c.paper), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+                                              QPageLayout::Millimeter));
+            return true;
+        });
+        core->OnPrintDialogClicked();
+        ASSERT_TRUE(waitJob());
+        ASSERT_TRUE(QFile::exists(file));
+        const tPrintParams& p = core->Params();
+        EXPECT_EQ(p.placement, tPrintParams::Fit);
+        EXPECT_DOUBLE_EQ(core->ScaleBeforeFit(), 1.0);
+        EXPECT_TRUE(core->Form()->checkFit->isChecked());
+
+        const int dpi = 150;
+        const QImage page = render(file, 1, dpi);
+        const QRect ink = inkBox(page);
+        ASSERT_FALSE(ink.isEmpty());
+        if (qEnvironmentVariableIsSet("PRINT_TEST_DUMP"))
+            page.save(QString::fromLocal8Bit(qgetenv("PRINT_TEST_DUMP")) + QLatin1String("fit-") +
+                      QLatin1String(c.name) + ".png");
+        const double mm = 25.4 / dpi;
+        EXPECT_NEAR(double(ink.width()) / ink.height() / (640.0 / 427.0), 1.0, 0.01)
+            << "printed " << ink.width() << " x " << ink.height() << " pixels at " << dpi << " dpi";
+        // The photo is wider than the page's shape: its width fills the page rectangle's.
+        const double pageWidthMm = (p.pageRect.right - p.pageRect.left) / double(p.resolution) * 25.4;
+        EXPECT_NEAR(ink.width() * mm, pageWidthMm, 1.0);
+        // Every pixel of the photo is there: the source scaled to the printed size.
+        const QImage want =
+            source.scaled(ink.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+        double sum = 0;
+        long count = 0;
+        for (int y = 2; y < ink.height() - 2; ++y)
+            for (int x = 2; x < ink.width() - 2; ++x) {
+                const QRgb a = page.pixel(ink.left() + x, ink.top() + y), b = want.pixel(x, y);
+                sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+                count += 3;
+            }
+        ASSERT_GT(count, 0);
+        EXPECT_LE(sum / count, 6.0) << "mean absolute difference per sample";
+        close();
+        panel.reset();
+        core.reset();
+    }
+}
+
+// With a printer the user sees the page in the panel and chose the size: a
+// print dialog that makes the page smaller than the photo leaves the
+// placement and the scale as they were.
+TEST_F(PrintJobTest, WithAPrinterThePrintDialogKeepsTheChosenPlacement)
+{
+    makeCore();
+    ASSERT_NE(core->Printer(), nullptr);
+    makePanel();
+    open(*photo(640, 427), DPoint(100, 100)); // 6.4 inches: fits Letter
+    ASSERT_NE(core->Params().placement, tPrintParams::Fit);
+    backend->printDialogAnswers.push_back([](QPrinter& printer) {
+        printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+                                          QPageLayout::Millimeter));
+        return false;
+    });
+    core->OnPrintDialogClicked();
+    const tPrintParams& p = core->Params();
+    ASSERT_LT((p.pageRect.right - p.pageRect.left) / double(p.resolution), 6.4) << "the page is now narrower";
+    EXPECT_EQ(p.placement, tPrintParams::Center);
+    EXPECT_DOUBLE_EQ(p.scale, 1.0);
+    EXPECT_FALSE(core->Form()->checkFit->isChecked());
 }
 
 TEST_F(PrintJobTest, WhiteBackgroundSendsNoFillAndTilesConvertOnce)
