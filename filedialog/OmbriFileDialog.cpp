@@ -777,8 +777,6 @@ bool OmbriFileDialog::restoreState(const QByteArray& state)
         for (int i = 0; i < sizes.size(); ++i)
             sizes[i] = ui.splitter->widget(i)->sizeHint().width();
         ui.splitter->setSizes(sizes);
-    } else {
-        m_sideBarWidthPending = false;
     }
     QStringList history = saved.history;
     while (history.size() > 5)
@@ -833,16 +831,6 @@ void OmbriFileDialog::showEvent(QShowEvent* e)
     // wherever that search had gone.
     ui.fileNameEdit->setFocus(Qt::OtherFocusReason);
     ui.fileNameEdit->selectAll();
-    // The splitter sizes itself before the dialog has its width, which
-    // leaves the side bar at its minimum; the layout is done by now. Only
-    // the first show: a width dragged since stays.
-    if (m_sideBarWidthPending && ui.splitter->count() >= 2) {
-        m_sideBarWidthPending = false;
-        const int total = ui.splitter->width() - ui.splitter->handleWidth();
-        const int side = std::min(ui.sidebar->sizeHint().width(), total / 2);
-        if (side > 0)
-            ui.splitter->setSizes({side, total - side});
-    }
     QDialog::showEvent(e);
 }
 

@@ -198,9 +198,6 @@ private:
     QPoint m_savedPosition;
     QMenu m_sortMenu;
     bool m_saveExtendedLog = false;
-    // No splitter width came from the saved state: the first show gives the
-    // side bar the width it asks for (its widest place name).
-    bool m_sideBarWidthPending = true;
     std::unique_ptr<Ui_OmbriFileDialogClass> m_ui;
 };
 
