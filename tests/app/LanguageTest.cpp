@@ -149,8 +149,8 @@ TEST(Language, MissingTranslationFallsBackToEnglish)
     EXPECT_EQ(values.value("help"), QStringLiteral("OMBRI Clarifex &Help...")) << "the English text, not the key";
     // Left out when the catalogue was compiled: an unfinished entry, and one
     // that repeats its source.
-    EXPECT_EQ(values.value("homePage"), QStringLiteral("Go To OMBRI Clarifex Home Page")) << "an unfinished entry";
-    EXPECT_EQ(values.value("lookIn"), QStringLiteral("In Folder:")) << "an entry that repeats its source";
+    EXPECT_EQ(values.value("homePage").toStdString(), "Go To OMBRI Clarifex Home Page") << "an unfinished entry";
+    EXPECT_EQ(values.value("lookIn").toStdString(), "In Folder:") << "an entry that repeats its source";
 }
 
 // The English texts read as English: whole sentences, and the print panel's
@@ -172,7 +172,7 @@ TEST(Language, EnglishTexts)
         EXPECT_TRUE(hint.contains(QStringLiteral(" type in the name of the new preset in the "))) << hint.toStdString();
         EXPECT_FALSE(hint.contains(QStringLiteral("  "))) << hint.toStdString();
     }
-    EXPECT_EQ(values.value("album"), QStringLiteral("Landscape"));
+    EXPECT_EQ(values.value("album").toStdString(), "Landscape");
 }
 
 TEST(Language, AddressesFollowTheLanguage)
