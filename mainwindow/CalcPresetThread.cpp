@@ -25,7 +25,9 @@ bool reducePresetSource(const DataStorage::PixelPlane& source, DataStorage::Pixe
     // The destination tiles on the pool, this thread among the workers, each
     // worker taking the next tile: the rows are split among the threads. A
     // 450 x 300 thumbnail has 5 rows of 8 tiles; rows alone would leave the
-    // busiest thread a fifth of the work.
+    // busiest thread a fifth of the work. A 6000 x 4000 photo took 1.06 s on
+    // this thread alone and 0.18 s on 8 threads (medians of 9,
+    // bench/mainwindow/preset_reduce.cpp, on 15 shared cores at load 8).
     const int tiles = std::max(1, (reduced.size.width + 63) / 64) * std::max(1, (reduced.size.height + 63) / 64);
     const int width = threads > 0 ? threads : PassThreads(tiles);
     DataStorage::TileSchedule schedule;
