@@ -1,5 +1,7 @@
 #include "filedialog/FileSideBar.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -36,6 +38,7 @@ void FileSideBar::init(OmbriFileSystemModel* model, const QList<QUrl>& urls)
     connect(this, &QAbstractItemView::clicked, this, &FileSideBar::clicked);
     m_urlModel->setUrls(urls);
     setCurrentIndex(m_urlModel->index(0, 0));
+    updateGeometry();
 }
 
 void FileSideBar::linkCurrentChanged(bool on)
@@ -54,6 +57,7 @@ void FileSideBar::setUrls(const QList<QUrl>& urls)
     linkCurrentChanged(false);
     m_urlModel->setUrls(urls);
     linkCurrentChanged(true);
+    updateGeometry();
     if (m_fileSystemModel)
         selectUrl(QUrl::fromLocalFile(m_fileSystemModel->rootPath()));
 }
@@ -70,9 +74,24 @@ QList<QUrl> FileSideBar::places() const
 
 QSize FileSideBar::sizeHint() const
 {
-    if (model())
-        return QListView::sizeHintForIndex(model()->index(0, 0));
-    return QListView::sizeHint();
+    if (!model())
+        return QListView::sizeHint();
+    // As wide as the widest place's name shows whole, inside the frame, but
+    // never more than a quarter of the dialog. The splitter asks for it only
+    // when it has no width of its own (a first use, or a state saved without
+    // one): a width the user dragged stays.
+    QSize hint = QListView::sizeHintForIndex(model()->index(0, 0));
+    int widest = 0;
+    for (int row = 0; row < model()->rowCount(); ++row)
+        widest = std::max(widest, QListView::sizeHintForIndex(model()->index(row, 0)).width());
+    if (widest <= 0)
+        return hint;
+    widest += 2 * frameWidth() + 2 * spacing();
+    const QWidget* dialog = window();
+    if (dialog != this)
+        widest = std::min(widest, dialog->width() / 4);
+    hint.setWidth(widest);
+    return hint;
 }
 
 void FileSideBar::selectUrl(const QUrl& url)

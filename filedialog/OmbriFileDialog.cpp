@@ -199,6 +199,31 @@ bool isVolumeEntry(const QUrl& url)
     return url.isLocalFile() && Platform::isRemovableMediaMount(url.toLocalFile());
 }
 
+// The user's home folder is a place on every use, even on a new account
+// whose home holds none of the standard folders; the dialog puts it in
+// itself, so it is never part of the saved places.
+QUrl homePlace()
+{
+    return QUrl::fromLocalFile(QDir::homePath());
+}
+
+bool isHomePlace(const QUrl& url)
+{
+    return url.isLocalFile() && QDir::cleanPath(url.toLocalFile()) == QDir::cleanPath(QDir::homePath());
+}
+
+// The places the side bar shows: the volumes, the home folder, then `others`
+// (a place among them that names the home folder shows once, as the home).
+QList<QUrl> placesWithHome(const QList<QUrl>& others)
+{
+    QList<QUrl> places = mountedVolumeUrls();
+    places.append(homePlace());
+    for (const QUrl& url : others)
+        if (!isHomePlace(url))
+            places.append(url);
+    return places;
+}
+
 } // namespace
 
 QString lastVisitedDirectory()
@@ -503,11 +528,9 @@ void OmbriFileDialog::createWidgets()
     connect(m_model.get(), &QAbstractItemModel::rowsInserted, this, &OmbriFileDialog::_q_rowsInserted);
     m_model->setReadOnly(false);
 
-    QList<QUrl> places = mountedVolumeUrls();
-    places << QUrl::fromLocalFile(Locations::userDocumentsFolder())
-           << QUrl::fromLocalFile(Locations::userPicturesFolder())
-           << QUrl::fromLocalFile(Locations::userDesktopFolder());
-    ui.sidebar->init(m_model.get(), places);
+    ui.sidebar->init(m_model.get(), placesWithHome({QUrl::fromLocalFile(Locations::userDocumentsFolder()),
+                                                    QUrl::fromLocalFile(Locations::userPicturesFolder()),
+                                                    QUrl::fromLocalFile(Locations::userDesktopFolder())}));
     connect(ui.sidebar, &FileSideBar::goToUrl, this, &OmbriFileDialog::_q_goToUrl);
 
     connect(ui.buttonBox, &QDialogButtonBox::accepted, this, &OmbriFileDialog::accept);
@@ -711,7 +734,7 @@ QByteArray OmbriFileDialog::saveState() const
     out << ui.splitter->saveState();
     QList<QUrl> places;
     for (const QUrl& url : ui.sidebar->places())
-        if (url.isValid() && !isVolumeEntry(url))
+        if (url.isValid() && !isVolumeEntry(url) && !isHomePlace(url))
             places.append(url);
     out << qint32(places.size());
     for (const QUrl& url : places)
@@ -746,13 +769,15 @@ bool OmbriFileDialog::restoreState(const QByteArray& state)
     if (!ui.splitter->restoreState(saved.splitterState))
         return false;
     ui.splitter->setHandleWidth(int(Style::StyleManager::StyleScale() * 2));
+    // The places first: a splitter saved without widths gives the side bar
+    // the width its places' names ask for.
+    ui.sidebar->setUrls(placesWithHome(saved.places));
     QList<int> sizes = ui.splitter->sizes();
     if (sizes.size() >= 2 && sizes[0] == 0 && sizes[1] == 0) {
         for (int i = 0; i < sizes.size(); ++i)
             sizes[i] = ui.splitter->widget(i)->sizeHint().width();
         ui.splitter->setSizes(sizes);
     }
-    ui.sidebar->setUrls(mountedVolumeUrls() + saved.places);
     QStringList history = saved.history;
     while (history.size() > 5)
         history.removeFirst();

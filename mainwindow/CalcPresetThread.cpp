@@ -6,6 +6,8 @@
 #include "datastorage/colorbridge/PixelPlane2QImage.h"
 #include "datastorage/imaging/ResamplePlane.h"
 #include "datastorage/planes/DataPyramid.h"
+#include "modes/WorkerPool.h"
+#include "utils/Processors.h"
 
 using namespace Ombri;
 
@@ -15,6 +17,34 @@ Detail::SizeT<int> presetThumbnailSize(int w, int h)
         return Detail::SizeT<int>(0, 0);
     const float scale = std::min(1.0f, 450.0f / float(std::max(w, h)));
     return Detail::SizeT<int>(int(std::lround(float(w) * scale)), int(std::lround(float(h) * scale)));
+}
+
+bool reducePresetSource(const DataStorage::PixelPlane& source, DataStorage::PixelPlane& reduced,
+                        DataStorage::ProgressData* progress, int threads)
+{
+    // The destination tiles on the pool, this thread among the workers, each
+    // worker taking the next tile: the rows are split among the threads. A
+    // 450 x 300 thumbnail has 5 rows of 8 tiles; rows alone would leave the
+    // busiest thread a fifth of the work. A 6000 x 4000 photo took 1.06 s on
+    // this thread alone and 0.18 s on 8 threads (medians of 9,
+    // bench/mainwindow/preset_reduce.cpp, on 15 shared cores at load 8).
+    const int tiles = std::max(1, (reduced.size.width + 63) / 64) * std::max(1, (reduced.size.height + 63) / 64);
+    const int width = threads > 0 ? threads : PassThreads(tiles);
+    DataStorage::TileSchedule schedule;
+    if (width > 1)
+        schedule = [width](int count, const std::function<void(int)>& tile) {
+            Modes::WorkerPool::instance().run(count, width, tile);
+        };
+    const DataStorage::ChannelType type = source.colorChannelType();
+    if (type == DataStorage::ctUInt8)
+        DataStorage::resamplePlane<unsigned char>(source, reduced, progress, false, schedule);
+    else if (type == DataStorage::ctUInt16)
+        DataStorage::resamplePlane<unsigned short>(source, reduced, progress, false, schedule);
+    else if (type == DataStorage::ctFloat)
+        DataStorage::resamplePlane<float>(source, reduced, progress, true, schedule);
+    else
+        return false;
+    return true;
 }
 
 CalcPresetThread::CalcPresetThread(QObject* parent, const ModeTable* modes) : HandOverThread(parent), modes(modes) {}
@@ -157,14 +187,7 @@ bool CalcPresetThread::reduce()
         return true;
     }
     DataStorage::PixelPlane reduced(sourcePlane.pixelFormat(), thumbnailSize, sourcePlane.profile);
-    const DataStorage::ChannelType type = sourcePlane.colorChannelType();
-    if (type == DataStorage::ctUInt8)
-        DataStorage::resamplePlane<unsigned char>(sourcePlane, reduced, &progress, false);
-    else if (type == DataStorage::ctUInt16)
-        DataStorage::resamplePlane<unsigned short>(sourcePlane, reduced, &progress, false);
-    else if (type == DataStorage::ctFloat)
-        DataStorage::resamplePlane<float>(sourcePlane, reduced, &progress, true);
-    else
+    if (!reducePresetSource(sourcePlane, reduced, &progress, 0))
         return false;
     if (progress.cancel.load()) {
         reducedPlane = DataStorage::PixelPlane();

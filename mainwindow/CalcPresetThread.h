@@ -72,6 +72,15 @@ private:
     std::mutex readyMutex;
 };
 
+// Resizes `source` to the size of `reduced` (made by the caller with the
+// source's channels) by area averaging, as the thumbnails' first step does:
+// the rows of tiles on `threads` threads of the modes' pool, the calling
+// thread among them (0: as many as the pass can use, 1: the calling thread
+// alone); the samples are the same whatever the number. False for a sample
+// type it does not handle.
+bool reducePresetSource(const Ombri::DataStorage::PixelPlane& source, Ombri::DataStorage::PixelPlane& reduced,
+                        Ombri::DataStorage::ProgressData* progress, int threads);
+
 // The thumbnail size of a w x h photo: the longer side 450 pixels, or the
 // photo's own size when smaller (single precision, halves away from zero).
 Ombri::Detail::SizeT<int> presetThumbnailSize(int w, int h);

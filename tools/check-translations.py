@@ -14,7 +14,10 @@ resources/translations/*_<lang>.ts together must hold, for every one of them:
     Hint_/HINT_ prefix, TEXT at the end or as a word, or one of the own file
     dialog's keys), a translation other than the key itself;
 and "startTEXT" (context "PluginUI") holds its title in the exact form
-<FONT COLOR="#18115A"> that the hint pane looks for. Two files of one language
+<FONT COLOR="#18115A"> that the hint pane looks for; so does every other
+title: the title colour #18115A in any other spelling (lower case, without
+quotes, another attribute form) is a fault, for the hint pane would leave that
+title dark on its grey. Two files of one language
 that translate the same entry differently are a fault too: the one asked first
 would hide the other.
 
@@ -35,6 +38,12 @@ DIALOG_KEYS = {'LookIn', 'FileName', 'FileType', 'AcceptOpen', 'AcceptSave', 'Re
 START_CONTEXT, START_KEY = 'PluginUI', 'startTEXT'
 START_TITLE = '<FONT COLOR="#18115A">'
 UNDONE = ('unfinished', 'obsolete', 'vanished')
+TITLE_COLOUR = re.compile(re.escape('#18115A'), re.I)
+
+
+def odd_title_colours(text):
+    """How many times the title colour appears other than in START_TITLE."""
+    return len(TITLE_COLOUR.findall(text)) - text.count(START_TITLE)
 
 
 # Texts that sit together in one menu or one row of buttons: their shortcut
@@ -153,7 +162,9 @@ def check_language(used, ts_dir, lang, menus=MENUS):
                 faults.append(where + ': %d shortcut marks, the source has one' % marks(text))
             if looks_like_key(source) and text == source:
                 faults.append(where + ': a key translated as itself')
-        if (context, source) == (START_CONTEXT, START_KEY) and not forms[0].startswith(START_TITLE):
+        if any(odd_title_colours(text) for text in forms):
+            faults.append(where + ': a title colour not written %s' % START_TITLE)
+        elif (context, source) == (START_CONTEXT, START_KEY) and not forms[0].startswith(START_TITLE):
             faults.append(where + ': the title is not written %s...</FONT>' % START_TITLE)
     used_pairs = {(c, s) for c, s, _ in used}
     for menu, items in sorted(menus.items()):
@@ -183,7 +194,8 @@ const char* d = QT_TRANSLATE_NOOP3("Ctx", "Layers", "Attention");
 const char* f = QT_TRANSLATE_NOOP("Ctx", "&Edit");
 QString e() { return QCoreApplication::translate("PluginUI", "startTEXT"); }
 '''
-    good = {('Ctx', 'Open %1', ''): 'Open %1', ('Ctx', 'HINT_Thing', ''): '<b>Thing</b>',
+    good = {('Ctx', 'Open %1', ''): 'Open %1',
+            ('Ctx', 'HINT_Thing', ''): '<FONT COLOR="#18115A"><b>Thing</b></FONT><br>',
             ('Ctx', '&File', ''): '&File', ('Ctx', 'Layers', ''): 'Layers', ('Ctx', '&Edit', ''): '&Edit',
             ('PluginUI', 'startTEXT', ''): '<FONT COLOR="#18115A"><b>Hello</b></FONT><br>'}
     bad = [('missing', ('Ctx', 'Layers', ''), None, 'no translation'),
@@ -193,7 +205,17 @@ QString e() { return QCoreApplication::translate("PluginUI", "startTEXT"); }
            ('key', ('Ctx', 'HINT_Thing', ''), 'HINT_Thing', 'key translated as itself'),
            ('marks', ('Ctx', '&File', ''), '&Fi&le', 'shortcut marks'),
            ('no mark', ('Ctx', '&File', ''), 'File', 'shortcut marks'),
-           ('start', ('PluginUI', 'startTEXT', ''), '<font color="#18115A"><b>Hello</b></font>', 'the title'),
+           ('start', ('PluginUI', 'startTEXT', ''), '<b>Hello</b><br>', 'the title'),
+           ('start in lower case', ('PluginUI', 'startTEXT', ''), '<font color="#18115A"><b>Hello</b></font>',
+            'title colour'),
+           ('title in lower case', ('Ctx', 'HINT_Thing', ''), '<b><font color="#18115A">Thing</font></b>',
+            'title colour'),
+           ('title without quotes', ('Ctx', 'HINT_Thing', ''), '<b><FONT COLOR=#18115A>Thing</FONT></b>',
+            'title colour'),
+           ('title in lower-case digits', ('Ctx', 'HINT_Thing', ''), '<FONT COLOR="#18115a"><b>Thing</b></FONT>',
+            'title colour'),
+           ('second title in lower case', ('Ctx', 'HINT_Thing', ''),
+            '<FONT COLOR="#18115A"><b>Thing</b></FONT> <font color="#18115A">More</font>', 'title colour'),
            ('menu clash', ('Ctx', '&Edit', ''), '&Fix', 'the shortcut f')]
     menus = {'menu': [('Ctx', '&File'), ('Ctx', '&Edit')]}
 

@@ -133,7 +133,8 @@ void sourceSpan(int d0, int d1, int srcLength, int dstLength, int& s0, int& s1)
 } // namespace
 
 template <class T>
-void resamplePlane(const PixelPlane& src, PixelPlane& dst, ProgressData* progress, bool clampToUnit)
+void resamplePlane(const PixelPlane& src, PixelPlane& dst, ProgressData* progress, bool clampToUnit,
+                   const TileSchedule& schedule)
 {
     ProgressStage stage(progress);
     const int sw = src.size.width;
@@ -177,97 +178,122 @@ void resamplePlane(const PixelPlane& src, PixelPlane& dst, ProgressData* progres
     const int tilesY = std::max(1, (dh + kTile - 1) / kTile);
     stage.setTotal(tilesX * tilesY * static_cast<int>(work.size()));
 
+    // Pointers taken once, before any thread starts: asking a plane for write
+    // access may replace a shared channel object.
     const DataChannel* srcAlpha = weighted ? src.channelReadOnly(Channel::Alpha) : nullptr;
-    std::vector<float> acc(kTile * kTile);
-    std::vector<float> coverage(weighted ? kTile * kTile : 0);
+    std::vector<const DataChannel*> sources;
+    std::vector<DataChannel*> targets;
+    for (Channel c : work) {
+        sources.push_back(src.channelReadOnly(c));
+        targets.push_back(dst.channelReadWrite(c));
+    }
 
-    for (int ty = 0; ty < tilesY; ++ty) {
-        for (int tx = 0; tx < tilesX; ++tx) {
-            const int x0 = tx * kTile;
-            const int y0 = ty * kTile;
-            const int x1 = std::min(x0 + kTile, dw);
-            const int y1 = std::min(y0 + kTile, dh);
-            int sx0, sx1, sy0, sy1;
-            sourceSpan(x0, x1, sw, dw, sx0, sx1);
-            sourceSpan(y0, y1, sh, dh, sy0, sy1);
+    // ---- arithmetic: one destination tile, every channel ----
+    // A tile reads the source and writes its own destination samples alone,
+    // with sums of its own, so tiles can run in any order and on any thread and
+    // give the same samples.
+    const auto destinationTile = [&](int item) {
+        if (stage.cancelled())
+            return;
+        std::vector<float> acc(kTile * kTile);
+        std::vector<float> coverage(weighted ? kTile * kTile : 0);
+        const int tx = item % tilesX;
+        const int ty = item / tilesX;
+        const int x0 = tx * kTile;
+        const int y0 = ty * kTile;
+        const int x1 = std::min(x0 + kTile, dw);
+        const int y1 = std::min(y0 + kTile, dh);
+        int sx0, sx1, sy0, sy1;
+        sourceSpan(x0, x1, sw, dw, sx0, sx1);
+        sourceSpan(y0, y1, sh, dh, sy0, sy1);
 
-            for (Channel c : work) {
-                const bool isAlpha = c == Channel::Alpha;
-                const bool weighColour = weighted && !isAlpha;
-                const DataChannel* s = src.channelReadOnly(c);
-                std::fill(acc.begin(), acc.end(), 0.0f);
+        for (size_t ci = 0; ci < work.size(); ++ci) {
+            const bool isAlpha = work[ci] == Channel::Alpha;
+            const bool weighColour = weighted && !isAlpha;
+            const DataChannel* s = sources[ci];
+            std::fill(acc.begin(), acc.end(), 0.0f);
 
-                for (int sty = sy0 / kTile; sty <= (sy1 - 1) / kTile; ++sty) {
-                    for (int stx = sx0 / kTile; stx <= (sx1 - 1) / kTile; ++stx) {
-                        const int index = s->tileIndex(stx, sty);
-                        DataChannel::TileReadOnly tile(s, index);
-                        DataChannel::TileReadOnly alphaTile(weighColour ? srcAlpha : nullptr,
-                                                            weighColour ? srcAlpha->tileIndex(stx, sty) : -1);
-                        const T* samples = reinterpret_cast<const T*>(tile.data);
-                        const T* alphas = weighColour ? reinterpret_cast<const T*>(alphaTile.data) : nullptr;
-                        const int ya = std::max(sy0, sty * kTile);
-                        const int yb = std::min(sy1, sty * kTile + kTile);
-                        const int xa = std::max(sx0, stx * kTile);
-                        const int xb = std::min(sx1, stx * kTile + kTile);
-                        for (int y = ya; y < yb; ++y) {
-                            const int rowFirst = rows.first[static_cast<size_t>(y)];
-                            const float* rowShare = &rows.share[static_cast<size_t>(y) * rows.perSource];
-                            const size_t line = static_cast<size_t>(y & (kTile - 1)) * kTile;
-                            for (int x = xa; x < xb; ++x) {
-                                const size_t e = line + static_cast<size_t>(x & (kTile - 1));
-                                float v = static_cast<float>(samples[e]);
-                                if (weighColour)
-                                    v = v * (static_cast<float>(alphas[e]) / Sample<T>::maximum);
-                                const int colFirst = cols.first[static_cast<size_t>(x)];
-                                const float* colShare = &cols.share[static_cast<size_t>(x) * cols.perSource];
-                                // Only the destination pixels inside this tile.
-                                const int qy0 = std::max(0, y0 - rowFirst);
-                                const int qy1 = std::min(rows.perSource, y1 - rowFirst);
-                                const int qx0 = std::max(0, x0 - colFirst);
-                                const int qx1 = std::min(cols.perSource, x1 - colFirst);
-                                for (int qy = qy0; qy < qy1; ++qy) {
-                                    const float b = rowShare[qy];
-                                    float* accRow = &acc[static_cast<size_t>(rowFirst + qy - y0) * kTile];
-                                    for (int qx = qx0; qx < qx1; ++qx)
-                                        accRow[colFirst + qx - x0] += v * colShare[qx] * b;
-                                }
+            for (int sty = sy0 / kTile; sty <= (sy1 - 1) / kTile; ++sty) {
+                for (int stx = sx0 / kTile; stx <= (sx1 - 1) / kTile; ++stx) {
+                    const int index = s->tileIndex(stx, sty);
+                    DataChannel::TileReadOnly tile(s, index);
+                    DataChannel::TileReadOnly alphaTile(weighColour ? srcAlpha : nullptr,
+                                                        weighColour ? srcAlpha->tileIndex(stx, sty) : -1);
+                    const T* samples = reinterpret_cast<const T*>(tile.data);
+                    const T* alphas = weighColour ? reinterpret_cast<const T*>(alphaTile.data) : nullptr;
+                    const int ya = std::max(sy0, sty * kTile);
+                    const int yb = std::min(sy1, sty * kTile + kTile);
+                    const int xa = std::max(sx0, stx * kTile);
+                    const int xb = std::min(sx1, stx * kTile + kTile);
+                    for (int y = ya; y < yb; ++y) {
+                        const int rowFirst = rows.first[static_cast<size_t>(y)];
+                        const float* rowShare = &rows.share[static_cast<size_t>(y) * rows.perSource];
+                        const size_t line = static_cast<size_t>(y & (kTile - 1)) * kTile;
+                        for (int x = xa; x < xb; ++x) {
+                            const size_t e = line + static_cast<size_t>(x & (kTile - 1));
+                            float v = static_cast<float>(samples[e]);
+                            if (weighColour)
+                                v = v * (static_cast<float>(alphas[e]) / Sample<T>::maximum);
+                            const int colFirst = cols.first[static_cast<size_t>(x)];
+                            const float* colShare = &cols.share[static_cast<size_t>(x) * cols.perSource];
+                            // Only the destination pixels inside this tile.
+                            const int qy0 = std::max(0, y0 - rowFirst);
+                            const int qy1 = std::min(rows.perSource, y1 - rowFirst);
+                            const int qx0 = std::max(0, x0 - colFirst);
+                            const int qx1 = std::min(cols.perSource, x1 - colFirst);
+                            for (int qy = qy0; qy < qy1; ++qy) {
+                                const float b = rowShare[qy];
+                                float* accRow = &acc[static_cast<size_t>(rowFirst + qy - y0) * kTile];
+                                for (int qx = qx0; qx < qx1; ++qx)
+                                    accRow[colFirst + qx - x0] += v * colShare[qx] * b;
                             }
                         }
                     }
                 }
+            }
 
-                DataChannel* d = dst.channelReadWrite(c);
-                DataChannel::TileReadWrite out(d, d->tileIndex(tx, ty));
-                T* samples = reinterpret_cast<T*>(out.data);
-                for (int Y = y0; Y < y1; ++Y) {
-                    for (int X = x0; X < x1; ++X) {
-                        const size_t a = static_cast<size_t>(Y - y0) * kTile + static_cast<size_t>(X - x0);
-                        const size_t e =
-                            static_cast<size_t>(Y & (kTile - 1)) * kTile + static_cast<size_t>(X & (kTile - 1));
-                        const float mean = acc[a] * k;
-                        if (!weighColour) {
-                            samples[e] = toSample<T>(mean, clampToUnit);
-                            if (isAlpha)
-                                coverage[a] = mean / Sample<T>::maximum;
-                        } else {
-                            const float cover = coverage[a];
-                            samples[e] = cover < 1e-6f ? T() : toSample<T>(mean / cover, clampToUnit);
-                        }
+            DataChannel* d = targets[ci];
+            DataChannel::TileReadWrite out(d, d->tileIndex(tx, ty));
+            T* samples = reinterpret_cast<T*>(out.data);
+            for (int Y = y0; Y < y1; ++Y) {
+                for (int X = x0; X < x1; ++X) {
+                    const size_t a = static_cast<size_t>(Y - y0) * kTile + static_cast<size_t>(X - x0);
+                    const size_t e =
+                        static_cast<size_t>(Y & (kTile - 1)) * kTile + static_cast<size_t>(X & (kTile - 1));
+                    const float mean = acc[a] * k;
+                    if (!weighColour) {
+                        samples[e] = toSample<T>(mean, clampToUnit);
+                        if (isAlpha)
+                            coverage[a] = mean / Sample<T>::maximum;
+                    } else {
+                        const float cover = coverage[a];
+                        samples[e] = cover < 1e-6f ? T() : toSample<T>(mean / cover, clampToUnit);
                     }
                 }
-                out.done();
-
-                stage.step();
-                if (stage.cancelled())
-                    return;
             }
+            out.done();
+
+            stage.step();
+            if (stage.cancelled())
+                return;
         }
+    };
+
+    // ---- schedule: the tiles row by row on this thread, or the caller's ----
+    const int tiles = tilesX * tilesY;
+    if (schedule) {
+        schedule(tiles, destinationTile);
+    } else {
+        for (int item = 0; item < tiles && !stage.cancelled(); ++item)
+            destinationTile(item);
     }
 }
 
-template void resamplePlane<unsigned char>(const PixelPlane&, PixelPlane&, ProgressData*, bool);
-template void resamplePlane<unsigned short>(const PixelPlane&, PixelPlane&, ProgressData*, bool);
-template void resamplePlane<float>(const PixelPlane&, PixelPlane&, ProgressData*, bool);
+template void resamplePlane<unsigned char>(const PixelPlane&, PixelPlane&, ProgressData*, bool,
+                                           const TileSchedule&);
+template void resamplePlane<unsigned short>(const PixelPlane&, PixelPlane&, ProgressData*, bool,
+                                            const TileSchedule&);
+template void resamplePlane<float>(const PixelPlane&, PixelPlane&, ProgressData*, bool, const TileSchedule&);
 
 } // namespace DataStorage
 } // namespace Ombri

@@ -20,6 +20,14 @@
 // to the type's range; float results are clamped to [0, 1] only with
 // `clampToUnit`. `progress` may be null; a cancelled progress stops the work
 // between (tile, channel) pairs, leaving `dst` partly written.
+//
+// The work comes in destination tiles (64 x 64 destination pixels, every
+// channel), numbered row by row and each independent of the others. Without a
+// schedule the calling thread runs them in order; a schedule may run them in
+// any order on any threads (a thread pool), and the samples are the same bit
+// for bit.
+
+#include <functional>
 
 namespace Ombri {
 namespace DataStorage {
@@ -27,12 +35,20 @@ namespace DataStorage {
 class PixelPlane;
 class ProgressData;
 
-template <class T>
-void resamplePlane(const PixelPlane& src, PixelPlane& dst, ProgressData* progress, bool clampToUnit);
+// Runs tile(i) once for every i from 0 to count - 1 and returns when all have
+// finished.
+using TileSchedule = std::function<void(int count, const std::function<void(int)>& tile)>;
 
-extern template void resamplePlane<unsigned char>(const PixelPlane&, PixelPlane&, ProgressData*, bool);
-extern template void resamplePlane<unsigned short>(const PixelPlane&, PixelPlane&, ProgressData*, bool);
-extern template void resamplePlane<float>(const PixelPlane&, PixelPlane&, ProgressData*, bool);
+template <class T>
+void resamplePlane(const PixelPlane& src, PixelPlane& dst, ProgressData* progress, bool clampToUnit,
+                   const TileSchedule& schedule = TileSchedule());
+
+extern template void resamplePlane<unsigned char>(const PixelPlane&, PixelPlane&, ProgressData*, bool,
+                                                  const TileSchedule&);
+extern template void resamplePlane<unsigned short>(const PixelPlane&, PixelPlane&, ProgressData*, bool,
+                                                   const TileSchedule&);
+extern template void resamplePlane<float>(const PixelPlane&, PixelPlane&, ProgressData*, bool,
+                                          const TileSchedule&);
 
 } // namespace DataStorage
 } // namespace Ombri

@@ -95,7 +95,7 @@ QString channelText(int id, int space)
 
 QString hint(const char* title, const char* body)
 {
-    return QString("<b><font color=#18115A>%1</font></b><br><br>%2")
+    return QString("<b><FONT COLOR=\"#18115A\">%1</FONT></b><br><br>%2")
         .arg(QCoreApplication::translate("PostFilterUiClass", title),
              QCoreApplication::translate("PostFilterUiClass", body));
 }

@@ -476,19 +476,19 @@
     </message>
     <message>
         <source>Hint_FC_Radius</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;半径&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;此参数决定对象边界锐化区域的宽度。数值过高可能产生光晕。</translation>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;半径&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;此参数决定对象边界锐化区域的宽度。数值过高可能产生光晕。</translation>
     </message>
     <message>
         <source>Hint_FC_Amount</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;强度&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;此参数决定沿对象边界增强对比度的程度。增大参数，图像会更清晰。效果取决于 &lt;b&gt;半径&lt;/b&gt; 的数值。</translation>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;强度&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;此参数决定沿对象边界增强对比度的程度。增大参数，图像会更清晰。效果取决于 &lt;b&gt;半径&lt;/b&gt; 的数值。</translation>
     </message>
     <message>
         <source>Hint_FC_Dark</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;阴影&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;此参数增强阴影。增大数值会使暗部更暗，减小数值则使暗部更亮。</translation>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;阴影&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;此参数增强阴影。增大数值会使暗部更暗，减小数值则使暗部更亮。</translation>
     </message>
     <message>
         <source>Hint_FC_Light</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;高光&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;将滑块移到 0 的右侧时，图像的亮部会变得更亮。向左移动则增加灰色调的层次。</translation>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;高光&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;将滑块移到 0 的右侧时，图像的亮部会变得更亮。向左移动则增加灰色调的层次。</translation>
     </message>
     <message>
         <source>Presets</source>
@@ -531,7 +531,7 @@
     </message>
     <message>
         <source>HINT_btnPreview</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;快速预览&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;此按钮用于打开或关闭快速预览区域。您可以拖动框架，或在图像的任意位置重新绘制，以查看照片的不同部分。预览区域的大小可在 &lt;b&gt;首选项&lt;/b&gt; 中更改。</translation>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;快速预览&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;此按钮用于打开或关闭快速预览区域。您可以拖动框架，或在图像的任意位置重新绘制，以查看照片的不同部分。预览区域的大小可在 &lt;b&gt;首选项&lt;/b&gt; 中更改。</translation>
     </message>
 </context>
 <context>
@@ -932,7 +932,7 @@
     </message>
     <message>
         <source>HINT_btnPreview</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;快速预览&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;此按钮用于打开或关闭快速预览区域。您可以拖动框架，或在图像的任意位置重新绘制，以查看照片的不同部分。预览区域的大小可在 &lt;b&gt;首选项&lt;/b&gt; 中更改。</translation>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;快速预览&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;此按钮用于打开或关闭快速预览区域。您可以拖动框架，或在图像的任意位置重新绘制，以查看照片的不同部分。预览区域的大小可在 &lt;b&gt;首选项&lt;/b&gt; 中更改。</translation>
     </message>
 </context>
 <context>

@@ -477,19 +477,19 @@
     </message>
     <message>
         <source>Hint_FC_Radius</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Radius&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Dieser Parameter bestimmt die Breite der Zone, in der die Kanten von Objekten geschärft werden. Ein hoher Wert kann Lichthöfe verursachen.</translation>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Radius&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Dieser Parameter bestimmt die Breite der Zone, in der die Kanten von Objekten geschärft werden. Ein hoher Wert kann Lichthöfe verursachen.</translation>
     </message>
     <message>
         <source>Hint_FC_Amount</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Stärke&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Dieser Parameter bestimmt, wie stark der Kontrast entlang der Kanten von Objekten angehoben wird. Je höher der Wert, desto klarer wirkt das Bild. Die Wirkung hängt vom Wert &lt;b&gt;Radius&lt;/b&gt; ab.</translation>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Stärke&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Dieser Parameter bestimmt, wie stark der Kontrast entlang der Kanten von Objekten angehoben wird. Je höher der Wert, desto klarer wirkt das Bild. Die Wirkung hängt vom Wert &lt;b&gt;Radius&lt;/b&gt; ab.</translation>
     </message>
     <message>
         <source>Hint_FC_Dark</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Tiefen&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Dieser Parameter verstärkt die Tiefen. Ein höherer Wert macht dunkle Bereiche dunkler, ein niedrigerer macht sie heller.</translation>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Tiefen&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Dieser Parameter verstärkt die Tiefen. Ein höherer Wert macht dunkle Bereiche dunkler, ein niedrigerer macht sie heller.</translation>
     </message>
     <message>
         <source>Hint_FC_Light</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Lichter&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Wenn Sie den Regler über 0 hinaus nach rechts schieben, werden helle Bildbereiche noch heller. Schieben nach links erhöht die Zahl der Grautöne.</translation>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Lichter&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Wenn Sie den Regler über 0 hinaus nach rechts schieben, werden helle Bildbereiche noch heller. Schieben nach links erhöht die Zahl der Grautöne.</translation>
     </message>
     <message>
         <source>Presets</source>
@@ -532,7 +532,7 @@
     </message>
     <message>
         <source>HINT_btnPreview</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Schnellvorschau&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Diese Schaltfläche schaltet den Bereich der Schnellvorschau ein und aus. Sie können den Rahmen verschieben oder auf einem beliebigen Teil des Bildes neu aufziehen und so verschiedene Bereiche des Fotos prüfen. Die Größe des Vorschaubereichs stellen Sie in den &lt;b&gt;Einstellungen&lt;/b&gt; ein.</translation>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Schnellvorschau&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Diese Schaltfläche schaltet den Bereich der Schnellvorschau ein und aus. Sie können den Rahmen verschieben oder auf einem beliebigen Teil des Bildes neu aufziehen und so verschiedene Bereiche des Fotos prüfen. Die Größe des Vorschaubereichs stellen Sie in den &lt;b&gt;Einstellungen&lt;/b&gt; ein.</translation>
     </message>
 </context>
 <context>
@@ -933,7 +933,7 @@
     </message>
     <message>
         <source>HINT_btnPreview</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Schnellvorschau&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Diese Schaltfläche schaltet den Bereich der Schnellvorschau ein und aus. Sie können den Rahmen verschieben oder auf einem beliebigen Teil des Bildes neu aufziehen und so verschiedene Bereiche des Fotos prüfen. Die Größe des Vorschaubereichs stellen Sie in den &lt;b&gt;Einstellungen&lt;/b&gt; ein.</translation>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Schnellvorschau&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Diese Schaltfläche schaltet den Bereich der Schnellvorschau ein und aus. Sie können den Rahmen verschieben oder auf einem beliebigen Teil des Bildes neu aufziehen und so verschiedene Bereiche des Fotos prüfen. Die Größe des Vorschaubereichs stellen Sie in den &lt;b&gt;Einstellungen&lt;/b&gt; ein.</translation>
     </message>
 </context>
 <context>

@@ -316,7 +316,7 @@
     </message>
     <message>
         <source>button save preset TEXT hint</source>
-        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Save Preset&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Save the current settings of as a Preset.&lt;br&gt;For this purpose type in the name of the new  preset in the &lt;b&gt;Presets&lt;/b&gt; field and press the button &lt;b&gt;Save&lt;/b&gt;.</translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Save Preset&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Save the current settings as a preset.&lt;br&gt;For this purpose type in the name of the new preset in the &lt;b&gt;Presets&lt;/b&gt; field and press the button &lt;b&gt;Save&lt;/b&gt;.</translation>
     </message>
     <message>
         <source>button delete preset TEXT hint</source>
@@ -477,19 +477,19 @@
     </message>
     <message>
         <source>Hint_FC_Radius</source>
-        <translation>&lt;b&gt;&lt;font color=&quot;#18115A&quot;&gt;Radius&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;This parameter determines the width of the zone in which the boundaries of objects are sharpened. A high value may cause halo artifacts.</translation>
+        <translation>&lt;b&gt;&lt;FONT COLOR=&quot;#18115A&quot;&gt;Radius&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;This parameter determines the width of the zone in which the boundaries of objects are sharpened. A high value may cause halo artifacts.</translation>
     </message>
     <message>
         <source>Hint_FC_Amount</source>
-        <translation>&lt;b&gt;&lt;font color=&quot;#18115A&quot;&gt;Strength&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;This parameter affects the degree of contrast enhancement along the boundaries of objects. When the parameter is increased the image becomes clearer. It depends on the value of &lt;b&gt;Radius&lt;/b&gt;.</translation>
+        <translation>&lt;b&gt;&lt;FONT COLOR=&quot;#18115A&quot;&gt;Strength&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;This parameter affects the degree of contrast enhancement along the boundaries of objects. When the parameter is increased the image becomes clearer. It depends on the value of &lt;b&gt;Radius&lt;/b&gt;.</translation>
     </message>
     <message>
         <source>Hint_FC_Dark</source>
-        <translation>&lt;b&gt;&lt;font color=&quot;#18115A&quot;&gt;Shadows&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;This parameter enhances shadows. Increasing the value will make dark areas darker, while decreasing the value makes them lighter.</translation>
+        <translation>&lt;b&gt;&lt;FONT COLOR=&quot;#18115A&quot;&gt;Shadows&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;This parameter enhances shadows. Increasing the value will make dark areas darker, while decreasing the value makes them lighter.</translation>
     </message>
     <message>
         <source>Hint_FC_Light</source>
-        <translation>&lt;b&gt;&lt;font color=&quot;#18115A&quot;&gt;Highlights&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;When you move the cursor to the right of 0, the light areas of images become even more light. Moving the cursor to the left increases the number of gray tones.</translation>
+        <translation>&lt;b&gt;&lt;FONT COLOR=&quot;#18115A&quot;&gt;Highlights&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;When you move the cursor to the right of 0, the light areas of images become even more light. Moving the cursor to the left increases the number of gray tones.</translation>
     </message>
     <message>
         <source>Presets</source>
@@ -505,7 +505,7 @@
     </message>
     <message>
         <source>button save preset TEXT hint</source>
-        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Save Preset&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Save the current settings of as a Preset.&lt;br&gt;For this purpose type in the name of the new  preset in the &lt;b&gt;Presets&lt;/b&gt; field and press the button &lt;b&gt;Save&lt;/b&gt;.</translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Save Preset&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Save the current settings as a preset.&lt;br&gt;For this purpose type in the name of the new preset in the &lt;b&gt;Presets&lt;/b&gt; field and press the button &lt;b&gt;Save&lt;/b&gt;.</translation>
     </message>
     <message>
         <source>Delete</source>
@@ -532,7 +532,7 @@
     </message>
     <message>
         <source>HINT_btnPreview</source>
-        <translation>&lt;b&gt;&lt;font color=&quot;#18115A&quot;&gt;Quick Preview&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;This button switches on/off the quick preview area.  You can drag the frame or draw it anew on any part of the image, thus analyzing different parts of the photo. You can change the size of the preview area in the &lt;b&gt;Preferences&lt;/b&gt;.</translation>
+        <translation>&lt;b&gt;&lt;FONT COLOR=&quot;#18115A&quot;&gt;Quick Preview&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;This button switches on/off the quick preview area.  You can drag the frame or draw it anew on any part of the image, thus analyzing different parts of the photo. You can change the size of the preview area in the &lt;b&gt;Preferences&lt;/b&gt;.</translation>
     </message>
 </context>
 <context>
@@ -902,7 +902,7 @@
     </message>
     <message>
         <source>button save preset TEXT hint</source>
-        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Save Preset&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Save the current settings of as a Preset.&lt;br&gt;For this purpose type in the name of the new  preset in the &lt;b&gt;Presets&lt;/b&gt; field and press the button &lt;b&gt;Save&lt;/b&gt;.</translation>
+        <translation>&lt;FONT COLOR=&quot;#18115A&quot;&gt;&lt;b&gt;Save Preset&lt;/b&gt;&lt;/FONT&gt;&lt;br&gt;&lt;br&gt;Save the current settings as a preset.&lt;br&gt;For this purpose type in the name of the new preset in the &lt;b&gt;Presets&lt;/b&gt; field and press the button &lt;b&gt;Save&lt;/b&gt;.</translation>
     </message>
     <message>
         <source>Delete</source>
@@ -933,7 +933,7 @@
     </message>
     <message>
         <source>HINT_btnPreview</source>
-        <translation>&lt;b&gt;&lt;font color=&quot;#18115A&quot;&gt;Quick Preview&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;This button switches on/off the quick preview area.  You can drag the frame or draw it anew on any part of the image, thus analyzing different parts of the photo. You can change the size of the preview area in the &lt;b&gt;Preferences&lt;/b&gt;.</translation>
+        <translation>&lt;b&gt;&lt;FONT COLOR=&quot;#18115A&quot;&gt;Quick Preview&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;This button switches on/off the quick preview area.  You can drag the frame or draw it anew on any part of the image, thus analyzing different parts of the photo. You can change the size of the preview area in the &lt;b&gt;Preferences&lt;/b&gt;.</translation>
     </message>
 </context>
 <context>

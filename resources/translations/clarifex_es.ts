@@ -477,19 +477,19 @@
     </message>
     <message>
         <source>Hint_FC_Radius</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Radio&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Este parámetro determina la anchura de la zona en la que se enfocan los bordes de los objetos. Un valor alto puede producir halos.</translation>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Radio&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Este parámetro determina la anchura de la zona en la que se enfocan los bordes de los objetos. Un valor alto puede producir halos.</translation>
     </message>
     <message>
         <source>Hint_FC_Amount</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Intensidad&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Este parámetro determina cuánto se refuerza el contraste a lo largo de los bordes de los objetos. Al aumentarlo, la imagen se ve más nítida. Depende del valor de &lt;b&gt;Radio&lt;/b&gt;.</translation>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Intensidad&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Este parámetro determina cuánto se refuerza el contraste a lo largo de los bordes de los objetos. Al aumentarlo, la imagen se ve más nítida. Depende del valor de &lt;b&gt;Radio&lt;/b&gt;.</translation>
     </message>
     <message>
         <source>Hint_FC_Dark</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Sombras&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Este parámetro refuerza las sombras. Al aumentar el valor, las zonas oscuras se oscurecen más; al reducirlo, se aclaran.</translation>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Sombras&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Este parámetro refuerza las sombras. Al aumentar el valor, las zonas oscuras se oscurecen más; al reducirlo, se aclaran.</translation>
     </message>
     <message>
         <source>Hint_FC_Light</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Iluminaciones&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Si mueve el regulador a la derecha de 0, las zonas claras de la imagen se aclaran aún más. Si lo mueve a la izquierda, aumenta el número de tonos grises.</translation>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Iluminaciones&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Si mueve el regulador a la derecha de 0, las zonas claras de la imagen se aclaran aún más. Si lo mueve a la izquierda, aumenta el número de tonos grises.</translation>
     </message>
     <message>
         <source>Presets</source>
@@ -532,7 +532,7 @@
     </message>
     <message>
         <source>HINT_btnPreview</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Vista previa rápida&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Este botón activa o desactiva la zona de vista previa rápida. Puede arrastrar el marco o dibujarlo de nuevo sobre cualquier parte de la imagen para analizar distintas partes de la foto. El tamaño de la zona de vista previa se cambia en &lt;b&gt;Preferencias&lt;/b&gt;.</translation>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Vista previa rápida&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Este botón activa o desactiva la zona de vista previa rápida. Puede arrastrar el marco o dibujarlo de nuevo sobre cualquier parte de la imagen para analizar distintas partes de la foto. El tamaño de la zona de vista previa se cambia en &lt;b&gt;Preferencias&lt;/b&gt;.</translation>
     </message>
 </context>
 <context>
@@ -933,7 +933,7 @@
     </message>
     <message>
         <source>HINT_btnPreview</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Vista previa rápida&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Este botón activa o desactiva la zona de vista previa rápida. Puede arrastrar el marco o dibujarlo de nuevo sobre cualquier parte de la imagen para analizar distintas partes de la foto. El tamaño de la zona de vista previa se cambia en &lt;b&gt;Preferencias&lt;/b&gt;.</translation>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Vista previa rápida&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Este botón activa o desactiva la zona de vista previa rápida. Puede arrastrar el marco o dibujarlo de nuevo sobre cualquier parte de la imagen para analizar distintas partes de la foto. El tamaño de la zona de vista previa se cambia en &lt;b&gt;Preferencias&lt;/b&gt;.</translation>
     </message>
 </context>
 <context>

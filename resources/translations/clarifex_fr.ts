@@ -477,19 +477,19 @@
     </message>
     <message>
         <source>Hint_FC_Radius</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Rayon&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Ce paramètre détermine la largeur de la zone dans laquelle les contours des objets sont accentués. Une valeur élevée peut provoquer des halos.</translation>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Rayon&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Ce paramètre détermine la largeur de la zone dans laquelle les contours des objets sont accentués. Une valeur élevée peut provoquer des halos.</translation>
     </message>
     <message>
         <source>Hint_FC_Amount</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Intensité&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Ce paramètre règle le renforcement du contraste le long des contours des objets. Plus la valeur est élevée, plus l'image paraît nette. L'effet dépend de la valeur du &lt;b&gt;Rayon&lt;/b&gt;.</translation>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Intensité&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Ce paramètre règle le renforcement du contraste le long des contours des objets. Plus la valeur est élevée, plus l'image paraît nette. L'effet dépend de la valeur du &lt;b&gt;Rayon&lt;/b&gt;.</translation>
     </message>
     <message>
         <source>Hint_FC_Dark</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Ombres&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Ce paramètre renforce les ombres. Une valeur plus élevée assombrit les zones sombres, une valeur plus faible les éclaircit.</translation>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Ombres&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Ce paramètre renforce les ombres. Une valeur plus élevée assombrit les zones sombres, une valeur plus faible les éclaircit.</translation>
     </message>
     <message>
         <source>Hint_FC_Light</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Hautes lumières&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Lorsque vous déplacez le curseur à droite de 0, les zones claires de l'image deviennent encore plus claires. Le déplacer vers la gauche augmente le nombre de tons gris.</translation>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Hautes lumières&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Lorsque vous déplacez le curseur à droite de 0, les zones claires de l'image deviennent encore plus claires. Le déplacer vers la gauche augmente le nombre de tons gris.</translation>
     </message>
     <message>
         <source>Presets</source>
@@ -532,7 +532,7 @@
     </message>
     <message>
         <source>HINT_btnPreview</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Aperçu rapide&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Ce bouton active ou désactive la zone d'aperçu rapide. Vous pouvez déplacer le cadre ou le tracer à nouveau sur n'importe quelle partie de l'image pour examiner différentes parties de la photo. La taille de la zone d'aperçu se règle dans les &lt;b&gt;Préférences&lt;/b&gt;.</translation>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Aperçu rapide&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Ce bouton active ou désactive la zone d'aperçu rapide. Vous pouvez déplacer le cadre ou le tracer à nouveau sur n'importe quelle partie de l'image pour examiner différentes parties de la photo. La taille de la zone d'aperçu se règle dans les &lt;b&gt;Préférences&lt;/b&gt;.</translation>
     </message>
 </context>
 <context>
@@ -933,7 +933,7 @@
     </message>
     <message>
         <source>HINT_btnPreview</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Aperçu rapide&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Ce bouton active ou désactive la zone d'aperçu rapide. Vous pouvez déplacer le cadre ou le tracer à nouveau sur n'importe quelle partie de l'image pour examiner différentes parties de la photo. La taille de la zone d'aperçu se règle dans les &lt;b&gt;Préférences&lt;/b&gt;.</translation>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Aperçu rapide&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Ce bouton active ou désactive la zone d'aperçu rapide. Vous pouvez déplacer le cadre ou le tracer à nouveau sur n'importe quelle partie de l'image pour examiner différentes parties de la photo. La taille de la zone d'aperçu se règle dans les &lt;b&gt;Préférences&lt;/b&gt;.</translation>
     </message>
 </context>
 <context>

@@ -477,19 +477,19 @@
     </message>
     <message>
         <source>Hint_FC_Radius</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Raggio&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Questo parametro determina l'ampiezza della zona in cui vengono resi nitidi i contorni degli oggetti. Un valore alto può causare aloni.</translation>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Raggio&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Questo parametro determina l'ampiezza della zona in cui vengono resi nitidi i contorni degli oggetti. Un valore alto può causare aloni.</translation>
     </message>
     <message>
         <source>Hint_FC_Amount</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Intensità&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Questo parametro determina quanto viene aumentato il contrasto lungo i contorni degli oggetti. Aumentandolo, l'immagine diventa più nitida. L'effetto dipende dal valore di &lt;b&gt;Raggio&lt;/b&gt;.</translation>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Intensità&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Questo parametro determina quanto viene aumentato il contrasto lungo i contorni degli oggetti. Aumentandolo, l'immagine diventa più nitida. L'effetto dipende dal valore di &lt;b&gt;Raggio&lt;/b&gt;.</translation>
     </message>
     <message>
         <source>Hint_FC_Dark</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Ombre&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Questo parametro accentua le ombre. Aumentando il valore le aree scure diventano più scure, diminuendolo diventano più chiare.</translation>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Ombre&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Questo parametro accentua le ombre. Aumentando il valore le aree scure diventano più scure, diminuendolo diventano più chiare.</translation>
     </message>
     <message>
         <source>Hint_FC_Light</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Luci&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Spostando il cursore a destra dello 0, le aree chiare dell'immagine diventano ancora più chiare. Spostandolo a sinistra aumenta il numero di toni di grigio.</translation>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Luci&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Spostando il cursore a destra dello 0, le aree chiare dell'immagine diventano ancora più chiare. Spostandolo a sinistra aumenta il numero di toni di grigio.</translation>
     </message>
     <message>
         <source>Presets</source>
@@ -532,7 +532,7 @@
     </message>
     <message>
         <source>HINT_btnPreview</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Anteprima rapida&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Questo pulsante attiva o disattiva l'area di anteprima rapida. È possibile trascinare il riquadro o ridisegnarlo su qualsiasi parte dell'immagine, esaminando così diverse parti della foto. La dimensione dell'area di anteprima si modifica nelle &lt;b&gt;Preferenze&lt;/b&gt;.</translation>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Anteprima rapida&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Questo pulsante attiva o disattiva l'area di anteprima rapida. È possibile trascinare il riquadro o ridisegnarlo su qualsiasi parte dell'immagine, esaminando così diverse parti della foto. La dimensione dell'area di anteprima si modifica nelle &lt;b&gt;Preferenze&lt;/b&gt;.</translation>
     </message>
 </context>
 <context>
@@ -933,7 +933,7 @@
     </message>
     <message>
         <source>HINT_btnPreview</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Anteprima rapida&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Questo pulsante attiva o disattiva l'area di anteprima rapida. È possibile trascinare il riquadro o ridisegnarlo su qualsiasi parte dell'immagine, esaminando così diverse parti della foto. La dimensione dell'area di anteprima si modifica nelle &lt;b&gt;Preferenze&lt;/b&gt;.</translation>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Anteprima rapida&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Questo pulsante attiva o disattiva l'area di anteprima rapida. È possibile trascinare il riquadro o ridisegnarlo su qualsiasi parte dell'immagine, esaminando così diverse parti della foto. La dimensione dell'area di anteprima si modifica nelle &lt;b&gt;Preferenze&lt;/b&gt;.</translation>
     </message>
 </context>
 <context>

@@ -476,19 +476,19 @@
     </message>
     <message>
         <source>Hint_FC_Radius</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;半径&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;オブジェクトの境界をシャープにする範囲の幅を指定します。値が大きいとハローが生じることがあります。</translation>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;半径&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;オブジェクトの境界をシャープにする範囲の幅を指定します。値が大きいとハローが生じることがあります。</translation>
     </message>
     <message>
         <source>Hint_FC_Amount</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;強さ&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;オブジェクトの境界に沿ったコントラスト強調の度合いを指定します。値を大きくすると画像がくっきりします。効果は &lt;b&gt;半径&lt;/b&gt; の値によって変わります。</translation>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;強さ&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;オブジェクトの境界に沿ったコントラスト強調の度合いを指定します。値を大きくすると画像がくっきりします。効果は &lt;b&gt;半径&lt;/b&gt; の値によって変わります。</translation>
     </message>
     <message>
         <source>Hint_FC_Dark</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;シャドウ&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;シャドウを強調します。値を大きくすると暗い部分がより暗く、小さくすると明るくなります。</translation>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;シャドウ&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;シャドウを強調します。値を大きくすると暗い部分がより暗く、小さくすると明るくなります。</translation>
     </message>
     <message>
         <source>Hint_FC_Light</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;ハイライト&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;スライダーを 0 より右に動かすと、画像の明るい部分がさらに明るくなります。左に動かすと中間のグレーの階調が増えます。</translation>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;ハイライト&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;スライダーを 0 より右に動かすと、画像の明るい部分がさらに明るくなります。左に動かすと中間のグレーの階調が増えます。</translation>
     </message>
     <message>
         <source>Presets</source>
@@ -531,7 +531,7 @@
     </message>
     <message>
         <source>HINT_btnPreview</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;クイックプレビュー&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;クイックプレビュー枠の表示をオン/オフします。枠をドラッグしたり画像の任意の部分に描き直したりして、写真のさまざまな部分を確認できます。プレビュー枠のサイズは &lt;b&gt;環境設定&lt;/b&gt; で変更できます。</translation>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;クイックプレビュー&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;クイックプレビュー枠の表示をオン/オフします。枠をドラッグしたり画像の任意の部分に描き直したりして、写真のさまざまな部分を確認できます。プレビュー枠のサイズは &lt;b&gt;環境設定&lt;/b&gt; で変更できます。</translation>
     </message>
 </context>
 <context>
@@ -932,7 +932,7 @@
     </message>
     <message>
         <source>HINT_btnPreview</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;クイックプレビュー&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;クイックプレビュー枠の表示をオン/オフします。枠をドラッグしたり画像の任意の部分に描き直したりして、写真のさまざまな部分を確認できます。プレビュー枠のサイズは &lt;b&gt;環境設定&lt;/b&gt; で変更できます。</translation>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;クイックプレビュー&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;クイックプレビュー枠の表示をオン/オフします。枠をドラッグしたり画像の任意の部分に描き直したりして、写真のさまざまな部分を確認できます。プレビュー枠のサイズは &lt;b&gt;環境設定&lt;/b&gt; で変更できます。</translation>
     </message>
 </context>
 <context>

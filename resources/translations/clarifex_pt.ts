@@ -477,19 +477,19 @@
     </message>
     <message>
         <source>Hint_FC_Radius</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Raio&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Este parâmetro determina a largura da zona em que as bordas dos objetos recebem nitidez. Um valor alto pode causar halos.</translation>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Raio&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Este parâmetro determina a largura da zona em que as bordas dos objetos recebem nitidez. Um valor alto pode causar halos.</translation>
     </message>
     <message>
         <source>Hint_FC_Amount</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Intensidade&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Este parâmetro define o grau de reforço do contraste ao longo das bordas dos objetos. Ao aumentar o parâmetro, a imagem fica mais nítida. O efeito depende do valor de &lt;b&gt;Raio&lt;/b&gt;.</translation>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Intensidade&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Este parâmetro define o grau de reforço do contraste ao longo das bordas dos objetos. Ao aumentar o parâmetro, a imagem fica mais nítida. O efeito depende do valor de &lt;b&gt;Raio&lt;/b&gt;.</translation>
     </message>
     <message>
         <source>Hint_FC_Dark</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Sombras&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Este parâmetro reforça as sombras. Aumentar o valor escurece as áreas escuras; diminuí-lo as clareia.</translation>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Sombras&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Este parâmetro reforça as sombras. Aumentar o valor escurece as áreas escuras; diminuí-lo as clareia.</translation>
     </message>
     <message>
         <source>Hint_FC_Light</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Realces&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Ao mover o controle para a direita de 0, as áreas claras da imagem ficam ainda mais claras. Mover para a esquerda aumenta a quantidade de tons de cinza.</translation>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Realces&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Ao mover o controle para a direita de 0, as áreas claras da imagem ficam ainda mais claras. Mover para a esquerda aumenta a quantidade de tons de cinza.</translation>
     </message>
     <message>
         <source>Presets</source>
@@ -532,7 +532,7 @@
     </message>
     <message>
         <source>HINT_btnPreview</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Visualização rápida&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Este botão liga/desliga a área de visualização rápida. Você pode arrastar o quadro ou desenhá-lo de novo em qualquer parte da imagem para analisar diferentes partes da foto. O tamanho da área de visualização pode ser alterado em &lt;b&gt;Preferências&lt;/b&gt;.</translation>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Visualização rápida&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Este botão liga/desliga a área de visualização rápida. Você pode arrastar o quadro ou desenhá-lo de novo em qualquer parte da imagem para analisar diferentes partes da foto. O tamanho da área de visualização pode ser alterado em &lt;b&gt;Preferências&lt;/b&gt;.</translation>
     </message>
 </context>
 <context>
@@ -933,7 +933,7 @@
     </message>
     <message>
         <source>HINT_btnPreview</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Visualização rápida&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Este botão liga/desliga a área de visualização rápida. Você pode arrastar o quadro ou desenhá-lo de novo em qualquer parte da imagem para analisar diferentes partes da foto. O tamanho da área de visualização pode ser alterado em &lt;b&gt;Preferências&lt;/b&gt;.</translation>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Visualização rápida&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Este botão liga/desliga a área de visualização rápida. Você pode arrastar o quadro ou desenhá-lo de novo em qualquer parte da imagem para analisar diferentes partes da foto. O tamanho da área de visualização pode ser alterado em &lt;b&gt;Preferências&lt;/b&gt;.</translation>
     </message>
 </context>
 <context>

@@ -478,19 +478,19 @@
     </message>
     <message>
         <source>Hint_FC_Radius</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Радиус&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Этот параметр задаёт ширину зоны, в которой повышается резкость границ объектов. Большое значение может вызвать ореолы.</translation>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Радиус&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Этот параметр задаёт ширину зоны, в которой повышается резкость границ объектов. Большое значение может вызвать ореолы.</translation>
     </message>
     <message>
         <source>Hint_FC_Amount</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Сила&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Этот параметр определяет степень усиления контраста вдоль границ объектов. При увеличении параметра изображение становится чётче. Действие зависит от значения &lt;b&gt;Радиус&lt;/b&gt;.</translation>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Сила&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Этот параметр определяет степень усиления контраста вдоль границ объектов. При увеличении параметра изображение становится чётче. Действие зависит от значения &lt;b&gt;Радиус&lt;/b&gt;.</translation>
     </message>
     <message>
         <source>Hint_FC_Dark</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Тени&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Этот параметр усиливает тени. При увеличении значения тёмные участки становятся темнее, при уменьшении — светлее.</translation>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Тени&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Этот параметр усиливает тени. При увеличении значения тёмные участки становятся темнее, при уменьшении — светлее.</translation>
     </message>
     <message>
         <source>Hint_FC_Light</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Света&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Если сдвинуть ползунок вправо от 0, светлые участки изображения становятся ещё светлее. Сдвиг влево увеличивает число серых тонов.</translation>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Света&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Если сдвинуть ползунок вправо от 0, светлые участки изображения становятся ещё светлее. Сдвиг влево увеличивает число серых тонов.</translation>
     </message>
     <message>
         <source>Presets</source>
@@ -533,7 +533,7 @@
     </message>
     <message>
         <source>HINT_btnPreview</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Быстрый просмотр&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Эта кнопка включает и выключает область быстрого просмотра. Рамку можно перетащить или нарисовать заново на любой части изображения, чтобы оценить разные участки фотографии. Размер области просмотра меняется в окне &lt;b&gt;Настройки&lt;/b&gt;.</translation>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Быстрый просмотр&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Эта кнопка включает и выключает область быстрого просмотра. Рамку можно перетащить или нарисовать заново на любой части изображения, чтобы оценить разные участки фотографии. Размер области просмотра меняется в окне &lt;b&gt;Настройки&lt;/b&gt;.</translation>
     </message>
 </context>
 <context>
@@ -934,7 +934,7 @@
     </message>
     <message>
         <source>HINT_btnPreview</source>
-        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Быстрый просмотр&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Эта кнопка включает и выключает область быстрого просмотра. Рамку можно перетащить или нарисовать заново на любой части изображения, чтобы оценить разные участки фотографии. Размер области просмотра меняется в окне &lt;b&gt;Настройки&lt;/b&gt;.</translation>
+        <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Быстрый просмотр&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Эта кнопка включает и выключает область быстрого просмотра. Рамку можно перетащить или нарисовать заново на любой части изображения, чтобы оценить разные участки фотографии. Размер области просмотра меняется в окне &lt;b&gt;Настройки&lt;/b&gt;.</translation>
     </message>
 </context>
 <context>

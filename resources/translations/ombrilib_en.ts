@@ -1207,7 +1207,7 @@ Please verify the correct file name was given.</translation>
     </message>
     <message>
         <source>Album</source>
-        <translation>Album</translation>
+        <translation>Landscape</translation>
     </message>
     <message>
         <source>Portrait</source>

@@ -32,6 +32,12 @@ void printState(const OmbriApplication& app, const char* suffix)
     print("qtCancel" + s, QCoreApplication::translate("QPlatformTheme", "Cancel"));
     print("product" + s, Ombri::AppVars::productUrl());
     print("news" + s, Ombri::AppVars::newsUrl());
+    print("homePage" + s, Ombri::MacMenuStrings::ProductWebPage());
+    print("lookIn" + s, QCoreApplication::translate("FileFormat", "LookIn"));
+    for (const char* context : {"Clarifex", "FastClx", "Shadow"})
+        print(QByteArray("savePreset") + context + s,
+              QCoreApplication::translate(context, "button save preset TEXT hint"));
+    print("album" + s, QCoreApplication::translate("PrintFilterCore", "Album"));
 }
 
 // Child: starts the application and prints its language state, the language
@@ -123,9 +129,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A text the chosen language's catalogue lacks shows in English, never as its
 // source key. The language is the tests' own "xx" (tests/app/data/clarifex_xx.ts,
-// compiled in beside the shipped catalogues), which lacks the Help item's text;
-// only the administrator's setting enables a language the shipped list does not
-// name. Its Open item shows that its catalogue is asked before the English one.
+// compiled in beside the shipped catalogues with the options of the shipped
+// non-English ones), which lacks the Help item's text, leaves the home page
+// item's unfinished and gives the file dialog's "LookIn" as its own source;
+// only the administrator's setting enables a language the shipped list does
+// not name. Its Open item shows that its catalogue is asked before the English
+// one.
 TEST(Language, MissingTranslationFallsBackToEnglish)
 {
     AppSandbox box;
@@ -138,6 +147,32 @@ TEST(Language, MissingTranslationFallsBackToEnglish)
     ASSERT_EQ(values.value("lang"), QStringLiteral("xx"));
     EXPECT_EQ(values.value("open"), QStringLiteral("&Open [xx]...")) << "the language's own text";
     EXPECT_EQ(values.value("help"), QStringLiteral("OMBRI Clarifex &Help...")) << "the English text, not the key";
+    // Left out when the catalogue was compiled: an unfinished entry, and one
+    // that repeats its source.
+    EXPECT_EQ(values.value("homePage").toStdString(), "Go To OMBRI Clarifex Home Page") << "an unfinished entry";
+    EXPECT_EQ(values.value("lookIn").toStdString(), "In Folder:") << "an entry that repeats its source";
+}
+
+// The English texts read as English: whole sentences, and the print panel's
+// orientation in the word an English user knows (its source text, object name
+// and stored setting stay "Album").
+TEST(Language, EnglishTexts)
+{
+    AppSandbox box;
+    ASSERT_TRUE(box.isValid());
+    const ChildResult child = box.run("appLanguage");
+    ASSERT_EQ(child.exitCode, 0) << child.err.constData();
+    const auto values = OmbriTest::childValues(child.out);
+    ASSERT_EQ(values.value("lang"), QStringLiteral("en"));
+    for (const char* context : {"Clarifex", "FastClx", "Shadow"}) {
+        SCOPED_TRACE(context);
+        const QString hint = values.value(QStringLiteral("savePreset") + QLatin1String(context));
+        EXPECT_TRUE(hint.contains(QStringLiteral("<br><br>Save the current settings as a preset.<br>")))
+            << hint.toStdString();
+        EXPECT_TRUE(hint.contains(QStringLiteral(" type in the name of the new preset in the "))) << hint.toStdString();
+        EXPECT_FALSE(hint.contains(QStringLiteral("  "))) << hint.toStdString();
+    }
+    EXPECT_EQ(values.value("album").toStdString(), "Landscape");
 }
 
 TEST(Language, AddressesFollowTheLanguage)

@@ -212,6 +212,24 @@ TEST_F(DialogStateTest, VolumeEntriesAreNotWritten)
     EXPECT_EQ(s.places, (QList<QUrl>{QUrl::fromLocalFile("/media/u/USB/Photos"), QUrl::fromLocalFile(other)}));
 }
 
+// The home folder is always a place, after the volumes, but it is the
+// dialog's own: never written, and shown once when a stored place names it.
+TEST_F(DialogStateTest, TheHomePlaceIsShownOnceAndNeverWritten)
+{
+    const QString usb = makeDir("volumes/media/u/USB");
+    const QString other = makeDir("other");
+    const QUrl home = QUrl::fromLocalFile(QDir::homePath());
+    OmbriFileDialog d;
+    EXPECT_EQ(d.form().sidebar->urls().mid(0, 2), (QList<QUrl>{QUrl::fromLocalFile(usb), home}));
+    EXPECT_FALSE(State::read(d.saveState()).places.contains(home));
+
+    State s = baseState(other);
+    s.places = {QUrl::fromLocalFile(other), QUrl::fromLocalFile(QDir::homePath() + "/"), home};
+    ASSERT_TRUE(d.restoreState(s.write()));
+    EXPECT_EQ(d.form().sidebar->urls(), (QList<QUrl>{QUrl::fromLocalFile(usb), home, QUrl::fromLocalFile(other)}));
+    EXPECT_EQ(State::read(d.saveState()).places, QList<QUrl>{QUrl::fromLocalFile(other)});
+}
+
 TEST_F(DialogStateTest, DamagedStatesApplyNothing)
 {
     const QString shown = makeDir("shown");

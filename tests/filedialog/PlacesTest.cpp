@@ -2,6 +2,8 @@
 // column and sort menus, and the window titles.
 #include <QHeaderView>
 #include <QMenu>
+#include <QSettings>
+#include <QSplitter>
 #include <QTest>
 
 #include "filedialog/FileUrlModel.h"
@@ -97,14 +99,85 @@ TEST_F(DialogTest, SideBarShowsExistingFoldersOnceEach)
     {
         OmbriFileDialog d;
         FileUrlModel* places = d.form().sidebar->urlModel();
-        EXPECT_EQ(places->urls(), urlsOf({card, documents}));
-        EXPECT_EQ(shownNames(places), (QStringList{"CARD", "Documents"}));
+        EXPECT_EQ(places->urls(), urlsOf({card, home, documents}));
+        EXPECT_EQ(shownNames(places), (QStringList{"CARD", "home", "Documents"}));
     }
     const QString pictures = makeDir("home/Pictures");
     OmbriFileDialog again;
     FileUrlModel* places = again.form().sidebar->urlModel();
-    EXPECT_EQ(places->urls(), urlsOf({card, documents, pictures}));
-    EXPECT_EQ(shownNames(places), (QStringList{"CARD", "Documents", "Pictures"}));
+    EXPECT_EQ(places->urls(), urlsOf({card, home, documents, pictures}));
+    EXPECT_EQ(shownNames(places), (QStringList{"CARD", "home", "Documents", "Pictures"}));
+}
+
+// The names of the side bar's entries that its viewport cuts.
+QStringList cutNames(FileSideBar* bar)
+{
+    QStringList cut;
+    for (int r = 0; r < bar->model()->rowCount(); ++r) {
+        const QModelIndex index = bar->model()->index(r, 0);
+        if (bar->sizeHintForIndex(index).width() > bar->viewport()->width())
+            cut << index.data().toString();
+    }
+    return cut;
+}
+
+// A new account's home holds none of the standard folders: the side bar still
+// offers the home folder. Once they exist, the home comes first (after the
+// volumes) and each name shows whole at the dialog's first size, and again in
+// the next dialog, which restores the width.
+TEST_F(DialogTest, AFreshHomeIsAPlaceAndEveryNameShowsWhole)
+{
+    const QString home = makeDir("home");
+    FakeHome fake(home);
+    {
+        OmbriFileDialog d;
+        FileUrlModel* places = d.form().sidebar->urlModel();
+        EXPECT_EQ(places->urls(), urlsOf({home}));
+        EXPECT_EQ(shownNames(places), QStringList{"home"});
+    }
+    const QString documents = makeDir("home/Documents");
+    const QString pictures = makeDir("home/Pictures");
+    const QString desktop = makeDir("home/Desktop");
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("OmbriShared"), QString()).clear();
+    for (const bool firstUse : {true, false}) {
+        SCOPED_TRACE(firstUse ? "first use" : "restored state");
+        OmbriFileDialog d;
+        FileSideBar* bar = d.form().sidebar;
+        EXPECT_EQ(bar->urls(), urlsOf({home, documents, pictures, desktop}));
+        EXPECT_EQ(shownNames(bar->urlModel()), (QStringList{"home", "Documents", "Pictures", "Desktop"}));
+        // The list, as a restored state shows it: the thumbnail-size control
+        // beside the thumbnails' button takes room that the test style's wide
+        // tool buttons (128-pixel icons) would leave the side bar without.
+        if (firstUse)
+            d.setViewMode(OmbriFileDialog::List);
+        d.show();
+        ASSERT_TRUE(pumpUntil([&] { return bar->isVisible() && bar->viewport()->width() > 0; }));
+        EXPECT_EQ(cutNames(bar), QStringList()) << "side bar " << bar->width() << " of " << d.width();
+        EXPECT_LE(bar->width(), d.width() / 4 + 1);
+    }
+}
+
+// The side bar's width is its places' widest name only up to a quarter of the
+// dialog, and only where no width was saved: one the user dragged stays.
+TEST_F(DialogTest, SideBarWidthKeepsToAQuarterAndToADraggedWidth)
+{
+    const QString home = makeDir("home");
+    const QString longName = makeDir("home/" + QString(60, QLatin1Char('w')));
+    FakeHome fake(home);
+    {
+        OmbriFileDialog d;
+        d.form().sidebar->setUrls(urlsOf({longName}));
+        d.setViewMode(OmbriFileDialog::List);  // as above
+        d.show();
+        ASSERT_TRUE(pumpUntil([&] { return d.form().sidebar->width() > 0; }));
+        EXPECT_LE(d.form().sidebar->width(), d.width() / 4 + 1);
+        EXPECT_GE(d.form().sidebar->width(), d.width() / 4 - 8);
+        d.form().splitter->setSizes({90, d.width() - 90});
+    }
+    OmbriFileDialog again;
+    again.show();
+    ASSERT_TRUE(pumpUntil([&] { return again.form().sidebar->width() > 0; }));
+    EXPECT_EQ(again.form().splitter->sizes().value(0), 90);
 }
 
 TEST_F(DialogTest, LookInPopupListsAncestorsThenRecentPlaces)

@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <random>
 
 #include "datastorage/colorbridge/ImageBridges.h"
 #include "datastorage/core/ChannelSet.h"
+#include "datastorage/core/DataChannel.h"
 #include "datastorage/planes/DataPyramid.h"
 #include "datastorage/planes/PixelPlane.h"
 #include "mainwindow/CalcPresetThread.h"
@@ -84,6 +87,75 @@ TEST(PresetThumbnailTest, ThumbnailSizes)
         const Detail::SizeT<int> s = presetThumbnailSize(r.w, r.h);
         EXPECT_EQ(s.width, r.tw) << r.name;
         EXPECT_EQ(s.height, r.th) << r.name;
+    }
+}
+
+// A plane of random samples in every channel: floats reach beyond [0, 1] so
+// that the clamping shows, alpha runs down to 0 so that the weighting does.
+DataStorage::PixelPlane noisePlane(DataStorage::ChannelType type, bool alpha, int w, int h, unsigned seed)
+{
+    using namespace DataStorage;
+    PixelPlane plane(ChannelSet::standardChannels(ColorSpace::RGB, alpha), type, Detail::SizeT<int>(w, h));
+    std::mt19937 random(seed);
+    for (Channel c : plane.channelSet()) {
+        const size_t n = size_t(w) * size_t(h);
+        QByteArray bytes;
+        if (type == ctFloat) {
+            std::uniform_real_distribution<float> value(-0.25f, 1.25f);
+            bytes.resize(int(n * sizeof(float)));
+            auto* f = reinterpret_cast<float*>(bytes.data());
+            for (size_t i = 0; i < n; ++i)
+                f[i] = c == Channel::Alpha ? std::max(0.0f, value(random)) : value(random);
+        } else {
+            const int size = type == ctUInt8 ? 1 : 2;
+            bytes.resize(int(n) * size);
+            for (char& b : bytes)
+                b = char(random());
+        }
+        const unsigned stride = unsigned(bytes.size() / h);
+        setData(*plane.channelWriteOnly(c), RectT<int>(0, 0, w, h), bytes.constData(), stride);
+    }
+    return plane;
+}
+
+// The photo reduced for the thumbnails on the pool's threads holds the same
+// samples, bit for bit, as reduced on the calling thread alone. Sizes that are
+// no multiple of the 64-pixel tiles, every sample type, with and without alpha.
+TEST(PresetThumbnailTest, ReductionOnThreadsMatchesOneThread)
+{
+    using namespace DataStorage;
+    struct Row {
+        const char* name;
+        ChannelType type;
+        bool alpha;
+        int w, h;
+    } rows[] = {{"8-bit RGB", ctUInt8, false, 1503, 1001},
+                {"16-bit RGB with alpha, portrait", ctUInt16, true, 1001, 1599},
+                {"float RGB with alpha", ctFloat, true, 977, 700}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const PixelPlane source = noisePlane(r.type, r.alpha, r.w, r.h, 7);
+        const Detail::SizeT<int> size = presetThumbnailSize(r.w, r.h);
+        PixelPlane alone(source.pixelFormat(), size, source.profile);
+        ASSERT_TRUE(reducePresetSource(source, alone, nullptr, 1));
+        for (const int threads : {0, 3, 8}) {
+            SCOPED_TRACE(threads);
+            PixelPlane shared(source.pixelFormat(), size, source.profile);
+            ASSERT_TRUE(reducePresetSource(source, shared, nullptr, threads));
+            const int bytes = r.type == ctUInt8 ? 1 : r.type == ctUInt16 ? 2 : 4;
+            for (Channel c : source.channelSet()) {
+                QByteArray a(size.width * size.height * bytes, '\0'), b(a.size(), '\1');
+                getData(*alone.channelReadOnly(c), RectT<int>(0, 0, size.width, size.height), a.data(),
+                        unsigned(size.width * bytes));
+                getData(*shared.channelReadOnly(c), RectT<int>(0, 0, size.width, size.height), b.data(),
+                        unsigned(size.width * bytes));
+                int first = 0;
+                while (first < a.size() && a[first] == b[first])
+                    ++first;
+                EXPECT_EQ(first, a.size()) << "channel " << int(c) << ": first difference at pixel "
+                                           << first / bytes % size.width << ", " << first / bytes / size.width;
+            }
+        }
     }
 }
 

@@ -8,9 +8,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <mutex>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -470,6 +474,59 @@ TEST(ResamplePlane, CancelStopsAfterTheCurrentTileAndChannel)
     const Img<unsigned char> r = get<unsigned char>(dst, Channel::Red);
     for (unsigned char v : r.px)
         ASSERT_EQ(v, 9);
+}
+
+// ---- Schedules ----------------------------------------------------------------------
+
+// A schedule may run the destination tiles in any order on any threads: it is
+// asked for each tile once, and the samples are those of the calling thread
+// alone, bit for bit (float samples with alpha: the weighting's arithmetic
+// shows any change of order).
+TEST(ResamplePlane, TilesRunAnywhereGiveTheSameSamples)
+{
+    const int sw = 700, sh = 500, dw = 300, dh = 190;
+    PixelPlane src(ChannelSet{Channel::Red, Channel::Green, Channel::Alpha}, ctFloat, SizeT<int>(sw, sh));
+    put(src, Channel::Red, noiseImage<float>(sw, sh, 11, false));
+    put(src, Channel::Green, noiseImage<float>(sw, sh, 12, false));
+    put(src, Channel::Alpha, noiseImage<float>(sw, sh, 13, true));
+    PixelPlane alone(src.channelSet(), ctFloat, SizeT<int>(dw, dh));
+    resamplePlane<float>(src, alone, nullptr, true);
+
+    std::mutex mutex;
+    std::vector<int> asked;
+    std::set<std::thread::id> threadIds;
+    // Last to first, on four threads that take every fourth tile.
+    const TileSchedule scrambled = [&](int count, const std::function<void(int)>& tile) {
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 4; ++t)
+            threads.emplace_back([&, t] {
+                for (int i = count - 1 - t; i >= 0; i -= 4) {
+                    tile(i);
+                    std::lock_guard<std::mutex> lock(mutex);
+                    asked.push_back(i);
+                    threadIds.insert(std::this_thread::get_id());
+                }
+            });
+        for (std::thread& t : threads)
+            t.join();
+    };
+    PixelPlane shared(src.channelSet(), ctFloat, SizeT<int>(dw, dh));
+    ProgressData progress;
+    resamplePlane<float>(src, shared, &progress, true, scrambled);
+    std::sort(asked.begin(), asked.end());
+    std::vector<int> every(5 * 3);
+    for (size_t i = 0; i < every.size(); ++i)
+        every[i] = int(i);
+    EXPECT_EQ(asked, every);
+    EXPECT_EQ(threadIds.size(), 4u);
+    EXPECT_NEAR(progress.value, 1.0, 1e-9);
+    for (Channel c : src.channelSet()) {
+        const Img<float> a = get<float>(alone, c), b = get<float>(shared, c);
+        for (size_t i = 0; i < a.px.size(); ++i)
+            ASSERT_EQ(std::memcmp(&a.px[i], &b.px[i], sizeof(float)), 0)
+                << "channel " << int(c) << " at (" << i % dw << ", " << i / dw << "): " << a.px[i] << " and "
+                << b.px[i];
+    }
 }
 
 } // namespace

@@ -417,7 +417,7 @@ TEST_F(FastClxWindowTest, NamesAndTexts)
     QAction* preview = f->getToolAction(kPreviewToolId);
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->text(), QString("Quick Preview"));
-    EXPECT_TRUE(preview->statusTip().startsWith("<b><font color=\"#18115A\">Quick Preview</font></b><br><br>"
+    EXPECT_TRUE(preview->statusTip().startsWith("<b><FONT COLOR=\"#18115A\">Quick Preview</FONT></b><br><br>"
                                                 "This button switches on/off the quick preview area."))
         << preview->statusTip().toStdString();
     EXPECT_TRUE(preview->statusTip().endsWith("<b>Preferences</b>."));

@@ -75,6 +75,26 @@ TEST(PostFilterPanel, ChannelListsPerColourSpace)
     EXPECT_EQ(p.findChild<QComboBox*>("levelsChannel")->itemText(1), "CMYK");
 }
 
+// The hint pane turns the title colour into white only where it is written
+// <FONT COLOR="#18115A">: a tip in another spelling keeps a dark title on
+// the grey pane.
+TEST(PostFilterPanel, EveryHintTitleTakesThePanesColour)
+{
+    PostFilterUi p;
+    int tips = 0;
+    for (QWidget* w : p.findChildren<QWidget*>()) {
+        QString tip = w->statusTip();
+        if (tip.isEmpty())
+            continue;
+        ++tips;
+        EXPECT_TRUE(tip.startsWith(QStringLiteral("<b><FONT COLOR=\"#18115A\">"))) << tip.toStdString();
+        tip.replace(QLatin1String("<FONT COLOR=\"#18115A\">"), QLatin1String("<FONT COLOR=\"white\">"));
+        EXPECT_FALSE(tip.contains(QStringLiteral("18115A"), Qt::CaseInsensitive))
+            << w->objectName().toStdString() << ": " << tip.toStdString();
+    }
+    EXPECT_GE(tips, 9);
+}
+
 TEST(PostFilterPanel, SizeMismatchForcesTheRgbListAndEmptyHistogram)
 {
     PixelPlane plane(ChannelSet::standardChannels(ColorSpace::Lab, false), ctUInt8, SizeT<int>(50, 40));
