@@ -51,7 +51,6 @@
 
 #include <functional>
 #include <map>
-#include <set>
 
 #include "app/OmbriApplication.h"
 #include "filedialog/FileDialogs.h"
@@ -735,30 +734,6 @@ const std::vector<Walk::Window>& Walk::windows()
     return table;
 }
 
-// Status tips whose titles are still written in a colour spelling that the
-// hint pane does not recolour (lower case, or without quotes), by the widget
-// on the tip's path: Prepress's four settings and the Quick Preview buttons
-// of Prepress and Smart Correction (lower case in every catalogue), and the
-// post-processing tips (built in code without quotes). Their texts are being
-// rewritten to the one form; empty this list once they are, and the walk
-// holds every tip to the rule.
-const std::vector<const char*> kDarkTitlesPending = {
-    "ap_FC_Radius",    "ap_FC_Amount",   "ap_FC_Dark",       "ap_FC_Light",    "FastClxToolPalette",
-    "ShadowToolPalette", "levelsHistView", "levelsInpLG",    "levelsInpMin",   "levelsInpWhite",
-    "levelsInpMax",    "adjustBrightness", "adjustContrast", "adjustGamma",    "adjustSaturation",
-    "btnReset",
-};
-
-// The entry of kDarkTitlesPending on a tip's path, or empty.
-QString pendingDarkTitle(const Seen& s)
-{
-    const QStringList names = namesOnly(s.path).split(QLatin1Char('/'));
-    for (const char* object : kDarkTitlesPending)
-        if (names.contains(QLatin1String(object)))
-            return QLatin1String(object);
-    return QString();
-}
-
 QString describe(const Seen& s)
 {
     return s.window + QStringLiteral(" | ") + s.path + QStringLiteral(" [") + s.property + QStringLiteral("]: ") +
@@ -990,26 +965,13 @@ TEST_F(TextsWalk, NoKeyShowsAndTheGivenEnglishTexts)
                           << "): " << describe(s).toStdString();
     EXPECT_EQ(cut, 0) << "labels, buttons, spin boxes and combo boxes cut off";
 
-    // Every title in the hint pane is recoloured. The tips of
-    // kDarkTitlesPending are still written in a spelling the pane leaves as it
-    // is; each listed one must still show dark, so that the list is emptied
-    // when they are mended.
+    // Every title in the hint pane is recoloured: a title written in another
+    // spelling of its colour stays dark navy on the grey pane.
     int dark = 0;
-    std::set<QString> pendingSeen;
-    for (const Seen& s : shown->darkTitles) {
-        const QString pending = pendingDarkTitle(s);
-        if (!pending.isEmpty()) {
-            pendingSeen.insert(pending);
-            continue;
-        }
+    for (const Seen& s : shown->darkTitles)
         if (++dark <= 40)
             ADD_FAILURE() << lang.toStdString() << ": a dark title in the hint pane: " << describe(s).toStdString();
-    }
     EXPECT_EQ(dark, 0) << "hint-pane titles left dark";
-    for (const char* object : kDarkTitlesPending)
-        EXPECT_TRUE(pendingSeen.count(QLatin1String(object)))
-            << lang.toStdString() << ": the tip of " << object
-            << " shows its title white now: take it off kDarkTitlesPending";
 }
 
 } // namespace
