@@ -39,16 +39,47 @@
 typedef float8 floatL;
 
 // LANES values of consecutive elements from p, of which `valid` exist (the
-// lanes past them 0).
+// lanes past them 0). Lane by lane through the vector's components, so that
+// the vector stays in registers.
 inline floatL loadLanes(__global const float* p, int valid)
 {
     if (valid >= LANES)
         return vload8(0, p);
     floatL v = (floatL)(0.0f);
-    float* lane = (float*)&v;
-    for (int j = 0; j < valid; ++j)
-        lane[j] = p[j];
+    v.s0 = p[0];
+    if (valid > 1)
+        v.s1 = p[1];
+    if (valid > 2)
+        v.s2 = p[2];
+    if (valid > 3)
+        v.s3 = p[3];
+    if (valid > 4)
+        v.s4 = p[4];
+    if (valid > 5)
+        v.s5 = p[5];
+    if (valid > 6)
+        v.s6 = p[6];
     return v;
+}
+
+// The first `valid` lanes of v to at, at + stride, at + 2 stride, ...
+inline void storeLanes(__global float* at, size_t stride, floatL v, int valid)
+{
+    at[0] = v.s0;
+    if (valid > 1)
+        at[stride] = v.s1;
+    if (valid > 2)
+        at[2 * stride] = v.s2;
+    if (valid > 3)
+        at[3 * stride] = v.s3;
+    if (valid > 4)
+        at[4 * stride] = v.s4;
+    if (valid > 5)
+        at[5 * stride] = v.s5;
+    if (valid > 6)
+        at[6 * stride] = v.s6;
+    if (valid > 7)
+        at[7 * stride] = v.s7;
 }
 
 // The running sum before position 0, every sample before it equal to the one
@@ -119,6 +150,14 @@ inline floatL loadLanes(__global const float* p, int valid)
             if (i == b0 && b0 < b1) {                                                                         \
                 __global const float* pe = BOX_SRC_PTR(b0 + r);                                               \
                 __global const float* pl = BOX_SRC_PTR(b0 - r);                                               \
+                if (srcValid >= LANES) {                                                                      \
+                    for (; i < b1; ++i) {                                                                     \
+                        BOX_STEP(vload8(0, pe), vload8(0, pl), PUT)                                           \
+                        pe += srcStep;                                                                        \
+                        pl += srcStep;                                                                        \
+                    }                                                                                         \
+                    continue;                                                                                 \
+                }                                                                                             \
                 for (; i < b1; ++i) {                                                                         \
                     BOX_STEP(loadLanes(pe, srcValid), loadLanes(pl, srcValid), PUT)                           \
                     pe += srcStep;                                                                            \
@@ -224,12 +263,8 @@ BlurBoxCol(__global const float* in, int inPitch, int inHeight, int2 inGeo, int 
     __global float* dst = mid + (size_t)line * LANES;
 #define OUT(i, v)                                                                                             \
     {                                                                                                         \
-        const floatL o = (v);                                                                                 \
-        const float* lane = (const float*)&o;                                                                 \
         const int y = (i) - T0;                                                                               \
-        __global float* at = dst + (size_t)(y / LANES) * midBlock + y % LANES;                                \
-        for (int q = 0; q < valid; ++q)                                                                       \
-            at[q * LANES] = lane[q];                                                                          \
+        storeLanes(dst + (size_t)(y / LANES) * midBlock + y % LANES, LANES, (v), valid);                      \
     }
     // The source's columns lie `inPitch` elements from one position to the
     // next; its last vector of columns is read lane by lane.
@@ -263,9 +298,7 @@ BlurBoxRow(__global const float* mid, int midBlock, int midFirst, int rows, __gl
         const floatL o = clamped ? select((floatL)(0.0f), select((floatL)(1.0f), x, isless(x, (floatL)(1.0f))), \
                                           isgreater(x, (floatL)(0.0f)))                                       \
                                  : x;                                                                         \
-        const float* lane = (const float*)&o;                                                                 \
-        for (int q = 0; q < valid; ++q)                                                                       \
-            dst[(size_t)q * outPitch + ((i) - T0)] = lane[q];                                                 \
+        storeLanes(dst + ((i) - T0), (size_t)outPitch, o, valid);                                             \
     }
     // The intermediate holds its rows as the scratch holds its lines (LANES
     // side by side per position), whole vectors: the lanes past the last row
