@@ -76,8 +76,9 @@ void BlurGPUFilter::PrepareKernels()
 {
     OpenCLlayout::InitQrc();
     CompileTask task(":/Resources/Blur.cl", "Blur");
+    // Float images only: the one program its callers launch.
     for (const char* name : {"BlurBoxCol", "BlurBoxRow"})
-        task.AddKernel(name, 7);
+        task.AddKernel(name, 4);
     task.Enqueue();
 }
 
@@ -94,6 +95,7 @@ int BlurGPUFilter::Prepare(float sigma, const RectT<int>& call, const RectT<int>
     m_area = DataStorage::ns_cltBlur::blurReadArea(m_call, sigmas, bounds);
     const DataStorage::ns_cltBlur::BoxAxis axis = DataStorage::ns_cltBlur::boxAxis(m_sigma);
     m_r = axis.r;
+    // The kernels run 0 passes (a copy) or at least 2.
     m_passes = m_sigma > 0.0f ? axis.passes : 0;
     m_outer = axis.outer;
     m_inner = axis.inner;

@@ -27,7 +27,8 @@ class BlurGPUFilter {
 public:
     BlurGPUFilter();
 
-    // Queues the blur program (every sample type) for compilation.
+    // Queues the blur program for compilation: float images only, the one
+    // program its callers launch.
     static void PrepareKernels();
     // Sets up the blur of `call` (clipped to `bounds`, the readable source,
     // which starts on the 64-sample tile grid) with `sigma` on both axes,
@@ -42,7 +43,8 @@ public:
     // the carried running sums.
     RectT<int> inputArea(const RectT<int>& out) const;
     // Blurs plane `channel` of input (covering inputArea(output.rect())) into
-    // the same plane of output, a megatile of the call: at most the
+    // the same plane of output (float images: `sampleType` 2; another type
+    // finds no kernel and throws), a megatile of the call: at most the
     // megatile size given to Prepare, its top a whole number of megatile
     // heights below the call's.
     void Apply(gpuIOMemory& input, gpuIOMemory& output, int sampleType, int channel, bool clamped);

@@ -5,13 +5,26 @@
 // should take about the same time.
 //
 // Run on a Release build: ninja -C <build> bench_blur && <build>/bench/bench_blur
+//
+// BM_BlurPlanePairs: blurPlane as the Prepress pass calls it (three float
+// channels, clamped, alpha-weighted where there is an alpha) on a photo-like
+// picture and on ones whose left or right half is flat, against the blur before a run
+// of constant tiles kept its running sums (bench/blur_before), in pairs that
+// alternate old and new in one process; the medians of each side and of the
+// pairs' ratios, and how many of the output's tiles are shared constant tiles.
 
+#include "bench/blur_before/GaussBlurBefore.h"
+#include "datastorage/core/ChannelSet.h"
 #include "datastorage/core/DataChannel.h"
 #include "datastorage/imaging/GaussBlur.h"
 #include "datastorage/imaging/GaussBlur_p.h"
+#include "datastorage/planes/PixelPlane.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -71,6 +84,110 @@ BENCHMARK(BM_BlurChannel)
     ->Args({5, 1})
     ->Args({50, 1})
     ->Args({500, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+using Ombri::DataStorage::Channel;
+using Ombri::DataStorage::ChannelSet;
+using Ombri::DataStorage::PixelPlane;
+
+constexpr int kPlaneW = 2400, kPlaneH = 1600;
+
+// Smooth light, soft-edged discs and grain, per channel a little apart;
+// kind 1: the left half one grey (a flat sky, a studio wall), kind 2: the
+// right half, after the photo along each row.
+const PixelPlane& picture(int kind)
+{
+    static const auto make = [](int flat) {
+        const ChannelSet rgb{Channel::Red, Channel::Green, Channel::Blue};
+        PixelPlane plane(rgb, ctFloat, SizeT<int>(kPlaneW, kPlaneH));
+        std::mt19937 rng(5);
+        std::normal_distribution<float> grain(0.0f, 0.01f);
+        std::vector<float> v(static_cast<size_t>(kPlaneW) * kPlaneH);
+        int c = 0;
+        for (Channel ch : rgb) {
+            for (int y = 0; y < kPlaneH; ++y)
+                for (int x = 0; x < kPlaneW; ++x) {
+                    float s = 0.45f + 0.2f * std::sin(x / 97.0f + c) * std::cos(y / 71.0f) +
+                              0.1f * std::sin((x + y) / 13.0f) + grain(rng);
+                    if (std::hypot(x - 1700.0f, y - 800.0f) < 300.0f + 40.0f * c)
+                        s -= 0.2f;
+                    if ((flat == 1 && x < kPlaneW / 2) || (flat == 2 && x >= kPlaneW / 2))
+                        s = 0.3125f;
+                    v[static_cast<size_t>(y) * kPlaneW + x] = std::min(1.0f, std::max(0.0f, s));
+                }
+            setData(*plane.channelWriteOnly(ch), RectT<int>(0, 0, kPlaneW, kPlaneH), v.data(), kPlaneW * 4);
+            ++c;
+        }
+        return plane;
+    };
+    static const PixelPlane photo = make(0), left = make(1), right = make(2);
+    return kind == 1 ? left : (kind == 2 ? right : photo);
+}
+
+int sharedConstantTiles(const PixelPlane& p)
+{
+    int n = 0;
+    for (Channel ch : {Channel::Red, Channel::Green, Channel::Blue}) {
+        const DataChannel* c = p.channelReadOnly(ch);
+        const int tiles = c->tileGrid().width * c->tileGrid().height;
+        for (int t = 0; t < tiles; ++t)
+            n += c->isTileMonotone(t) ? 1 : 0;
+    }
+    return n;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
+// range(0): 0 photo, 1 left half flat, 2 right half flat; range(1): sigma.
+// One iteration: 9 pairs.
+void BM_BlurPlanePairs(benchmark::State& state)
+{
+    const PixelPlane& src = picture(static_cast<int>(state.range(0)));
+    const float s = static_cast<float>(state.range(1));
+    const float sigma[2] = {s, s};
+    const RectT<int> all(0, 0, kPlaneW, kPlaneH);
+    const ChannelSet rgb{Channel::Red, Channel::Green, Channel::Blue};
+    const KernelTier tier = Ombri::DataStorage::ns_cltBlur::currentKernelTier();
+    std::vector<double> before, now, ratio;
+    int constantBefore = 0, constantNow = 0;
+    for (auto _ : state) {
+        for (int pair = 0; pair < 9; ++pair) {
+            PixelPlane a(rgb, ctFloat, src.size), b(rgb, ctFloat, src.size);
+            auto t0 = std::chrono::steady_clock::now();
+            Ombri::BlurBefore::blurPlane(src, a, sigma, all, rgb, all, nullptr, true, true, tier);
+            auto t1 = std::chrono::steady_clock::now();
+            Ombri::DataStorage::ns_cltBlur::blurPlane(src, b, sigma, all, rgb, all, nullptr, true, true, tier);
+            auto t2 = std::chrono::steady_clock::now();
+            before.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            now.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+            ratio.push_back(now.back() / before.back());
+            constantBefore = sharedConstantTiles(a);
+            constantNow = sharedConstantTiles(b);
+        }
+    }
+    state.counters["before_ms"] = median(before);
+    state.counters["now_ms"] = median(now);
+    state.counters["ratio"] = median(ratio);
+    state.counters["constant_before"] = constantBefore;
+    state.counters["constant_now"] = constantNow;
+    state.SetLabel(state.range(0) == 1 ? "left half flat" : (state.range(0) == 2 ? "right half flat" : "photo"));
+}
+
+BENCHMARK(BM_BlurPlanePairs)
+    ->ArgNames({"flat", "sigma"})
+    ->Args({0, 5})
+    ->Args({1, 5})
+    ->Args({2, 5})
+    ->Args({0, 30})
+    ->Args({1, 30})
+    ->Args({2, 30})
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -6,8 +6,8 @@
 // Separable Gaussian blur of one plane, the processor's tiled blur computed
 // line by line: per axis, `passes` running sums of an extended box (offsets
 // -r..r; the end taps weigh `outer`, the inner ones `centre` = outer + inner),
-// the y axis first, then x. Built once per sample type with the CT_
-// definitions.
+// the y axis first, then x. Float images only: the program is built once,
+// with the float definitions.
 //
 // Positions along a line count from the first sample of the processor's
 // tile-aligned read area of the whole call (0 .. L - 1); samples beyond
@@ -28,71 +28,83 @@
 // source, the scratch and the transposed intermediate, so that their samples
 // load as one. The scratch and the sums hold their lines padded to whole
 // vectors (`lines`, a multiple of LANES); items beyond the lines return.
-
-// The processor's clamp to 0..1 (NaN gives 0), or the sample type's
-// saturating conversion.
-#if CT_integralValue
-#define BOX_STORE(v, clamped) ((clamped) ? CT_clamped(v) : (CT_Type)(v))
-#else
-#define BOX_STORE(v, clamped) ((clamped) ? (!((v) > 0.0f) ? 0.0f : ((v) < 1.0f ? (v) : 1.0f)) : (v))
-#endif
+//
+// The form keeps the driver's work small (PoCL compiles each kernel at its
+// first launch, every line of code unrolled into each work item): each
+// kernel holds one pass's code, used by all passes through a pointer, a
+// stride and a lane count per pass, and one step's code, used near both
+// ends of a line.
 
 #define LANES 8
 typedef float8 floatL;
 
-// LANES values of consecutive elements from p, of which `valid` exist.
-inline floatL loadSamples(__global const CT_Type* p, int valid)
-{
-    if (valid >= LANES)
-        return convert_float8(vload8(0, p));
-    floatL v = (floatL)(0.0f);
-    float* lane = (float*)&v;
-    for (int j = 0; j < valid; ++j)
-        lane[j] = convert_float(p[j]);
-    return v;
-}
-inline floatL loadFloats(__global const float* p, int valid)
+// LANES values of consecutive elements from p, of which `valid` exist (the
+// lanes past them 0). Lane by lane through the vector's components, so that
+// the vector stays in registers.
+inline floatL loadLanes(__global const float* p, int valid)
 {
     if (valid >= LANES)
         return vload8(0, p);
     floatL v = (floatL)(0.0f);
-    float* lane = (float*)&v;
-    for (int j = 0; j < valid; ++j)
-        lane[j] = p[j];
+    v.s0 = p[0];
+    if (valid > 1)
+        v.s1 = p[1];
+    if (valid > 2)
+        v.s2 = p[2];
+    if (valid > 3)
+        v.s3 = p[3];
+    if (valid > 4)
+        v.s4 = p[4];
+    if (valid > 5)
+        v.s5 = p[5];
+    if (valid > 6)
+        v.s6 = p[6];
     return v;
 }
 
+// The first `valid` lanes of v to at, at + stride, at + 2 stride, ...
+inline void storeLanes(__global float* at, size_t stride, floatL v, int valid)
+{
+    at[0] = v.s0;
+    if (valid > 1)
+        at[stride] = v.s1;
+    if (valid > 2)
+        at[2 * stride] = v.s2;
+    if (valid > 3)
+        at[3 * stride] = v.s3;
+    if (valid > 4)
+        at[4 * stride] = v.s4;
+    if (valid > 5)
+        at[5 * stride] = v.s5;
+    if (valid > 6)
+        at[6 * stride] = v.s6;
+    if (valid > 7)
+        at[7 * stride] = v.s7;
+}
+
 // The running sum before position 0, every sample before it equal to the one
-// at 0 (the processor's initialisation, step by step).
+// at 0: the processor's initialisation, the same additions in the same order.
+// Its inner taps 0 .. r - 2 (the first one by x0 when r - 1 is odd) are added
+// one by one; only when the box reaches more than 16 taps past the line's end
+// do those that repeat the end sample go in as one product.
 #define BOX_INIT(AT)                                                                                          \
     {                                                                                                         \
         const int end = r - 1;                                                                                \
         const floatL x0 = AT(0);                                                                              \
         S = (centre * (float)r + outer) * x0;                                                                 \
-        int m = 0;                                                                                            \
-        if (((r - 1) & 1) != 0) {                                                                             \
+        const int m0 = (end & 1) != 0 ? 1 : 0;                                                                \
+        if (m0 != 0)                                                                                          \
             S = S + x0 * centre;                                                                              \
-            m = 1;                                                                                            \
-        }                                                                                                     \
-        for (; m < end && m + 1 < last; m += 2) {                                                             \
+        /* The processor adds taps in pairs while both lie before the last sample. */                         \
+        const int pairEnd = min(end, last - 1);                                                               \
+        const int m1 = pairEnd > m0 ? m0 + 2 * ((pairEnd - m0 + 1) / 2) : m0;                                 \
+        int stop = end;                                                                                       \
+        if (m1 < end && end - m1 > 16)                                                                        \
+            stop = m1 < last ? m1 + 1 : m1;                                                                   \
+        for (int m = m0; m < stop; ++m)                                                                       \
             S = S + AT(m) * centre;                                                                           \
-            S = S + AT(m + 1) * centre;                                                                       \
-        }                                                                                                     \
-        if (m < end) {                                                                                        \
-            if (end - m <= 16) {                                                                              \
-                for (; m < end; m += 2) {                                                                     \
-                    S = S + AT(m) * centre;                                                                   \
-                    S = S + AT(m + 1) * centre;                                                               \
-                }                                                                                             \
-            } else {                                                                                          \
-                if (m < last) {                                                                               \
-                    S = S + AT(m) * centre;                                                                   \
-                    ++m;                                                                                      \
-                }                                                                                             \
-                const float count = (float)(end - m);                                                         \
-                S = S + AT(last) * (centre * count);                                                          \
-            }                                                                                                 \
-        }                                                                                                     \
+        if (stop < end)                                                                                       \
+            S = S + AT(last) * (centre * (float)(end - stop));                                                \
         S = outer * AT(end) + S;                                                                              \
     }
 
@@ -109,42 +121,53 @@ inline floatL loadFloats(__global const float* p, int valid)
         leavePrev = leave;                                                                                    \
     }
 
-// One pass over positions [s, e) of a line from source SRC (position p read
-// as SRC(p), p already inside 0 .. L - 1), each result handed to PUT(i, v).
-// Away from the line's ends no index needs clamping: there the two samples
-// are read through pointers that step along the line (SRC##_PTR(p), the
-// address of position p; SRC##_LOAD, a read there; SRC##_STEP, the elements
-// from one position to the next), the same values in the same order.
-#define BOX_PASS(SRC, PUT)                                                                                    \
+// One pass over positions [s, e) of a line, position p of its input read at
+// src + (p - srcFirst) * srcStep (srcValid lanes; p already inside 0 .. L -
+// 1), each result handed to PUT(i, v). Away from the line's ends no index
+// needs clamping: there the two samples are read through pointers that step
+// along the line, the same values in the same order.
+#define BOX_SRC_PTR(p) (src + (size_t)((p) - srcFirst) * srcStep)
+#define BOX_SRC(p) loadLanes(BOX_SRC_PTR(p), srcValid)
+#define BOX_SRC_CLAMPED(p) BOX_SRC(min((p), last))
+#define BOX_PASS(PUT)                                                                                         \
     {                                                                                                         \
         const int last = L - 1;                                                                               \
         floatL S;                                                                                             \
         if (first) {                                                                                          \
-            BOX_INIT(SRC##_CLAMPED)                                                                           \
+            BOX_INIT(BOX_SRC_CLAMPED)                                                                         \
         } else {                                                                                              \
             S = vload8(0, sums + (size_t)j * lines + line);                                                   \
         }                                                                                                     \
         floatL enterPrev = (floatL)(0.0f), leavePrev = (floatL)(0.0f);                                        \
         if (s < e) {                                                                                          \
-            enterPrev = SRC(min(s + r - 1, last));                                                            \
-            leavePrev = SRC(max(s - r - 1, 0));                                                               \
+            enterPrev = BOX_SRC(min(s + r - 1, last));                                                        \
+            leavePrev = BOX_SRC(max(s - r - 1, 0));                                                           \
         }                                                                                                     \
         const int b0 = min(max(r, s), e), b1 = max(b0, min(last - r + 1, e));                                 \
-        int i = s;                                                                                            \
-        for (; i < b0; ++i)                                                                                   \
-            BOX_STEP(SRC(min(i + r, last)), SRC(max(i - r, 0)), PUT)                                          \
-        if (b0 < b1) {                                                                                        \
-            SRC##_PTRTYPE pe = SRC##_PTR(b0 + r);                                                             \
-            SRC##_PTRTYPE pl = SRC##_PTR(b0 - r);                                                             \
-            const size_t step = SRC##_STEP;                                                                   \
-            for (; i < b1; ++i) {                                                                             \
-                BOX_STEP(SRC##_LOAD(pe), SRC##_LOAD(pl), PUT)                                                 \
-                pe += step;                                                                                   \
-                pl += step;                                                                                   \
+        /* The steps near the line's ends clamp their indices, the ones */                                    \
+        /* between walk two pointers; one clamped step serves both ends. */                                   \
+        for (int i = s; i < e;) {                                                                             \
+            if (i == b0 && b0 < b1) {                                                                         \
+                __global const float* pe = BOX_SRC_PTR(b0 + r);                                               \
+                __global const float* pl = BOX_SRC_PTR(b0 - r);                                               \
+                if (srcValid >= LANES) {                                                                      \
+                    for (; i < b1; ++i) {                                                                     \
+                        BOX_STEP(vload8(0, pe), vload8(0, pl), PUT)                                           \
+                        pe += srcStep;                                                                        \
+                        pl += srcStep;                                                                        \
+                    }                                                                                         \
+                    continue;                                                                                 \
+                }                                                                                             \
+                for (; i < b1; ++i) {                                                                         \
+                    BOX_STEP(loadLanes(pe, srcValid), loadLanes(pl, srcValid), PUT)                           \
+                    pe += srcStep;                                                                            \
+                    pl += srcStep;                                                                            \
+                }                                                                                             \
+                continue;                                                                                     \
             }                                                                                                 \
+            BOX_STEP(BOX_SRC(min(i + r, last)), BOX_SRC(max(i - r, 0)), PUT)                                  \
+            ++i;                                                                                              \
         }                                                                                                     \
-        for (; i < e; ++i)                                                                                    \
-            BOX_STEP(SRC(min(i + r, last)), SRC(max(i - r, 0)), PUT)                                          \
         vstore8(S, 0, sums + (size_t)j * lines + line);                                                       \
     }
 
@@ -171,16 +194,19 @@ inline __global float* boxScratch(__global float* scratch, int buffer, int cap, 
     return scratch + (((size_t)buffer * (size_t)(lines / LANES) + (size_t)(line / LANES)) * (size_t)cap) * LANES;
 }
 
-// All passes of one line. IN(p): the source sample at position p (as float);
-// OUT(i, v): the result at position i of [T0, T1).
-#define BOX_LINE(IN, OUT)                                                                                     \
+// All passes of one line. Its source: position p at IN_BASE + (p -
+// IN_FIRST) * IN_STEP, IN_VALID lanes; OUT(i, v): the result at position i
+// of [T0, T1). Pass 0 reads the source, the later ones the scratch (LANES
+// floats per position); every pass but the last writes the scratch (the host
+// runs 0 or at least 2 passes).
+#define BOX_LINE(IN_BASE, IN_FIRST, IN_STEP, IN_VALID, OUT)                                                   \
     {                                                                                                         \
         const int r = box.x, passes = box.y, cap = box.z;                                                     \
         const int L = geo.x, T0 = geo.y, T1 = geo.z, first = geo.w;                                           \
         const float outer = w.x, inner = w.y, centre = w.z;                                                   \
         if (passes == 0) {                                                                                    \
             for (int i = T0; i < T1; ++i)                                                                     \
-                OUT(i, IN(i));                                                                                \
+                OUT(i, loadLanes((IN_BASE) + (size_t)(i - (IN_FIRST)) * (IN_STEP), (IN_VALID)));              \
             return;                                                                                           \
         }                                                                                                     \
         for (int j = 0; j < passes; ++j) {                                                                    \
@@ -188,16 +214,13 @@ inline __global float* boxScratch(__global float* scratch, int buffer, int cap, 
             const int keepIn = boxKeep(j, first, T0, passes, r, L);                                           \
             const int keepOut = boxKeep(j + 1, first, T0, passes, r, L);                                      \
             __global float* from = boxScratch(scratch, j > 0 ? j - 1 : 0, cap, lines, line);                  \
-            __global float* to = boxScratch(scratch, j < passes - 1 ? j : 0, cap, lines, line);                 \
-            if (j == 0 && passes == 1) {                                                                      \
-                BOX_PASS(IN, BOX_PUT_LAST)                                                                    \
-            } else if (j == 0) {                                                                              \
-                BOX_PASS(IN, BOX_PUT_SCRATCH)                                                                 \
-            } else if (j == passes - 1) {                                                                     \
-                BOX_PASS(BOX_FROM, BOX_PUT_LAST)                                                              \
-            } else {                                                                                          \
-                BOX_PASS(BOX_FROM, BOX_PUT_SCRATCH)                                                           \
-            }                                                                                                 \
+            __global float* to = boxScratch(scratch, j < passes - 1 ? j : 0, cap, lines, line);               \
+            const bool lastPass = j == passes - 1;                                                            \
+            __global const float* src = j == 0 ? (IN_BASE) : from;                                            \
+            const int srcFirst = j == 0 ? (IN_FIRST) : keepIn;                                                \
+            const size_t srcStep = j == 0 ? (size_t)(IN_STEP) : (size_t)LANES;                                \
+            const int srcValid = j == 0 ? (IN_VALID) : LANES;                                                 \
+            BOX_PASS(BOX_PUT)                                                                                 \
         }                                                                                                     \
         /* What the next megatile's passes read again goes to the front. */                                   \
         for (int j = 1; j < passes; ++j) {                                                                    \
@@ -210,16 +233,12 @@ inline __global float* boxScratch(__global float* scratch, int buffer, int cap, 
         }                                                                                                     \
     }
 
-#define BOX_FROM_PTRTYPE __global const float*
-#define BOX_FROM_PTR(p) (from + (size_t)((p) - keepIn) * LANES)
-#define BOX_FROM_LOAD(q) vload8(0, (q))
-#define BOX_FROM_STEP ((size_t)LANES)
-#define BOX_FROM(p) BOX_FROM_LOAD(BOX_FROM_PTR(p))
-#define BOX_FROM_CLAMPED(p) BOX_FROM(min((p), last))
-#define BOX_PUT_SCRATCH(i, v) vstore8((v), 0, to + (size_t)((i) - keepOut) * LANES)
-#define BOX_PUT_LAST(i, v)                                                                                    \
-    if ((i) >= T0 && (i) < T1)                                                                                \
-    OUT(i, v)
+#define BOX_PUT(i, v)                                                                                         \
+    if (!lastPass) {                                                                                          \
+        vstore8((v), 0, to + (size_t)((i) - keepOut) * LANES);                                                \
+    } else if ((i) >= T0 && (i) < T1) {                                                                       \
+        OUT(i, v)                                                                                             \
+    }
 
 // Vertical passes: the input's columns into the transposed float
 // intermediate. in: samples of plane `channel` of an image of `inHeight` rows
@@ -232,7 +251,7 @@ inline __global float* boxScratch(__global float* scratch, int buffer, int cap, 
 // one load and walk it in order. count: the columns computed; lines: the
 // same padded to whole vectors.
 __kernel __attribute__((reqd_work_group_size(8, 1, 1))) void
-BlurBoxCol(__global const CT_Type* in, int inPitch, int inHeight, int2 inGeo, int channel, __global float* mid,
+BlurBoxCol(__global const float* in, int inPitch, int inHeight, int2 inGeo, int channel, __global float* mid,
            int midBlock, __global float* scratch, __global float* sums, int count, int lines, int4 geo, int4 box,
            float4 w)
 {
@@ -240,35 +259,16 @@ BlurBoxCol(__global const CT_Type* in, int inPitch, int inHeight, int2 inGeo, in
     const int valid = min(count - line, LANES);
     if (valid <= 0)
         return;
-    __global const CT_Type* col = in + (size_t)channel * (size_t)inHeight * (size_t)inPitch + inGeo.x + line;
+    __global const float* col = in + (size_t)channel * (size_t)inHeight * (size_t)inPitch + inGeo.x + line;
     __global float* dst = mid + (size_t)line * LANES;
-    const int inFirst = inGeo.y;
-#define COL_IN_PTRTYPE __global const CT_Type*
-#define COL_IN_PTR(p) (col + (size_t)((p) - inFirst) * inPitch)
-#define COL_IN_LOAD(q) loadSamples((q), vn)
-#define COL_IN_STEP ((size_t)inPitch)
-#define COL_IN(p) COL_IN_LOAD(COL_IN_PTR(p))
-#define COL_IN_CLAMPED(p) COL_IN(min((p), last))
-#define COL_OUT(i, v)                                                                                         \
+#define OUT(i, v)                                                                                             \
     {                                                                                                         \
-        const floatL o = (v);                                                                                 \
-        const float* lane = (const float*)&o;                                                                 \
         const int y = (i) - T0;                                                                               \
-        __global float* at = dst + (size_t)(y / LANES) * midBlock + y % LANES;                                \
-        for (int q = 0; q < vn; ++q)                                                                          \
-            at[q * LANES] = lane[q];                                                                          \
+        storeLanes(dst + (size_t)(y / LANES) * midBlock + y % LANES, LANES, (v), valid);                      \
     }
-#define IN COL_IN
-#define OUT COL_OUT
-    // Whole vectors (all but the last item) with the lane count known.
-    if (valid == LANES) {
-        const int vn = LANES;
-        BOX_LINE(COL_IN, COL_OUT)
-    } else {
-        const int vn = valid;
-        BOX_LINE(COL_IN, COL_OUT)
-    }
-#undef IN
+    // The source's columns lie `inPitch` elements from one position to the
+    // next; its last vector of columns is read lane by lane.
+    BOX_LINE(col, inGeo.y, inPitch, valid, OUT)
 #undef OUT
 }
 
@@ -280,7 +280,7 @@ BlurBoxCol(__global const CT_Type* in, int inPitch, int inHeight, int2 inGeo, in
 // of line k lies at line stateLine + k of `lines` (whole vectors past the
 // last state line).
 __kernel __attribute__((reqd_work_group_size(8, 1, 1))) void
-BlurBoxRow(__global const float* mid, int midBlock, int midFirst, int rows, __global CT_Type* out, int outPitch,
+BlurBoxRow(__global const float* mid, int midBlock, int midFirst, int rows, __global float* out, int outPitch,
            int outHeight, int channel, int clamped, __global float* scratch, __global float* sums, int stateLine,
            int lines, int4 geo, int4 box, float4 w)
 {
@@ -289,45 +289,20 @@ BlurBoxRow(__global const float* mid, int midBlock, int midFirst, int rows, __gl
     if (valid <= 0)
         return;
     const int line = stateLine + k;
-    __global const float* src = mid + (size_t)(k / LANES) * midBlock;
-    __global CT_Type* dst = out + (size_t)channel * (size_t)outHeight * (size_t)outPitch + (size_t)k * outPitch;
-#define ROW_IN_PTRTYPE __global const float*
-#define ROW_IN_PTR(p) (src + (size_t)((p) - midFirst) * LANES)
-#define ROW_IN_LOAD(q) loadFloats((q), vn)
-#define ROW_IN_STEP ((size_t)LANES)
-#define ROW_IN(p) ROW_IN_LOAD(ROW_IN_PTR(p))
-#define ROW_IN_CLAMPED(p) ROW_IN(min((p), last))
-#if CT_integralValue
-#define ROW_OUT(i, v)                                                                                         \
-    {                                                                                                         \
-        const floatL o = (v);                                                                                 \
-        const float* lane = (const float*)&o;                                                                 \
-        for (int q = 0; q < vn; ++q)                                                                          \
-            dst[(size_t)q * outPitch + ((i) - T0)] = BOX_STORE(lane[q], clamped);                             \
-    }
-#else
-// Floats clamp as a vector, lane by lane as BOX_STORE.
-#define ROW_OUT(i, v)                                                                                         \
+    __global const float* rowsIn = mid + (size_t)(k / LANES) * midBlock;
+    __global float* dst = out + (size_t)channel * (size_t)outHeight * (size_t)outPitch + (size_t)k * outPitch;
+    // The processor's clamp to 0..1 (NaN gives 0), as a vector.
+#define OUT(i, v)                                                                                             \
     {                                                                                                         \
         const floatL x = (v);                                                                                 \
-        const floatL o = clamped ? select((floatL)(0.0f), select((floatL)(1.0f), x, isless(x, (floatL)(1.0f))),         \
-                                          isgreater(x, (floatL)(0.0f)))                                           \
+        const floatL o = clamped ? select((floatL)(0.0f), select((floatL)(1.0f), x, isless(x, (floatL)(1.0f))), \
+                                          isgreater(x, (floatL)(0.0f)))                                       \
                                  : x;                                                                         \
-        const float* lane = (const float*)&o;                                                                 \
-        for (int q = 0; q < vn; ++q)                                                                          \
-            dst[(size_t)q * outPitch + ((i) - T0)] = lane[q];                                                 \
+        storeLanes(dst + ((i) - T0), (size_t)outPitch, o, valid);                                             \
     }
-#endif
-#define IN ROW_IN
-#define OUT ROW_OUT
-    // Whole vectors (all but the last item) with the lane count known.
-    if (valid == LANES) {
-        const int vn = LANES;
-        BOX_LINE(ROW_IN, ROW_OUT)
-    } else {
-        const int vn = valid;
-        BOX_LINE(ROW_IN, ROW_OUT)
-    }
-#undef IN
+    // The intermediate holds its rows as the scratch holds its lines (LANES
+    // side by side per position), whole vectors: the lanes past the last row
+    // are read and not used.
+    BOX_LINE(rowsIn, midFirst, LANES, LANES, OUT)
 #undef OUT
 }

@@ -2,12 +2,20 @@
 // (classic and recursive, bench/GPGPU/old) on a 24-megapixel float channel,
 // the transfers of one megatile against memcpy, and a cold against a cached
 // build of the blur and box programs. Run with OMBRI_OPENCL_ALLOW_CPU=1 on PoCL.
+//
+// BM_GpuBlurPairs: the blur, the same blur on its kernels as they were before
+// their form was made cheap to build (bench/GPGPU/box_before, run by today's
+// host through the kernel table), and the old classic and recursive blurs,
+// in rounds that take the three in turn in one process: the medians of each
+// and of the rounds' ratios. POCL_DEVICES=basic for the one-thread device.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -173,6 +181,123 @@ void BM_OldGpuBlurMegatiles(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
 BENCHMARK(BM_OldGpuBlurMegatiles)->Arg(1)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One blur of the whole channel in megatiles, as BM_GpuBlurMegatiles (new =
+// true) or BM_OldGpuBlurMegatiles; milliseconds, or -1 on a failure.
+double blurOnce(OpenCLlayout* l, float sigma, bool boxBlur)
+{
+    const DataChannel& src = source();
+    static DataChannel dst(SizeT<int>(kWidth, kHeight), -3);
+    const RectT<int> whole(0, 0, kWidth, kHeight);
+    int count = 0;
+    SizeT<int> tile;
+    PrepareMegatiles(count, tile, SizeT<int>(512, 512), whole);
+    gpuIOMemory input, output;
+    input.SetParams(l->context, l->queue, CL_MEM_READ_WRITE, 4, 16, 1);
+    output.SetParams(l->context, l->queue, CL_MEM_READ_WRITE, 4, 16, 1);
+    const auto start = std::chrono::steady_clock::now();
+    if (boxBlur) {
+        BlurGPUFilter blur;
+        blur.Prepare(sigma, whole, whole, tile);
+        for (int tx = 0; tx < kWidth; tx += tile.width)
+            for (int ty = 0; ty < kHeight; ty += tile.height) {
+                const RectT<int> out(tx, ty, std::min(tx + tile.width, kWidth), std::min(ty + tile.height, kHeight));
+                const RectT<int> in = blur.inputArea(out);
+                if (!input.Create(in) || !output.Create(out) || !input.Set(l->queue, src, in, PointT<int>(0, 0), 0))
+                    return -1;
+                blur.Apply(input, output, 2, 0, true);
+                if (!output.Get(l->queue, dst, out, PointT<int>(0, 0), 0))
+                    return -1;
+            }
+    } else {
+        OldBlurBench::OldBlurGPUFilter blur;
+        const int r = blur.Prepare(sigma, 255);
+        for (int ty = 0; ty < kHeight; ty += tile.height)
+            for (int tx = 0; tx < kWidth; tx += tile.width) {
+                const RectT<int> out(tx, ty, std::min(tx + tile.width, kWidth), std::min(ty + tile.height, kHeight));
+                const RectT<int> in =
+                    RectT<int>(out.left - r, out.top - r, out.right + r, out.bottom + r).intersected(whole);
+                if (!input.Create(in) || !output.Create(out) || !input.Set(l->queue, src, in, PointT<int>(0, 0), 0))
+                    return -1;
+                blur.Apply(input, output, 2, 0, true);
+                if (!output.Get(l->queue, dst, out, PointT<int>(0, 0), 0))
+                    return -1;
+            }
+    }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
+// The box blur's kernels as they were, built for float from
+// OMBRI_BENCH_BLUR_BEFORE_CL with the layer's options (the same arguments as
+// today's), or null.
+cl_program* beforeProgram(OpenCLlayout* l)
+{
+    static cl_program program = [l]() -> cl_program {
+        QFile f(QStringLiteral(OMBRI_BENCH_BLUR_BEFORE_CL));
+        if (!f.open(QIODevice::ReadOnly))
+            return nullptr;
+        const QByteArray text = f.readAll();
+        const char* source = text.constData();
+        const size_t length = static_cast<size_t>(text.size());
+        cl_int err = CL_SUCCESS;
+        cl_program p = OCL_CREATE(CreateProgramWithSource, &err, l->context, 1u, &source, &length);
+        const std::string options = l->GetStandartParams(2);
+        if (!p || OCL_CALL(BuildProgram, p, 1u, &l->device, options.c_str(),
+                           static_cast<void(CL_CALLBACK*)(cl_program, void*)>(nullptr), static_cast<void*>(nullptr))
+                      != CL_SUCCESS)
+            return nullptr;
+        return p;
+    }();
+    return program ? &program : nullptr;
+}
+
+// range(0): sigma. One iteration: 9 rounds of now, before, old.
+void BM_GpuBlurPairs(benchmark::State& state)
+{
+    OpenCLlayout* l = layer();
+    cl_program* before = l ? beforeProgram(l) : nullptr;
+    if (!l || !before) {
+        state.SkipWithError("no OpenCL device (OMBRI_OPENCL_ALLOW_CPU=1 for PoCL)");
+        return;
+    }
+    const float sigma = static_cast<float>(state.range(0));
+    cl_program* const nowSlot = l->kernelTable["BlurBoxCol2"];
+    const auto use = [l](cl_program* slot) {
+        l->kernelTable["BlurBoxCol2"] = slot;
+        l->kernelTable["BlurBoxRow2"] = slot;
+    };
+    // Each kernel once, untimed: the driver specialises them at their first launch.
+    use(before);
+    blurOnce(l, sigma, true);
+    use(nowSlot);
+    std::vector<double> now, was, old, toOld, toBefore;
+    for (auto _ : state) {
+        for (int round = 0; round < 9; ++round) {
+            use(nowSlot);
+            now.push_back(blurOnce(l, sigma, true));
+            use(before);
+            was.push_back(blurOnce(l, sigma, true));
+            use(nowSlot);
+            old.push_back(blurOnce(l, sigma, false));
+            toOld.push_back(now.back() / old.back());
+            toBefore.push_back(now.back() / was.back());
+        }
+    }
+    use(nowSlot);
+    state.counters["now_ms"] = median(now);
+    state.counters["before_ms"] = median(was);
+    state.counters["old_ms"] = median(old);
+    state.counters["now_to_old"] = median(toOld);
+    state.counters["now_to_before"] = median(toBefore);
+}
+BENCHMARK(BM_GpuBlurPairs)->Arg(5)->Arg(50)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CpuBlurOneThread(benchmark::State& state)
 {

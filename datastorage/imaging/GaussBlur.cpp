@@ -114,9 +114,13 @@ void loadStrip(const Strip& st, const DataChannel& in, const DataChannel* inAlph
                 value = inAlpha ? d * alphaValue : d;
             }
         }
-        // A run of constant tiles continues only while the values stay within 1e-6;
-        // a tile that breaks it is computed, and the next constant tile starts anew.
-        if (constant && previousConstant && !(std::fabs(value - previousValue) <= 1e-6f))
+        // A run of constant tiles holds one finite value exactly: there every
+        // step of a pass adds differences of exactly 0, so the running sums stand
+        // still (an infinity would give NaN). A tile that breaks the run is
+        // computed, and the next constant tile starts anew.
+        if (constant && !std::isfinite(value))
+            constant = false;
+        if (constant && previousConstant && !(value == previousValue))
             constant = false;
         work.constantMask[k] = constant;
         work.constantValues[k] = value;
@@ -137,6 +141,10 @@ void loadStrip(const Strip& st, const DataChannel& in, const DataChannel* inAlph
 
     ExpandMonotone(work.settledMask, work.constantMask, st.tiles, alg.reachAll);
     ExpandMonotone(work.farMask, work.settledMask, st.tiles, alg.reachOne);
+    // The running sums start at the strip's first position whatever it holds:
+    // a settled first tile keeps its first row in every pass, where the next
+    // pass starts its sums.
+    work.farMask[0] = false;
     for (int k = 0; k < st.tiles; ++k) {
         const int top = k * kTile;
         const int bottom = std::min(top + kTile, st.length);
@@ -164,23 +172,35 @@ bool runPasses(const Strip& st, const TB_AlgData& alg, TB_WorkData& work, Progre
         float* out = (j & 1) ? work.io.A.data() : work.io.B.data();
         const bool last = j == alg.n - 1;
         const int outStride = last ? st.G : kTile;
-        bool initialised = false;
+        // The running sums start at the strip's first position, the edge rule.
+        // Over a settled first tile the input is one value per line across
+        // everything they read, so they read position 0 alone (stride 0): the
+        // same samples as along the line.
+        TB_InitSums(in, work.sums.data(), alg, 0, st.length, paddedLines, work.settledMask[0] ? 0 : kTile);
         for (int k = 0; k < st.tiles; ++k) {
             if (work.settledMask[k]) {
-                // Constant over everything this tile depends on: its value is known.
-                // Later passes read it only when it lies within one pass of a
-                // computed tile.
-                if (!last && !work.farMask[k]) {
-                    const int top = k * kTile;
-                    const int bottom = std::min(top + kTile, st.length);
-                    std::fill(out + static_cast<size_t>(top) * kTile, out + static_cast<size_t>(bottom) * kTile,
-                              work.constantValues[k]);
+                // Every step of this tile adds differences of exactly 0 (its
+                // input is one value over the reach of all passes): each line
+                // keeps the running sum it came in with, bit for bit what the
+                // steps would give. Later passes read the tile only when it
+                // lies within one pass of a computed tile; the last pass's
+                // output is one shared tile when every line holds one value.
+                const int top = k * kTile;
+                const int bottom = std::min(top + kTile, st.length);
+                const float* sums = work.sums.data();
+                if (!last) {
+                    if (!work.farMask[k])
+                        for (int p = top; p < bottom; ++p)
+                            std::memcpy(out + static_cast<size_t>(p) * kTile, sums, kTile * sizeof(float));
+                } else if (std::memcmp(sums + 1, sums, static_cast<size_t>(st.lines - 1) * sizeof(float)) == 0) {
+                    work.constantValues[k] = sums[0];
+                } else {
+                    for (int line = 0; line < st.lines; ++line)
+                        std::fill(out + static_cast<size_t>(line) * outStride + top,
+                                  out + static_cast<size_t>(line) * outStride + bottom, sums[line]);
+                    work.settledMask[k] = false;
                 }
             } else {
-                if (!initialised) {
-                    TB_InitSums(in, work.sums.data(), alg, k * kTile, st.length, paddedLines, kTile);
-                    initialised = true;
-                }
                 if (work.tier == KernelTier::Vector)
                     TB_ProcessTile_SSE(in, out, work.sums.data(), alg, k, st.length, st.lines, kTile, outStride, last);
                 else
@@ -293,7 +313,9 @@ TB_AlgData::TB_AlgData(float sigma, int passes)
     centre = outer + inner;
     r = W / 2;
     reachOne = r / kTile + 1;
-    reachAll = (n * r - 1) / kTile + 1;
+    // A step reads r + 1 samples back and r ahead: the sums stand still n * r
+    // + 1 samples into a run and until n * r before its end.
+    reachAll = (n * r) / kTile + 1;
 }
 
 TB_AlgData2D::TB_AlgData2D(float sigmaX, float sigmaY, int passes) : x(sigmaX, passes), y(sigmaY, passes) {}

@@ -5,9 +5,13 @@
 // axis of an extended box filter (a box of odd width whose two end taps carry a
 // smaller weight), chosen so that the variance of the three passes is sigma
 // squared exactly. Its cost per sample does not depend on sigma. Samples outside
-// `bounds` count as the nearest sample on its border. Tiles whose samples are one
-// value over the whole reach of the filter are neither read nor computed, and
-// such output tiles become shared constant tiles.
+// `bounds` count as the nearest sample on its border. Every sample is what the
+// running sums give when they run from the start of each line of the read area
+// (the OpenCL blur computes the same): tiles whose samples are one finite value
+// over the whole reach of the filter are neither read nor computed, since there
+// the sums stand still, and output tiles that come out as one value become
+// shared constant tiles. So a constant plane comes out within rounding of its
+// value (the sums' weights add up to 1 only within rounding), not exactly.
 //
 // Only 32-bit float channels (ctFloat) are blurred; a channel of another sample
 // type in either image is skipped. `bounds` is the part of the source that may be

@@ -66,7 +66,7 @@ struct TB_AlgData {
     // this is r / 64 + 1: one more than (r - 1) / 64 + 1 when r is a multiple of
     // 64, where that sample lies one tile further than the box reaches.
     int reachOne = 1;
-    int reachAll = 1;    // (n * r - 1) / 64 + 1: tiles all passes together reach
+    int reachAll = 1;    // (n * r) / 64 + 1: tiles all passes together reach
 };
 
 // Both axes, x first, then y.

@@ -3,8 +3,10 @@
 
 // The Clarifex program: the fast local Laplacian filter on a float luminance
 // and the recombination of the colour channels with it. Built once per sample
-// type with the CT_ definitions; the filter's kernels use the float variant
-// only, the recombination every variant.
+// type with the CT_ definitions; the filter's kernels and Prepress use the
+// float variant only and are left out of the others (the driver compiles
+// every kernel a program holds), the recombination and Smart Correction are
+// in every variant.
 //
 // An image arrives as buffer, int4 (x, y of the launch origin inside the
 // image, width, height) and pitch in elements. The filter's kernels take an
@@ -24,6 +26,8 @@
 #define INSIDE(px, py, desc) ((px) >= 0 && (py) >= 0 && (px) < (desc).z && (py) < (desc).w)
 #define AT(image, px, py, desc, pitch) \
     (image)[(size_t)((py) + (desc).y) * (size_t)(pitch) + (size_t)((px) + (desc).x)]
+
+#if !CT_integralValue
 
 // The table index of a luminance: trunc(x * n) clamped to 0..n; NaN, negative
 // values and -inf give 0, +inf gives n (as the processor route).
@@ -186,6 +190,8 @@ BlurAndExpand(int2 origin, __global float* out, int4 outDesc, int outPitch, __gl
             AT(out, ox, oy, outDesc, outPitch) = strip[ly * 2 * WG + c];
     }
 }
+
+#endif // !CT_integralValue
 
 // A source sample as a float: a float that is not finite reads as 0 (NaN,
 // -inf) or 1 (+inf).
@@ -465,6 +471,8 @@ ProcessPlain(__global CT_Type* InData, int4 InDesc, int InPitch, __global const 
 
 // ---- Prepress (float variant) ----
 
+#if !CT_integralValue
+
 // One half of the tone curve in the processor's float form: below `split`
 // (the knot + 0.5) the first quartic, from there the second, each in powers
 // of d minus its centre. Thirteen floats: split, centre and k[0..4] of the
@@ -518,3 +526,5 @@ FastClx(__global const float* In, int4 InDesc, int InPitch, __global const float
     const float r = dark ? 0.5f * h : 1.0f - 0.5f * h;
     Out[idx] = !(r > 0.0f) ? 0.0f : (r < 1.0f ? r : 1.0f);
 }
+
+#endif // !CT_integralValue

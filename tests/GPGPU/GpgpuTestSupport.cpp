@@ -76,7 +76,7 @@ bool blurProgramsReady(std::string* why)
         return false;
     // The programs come from the run's cache after the first build.
     const auto built = [layer] {
-        for (const char* key : {":/Resources/Blur.cl0", ":/Resources/Blur.cl2"}) {
+        for (const char* key : {":/Resources/Blur.cl2"}) {
             const auto it = layer->programTable.find(key);
             if (it == layer->programTable.end() || !it->second || !layer->kernelTable.count("BlurBoxCol2"))
                 return false;

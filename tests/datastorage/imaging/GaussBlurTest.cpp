@@ -276,6 +276,8 @@ RectT<int> whole(const FImg& img) { return RectT<int>(0, 0, img.w, img.h); }
 
 // ---- Box parameters ---------------------------------------------------------------
 
+// reachAll: the running sums stand still only n * r + 1 positions into a run
+// of constant tiles, (n * r) / 64 + 1 tiles.
 struct ParamCase {
     const char* name;
     float sigma;
@@ -312,8 +314,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ParamCase{"zero_identity", 0.0f, 1, 1, 1}, ParamCase{"half", 0.5f, 1, 1, 1},
                       ParamCase{"one", 1.0f, 1, 1, 1}, ParamCase{"two_and_a_half", 2.5f, 3, 1, 1},
                       ParamCase{"negative_is_absolute", -5.0f, 5, 1, 1}, ParamCase{"r63", 63.0f, 63, 1, 3},
-                      ParamCase{"r64_reads_one_tile_further", 64.0f, 64, 2, 3},
-                      ParamCase{"r65", 65.0f, 65, 2, 4}, ParamCase{"r128", 128.0f, 128, 3, 6}),
+                      ParamCase{"r64_reads_one_tile_further", 64.0f, 64, 2, 4},
+                      ParamCase{"r65", 65.0f, 65, 2, 4}, ParamCase{"r128", 128.0f, 128, 3, 7}),
     [](const ::testing::TestParamInfo<ParamCase>& i) { return std::string(i.param.name); });
 
 TEST(GaussBlurParams, ZeroSigmaIsTheIdentityKernel)
@@ -540,6 +542,115 @@ INSTANTIATE_TEST_SUITE_P(GaussBlur, GaussBlurRadius, ::testing::Values(63.0f, 64
                              return "r" + std::to_string(int(i.param));
                          });
 
+// ---- Constant tiles: the same samples as running sums along whole lines ----------
+
+// The blur without any shortcut, from the kernels alone: per column, then per
+// row of that result, the running sums start at the line's first sample and
+// run to its end, three passes (what the OpenCL blur computes). The whole
+// image is the rectangle and the bounds.
+FImg sumsFromLineStarts(const FImg& src, float sx, float sy)
+{
+    const auto line = [](std::vector<float>& v, const TB_AlgData& alg) {
+        const int n = int(v.size());
+        std::vector<float> out(v.size());
+        for (int j = 0; j < alg.n; ++j) {
+            float sum = 0.0f;
+            TB_InitSums(v.data(), &sum, alg, 0, n, 1, 1);
+            for (int t = 0; t * 64 < n; ++t)
+                TB_ProcessTile(v.data(), out.data(), &sum, alg, t, n, 1, 1, 1, false);
+            v.swap(out);
+        }
+    };
+    const TB_AlgData ax(sx, 3), ay(sy, 3);
+    FImg mid(src.w, src.h), out(src.w, src.h);
+    std::vector<float> v(size_t(src.h));
+    for (int x = 0; x < src.w; ++x) {
+        for (int y = 0; y < src.h; ++y)
+            v[size_t(y)] = src.at(x, y);
+        line(v, ay);
+        for (int y = 0; y < src.h; ++y)
+            mid.at(x, y) = v[size_t(y)];
+    }
+    v.assign(size_t(src.w), 0.0f);
+    for (int y = 0; y < src.h; ++y) {
+        for (int x = 0; x < src.w; ++x)
+            v[size_t(x)] = mid.at(x, y);
+        line(v, ax);
+        for (int x = 0; x < src.w; ++x)
+            out.at(x, y) = v[size_t(x)];
+    }
+    return out;
+}
+
+// Pictures with constant tiles where the shortcut once wrote the exact
+// constant and restarted the sums: flat areas before and after noise along
+// both axes, runs of tiles a rounding apart, two flat halves, one value.
+FImg flatPicture(int kind, int w, int h)
+{
+    std::mt19937 rng(31u + unsigned(kind));
+    std::uniform_real_distribution<float> noise(0.0f, 1.0f);
+    FImg img(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float v = noise(rng);
+            switch (kind) {
+            case 0: // left half flat, a third of the rest flat and dark
+                v = x < w / 2 ? 0.62f : (y < h / 3 ? 0.07f : v);
+                break;
+            case 1: // flat after the noise along x and along y
+                v = (x >= 192 && y >= 128) ? 0.4f : v;
+                break;
+            case 2: // two flat halves 8e-7 apart
+                v = x < w / 2 ? 0.5f : 0.5f + 8e-7f;
+                break;
+            case 3: // one value
+                v = 0.3f;
+                break;
+            default: // clipped highlights: blocks of 3 x 3 tiles at 1 among the noise
+                v = ((x / 192 + y / 192) % 2 == 0) ? 1.0f : v;
+                break;
+            }
+            img.at(x, y) = v;
+        }
+    return img;
+}
+
+struct FlatCase {
+    const char* name;
+    int kind;
+    int w, h;
+    float sx, sy;
+};
+
+class GaussBlurFlat : public ::testing::TestWithParam<FlatCase> {};
+
+TEST_P(GaussBlurFlat, EverySampleIsTheSumsRunFromTheLineStart)
+{
+    const FlatCase& c = GetParam();
+    const FImg src = flatPicture(c.kind, c.w, c.h);
+    const FImg expected = sumsFromLineStarts(src, c.sx, c.sy);
+    for (KernelTier tier : {KernelTier::Scalar, KernelTier::Vector}) {
+        if (tier == KernelTier::Vector && !vectorKernelRuns())
+            continue;
+        SCOPED_TRACE(tier == KernelTier::Scalar ? "scalar kernel" : "vector kernel");
+        const DataChannel in = toChannel(src);
+        DataChannel out(in.size(), ctFloat);
+        const float sigma[2] = {c.sx, c.sy};
+        blurChannel(in, out, sigma, in.rect(), in.rect(), nullptr, false, tier);
+        EXPECT_TRUE(sameImage(expected, fromChannel(out)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(GaussBlur, GaussBlurFlat,
+                         ::testing::Values(FlatCase{"half_and_third_flat", 0, 520, 330, 2.0f, 2.0f},
+                                           FlatCase{"half_and_third_flat_wide", 0, 520, 330, 9.0f, 6.0f},
+                                           FlatCase{"flat_after_noise", 1, 450, 400, 1.5f, 1.5f},
+                                           FlatCase{"flat_after_noise_r64", 1, 450, 400, 3.0f, 64.0f},
+                                           FlatCase{"two_halves", 2, 400, 200, 3.0f, 3.0f},
+                                           FlatCase{"one_value", 3, 300, 260, 5.0f, 5.0f},
+                                           FlatCase{"clipped_highlights", 4, 390, 330, 2.0f, 2.0f}),
+                         [](const ::testing::TestParamInfo<FlatCase>& i) { return std::string(i.param.name); });
+
 // The three boxes approximate the Gaussian of the same variance: for sigma from 1
 // to 50 the cumulative sum of the three-box kernel differs from the sampled
 // Gaussian's by at most 0.0105 (computed offline in double precision). On an
@@ -635,39 +746,52 @@ TEST(GaussBlurChannel, RectanglesInsideAndAtTheBorders)
     }
 }
 
+// A constant image comes out as the running sums give it, one value within
+// rounding of the input's (the weights add up to 1 only within rounding), in
+// the shared constant tile of that value.
 TEST(GaussBlurChannel, ConstantImageStaysConstantInSharedTiles)
 {
     const float value = 0.3f;
-    const DataChannel in = toChannel(FImg(200, 150, value));
+    const FImg src(200, 150, value);
+    const FImg expected = sumsFromLineStarts(src, 5.0f, 5.0f);
+    const float got = expected.at(0, 0);
+    EXPECT_TRUE(sameImage(FImg(200, 150, got), expected));
+    EXPECT_NEAR(got, value, 1e-6);
+    const DataChannel in = toChannel(src);
     DataChannel out(in.size(), ctFloat);
     const float sigma[2] = {5.0f, 5.0f};
     blurChannel(in, out, sigma, in.rect(), in.rect(), nullptr, false);
     SmartPtr<TileDescriptor> shared;
-    MonotoneCache::getMonotone(shared, 4, &value);
+    MonotoneCache::getMonotone(shared, 4, &got);
     for (int i = 0; i < out.tileCount(); ++i)
         EXPECT_EQ(out.tileAt(i).get(), shared.get()) << "tile " << i << " is not the shared constant tile";
-    EXPECT_TRUE(sameImage(FImg(200, 150, value), fromChannel(out)));
+    EXPECT_TRUE(sameImage(expected, fromChannel(out)));
 }
 
-// Varying samples in the first tile column only: with sigma 2 a pass reaches one
-// tile, so output tiles from the third column on are the shared constant tile.
+// Varying samples in the last tile column only: with sigma 2 a pass reaches one
+// tile, so output tiles up to two columns before it are the shared constant
+// tile (each line comes into the flat area with the same sums). After a change
+// along a line its sums carry the rounding of the change, line by line.
 TEST(GaussBlurChannel, ConstantRegionFarFromChangesGivesSharedTiles)
 {
     const int w = 640, h = 320;
     FImg src(w, h, 0.25f);
     std::mt19937 rng(2);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < 64; ++x)
+        for (int x = w - 64; x < w; ++x)
             src.at(x, y) = std::uniform_real_distribution<float>(0.0f, 1.0f)(rng);
     const DataChannel in = toChannel(src);
     DataChannel out(in.size(), ctFloat);
     const float sigma[2] = {2.0f, 2.0f};
     blurChannel(in, out, sigma, in.rect(), in.rect(), nullptr, false);
-    const float value = 0.25f;
+    const FImg expected = sumsFromLineStarts(src, 2.0f, 2.0f);
+    EXPECT_TRUE(sameImage(expected, fromChannel(out)));
+    const float value = expected.at(0, 0);
+    EXPECT_NEAR(value, 0.25f, 1e-6);
     SmartPtr<TileDescriptor> shared;
     MonotoneCache::getMonotone(shared, 4, &value);
     for (int ty = 0; ty < out.tileGrid().height; ++ty)
-        for (int tx = 2; tx < out.tileGrid().width; ++tx)
+        for (int tx = 0; tx < out.tileGrid().width - 3; ++tx)
             EXPECT_EQ(out.tileAt(out.tileIndex(tx, ty)).get(), shared.get())
                 << "tile (" << tx << ", " << ty << ") is not the shared constant tile";
     EXPECT_TRUE(closeImage(referenceBlur(DImg(src), 2.0, 2.0), fromChannel(out), kRunningSumTolerance));
@@ -863,10 +987,14 @@ TEST(GaussBlurPlane, ConstantPlaneStaysConstantInSharedTiles)
     blurPlane(src, dst, sigma, RectT<int>(src.size), ChannelSet{Channel::Red, Channel::Green}, RectT<int>(src.size),
               nullptr, true, true);
     for (Channel c : {Channel::Red, Channel::Green}) {
-        const float value = c == Channel::Red ? 0.125f : 0.875f;
+        const float input = c == Channel::Red ? 0.125f : 0.875f;
+        const FImg expected = sumsFromLineStarts(FImg(w, h, input), 9.0f, 4.0f);
+        const float value = expected.at(0, 0);
+        EXPECT_NEAR(value, input, 1e-6);
         SmartPtr<TileDescriptor> shared;
         MonotoneCache::getMonotone(shared, 4, &value);
         const DataChannel* d = dst.channelReadOnly(c);
+        EXPECT_TRUE(sameImage(expected, fromChannel(*d)));
         for (int i = 0; i < d->tileCount(); ++i)
             EXPECT_EQ(d->tileAt(i).get(), shared.get()) << "channel " << int(c) << " tile " << i;
     }

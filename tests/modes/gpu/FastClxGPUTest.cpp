@@ -11,6 +11,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GPGPU/GpuKernel.h"
@@ -253,9 +254,8 @@ const char* typeName(Ombri::DataStorage::ChannelType t)
 class FastClxAgreement : public ::testing::TestWithParam<Ombri::DataStorage::ChannelType> {};
 
 // End to end on a photo-like image of several megatiles, edges included: the
-// blurs are the processor's, so 8 and 16 bits agree within 1 level with at
-// least 99.9 % of the samples identical and float within 1e-5, at the
-// default, the presets and the slider's corners. The table is printed.
+// blurs are the processor's, so every sample is identical, at the default,
+// the presets and the slider's corners. The table is printed.
 TEST_P(FastClxAgreement, MatchesTheProcessorToTheEdges)
 {
     const Ombri::DataStorage::ChannelType type = GetParam();
@@ -278,18 +278,112 @@ TEST_P(FastClxAgreement, MatchesTheProcessorToTheEdges)
                     100.0 * g.insideSame / std::max(1LL, g.inside), g.worstEdges,
                     100.0 * g.edgesSame / std::max(1LL, g.edges));
         SCOPED_TRACE(testing::Message() << o.radius << " " << o.amount << " " << o.shadows << " " << o.highlights);
-        if (type == ctFloat) {
-            EXPECT_LE(std::max(g.worstInside, g.worstEdges), 1e-5);
-        } else {
-            EXPECT_LE(std::max(g.worstInside, g.worstEdges), 1.0);
-            EXPECT_GE(g.shareSame(), 0.999);
-        }
+        EXPECT_EQ(std::max(g.worstInside, g.worstEdges), 0.0);
+        EXPECT_EQ(g.shareSame(), 1.0);
         // Something happened (amount 0 with the curves at their ends too).
         EXPECT_GT(worstRgb(cpu, PixelPlane(pyramid.level(0))), 2.0 * scale / 255.0);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, FastClxAgreement, ::testing::Values(ctUInt8, ctUInt16, ctFloat),
+                         [](const ::testing::TestParamInfo<Ombri::DataStorage::ChannelType>& i) {
+                             return std::string(i.param == ctUInt8 ? "u8" : (i.param == ctUInt16 ? "u16" : "f32"));
+                         });
+
+// Pictures with flat areas, where the processor's blur skips constant tiles:
+// one value; the left half flat, a third of the rest flat and dark, the rest
+// noise; two flat halves a step apart (8e-7 in float, one level in 8 and 16
+// bits); a photo with clipped highlights (discs at full scale over several
+// tiles).
+enum class FlatPicture { Constant, HalfAndThirdFlat, TwoHalves, ClippedHighlights };
+
+const char* flatName(FlatPicture p)
+{
+    switch (p) {
+    case FlatPicture::Constant:
+        return "constant";
+    case FlatPicture::HalfAndThirdFlat:
+        return "half and a third flat";
+    case FlatPicture::TwoHalves:
+        return "two flat halves";
+    default:
+        return "clipped highlights";
+    }
+}
+
+PixelPlane flatRgb(FlatPicture picture, int w, int h, Ombri::DataStorage::ChannelType type)
+{
+    const double scale = fullScaleOf(type);
+    const double step = type == ctFloat ? 8e-7 : 1.0 / scale;
+    std::mt19937 rng(77);
+    std::uniform_real_distribution<double> noise(0.0, 1.0);
+    std::vector<std::vector<double>> v;
+    for (unsigned k = 0; k < 3; ++k) {
+        std::vector<double> c = photoChannel(w, h, 50u + k);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                double& s = c[static_cast<size_t>(y) * w + x];
+                switch (picture) {
+                case FlatPicture::Constant:
+                    s = 0.302 + 0.1 * k;
+                    break;
+                case FlatPicture::HalfAndThirdFlat:
+                    s = x < w / 2 ? 0.62 : (y < h / 3 ? 0.07 : noise(rng));
+                    break;
+                case FlatPicture::TwoHalves:
+                    s = 0.5 + (x < w / 2 ? 0.0 : step);
+                    break;
+                case FlatPicture::ClippedHighlights:
+                    for (const auto& d : {std::make_pair(200.0, 160.0), std::make_pair(520.0, 300.0)})
+                        if (std::hypot(x - d.first, y - d.second) < 130.0)
+                            s = 1.0;
+                    break;
+                }
+                if (type != ctFloat)
+                    s = std::round(s * scale);
+            }
+        v.push_back(c);
+    }
+    return makePlane({Channel::Red, Channel::Green, Channel::Blue}, type, w, h, v);
+}
+
+class FastClxFlatAgreement : public ::testing::TestWithParam<Ombri::DataStorage::ChannelType> {};
+
+// Flat areas give the processor's picture too, every sample identical, at the
+// default, a small and a wide radius with the curves at their ends. The
+// table is printed.
+TEST_P(FastClxFlatAgreement, FlatAreasMatchTheProcessorExactly)
+{
+    const Ombri::DataStorage::ChannelType type = GetParam();
+    MODES_GPU_REQUIRE(layer);
+    // Two megatiles across, flat runs of several tiles.
+    const int w = 700, h = 450;
+    const RectT<int> rect(0, 0, w, h);
+    const std::vector<s_FastClxOpt> records{s_FastClxOpt(), s_FastClxOpt{0.3f, 3.0f, -0.07f, 0.14f},
+                                            s_FastClxOpt{30.0f, 3.0f, 0.14f, -0.07f}};
+    for (FlatPicture picture : {FlatPicture::Constant, FlatPicture::HalfAndThirdFlat, FlatPicture::TwoHalves,
+                                FlatPicture::ClippedHighlights}) {
+        const DataPyramid pyramid(flatRgb(picture, w, h, type));
+        for (const s_FastClxOpt& o : records) {
+            PixelPlane cpu, gpu;
+            s_FastClxCache c1, c2;
+            QString msg;
+            ASSERT_TRUE(FastClxCore(rect, pyramid, o, cpu, c1, nullptr, msg, true));
+            ASSERT_TRUE(FastClxCore(rect, pyramid, o, gpu, c2, nullptr, msg, false));
+            EXPECT_TRUE(layer->get_useGPU());
+            const Agreement g =
+                agreement(cpu, gpu, {Channel::Red, Channel::Green, Channel::Blue}, fastClxMargin(o.radius) + 1);
+            std::printf("%s %s radius %.2f amount %.2f: worst %.3g, %.4f %% identical\n", typeName(type),
+                        flatName(picture), o.radius, o.amount, std::max(g.worstInside, g.worstEdges),
+                        100.0 * g.shareSame());
+            SCOPED_TRACE(testing::Message() << flatName(picture) << ", radius " << o.radius << " amount " << o.amount);
+            EXPECT_EQ(std::max(g.worstInside, g.worstEdges), 0.0);
+            EXPECT_EQ(g.shareSame(), 1.0);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, FastClxFlatAgreement, ::testing::Values(ctUInt8, ctUInt16, ctFloat),
                          [](const ::testing::TestParamInfo<Ombri::DataStorage::ChannelType>& i) {
                              return std::string(i.param == ctUInt8 ? "u8" : (i.param == ctUInt16 ? "u16" : "f32"));
                          });
@@ -317,10 +411,7 @@ TEST(FastClxGpu, AFlatImageStaysFlat)
             const std::vector<double> g = samples(gpu, c), p = samples(cpu, c);
             for (size_t i = 0; i < g.size(); ++i) {
                 ASSERT_EQ(g[i], first) << "at " << i % 700 << "," << i / 700;
-                if (type == ctFloat)
-                    ASSERT_NEAR(g[i], p[i], 1e-6);
-                else
-                    ASSERT_EQ(g[i], p[i]) << "at " << i % 700 << "," << i / 700;
+                ASSERT_EQ(g[i], p[i]) << "at " << i % 700 << "," << i / 700;
             }
         }
         if (type == ctUInt8)
@@ -329,7 +420,7 @@ TEST(FastClxGpu, AFlatImageStaysFlat)
 }
 
 // Float samples that are not finite read alike on both routes (NaN and -inf
-// as 0, +inf as 1), in RGB, Gray and Lab.
+// as 0, +inf as 1), in RGB, Gray and Lab: every sample identical.
 TEST(FastClxGpu, NonFiniteSamplesReadAlike)
 {
     MODES_GPU_REQUIRE(layer);
@@ -364,7 +455,7 @@ TEST(FastClxGpu, NonFiniteSamplesReadAlike)
         ASSERT_TRUE(FastClxCore(RectT<int>(0, 0, w, h), pyramid, o, cpu, c1, nullptr, msg, true));
         ASSERT_TRUE(FastClxCore(RectT<int>(0, 0, w, h), pyramid, o, gpu, c2, nullptr, msg, false));
         const Agreement g = agreement(cpu, gpu, sp.compared, fastClxMargin(o.radius) + 1);
-        EXPECT_LE(std::max(g.worstInside, g.worstEdges), 1e-5) << sp.channels.size() << " channels";
+        EXPECT_EQ(std::max(g.worstInside, g.worstEdges), 0.0) << sp.channels.size() << " channels";
     }
 }
 
