@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "SceneGraphTestSupport.h"
 #include "tests/common/HangWatchdog.h"
@@ -50,17 +52,21 @@ TEST(SceneGraphValidateDuringJob, RequestsWhileAJobRunsLeaveTheCompositeRight)
 
     Region all;
     all.add(RectT<int>(0, 0, W, H));
-    constexpr int kTrials = 24;
-    constexpr int kRequests = 40;
+    constexpr int kTrials = 12;
     for (int trial = 0; trial < kTrials; ++trial) {
         SCOPED_TRACE("trial " + std::to_string(trial));
         const bool endSynchronously = trial % 2 == 1;
         sg.InvalidateLayer(id, rgba(), all);
         sg.Validate(Ombri::Document::sgvmAsync); // hands the job to the worker
-        // The job runs, or has composed and waits to report: each request
-        // compares the composite with the display while the job may write it.
-        for (int i = 0; i < kRequests; ++i)
+        // Requests while the job runs and, once it has composed, while it
+        // waits for its report (no event is handled here, so it waits until
+        // the loop below ends): each compares the composite with the display.
+        // The requests are paced, so that the job reaches its last step, the
+        // exchange of the channels, within them.
+        for (int i = 0; i < 150; ++i) {
             sg.Validate(Ombri::Document::sgvmAsync);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
         if (endSynchronously)
             sg.Validate(Ombri::Document::sgvmSync); // stops the job and composes here
         ASSERT_TRUE(waitUntil([&] { return sg.state() == 4; }, 60000));
