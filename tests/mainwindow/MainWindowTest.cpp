@@ -28,6 +28,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <thread>
 
 #include "app/OmbriApplication.h"
 #include "crop/CropTool.h"
@@ -1069,6 +1070,32 @@ TEST_F(MainWindowTest, ClosingEndsTheRunningFilterBeforeTheFirstSettingIsWritten
     EXPECT_TRUE(filterLetGo) << "the filter was still the workspace's when the settings were written";
     EXPECT_EQ(held->latch.waiters(), 0);
     EXPECT_FALSE(held->jobBusy());
+}
+
+// The window takes over what the load thread made only after the thread's own
+// hand-over. Here the finish report is delivered straight from the posted
+// events once Qt counts the thread finished, with no wake-up of the event loop
+// between (the sanitizer of threads takes the wake-up's pipe for an order), so
+// under that sanitizer only the thread's hand-over orders the results before
+// the window reads them.
+TEST_F(MainWindowTest, TheFinishedLoadIsTakenOverAfterTheThreadsHandOver)
+{
+    window = std::make_unique<PluginUI>(nullptr, nullptr, &services);
+    window->show();
+    QTest::qWait(20);
+    dialogs.openPath = writePhoto("hand-over.png", 320, 240);
+    window->actions()->fileLoadAction()->trigger();
+    ASSERT_TRUE(window->loading());
+    // Qt's own poll, which orders nothing the sanitizer sees.
+    const QThread* plain = window->fileLoadThread();
+    for (int i = 0; i < 60000 && !plain->isFinished(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(plain->isFinished());
+    QCoreApplication::sendPostedEvents(window.get(), QEvent::MetaCall);
+    EXPECT_FALSE(window->loading()) << "the finish report was handled";
+    EXPECT_TRUE(services.infos.isEmpty()) << services.infos.join('\n').toStdString();
+    EXPECT_NE(window->workspace().filter(), nullptr) << "the loaded photo is open in the mode";
+    EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("hand-over.png")));
 }
 
 TEST_F(MainWindowTest, OpeningIsRefusedDuringARunningSave)
