@@ -1098,6 +1098,25 @@ TEST_F(MainWindowTest, TheFinishedLoadIsTakenOverAfterTheThreadsHandOver)
     EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("hand-over.png")));
 }
 
+// The same for the save thread: the window reads its result after its hand-over.
+TEST_F(MainWindowTest, TheFinishedSaveIsTakenOverAfterTheThreadsHandOver)
+{
+    ASSERT_NO_FATAL_FAILURE(openComputed(writePhoto("hand-over-save.png", 320, 240)));
+    dialogs.savePath = dir.filePath(QStringLiteral("hand-over-out.png"));
+    window->saveImage();
+    ASSERT_TRUE(window->saving());
+    const QThread* plain = window->fileSaveThread();
+    for (int i = 0; i < 60000 && !plain->isFinished(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(plain->isFinished());
+    QCoreApplication::sendPostedEvents(window.get(), QEvent::MetaCall);
+    EXPECT_FALSE(window->saving()) << "the finish report was handled";
+    EXPECT_TRUE(services.infos.isEmpty()) << services.infos.join('\n').toStdString();
+    EXPECT_TRUE(clarifex()->getParamValue(4).toBool()) << "the result counts as saved";
+    EXPECT_EQ(window->store().value("currentLoadPath").toString(), dialogs.savePath);
+    EXPECT_TRUE(QFile::exists(dialogs.savePath));
+}
+
 TEST_F(MainWindowTest, OpeningIsRefusedDuringARunningSave)
 {
     ASSERT_NO_FATAL_FAILURE(openComputed(writePhoto("running.png", 320, 240)));
