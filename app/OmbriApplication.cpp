@@ -14,7 +14,6 @@
 #include <QRegularExpression>
 #include <QSslConfiguration>
 #include <QTextCodec>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
 #include <cstdio>
@@ -90,9 +89,9 @@ OmbriApplication::OmbriApplication(int& argc, char** argv, const QString& appNam
 
 OmbriApplication::~OmbriApplication()
 {
-    // The warm-up touches nothing of this object, but the network support it
-    // loads must not be torn down under it.
-    m_netWatcher.waitForFinished();
+    // The network support the warm-up loads must not be torn down under it.
+    if (m_netThread.joinable())
+        m_netThread.join();
     Ombri::WarningSink::install(nullptr);
     removeTranslator(&m_appTranslator);
     removeTranslator(&m_libTranslator);
@@ -149,12 +148,14 @@ void OmbriApplication::init(int argc, char** argv)
 
     // Loading the network and TLS support takes a while; do it off the GUI
     // thread so the first request does not wait for it.
-    connect(&m_netWatcher, &QFutureWatcher<void>::finished, this, &OmbriApplication::OnNetInit,
-            Qt::QueuedConnection);
-    m_netWatcher.setFuture(QtConcurrent::run([] {
-        const QNetworkRequest request{QUrl()};
-        (void)request.sslConfiguration();
-    }));
+    m_netThread = std::thread([this] {
+        {
+            const QNetworkRequest request{QUrl()};
+            (void)request.sslConfiguration();
+        }
+        m_netWarmedUp.store(true, std::memory_order_release);
+        QMetaObject::invokeMethod(this, "OnNetInit", Qt::QueuedConnection);
+    });
 
     Ombri::WarningSink::install(&showWarning);
 }
@@ -279,6 +280,8 @@ void OmbriApplication::quit()
 
 void OmbriApplication::OnNetInit()
 {
+    // Queued by the warm-up thread as its last step: what it did comes before.
+    (void)m_netWarmedUp.load(std::memory_order_acquire);
     m_netReady = true;
     emit networkReady();
 }

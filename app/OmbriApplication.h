@@ -6,7 +6,6 @@
 // code reaches it with qobject_cast<OmbriApplication*>(QCoreApplication::instance()).
 
 #include <QApplication>
-#include <QFutureWatcher>
 #include <QIcon>
 #include <QMessageBox>
 #include <QNetworkAccessManager>
@@ -14,6 +13,9 @@
 #include <QSettings>
 #include <QStringList>
 #include <QTranslator>
+
+#include <atomic>
+#include <thread>
 
 class QClipboard;
 class QComboBox;
@@ -111,7 +113,12 @@ private:
     double m_styleScale = 1.0;
     QPointer<QObject> m_fileReceiver;
     bool m_netReady = false;
-    QFutureWatcher<void> m_netWatcher;
+    // The network warm-up runs once on a thread of its own, joined at exit; it
+    // touches nothing of this object but the flag it sets, with release, before
+    // it queues OnNetInit, which reads the flag with acquire (the order the
+    // thread sanitizer sees: Qt's event queue is not instrumented).
+    std::atomic<bool> m_netWarmedUp{false};
+    std::thread m_netThread;
     QNetworkAccessManager m_networkManager;
 };
 

@@ -20,19 +20,36 @@ public:
 
     bool insideReport() const { return m_depth.load() > 0 && QThread::currentThread() == thread(); }
 
+    // On the worker, before the change of the depth counter that opens its
+    // report: what Deliver forwards.
+    void stage(int code, const void* data)
+    {
+        m_code = code;
+        m_data = data;
+    }
+
 signals:
     void Forward(int code, const void* data);
 
 public slots:
-    void Deliver(int code, const void* data)
+    // Connected to the worker's report signal without its arguments, which a
+    // slot taking them would read from the worker's stack before the depth
+    // counter below gives the thread sanitizer the order; the staged copy is
+    // read after it.
+    void Deliver()
     {
         ++m_depth;
+        const int code = m_code;
+        const void* data = m_data;
         emit Forward(code, data);
         --m_depth;
     }
 
 private:
     std::atomic<int>& m_depth;
+    // Written by the worker while no report of it is out, read by Deliver.
+    int m_code = 0;
+    const void* m_data = nullptr;
 };
 
 } // namespace FileFormat

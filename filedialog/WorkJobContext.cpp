@@ -45,8 +45,8 @@ void WorkJobContext::InitJobContext(const QObject* receiver, const char* slot, b
             if (receiver->thread() != m_relay->thread())
                 m_relay->moveToThread(receiver->thread());
             QObject::connect(m_relay.get(), SIGNAL(Forward(int, const void*)), receiver, slot, Qt::DirectConnection);
-            QObject::connect(m_worker.get(), SIGNAL(SignalToGUI(int, const void*)), m_relay.get(),
-                             SLOT(Deliver(int, const void*)), Qt::BlockingQueuedConnection);
+            QObject::connect(m_worker.get(), SIGNAL(SignalToGUI(int, const void*)), m_relay.get(), SLOT(Deliver()),
+                             Qt::BlockingQueuedConnection);
         }
     } else {
         std::lock_guard<std::mutex> lock(m_worker->mutex);
@@ -112,7 +112,10 @@ void WorkJobContext::SendSignalToGUI(int code, const void* data)
         return;
     // The blocking connection orders the slot between these two points with a
     // semaphore inside Qt, which the thread sanitizer cannot see; the relay
-    // changes the same counter around the slot, which gives it that order.
+    // changes the same counter around the slot, which gives it that order
+    // (the staged code and pointer included).
+    if (m_relay)
+        m_relay->stage(code, data);
     m_reportDepth.fetch_add(0);
     emit m_worker->SignalToGUI(code, data);
     m_reportDepth.fetch_add(0);

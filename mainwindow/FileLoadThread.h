@@ -1,11 +1,14 @@
 #pragma once
 // Loads one file through the window's format registry and makes a document
 // of it (one raster layer). The GUI thread writes the members only before
-// start() and reads them only after finished() was delivered to it. The crop
-// tool's source is set by the window when it installs the document, not here.
+// start() and reads them only after finished() was delivered to it and it has
+// called wait() on this thread (the hand-over the thread sanitizer sees: the
+// delivery alone orders only inside Qt's event queue). The crop tool's source
+// is set by the window when it installs the document, not here.
 
 #include <QString>
-#include <QThread>
+
+#include "utils/HandOverThread.h"
 
 #include "document/DocumentData.h"
 
@@ -21,7 +24,7 @@ class FileFormatManager;
 } // namespace Document
 } // namespace Ombri
 
-class FileLoadThread : public QThread {
+class FileLoadThread : public Ombri::HandOverThread {
     Q_OBJECT
 public:
     explicit FileLoadThread(QObject* parent);
@@ -38,7 +41,6 @@ public:
     QString settingsFile;
     int settingsFormat = 0;
 
-
 protected:
-    void run() override;
+    void work() override;
 };

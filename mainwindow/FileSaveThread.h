@@ -1,8 +1,10 @@
 #pragma once
 // Saves the result through the window's format registry with the options
-// chosen in the save dialog (a temporary file replaces the target).
+// chosen in the save dialog (a temporary file replaces the target). As with
+// the load thread, the window reads the result after finished() was delivered
+// and it has called wait() on this thread.
 
-#include <QThread>
+#include "utils/HandOverThread.h"
 
 #include "fileformat/FileFormatBase.h"
 
@@ -17,7 +19,7 @@ class FileFormatManager;
 } // namespace Document
 } // namespace Ombri
 
-class FileSaveThread : public QThread {
+class FileSaveThread : public Ombri::HandOverThread {
     Q_OBJECT
 public:
     explicit FileSaveThread(QObject* parent);
@@ -29,5 +31,5 @@ public:
     bool succeeded = false;
 
 protected:
-    void run() override;
+    void work() override;
 };

@@ -12,14 +12,14 @@
 
 using namespace Ombri;
 
-FileLoadThread::FileLoadThread(QObject* parent) : QThread(parent) {}
+FileLoadThread::FileLoadThread(QObject* parent) : HandOverThread(parent) {}
 
 FileLoadThread::~FileLoadThread()
 {
     wait();
 }
 
-void FileLoadThread::run()
+void FileLoadThread::work()
 {
     errorText.clear();
     SharedPtr<DataStorage::PixelPlane> plane(new DataStorage::PixelPlane());
@@ -50,7 +50,7 @@ void FileLoadThread::run()
     }
 }
 
-FileSaveThread::FileSaveThread(QObject* parent) : QThread(parent) {}
+FileSaveThread::FileSaveThread(QObject* parent) : HandOverThread(parent) {}
 
 FileSaveThread::~FileSaveThread()
 {
@@ -58,7 +58,7 @@ FileSaveThread::~FileSaveThread()
     saveOptions = nullptr;
 }
 
-void FileSaveThread::run()
+void FileSaveThread::work()
 {
     succeeded = formatManager && saveOptions && formatManager->Save(saveOptions, progressData);
 }

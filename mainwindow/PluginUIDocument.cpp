@@ -423,6 +423,10 @@ void PluginUI::loadImage(const QString& requested)
 
 void PluginUI::loadFinishEvent()
 {
+    // finished() comes from the thread's last steps, so this wait is short; it
+    // orders what the thread wrote before what is read here (the queued
+    // delivery orders it only inside Qt, where the sanitizer cannot see it).
+    loadThread->wait();
     mainView->SetProgressWidget(nullptr, 1000);
     QString message;
     const bool cancelled = fileProgress->cancel.load();
@@ -556,6 +560,7 @@ void PluginUI::saveImage()
 
 void PluginUI::saveFinishEvent()
 {
+    saveThread->wait(); // as in loadFinishEvent
     mainView->SetProgressWidget(nullptr, 1000);
     const bool cancelled = fileProgress->cancel.load();
     if (saveThread->succeeded && !cancelled) {

@@ -528,8 +528,8 @@ void RectPreviewFilter::EvalJob()
     // the GUI thread to be scheduled, which on a busy machine took longer
     // than the report. It is handled before the end report, which is queued
     // after it and waited for; the job's copy it reads changes only after that.
-    QMetaObject::invokeMethod(this, "DeliverWorkReport", Qt::QueuedConnection, Q_ARG(int, -1),
-                              Q_ARG(const void*, &m_runKind));
+    m_startReports.fetch_add(1, std::memory_order_release);
+    QMetaObject::invokeMethod(this, "DeliverStartReport", Qt::QueuedConnection);
     bool ok = false;
     DataStorage::ProgressData& p = progress();
     // The worker reset the progress object under its mutex before this job; a
@@ -561,6 +561,18 @@ void RectPreviewFilter::EvalJob()
         ok = false;
     }
     SendSignalToGUI(ok && IsEnabledJobContext() && !p.cancel.load() ? -2 : -3, &m_runKind);
+}
+
+void RectPreviewFilter::DeliverStartReport()
+{
+    // What the job wrote before it queued this report (its copy of the
+    // request among it) comes before what the report reads.
+    (void)m_startReports.load(std::memory_order_acquire);
+    // As for the relayed reports: once the release began the filter's data
+    // may be going.
+    if (Releasing())
+        return;
+    SignalFromWorkThread(-1, &m_runKind);
 }
 
 void RectPreviewFilter::SignalFromWorkThread(int tag, const void* data)

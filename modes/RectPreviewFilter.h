@@ -35,6 +35,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <atomic>
+
 #include "datastorage/core/Geometry.h"
 #include "datastorage/core/Region.h"
 #include "datastorage/planes/DataPyramid.h"
@@ -230,6 +232,12 @@ protected:
     RectT<int> m_viewRect;
     DataView::PreviewRectTool m_previewTool{true};
 
+private slots:
+    // The queued start report of a job (see EvalJob), after its hand-over.
+    // It takes no arguments: the meta-call would read a queued argument
+    // before the slot's acquire, where the thread sanitizer sees no order.
+    void DeliverStartReport();
+
 private:
     void connectViews(bool connect);
     void showInNavigator(bool before);
@@ -256,6 +264,10 @@ private:
     // The job's own copy, taken in PrepareJobData; read by the reports.
     int m_runKind = 0;
     unsigned m_runSerial = 0;
+    // Counts the start reports queued: the job's release before it queues one,
+    // the slot's acquire, give the thread sanitizer the order that Qt's event
+    // queue gives (not instrumented).
+    std::atomic<unsigned> m_startReports{0};
     RectT<int> m_runPreviewRect;
     RectT<int> m_runViewRect;
     // GUI thread: the serial of the latest request, and of the last job whose

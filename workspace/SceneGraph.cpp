@@ -140,8 +140,8 @@ int cSceneGraph::BuildTree(const shared_ptr<DocumentData>& document, unsigned ac
                              doc->channelType());
 
     if (m_treeRoot == doc->root().get() && m_state > 2 && !m_composite.levels.empty() &&
-        m_composite.levels[0].plane.size == doc->size() && m_composite.levels[0].plane.pixelFormat() == format &&
-        m_composite.profile().get() == doc->profile().get()) {
+        m_compositeShape.size == doc->size() && m_compositeShape.format == format &&
+        m_compositeShape.profile == doc->profile().get()) {
         int result = 0;
         if (m_extraMode == 3) {
             result |= SetActiveSelection(selection);
@@ -398,15 +398,16 @@ int cSceneGraph::InitCaches(const PixelFormat& format, const SizeT<int>& size, c
 {
     if (m_state < 2)
         return 0;
-    const bool reusable = !m_composite.levels.empty() && m_composite.levels[0].plane.size == size &&
-                          m_composite.levels[0].plane.pixelFormat() == format;
+    const bool reusable =
+        !m_composite.levels.empty() && m_compositeShape.size == size && m_compositeShape.format == format;
     ChannelSet wanted = format.channels();
     if (reusable && m_composite.levels[0].plane.channelSet() == format.channels() && !m_working.isEmpty())
         wanted = m_working;
     if (reusable) {
-        if (m_composite.profile().get() != profile.get()) {
+        if (m_compositeShape.profile != profile.get()) {
             SetEnableJobContext(false);
             m_composite.setProfile(profile);
+            recordCompositeShape();
         }
         m_state = 3;
         if (!oldNodes || oldNodes->empty()) {
@@ -442,6 +443,7 @@ int cSceneGraph::InitCaches(const PixelFormat& format, const SizeT<int>& size, c
     } else {
         SetEnableJobContext(false);
         m_composite.Init(size, format, profile, kMinTop);
+        recordCompositeShape();
         m_contentBounds.assign(m_composite.levels.size(), RectT<int>());
         m_state = 3;
         for (const cBaseNodeSG::Ptr& n : m_nodes)
@@ -686,14 +688,23 @@ void cSceneGraph::GenOthersThumbnail(eThumbnailType type, const DocumentData* do
 
 // --- Validation ------------------------------------------------------------------
 
+void cSceneGraph::recordCompositeShape()
+{
+    const bool none = m_composite.levels.empty();
+    m_compositeShape.size = none ? SizeT<int>() : m_composite.levels[0].plane.size;
+    m_compositeShape.format = none ? PixelFormat() : m_composite.levels[0].plane.pixelFormat();
+    m_compositeShape.profile = m_composite.profile().get();
+}
+
 bool cSceneGraph::compositeMatchesDisplay() const
 {
+    // Called on the GUI thread while a job may run: the recorded shape, not the
+    // composite's planes.
     if (m_composite.levels.empty() || m_display.levelCount() == 0)
         return false;
-    const DataStorage::PixelPlane& c0 = m_composite.levels[0].plane;
-    return c0.size == m_display.level(0).size &&
-           c0.pixelFormat() == m_display.level(0).pixelFormat(DataStorage::cfAll) &&
-           m_composite.profile().get() == m_display.profileRef().get();
+    return m_compositeShape.size == m_display.level(0).size &&
+           m_compositeShape.format == m_display.level(0).pixelFormat(DataStorage::cfAll) &&
+           m_compositeShape.profile == m_display.profileRef().get();
 }
 
 RectT<int> cSceneGraph::PriorityRect(int level) const

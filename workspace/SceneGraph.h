@@ -149,6 +149,18 @@ private:
     int m_state = 0;
     bool m_posted = false;
     PyramidPP m_composite;
+    // What the GUI thread compares of the composite (its base size, pixel
+    // format and profile), kept apart from the planes: a running job exchanges
+    // the contents of the composite's channels, their sample type among them,
+    // so the GUI reads none of the composite while a job may run. Set where the
+    // composite is laid out or given a profile, with the job stopped.
+    struct CompositeShape {
+        SizeT<int> size;
+        PixelFormat format;
+        const CMM::cProfile* profile = nullptr;
+    };
+    CompositeShape m_compositeShape;
+    void recordCompositeShape();
     std::vector<RectT<int>> m_contentBounds;
     DataStorage::DataPyramid m_display;
     ImageView* m_imageView = nullptr;

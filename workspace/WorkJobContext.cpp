@@ -49,8 +49,8 @@ void WorkJobContext::InitJobContext(const QObject* receiver, const char* slot, b
             if (receiver->thread() != m_relay->thread())
                 m_relay->moveToThread(receiver->thread());
             QObject::connect(m_relay.get(), SIGNAL(Forward(int, const void*)), receiver, slot, Qt::DirectConnection);
-            QObject::connect(m_worker.get(), SIGNAL(SignalToGUI(int, const void*)), m_relay.get(),
-                             SLOT(Deliver(int, const void*)), Qt::BlockingQueuedConnection);
+            QObject::connect(m_worker.get(), SIGNAL(SignalToGUI(int, const void*)), m_relay.get(), SLOT(Deliver()),
+                             Qt::BlockingQueuedConnection);
         }
     } else if (m_worker->enabled.load() != enabled) {
         std::lock_guard<std::mutex> lock(m_worker->mutex);
@@ -192,8 +192,11 @@ void WorkJobContext::SendSignalToGUI(int tag, const void* userData)
     // The blocking connection orders the slot between these two points with a
     // semaphore inside Qt, which the thread sanitizer cannot see. The relay
     // changes the same counter around the slot, so these read-modify-writes give
-    // the sanitizer that order: what the job wrote before the report is visible
-    // to the slot, and what the slot wrote is visible to the job after it.
+    // the sanitizer that order: what the job wrote before the report (the
+    // staged tag and pointer among it) is visible to the slot, and what the
+    // slot wrote is visible to the job after it.
+    if (m_relay)
+        m_relay->stage(tag, userData);
     m_reportDepth.fetch_add(0);
     emit m_worker->SignalToGUI(tag, userData);
     m_reportDepth.fetch_add(0);

@@ -28,6 +28,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <thread>
 
 #include "app/OmbriApplication.h"
 #include "crop/CropTool.h"
@@ -75,6 +76,7 @@
 #include "tests/publish/ServiceStandIn.h"
 #include "ui_publishui.h"
 #include "tests/mainwindow/WindowTestSupport.h"
+#include "tests/modes/filter/ClarifexFilterTestSupport.h"
 
 namespace MainWindowTestFile {
 
@@ -160,6 +162,43 @@ public:
     int asked = 0;
 };
 
+// The window's settings store, forwarded to another, telling each write first.
+class WatchedSettings : public ISettings {
+public:
+    explicit WatchedSettings(ISettings& to) : to(to) {}
+    std::function<void(const QString& key)> beforeWrite;
+
+    void clear() override { to.clear(); }
+    void sync() override { to.sync(); }
+    QSettings::Status status() const override { return to.status(); }
+    void beginGroup(const QString& prefix) override { to.beginGroup(prefix); }
+    void endGroup() override { to.endGroup(); }
+    QString group() const override { return to.group(); }
+    int beginReadArray(const QString& prefix) override { return to.beginReadArray(prefix); }
+    void beginWriteArray(const QString& prefix, int size) override { to.beginWriteArray(prefix, size); }
+    void endArray() override { to.endArray(); }
+    void setArrayIndex(int i) override { to.setArrayIndex(i); }
+    QStringList allKeys() const override { return to.allKeys(); }
+    QStringList childKeys() const override { return to.childKeys(); }
+    QStringList childGroups() const override { return to.childGroups(); }
+    bool isWritable() const override { return to.isWritable(); }
+    void setValue(const QString& key, const QVariant& value) override
+    {
+        if (beforeWrite)
+            beforeWrite(key);
+        to.setValue(key, value);
+    }
+    QVariant value(const QString& key, const QVariant& defaultValue) const override
+    {
+        return to.value(key, defaultValue);
+    }
+    void remove(const QString& key) override { to.remove(key); }
+    bool contains(const QString& key) const override { return to.contains(key); }
+
+private:
+    ISettings& to;
+};
+
 QImage makePhoto(int w, int h)
 {
     QImage image(w, h, QImage::Format_RGB888);
@@ -185,9 +224,9 @@ protected:
         SetFileDialogInterface(nullptr);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    void open(const QString& path)
+    void open(const QString& path, Ombri::ISettings* store = nullptr)
     {
-        window = std::make_unique<PluginUI>(nullptr, nullptr, &services);
+        window = std::make_unique<PluginUI>(nullptr, store, &services);
         window->show();
         QTest::qWait(20);
         dialogs.openPath = path;
@@ -999,6 +1038,83 @@ TEST_F(MainWindowTest, ClosingDuringASaveWaitsAndAsksNothingMore)
     EXPECT_EQ(services.asked, asked) << "the finished save leaves nothing to ask about";
     EXPECT_TRUE(QFile::exists(dialogs.savePath));
     dialogs.held = nullptr;
+}
+
+// Closing the window lets the mode's filter go, which ends its run, before
+// the first setting is written: saving the modes' settings takes their panels'
+// values into the options a run reads on its worker thread. The run here is
+// held on its worker until a cancel reaches it.
+TEST_F(MainWindowTest, ClosingEndsTheRunningFilterBeforeTheFirstSettingIsWritten)
+{
+    TSettings<QSettings> appStore(&qobject_cast<OmbriApplication*>(QCoreApplication::instance())->settings());
+    WatchedSettings store(appStore);
+    ASSERT_NO_FATAL_FAILURE(open(writePhoto("held-run.png", 320, 240), &store));
+    SmartPtr<ModesTest::FakeClarifex> held(new ModesTest::FakeClarifex());
+    held->latch.close();
+    window->workspace().SetFilter(SmartPtr<Document::WorkSpaceFilter>(held.get()));
+    ASSERT_TRUE(waitFor([&] { return held->latch.waiters() == 1; })) << "the filter's run waits at the latch";
+
+    QString firstKey;
+    bool runEnded = false, filterLetGo = false;
+    PluginUI* closing = window.get(); // the pointer is cleared before the destructor runs
+    store.beforeWrite = [&](const QString& key) {
+        if (!firstKey.isEmpty())
+            return;
+        firstKey = key;
+        runEnded = held->latch.waiters() == 0 && !held->jobBusy();
+        filterLetGo = closing->workspace().filter() != held.get();
+    };
+    window.reset();
+    EXPECT_EQ(firstKey, QStringLiteral("geometry"));
+    EXPECT_TRUE(runEnded) << "the run still stood at the latch when the settings were written";
+    EXPECT_TRUE(filterLetGo) << "the filter was still the workspace's when the settings were written";
+    EXPECT_EQ(held->latch.waiters(), 0);
+    EXPECT_FALSE(held->jobBusy());
+}
+
+// The window takes over what the load thread made only after the thread's own
+// hand-over. Here the finish report is delivered straight from the posted
+// events once Qt counts the thread finished, with no wake-up of the event loop
+// between (the sanitizer of threads takes the wake-up's pipe for an order), so
+// under that sanitizer only the thread's hand-over orders the results before
+// the window reads them.
+TEST_F(MainWindowTest, TheFinishedLoadIsTakenOverAfterTheThreadsHandOver)
+{
+    window = std::make_unique<PluginUI>(nullptr, nullptr, &services);
+    window->show();
+    QTest::qWait(20);
+    dialogs.openPath = writePhoto("hand-over.png", 320, 240);
+    window->actions()->fileLoadAction()->trigger();
+    ASSERT_TRUE(window->loading());
+    // Qt's own poll, which orders nothing the sanitizer sees.
+    const QThread* plain = window->fileLoadThread();
+    for (int i = 0; i < 60000 && !plain->isFinished(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(plain->isFinished());
+    QCoreApplication::sendPostedEvents(window.get(), QEvent::MetaCall);
+    EXPECT_FALSE(window->loading()) << "the finish report was handled";
+    EXPECT_TRUE(services.infos.isEmpty()) << services.infos.join('\n').toStdString();
+    EXPECT_NE(window->workspace().filter(), nullptr) << "the loaded photo is open in the mode";
+    EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("hand-over.png")));
+}
+
+// The same for the save thread: the window reads its result after its hand-over.
+TEST_F(MainWindowTest, TheFinishedSaveIsTakenOverAfterTheThreadsHandOver)
+{
+    ASSERT_NO_FATAL_FAILURE(openComputed(writePhoto("hand-over-save.png", 320, 240)));
+    dialogs.savePath = dir.filePath(QStringLiteral("hand-over-out.png"));
+    window->saveImage();
+    ASSERT_TRUE(window->saving());
+    const QThread* plain = window->fileSaveThread();
+    for (int i = 0; i < 60000 && !plain->isFinished(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(plain->isFinished());
+    QCoreApplication::sendPostedEvents(window.get(), QEvent::MetaCall);
+    EXPECT_FALSE(window->saving()) << "the finish report was handled";
+    EXPECT_TRUE(services.infos.isEmpty()) << services.infos.join('\n').toStdString();
+    EXPECT_TRUE(clarifex()->getParamValue(4).toBool()) << "the result counts as saved";
+    EXPECT_EQ(window->store().value("currentLoadPath").toString(), dialogs.savePath);
+    EXPECT_TRUE(QFile::exists(dialogs.savePath));
 }
 
 TEST_F(MainWindowTest, OpeningIsRefusedDuringARunningSave)
