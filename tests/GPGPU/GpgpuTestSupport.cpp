@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -17,8 +18,35 @@ namespace GpgpuTest {
 
 namespace {
 
+// Copies the folder tree `from` into `to` (files and folders; no links).
+void copyTree(const QString& from, const QString& to)
+{
+    const QDir source(from);
+    QDir().mkpath(to);
+    for (const QFileInfo& info : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        const QString target = to + QLatin1Char('/') + info.fileName();
+        if (info.isSymLink())
+            continue;
+        if (info.isDir())
+            copyTree(info.filePath(), target);
+        else
+            QFile::copy(info.filePath(), target);
+    }
+}
+
 // Set up during static initialisation, before the test main creates the
 // application and before OpenCL is loaded: PoCL reads POCL_CACHE_DIR once.
+// HOME, the XDG folders and TMPDIR are the process's own. The kernel caches:
+// - without OMBRI_TEST_GPU_CACHE, a fresh PoCL cache and program cache, so
+//   that every build is a real one;
+// - with OMBRI_TEST_GPU_CACHE=<folder> and OMBRI_TEST_GPU_CACHE_FILL=1 (the
+//   one entry that builds the programs for the run, which ctest runs first),
+//   the folder emptied and then filled: <folder>/pocl is the PoCL cache,
+//   <folder>/programs the cache folder (XDG_CACHE_HOME) of the program cache;
+// - with OMBRI_TEST_GPU_CACHE alone, PoCL's cache is that folder's, shared:
+//   PoCL keeps one cache for all the processes of a user and writes each
+//   entry whole. The program cache is the process's own, a copy of the one
+//   filled for the run: tests damage, remove and rewrite its files.
 struct RunFolders {
     QTemporaryDir dir;
     RunFolders()
@@ -29,11 +57,26 @@ struct RunFolders {
         for (const char* sub : {"home", "cache", "tmp", "pocl", "config", "data"})
             QDir().mkpath(dir.filePath(QLatin1String(sub)));
         qputenv("HOME", QFile::encodeName(dir.filePath(QStringLiteral("home"))));
-        qputenv("XDG_CACHE_HOME", QFile::encodeName(dir.filePath(QStringLiteral("cache"))));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
         qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("data"))));
         qputenv("TMPDIR", QFile::encodeName(dir.filePath(QStringLiteral("tmp"))));
-        qputenv("POCL_CACHE_DIR", QFile::encodeName(dir.filePath(QStringLiteral("pocl"))));
+        QString cache = dir.filePath(QStringLiteral("cache"));
+        QString pocl = dir.filePath(QStringLiteral("pocl"));
+        const QString shared = QFile::decodeName(qgetenv("OMBRI_TEST_GPU_CACHE"));
+        if (!shared.isEmpty()) {
+            const QString programs = shared + QStringLiteral("/programs");
+            pocl = shared + QStringLiteral("/pocl");
+            if (qgetenv("OMBRI_TEST_GPU_CACHE_FILL") == "1") {
+                QDir(shared).removeRecursively();
+                QDir().mkpath(programs);
+                cache = programs;
+            } else {
+                copyTree(programs, cache);
+            }
+            QDir().mkpath(pocl);
+        }
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
+        qputenv("POCL_CACHE_DIR", QFile::encodeName(pocl));
     }
 };
 
