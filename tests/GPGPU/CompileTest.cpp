@@ -120,6 +120,30 @@ TEST(CompileRuns, AFailingJobEndsTheBatch)
     EXPECT_TRUE(layer->kernelTable.empty());
 }
 
+// A process of the test run starts from the programs built for the run: the
+// blur and box programs load from its caches, none is queued for a build.
+TEST(CompileRuns, TheProgramsOfTheTestRunLoadFromItsCaches)
+{
+    if (qEnvironmentVariableIsEmpty("OMBRI_TEST_GPU_CACHE") || qgetenv("OMBRI_TEST_GPU_CACHE_FILL") == "1")
+        GTEST_SKIP() << "only with the caches of a test run (OMBRI_TEST_GPU_CACHE)";
+    GPGPU_REQUIRE_LAYER(shared);
+    OpenCLlayout layer; // tables of its own: nothing registered or built before
+    layer.CreateContext();
+    ASSERT_TRUE(layer.isReady());
+    OpenCLlayout::InitQrc();
+    CompileTask blur(layer, ":/Resources/Blur.cl", "Blur", nullptr);
+    for (const char* name : {"BlurBoxCol", "BlurBoxRow"})
+        blur.AddKernel(name, 7);
+    blur.Enqueue();
+    CompileTask box(layer, ":/Resources/Box.cl", "Box", nullptr);
+    box.AddKernel("BoxRow", 7);
+    box.Enqueue();
+    EXPECT_EQ(layer.compileThread().queuedCount(), 0);
+    for (const char* key : {":/Resources/Blur.cl0", ":/Resources/Blur.cl2", ":/Resources/Box.cl1"})
+        EXPECT_NE(layer.programTable.at(key), nullptr) << key;
+    layer.releaseGpuState();
+}
+
 // A build that waits until the test lets it go, so the dialog is seen mid-job.
 std::atomic<bool> g_holdBuild{false};
 std::atomic<int> g_buildsStarted{0};

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -13,6 +15,7 @@
 #include "GPGPU/BlurGPUFilter.h"
 #include "GPGPU/BoxGPUFilter.h"
 #include "GPGPU/OCLlayout.h"
+#include "GPGPU/ProgramCache.h"
 
 namespace GpgpuTest {
 
@@ -41,14 +44,17 @@ void copyTree(const QString& from, const QString& to)
 //   that every build is a real one;
 // - with OMBRI_TEST_GPU_CACHE=<folder> and OMBRI_TEST_GPU_CACHE_FILL=1 (the
 //   one entry that builds the programs for the run, which ctest runs first),
-//   the folder emptied and then filled: <folder>/pocl is the PoCL cache,
-//   <folder>/programs the cache folder (XDG_CACHE_HOME) of the program cache;
+//   the folder emptied; <folder>/pocl is the PoCL cache, and the program
+//   cache goes to <folder>/programs when the tests have run;
 // - with OMBRI_TEST_GPU_CACHE alone, PoCL's cache is that folder's, shared:
 //   PoCL keeps one cache for all the processes of a user and writes each
 //   entry whole. The program cache is the process's own, a copy of the one
-//   filled for the run: tests damage, remove and rewrite its files.
+//   filled for the run, made before the first test: tests damage, remove and
+//   rewrite its files.
 struct RunFolders {
     QTemporaryDir dir;
+    QString shared;
+    bool fill = false;
     RunFolders()
     {
         // A child process of a test keeps the folders its parent chose for it.
@@ -57,27 +63,43 @@ struct RunFolders {
         for (const char* sub : {"home", "cache", "tmp", "pocl", "config", "data"})
             QDir().mkpath(dir.filePath(QLatin1String(sub)));
         qputenv("HOME", QFile::encodeName(dir.filePath(QStringLiteral("home"))));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(dir.filePath(QStringLiteral("cache"))));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
         qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("data"))));
         qputenv("TMPDIR", QFile::encodeName(dir.filePath(QStringLiteral("tmp"))));
-        QString cache = dir.filePath(QStringLiteral("cache"));
         QString pocl = dir.filePath(QStringLiteral("pocl"));
-        const QString shared = QFile::decodeName(qgetenv("OMBRI_TEST_GPU_CACHE"));
+        shared = QFile::decodeName(qgetenv("OMBRI_TEST_GPU_CACHE"));
         if (!shared.isEmpty()) {
-            const QString programs = shared + QStringLiteral("/programs");
-            pocl = shared + QStringLiteral("/pocl");
-            if (qgetenv("OMBRI_TEST_GPU_CACHE_FILL") == "1") {
+            fill = qgetenv("OMBRI_TEST_GPU_CACHE_FILL") == "1";
+            if (fill)
                 QDir(shared).removeRecursively();
-                QDir().mkpath(programs);
-                cache = programs;
-            } else {
-                copyTree(programs, cache);
-            }
+            pocl = shared + QStringLiteral("/pocl");
             QDir().mkpath(pocl);
         }
-        qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
         qputenv("POCL_CACHE_DIR", QFile::encodeName(pocl));
     }
+};
+
+RunFolders& folders();
+
+// The program cache's folder is known once the test main has set the
+// application up (the test mode of the standard paths): the copies between it
+// and the run's folder happen around the tests.
+class RunProgramCache : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        if (!folders().shared.isEmpty() && !folders().fill)
+            copyTree(programsOfTheRun(), Ombri::GPGPU::ProgramCache::primaryFolder());
+    }
+    void TearDown() override
+    {
+        if (!folders().shared.isEmpty() && folders().fill)
+            copyTree(Ombri::GPGPU::ProgramCache::primaryFolder(), programsOfTheRun());
+    }
+
+private:
+    static QString programsOfTheRun() { return folders().shared + QStringLiteral("/programs"); }
 };
 
 RunFolders& folders()
@@ -87,6 +109,7 @@ RunFolders& folders()
 }
 
 const bool g_foldersReady = (folders(), true);
+::testing::Environment* const g_programCache = ::testing::AddGlobalTestEnvironment(new RunProgramCache);
 
 } // namespace
 
