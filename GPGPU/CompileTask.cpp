@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QPointer>
 
+#include <algorithm>
+#include <thread>
+
 #include "GPGPU/CompileProgressUi.h"
 #include "GPGPU/GpuKernel.h"
 #include "GPGPU/OCLlayout.h"
@@ -112,10 +115,7 @@ void CompileTask::Enqueue()
             m_layer->EnqueueTask(job);
 }
 
-CompileThread::CompileThread(OpenCLlayout* layer) : progress(false)
-{
-    (void)layer;
-}
+CompileThread::CompileThread(OpenCLlayout* layer) : progress(false), m_layer(layer) {}
 
 CompileThread::~CompileThread()
 {
@@ -131,6 +131,29 @@ void CompileThread::enqueue(const CompileTaskType& job)
     ++m_queuedCount;
 }
 
+int CompileThread::builders(int jobs) const
+{
+    return std::max(1, std::min(jobs, m_layer->buildThreads));
+}
+
+void CompileThread::build(std::atomic<std::size_t>& next, std::atomic<bool>& failed)
+{
+    while (!failed.load() && !progress.cancel.load()) {
+        const std::size_t i = next.fetch_add(1);
+        if (i >= m_queue.size())
+            return;
+        if (!m_queue[i].DoTask(false)) {
+            failed.store(true);
+            return;
+        }
+        if (progress.cancel.load())
+            return;
+        progress.step();
+        progress.updateProgress();
+        emit updateProgress();
+    }
+}
+
 void CompileThread::run()
 {
     if (!progress.plainMode)
@@ -140,15 +163,22 @@ void CompileThread::run()
         progress.total = m_queuedCount;
         progress.done.store(0);
     }
-    for (CompileTaskType& job : m_queue) {
-        if (!job.DoTask(false))
-            break;
-        if (progress.cancel.load())
-            break;
-        progress.step();
-        progress.updateProgress();
-        emit updateProgress();
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> failed{false};
+    // A driver builds programs of one context on several threads (OpenCL 1.1
+    // makes every call but clSetKernelArg thread-safe). The jobs' program
+    // slots are their own; the tables are not changed while the batch runs.
+    m_layer->beginBuildBatch();
+    {
+        std::vector<std::thread> helpers;
+        const int count = builders(static_cast<int>(m_queue.size()));
+        for (int k = 1; k < count; ++k)
+            helpers.emplace_back([this, &next, &failed] { build(next, failed); });
+        build(next, failed);
+        for (std::thread& t : helpers)
+            t.join();
     }
+    m_layer->endBuildBatch();
     m_queue.clear();
     m_queuedCount = 0;
 }

@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,6 +58,12 @@ private:
     OpenCLlayout* m_layer;
 };
 
+// Runs the queue: the programs build side by side, one job per thread at a
+// time on up to builders() threads (this one included), taken in queue order.
+// The progress counts the programs built: one step, and one updateProgress(),
+// as each build ends, whichever it is. A cancel or a failed build starts no
+// further job; the builds in flight end first, and only then does a failure
+// release the GPU state.
 class CompileThread : public QThread {
     Q_OBJECT
 
@@ -67,6 +74,9 @@ public:
     void enqueue(const CompileTaskType& job);
     int queuedCount() const { return m_queuedCount; }
     const std::vector<CompileTaskType>& queue() const { return m_queue; }
+    // The number of builds at once for `jobs` jobs: the layer's buildThreads,
+    // at most one per job, at least one.
+    int builders(int jobs) const;
 
     DataStorage::ProgressData progress;
 
@@ -77,6 +87,9 @@ protected:
     void run() override;
 
 private:
+    void build(std::atomic<std::size_t>& next, std::atomic<bool>& failed);
+
+    OpenCLlayout* m_layer;
     std::vector<CompileTaskType> m_queue;
     int m_queuedCount = 0;
 };

@@ -228,6 +228,7 @@ void OpenCLlayout::createContextOrThrow()
     if (allowCpuDevices())
         wanted |= CL_DEVICE_TYPE_CPU;
     cl_uint best = 0;
+    bool bestBuildsOneAtATime = false;
     cl_platform_id bestPlatform = nullptr;
     cl_device_id bestDevice = nullptr;
     for (cl_uint p = 0; p < platformCount; ++p) {
@@ -247,6 +248,8 @@ void OpenCLlayout::createContextOrThrow()
             units = 0;
         if (units > best) {
             best = units;
+            name[sizeof name - 1] = '\0';
+            bestBuildsOneAtATime = std::strstr(name, "Portable Computing Language") != nullptr;
             bestPlatform = platforms[p];
             bestDevice = candidate;
         }
@@ -301,6 +304,11 @@ void OpenCLlayout::createContextOrThrow()
     localMemSize = local;
     globalMemSize = global;
     computeUnits = best;
+    // PoCL (3.1) compiles one program at a time in a process, whatever the
+    // thread or context: three programs built on three threads, in one
+    // context or in three, took three times as long as one. Builds started
+    // side by side would only wait there, and a cancel would wait for them all.
+    buildThreads = bestBuildsOneAtATime ? 1 : std::max(1, QThread::idealThreadCount());
 
     cl_int err = CL_SUCCESS;
     context = OCL_CREATE(CreateContext, &err, static_cast<const cl_context_properties*>(nullptr), 1u, &device,

@@ -86,6 +86,14 @@ public:
     // The device's key for the program cache (version, name, vendor, driver).
     uint32_t deviceKey() const;
 
+    // Around a batch of builds on several threads (CompileThread::run): inside
+    // it a build that fails turns the layer not ready but releases nothing,
+    // since other builds may still run in the context; endBuildBatch, after
+    // the last of them, releases the GPU state when one failed, and lets the
+    // driver unload its compiler.
+    void beginBuildBatch();
+    void endBuildBatch();
+
     // Releases the GPU state: kernel table cleared, every built program released
     // (the program-table slots stay, null, so pointers to them stay valid), queue
     // and context released, not ready, GPU off.
@@ -94,6 +102,9 @@ public:
     // The device and its limits, read by kernels, images and filters.
     uint32_t computeUnits = 0;
     bool WG64 = false;
+    // How many programs the compile thread builds at once (CompileThread):
+    // one per processor, or one where the driver compiles one at a time.
+    int buildThreads = 1;
     // Program table: source path + sample type -> program (null until built).
     std::map<std::string, cl_program> programTable;
     // Kernel table: kernel name + sample type -> program-table slot.
@@ -114,6 +125,8 @@ private:
 
     std::atomic<bool> m_ready{false};
     std::atomic<bool> m_compileCancelled{false};
+    std::atomic<bool> m_inBuildBatch{false};
+    std::atomic<bool> m_buildBatchFailed{false};
     bool m_outerKernels = false;
     QString m_optionKey;
     // The file of the application's settings store, for setRetry's own object.

@@ -205,16 +205,38 @@ bool OpenCLlayout::LoadSourceToProgram(cl_program& program, const char* source, 
                 }
             }
         }
-        OCL_CALL0(UnloadCompiler);
+        if (!m_inBuildBatch.load())
+            OCL_CALL0(UnloadCompiler);
         if (fromBinary && !builtFromSource && result == CL_INVALID_BINARY && cacheOnly)
             return false;
         if (result != CL_SUCCESS)
             throwLayerError("OCLlayout", 690);
         return true;
     } catch (const std::runtime_error&) {
-        releaseGpuState();
+        if (m_inBuildBatch.load()) {
+            m_buildBatchFailed.store(true);
+            m_ready.store(false);
+            m_useGPU.store(false);
+        } else {
+            releaseGpuState();
+        }
         return false;
     }
+}
+
+void OpenCLlayout::beginBuildBatch()
+{
+    m_buildBatchFailed.store(false);
+    m_inBuildBatch.store(true);
+}
+
+void OpenCLlayout::endBuildBatch()
+{
+    m_inBuildBatch.store(false);
+    if (m_buildBatchFailed.exchange(false))
+        releaseGpuState();
+    else
+        OCL_CALL0(UnloadCompiler);
 }
 
 } // namespace GPGPU

@@ -298,6 +298,46 @@ inline SL_Param slLerp(float c, SL_Param a, SL_Param b)
     return r;
 }
 
+// >>> hue angle: shared with the processor's pass
+// The angle of the vector (x, y) from the positive x axis, counter-clockwise,
+// in radians, from 0 up to 2 pi; 0 for (0, 0). Plain float operations in a
+// fixed order and no library function, so that every compiler finds the same
+// float: the processor's pass compiles this very text (the build copies the
+// lines between the two markers into a header of modes/shadow). The octant's
+// tangent t in 0..1, folded to |z| <= tan(pi / 8) around pi / 4, and
+// atan(z) = z + z^3 P(z^2): a polynomial fitted to atan over that range, off
+// by less than a unit in the last place; the whole angle by at most 5.1e-7.
+inline float slHueAngle(float x, float y)
+{
+    const float ax = x < 0.0f ? -x : x;
+    const float ay = y < 0.0f ? -y : y;
+    const int steep = ay > ax;
+    const float lo = steep ? ax : ay;
+    const float hi = steep ? ay : ax;
+    if (!(hi > 0.0f))
+        return 0.0f;
+    const float t = lo / hi;
+    const int folded = t > 0.41421357f;
+    const float z = folded ? (t - 1.0f) / (t + 1.0f) : t;
+    const float z2 = z * z;
+    float p = -0.060773578f;
+    p = p * z2 + 0.105934344f;
+    p = p * z2 - 0.14243475f;
+    p = p * z2 + 0.19998468f;
+    p = p * z2 - 0.33333316f;
+    float a = z + z * z2 * p;
+    if (folded)
+        a = 0.78539819f + a;
+    if (steep)
+        a = 1.5707964f - a;
+    if (x < 0.0f)
+        a = 3.1415927f - a;
+    if (y < 0.0f)
+        a = 6.2831855f - a;
+    return a;
+}
+// <<< hue angle
+
 // A hue position that rounded to 6 (or is not a number) is red: the grey pair
 // belongs to unsaturated pixels only.
 inline SL_Param slHueMix(float h6, float s, __local const SL_Param* p)
@@ -341,12 +381,9 @@ inline SL_Param slParamRGB(float rr, float gg, float bb, float m, __local const 
     const float d = 2.0f * ((r - g) * (r - g) + (r - b) * (r - b) + (g - b) * (g - b));
     if (d == 0.0f)
         return p[SL_ColorGray];
-    float u = (2.0f * r - g - b) / sqrt(d);
-    u = u < -1.0f ? -1.0f : (u > 1.0f ? 1.0f : u);
-    const float theta = acos(u);
-    const float h = b <= g ? theta : SL_TwoPi - theta;
-    if (h < 0.0f)
-        return p[SL_ColorGray];
+    // The HSI hue: the angle of (2r - g - b, sqrt(3) (g - b)), whose cosine
+    // is (2r - g - b) / sqrt(d).
+    const float h = slHueAngle(2.0f * r - g - b, 1.7320508f * (g - b));
     return slHueMix(6.0f * h / SL_TwoPi, s, p);
 }
 
@@ -357,7 +394,7 @@ inline SL_Param slParamLAB(float a, float b, float neutral, float halfRange, __l
     if (fa == 0.0f && fb == 0.0f)
         return p[SL_ColorGray];
     const float s = min(1.0f, max(fabs(fa), fabs(fb)) / halfRange);
-    float h = atan2(fb, fa) - SL_QuarterPi;
+    float h = slHueAngle(fa, fb) - SL_QuarterPi;
     if (h < 0.0f)
         h = h + SL_TwoPi;
     return slHueMix(6.0f * h / SL_TwoPi, s, p);

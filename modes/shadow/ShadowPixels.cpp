@@ -22,6 +22,10 @@ using DataStorage::DataChannel;
 
 namespace {
 
+// slHueAngle(x, y): the text of the OpenCL program's own (Resources/Clarifex.cl),
+// so that both routes give every pixel the same hue.
+#include "modes/shadow/ShadowHue_cl.h"
+
 inline SL_Param lerpPair(float c, const SL_Param& a, const SL_Param& b)
 {
     return SL_Param{a.nShadowAmount + c * (b.nShadowAmount - a.nShadowAmount),
@@ -169,12 +173,9 @@ SL_Param calcParamRGB(float rr, float gg, float bb, float m, const SL_Param* p)
     const float d = 2.0f * ((r - g) * (r - g) + (r - b) * (r - b) + (g - b) * (g - b));
     if (d == 0.0f)
         return p[ColorGray];
-    float u = (2.0f * r - g - b) / std::sqrt(d);
-    u = u < -1.0f ? -1.0f : (u > 1.0f ? 1.0f : u);
-    const float theta = std::acos(u);
-    const float h = b <= g ? theta : kTwoPi - theta;
-    if (h < 0.0f)
-        return p[ColorGray];
+    // The HSI hue: the angle of (2r - g - b, sqrt(3) (g - b)), whose cosine
+    // is (2r - g - b) / sqrt(d).
+    const float h = slHueAngle(2.0f * r - g - b, 1.7320508f * (g - b));
     return hueMix(6.0f * h / kTwoPi, s, p);
 }
 
@@ -184,7 +185,7 @@ SL_Param calcParamLAB(float a, float b, float neutral, float half, const SL_Para
     if (fa == 0.0f && fb == 0.0f)
         return p[ColorGray];
     const float s = std::min(1.0f, std::max(std::fabs(fa), std::fabs(fb)) / half);
-    float h = std::atan2(fb, fa) - kQuarterPi;
+    float h = slHueAngle(fa, fb) - kQuarterPi;
     if (h < 0.0f)
         h = h + kTwoPi;
     return hueMix(6.0f * h / kTwoPi, s, p);
@@ -198,10 +199,7 @@ s_doze calcDoze(float r, float g, float b)
     const float d = 2.0f * ((r - g) * (r - g) + (r - b) * (r - b) + (g - b) * (g - b));
     if (!(d > 0.0f))
         return out;
-    float u = (2.0f * r - g - b) / std::sqrt(d);
-    u = u < -1.0f ? -1.0f : (u > 1.0f ? 1.0f : u);
-    const float theta = std::acos(u);
-    const float h = b <= g ? theta : kTwoPi - theta;
+    const float h = slHueAngle(2.0f * r - g - b, 1.7320508f * (g - b));
     float t = h / kTwoPi * 6.0f;
     // A hue that rounded to a full turn is red, as in the pixel pass.
     if (!(t < 6.0f) || !(t >= 0.0f))

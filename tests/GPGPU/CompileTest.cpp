@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <thread>
 
@@ -117,6 +118,30 @@ TEST(CompileRuns, AFailingJobEndsTheBatch)
     EXPECT_EQ(layer->programTable.at(good2 + "2"), nullptr);
     EXPECT_FALSE(QFile::exists(Ombri::GPGPU::ProgramCache::primaryFile(QStringLiteral("Batchg232"))));
     EXPECT_TRUE(layer->kernelTable.empty());
+}
+
+// A process of the test run starts from the programs built for the run: the
+// blur and box programs load from its caches, none is queued for a build.
+TEST(CompileRuns, TheProgramsOfTheTestRunLoadFromItsCaches)
+{
+    if (qEnvironmentVariableIsEmpty("OMBRI_TEST_GPU_CACHE") || qgetenv("OMBRI_TEST_GPU_CACHE_FILL") == "1")
+        GTEST_SKIP() << "only with the caches of a test run (OMBRI_TEST_GPU_CACHE)";
+    GPGPU_REQUIRE_LAYER(shared);
+    OpenCLlayout layer; // tables of its own: nothing registered or built before
+    layer.CreateContext();
+    ASSERT_TRUE(layer.isReady());
+    OpenCLlayout::InitQrc();
+    CompileTask blur(layer, ":/Resources/Blur.cl", "Blur", nullptr);
+    for (const char* name : {"BlurBoxCol", "BlurBoxRow"})
+        blur.AddKernel(name, 7);
+    blur.Enqueue();
+    CompileTask box(layer, ":/Resources/Box.cl", "Box", nullptr);
+    box.AddKernel("BoxRow", 7);
+    box.Enqueue();
+    EXPECT_EQ(layer.compileThread().queuedCount(), 0);
+    for (const char* key : {":/Resources/Blur.cl0", ":/Resources/Blur.cl2", ":/Resources/Box.cl1"})
+        EXPECT_NE(layer.programTable.at(key), nullptr) << key;
+    layer.releaseGpuState();
 }
 
 // A build that waits until the test lets it go, so the dialog is seen mid-job.
@@ -257,6 +282,191 @@ TEST(CompileDialog, CancelAsksAndEndsAfterTheCurrentJob)
     EXPECT_EQ(layer->context, nullptr);
     EXPECT_EQ(layer->compileThread().queuedCount(), 0);
     EXPECT_EQ(findDialog(), nullptr);
+}
+
+// Builds that each wait for their own release (tickets in the order they
+// started), so that the test decides which one ends when.
+std::atomic<bool> g_released[16];
+std::atomic<int> g_ticket{0};
+std::atomic<int> g_ended{0};
+// A source with "not C" in it is let through once three builds are under way.
+bool brokenSource(cl_program p)
+{
+    char text[256] = {};
+    return __clewGetProgramInfo(p, CL_PROGRAM_SOURCE, sizeof text - 1, text, nullptr) == CL_SUCCESS &&
+           std::strstr(text, "not C");
+}
+
+cl_int CL_API_CALL ticketBuild(cl_program p, cl_uint n, const cl_device_id* d, const char* o,
+                               void(CL_CALLBACK* f)(cl_program, void*), void* u)
+{
+    const int ticket = g_ticket++;
+    const bool broken = brokenSource(p);
+    while (ticket < 16 && !g_released[ticket].load() && !(broken && g_ticket.load() >= 3))
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const cl_int result = g_realBuild(p, n, d, o, f, u);
+    ++g_ended;
+    return result;
+}
+
+void releaseAllTickets()
+{
+    for (std::atomic<bool>& r : g_released)
+        r = true;
+}
+
+// The layer builds this many programs at once for the length of a test.
+class BuildThreads {
+public:
+    BuildThreads(OpenCLlayout& layer, int n) : m_layer(layer), m_saved(layer.buildThreads) { layer.buildThreads = n; }
+    ~BuildThreads() { m_layer.buildThreads = m_saved; }
+
+private:
+    OpenCLlayout& m_layer;
+    int m_saved;
+};
+
+// Three builds at once over six jobs: the bar shows k / 6 as the k-th build
+// ends, whichever job it is, a freed builder takes the next job, and a cancel
+// starts none of the jobs left; the dialog closes once the builds under way
+// have ended.
+TEST(CompileDialog, ProgramsBuildSideBySideAndTheBarCountsThemAsTheyEnd)
+{
+    GPGPU_REQUIRE_LAYER(layer);
+    BuildThreads three(*layer, 3);
+    for (int i = 0; i < 6; ++i) {
+        const std::string name = "Side" + std::to_string(i);
+        const std::string src =
+            probeSource((name + ".cl").c_str(),
+                        ("__kernel void side" + std::to_string(i) + "(__global int* a) { a[0] = " + std::to_string(i) +
+                         "; }\n")
+                            .c_str())
+                .toStdString();
+        CompileTask task(src, name);
+        task.AddKernel("side" + std::to_string(i), 4);
+        task.Enqueue();
+    }
+    ASSERT_EQ(layer->compileThread().queuedCount(), 6);
+    ASSERT_EQ(layer->compileThread().builders(6), 3);
+    GpgpuTest::TableGuard guard;
+    g_realBuild = __clewBuildProgram;
+    __clewBuildProgram = &ticketBuild;
+    for (std::atomic<bool>& r : g_released)
+        r = false;
+    g_ticket = 0;
+    g_ended = 0;
+    std::vector<int> bar;
+    int startedAtFirst = -1, startedAfterOne = -1;
+    const auto barIs = [](int v) {
+        compileprogressui* d = findDialog();
+        return d && d->ui().progressBar->value() == v;
+    };
+    Script script({
+        // Three builds under way, none ended: the bar at 0.
+        [&] {
+            if (!findDialog() || g_ticket.load() < 3)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            startedAtFirst = g_ticket.load();
+            bar.push_back(findDialog()->ui().progressBar->value());
+            g_released[1] = true; // the second one ends first
+            return true;
+        },
+        [&] {
+            if (!barIs(1667))
+                return false;
+            bar.push_back(1667);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            startedAfterOne = g_ticket.load();
+            g_released[0] = true;
+            return true;
+        },
+        [&] {
+            if (!barIs(3333))
+                return false;
+            bar.push_back(3333);
+            QMetaObject::invokeMethod(findDialog()->ui().btnCancel, "click", Qt::QueuedConnection);
+            return true;
+        },
+        [] {
+            QMessageBox* q = findQuestion();
+            if (!q)
+                return false;
+            q->button(QMessageBox::Yes)->click();
+            return true;
+        },
+        // Cancelled with five jobs started: the three under way may end.
+        [&] {
+            if (findQuestion())
+                return false;
+            releaseAllTickets();
+            return true;
+        },
+    });
+    QTimer::singleShot(60000, [] { releaseAllTickets(); });
+    layer->BeginCompile(nullptr);
+    releaseAllTickets();
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(startedAtFirst, 3) << "builds at once";
+    EXPECT_EQ(startedAfterOne, 4) << "the freed builder took the next job";
+    EXPECT_EQ(bar, (std::vector<int>{0, 1667, 3333}));
+    EXPECT_EQ(g_ticket.load(), 5) << "a job started after the cancel";
+    EXPECT_EQ(g_ended.load(), 5);
+    EXPECT_TRUE(layer->compileCancelled());
+    EXPECT_FALSE(layer->isReady());
+    EXPECT_EQ(layer->compileThread().queuedCount(), 0);
+    EXPECT_EQ(findDialog(), nullptr);
+}
+
+// A build that fails while others run: no job starts after it, the others end
+// in the context, and only then is the GPU state released.
+TEST(CompileRuns, AFailingJobAmongParallelBuildsEndsTheBatch)
+{
+    GPGPU_REQUIRE_LAYER(layer);
+    BuildThreads three(*layer, 3);
+    const char* bodies[] = {"__kernel void p1(__global int* a) { a[0] = 1; }\n",
+                            "__kernel void pb(__global int* a) { not C at all }\n",
+                            "__kernel void p2(__global int* a) { a[0] = 2; }\n",
+                            "__kernel void p3(__global int* a) { a[0] = 3; }\n"};
+    const char* kernels[] = {"p1", "pb", "p2", "p3"};
+    std::vector<std::string> sources;
+    for (int i = 0; i < 4; ++i) {
+        sources.push_back(
+            probeSource((std::string("par") + kernels[i] + ".cl").c_str(), bodies[i]).toStdString());
+        CompileTask task(sources.back(), std::string("Par") + kernels[i]);
+        task.AddKernel(kernels[i], 4);
+        task.Enqueue();
+    }
+    ASSERT_EQ(layer->compileThread().queuedCount(), 4);
+    GpgpuTest::TableGuard guard;
+    g_realBuild = __clewBuildProgram;
+    __clewBuildProgram = &ticketBuild;
+    for (std::atomic<bool>& r : g_released)
+        r = false;
+    g_ticket = 0;
+    g_ended = 0;
+    // The failing build ends first, the two beside it later.
+    std::thread conductor([] {
+        while (g_ended.load() < 1)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        releaseAllTickets();
+    });
+    compileOffTheGuiThread(*layer);
+    conductor.join();
+    EXPECT_EQ(g_ticket.load(), 3) << "a job started after the failure";
+    EXPECT_EQ(g_ended.load(), 3);
+    EXPECT_FALSE(layer->isReady());
+    EXPECT_FALSE(layer->get_useGPU());
+    EXPECT_EQ(layer->context, nullptr);
+    for (const std::string& src : sources)
+        EXPECT_EQ(layer->programTable.at(src + "2"), nullptr);
+    // The builds beside the failure ended well and wrote their files; the
+    // job after them never ran.
+    EXPECT_TRUE(QFile::exists(Ombri::GPGPU::ProgramCache::primaryFile(QStringLiteral("Parp132"))));
+    EXPECT_TRUE(QFile::exists(Ombri::GPGPU::ProgramCache::primaryFile(QStringLiteral("Parp232"))));
+    EXPECT_FALSE(QFile::exists(Ombri::GPGPU::ProgramCache::primaryFile(QStringLiteral("Parp332"))));
+    EXPECT_TRUE(layer->kernelTable.empty());
 }
 
 TEST(CompileDialog, FinishedBatchClosesAccepted)

@@ -1,9 +1,10 @@
 #pragma once
 // Shared pieces of the OpenCL layer's tests: a temporary home, cache and temp
-// folder and a fresh PoCL kernel cache for the whole run (set before anything
-// starts), the layer brought up once on the machine's device, the blur and box
-// programs built once, and a guard that puts fake entries into the entry-point
-// table and restores the real ones.
+// folder and the kernel caches for the whole run (set before anything starts:
+// fresh ones, or those of the test run, see GpgpuTestSupport.cpp), the layer
+// brought up once on the machine's device, the blur and box programs built
+// once, and a guard that puts fake entries into the entry-point table and
+// restores the real ones.
 
 #include <QString>
 

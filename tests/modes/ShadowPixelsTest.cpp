@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <random>
 #include <stdexcept>
 
@@ -82,9 +83,13 @@ SL_Param refRGB(float R, float G, float B, float m, const SL_Param* p)
     float d = 2 * ((r - g) * (r - g) + (r - b) * (r - b) + (g - b) * (g - b));
     if (d == 0)
         return p[6];
-    float th = std::acos(std::min(1.0f, std::max(-1.0f, (2 * r - g - b) / std::sqrt(d))));
-    float h = b <= g ? th : 6.2831855f - th;
-    return byHue(6 * h / 6.2831855f, s, p);
+    // The hue in double precision: the float acos of a cosine near 1 is off
+    // by far more than the float it returns.
+    const double dr = r, dg = g, db = b;
+    const double dd = 2 * ((dr - dg) * (dr - dg) + (dr - db) * (dr - db) + (dg - db) * (dg - db));
+    const double th = std::acos(std::min(1.0, std::max(-1.0, (2 * dr - dg - db) / std::sqrt(dd))));
+    const double h = b <= g ? th : 2 * M_PI - th;
+    return byHue(float(6 * h / (2 * M_PI)), s, p);
 }
 
 SL_Param refLab(float A, float B, int type, const SL_Param* p)
@@ -95,10 +100,10 @@ SL_Param refLab(float A, float B, int type, const SL_Param* p)
     if (fa == 0 && fb == 0)
         return p[6];
     float s = std::min(1.0f, std::max(std::fabs(fa), std::fabs(fb)) / half);
-    float h = std::atan2(fb, fa) - 0.785398163f;
+    double h = std::atan2(double(fb), double(fa)) - M_PI / 4;
     if (h < 0)
-        h += 6.2831855f;
-    return byHue(6 * h / 6.2831855f, s, p);
+        h += 2 * M_PI;
+    return byHue(float(6 * h / (2 * M_PI)), s, p);
 }
 
 struct Variant {
@@ -150,7 +155,8 @@ TEST(ShadowPixels, FifteenVariantsFollowTheFormulas)
                 PixelPlane p = makePlane(ch, type, w, h, vals);
                 SL_process_plain(p, avg, RectT<int>(0, 0, w, h), kPairs, custom, nullptr);
                 const std::string s = space;
-                size_t bad = 0;
+                size_t bad = 0, off = 0;
+                double worst = 0;
                 std::vector<std::vector<double>> got;
                 for (Channel c : ch)
                     got.push_back(samples(p, c));
@@ -177,12 +183,20 @@ TEST(ShadowPixels, FifteenVariantsFollowTheFormulas)
                                 refStore(Yp + 1.772f * U, type)};
                     }
                     for (size_t k = 0; k < ch.size(); ++k) {
-                        const double tol = type == ctFloat ? 1e-6 : 0;
-                        if (std::fabs(got[k][i] - want[k]) > tol && bad++ < 3)
+                        const double e = std::fabs(got[k][i] - want[k]);
+                        worst = std::max(worst, e);
+                        off += got[k][i] != want[k] ? 1 : 0;
+                        // Without the hue the pass is the formulas, bit for
+                        // bit; the hue, in double precision here, may move an
+                        // integer sample across a rounding boundary.
+                        const double tol = type == ctFloat ? 1e-6 : (custom && s != "Gray" ? 1 : 0);
+                        if (!(e <= tol) && bad++ < 3)
                             ADD_FAILURE() << s << " type " << type << " custom " << custom << " pixel " << i
                                           << " channel " << k << ": " << got[k][i] << " want " << want[k];
                     }
                 }
+                std::printf("%s type %d custom %d: %zu of %zu samples differ, by at most %.3g\n", space, type,
+                            int(custom), off, y0.size() * ch.size(), worst);
             }
 }
 
@@ -253,12 +267,12 @@ TEST(ShadowPixels, EqualPairsGiveTheSameResultWithAndWithoutIsCustom)
 
 TEST(ShadowPixels, HueThatRoundsToAFullTurnIsRed)
 {
-    // (65535, 0, 1): acos's argument rounds to 1, theta = 0, h = 2 pi, h6 = 6.
+    // (1, 0, 1e-7): the hue angle 2 pi - 8.7e-8 rounds to 2 pi, h6 = 6.
     const SL_Param p[7] = {{1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 1}};
-    const SL_Param got = calcParamRGB(65535, 0, 1, 65535, p);
+    const SL_Param got = calcParamRGB(1.0f, 0.0f, 1e-7f, 1.0f, p);
     EXPECT_EQ(got.nShadowAmount, 1.0f);
     EXPECT_EQ(got.nLightAmount, 0.0f);
-    const s_doze dz = calcDoze(65535.0f / 65535, 0.0f, 1.0f / 65535);
+    const s_doze dz = calcDoze(1.0f, 0.0f, 1e-7f);
     EXPECT_EQ(dz.hue0, 0);
     EXPECT_EQ(dz.hue1, 1);
     EXPECT_FLOAT_EQ(dz.doze0, 1.0f);

@@ -63,13 +63,22 @@ struct KernelCase {
     float amount, shadows, highlights;
 };
 
+// The blurs of the rows: float samples.
+constexpr int kKernelW = 64, kKernelH = 64;
+
+void PrintTo(const KernelCase& c, std::ostream* os)
+{
+    *os << c.name << " (Prepress kernel, float " << kKernelW << " x " << kKernelH << ", amount " << c.amount
+        << " shadows " << c.shadows << " highlights " << c.highlights << ")";
+}
+
 class FastClxKernel : public ::testing::TestWithParam<KernelCase> {};
 
 TEST_P(FastClxKernel, MatchesEval3OnTheSameBlurs)
 {
     const KernelCase& c = GetParam();
     MODES_GPU_REQUIRE(layer);
-    const int w = 64, h = 64, n = w * h;
+    const int w = kKernelW, h = kKernelH, n = w * h;
     std::mt19937 rng(17);
     std::uniform_real_distribution<float> u(0.0f, 1.0f), d(-0.3f, 0.3f);
     std::vector<float> src(n), fine(n), wide(n);

@@ -75,6 +75,17 @@ double full(int type)
     return type == ctUInt8 ? 255.0 : (type == ctUInt16 ? 65535.0 : 1.0);
 }
 
+// The picture of the rows.
+constexpr int kPassW = 67, kPassH = 29;
+
+void PrintTo(const PassCase& c, std::ostream* os)
+{
+    *os << c.name << " (post-processing, " << (c.cs == ColorSpace::RGB ? "RGB" : "Lab") << " "
+        << (c.type == ctUInt8 ? "8-bit" : (c.type == ctUInt16 ? "16-bit" : "float")) << " " << kPassW << " x " << kPassH
+        << ", brightness " << c.brightness << " contrast " << c.contrast << " gamma " << c.gamma << " saturation "
+        << c.saturation << (c.nonFinite ? ", NaN and infinities" : "") << ")";
+}
+
 using RectModeGpu::setValue;
 
 class PostFilterGpuPass : public ::testing::TestWithParam<PassCase> {};
@@ -83,7 +94,7 @@ TEST_P(PostFilterGpuPass, KernelsMatchTheProcessorTilePass)
 {
     const PassCase& c = GetParam();
     MODES_GPU_REQUIRE(layer);
-    const int w = 67, h = 29;
+    const int w = kPassW, h = kPassH;
     const double m = full(c.type);
     const ChannelSet set = ChannelSet::standardChannels(c.cs, false);
     std::vector<Channel> chans;

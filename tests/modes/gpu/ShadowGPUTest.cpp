@@ -6,9 +6,13 @@
 #include <QString>
 
 #include <cmath>
+#include <map>
+#include <memory>
+#include <ostream>
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GPGPU/GpuKernel.h"
@@ -17,6 +21,7 @@
 #include "modes/shadow/ShadowCore.h"
 #include "modes/shadow/ShadowGPUFilter.h"
 #include "modes/shadow/ShadowPixels.h"
+#include "modes/shadow/ShadowPresets.h"
 #include "modes/shadow/ShadowStat.h"
 #include "tests/modes/ModesTestSupport.h"
 #include "tests/modes/ShadowTestSupport.h"
@@ -29,6 +34,8 @@ namespace {
 using namespace Ombri::GPGPU;
 using Ombri::Document::Filters::do_clip;
 using Ombri::Document::Filters::HueCount;
+using Ombri::Document::Filters::kShadowMaxRadius;
+using Ombri::Document::Filters::kShadowMinRadius;
 using Ombri::Document::Filters::s_shadowCache;
 using Ombri::Document::Filters::s_shadowOpt;
 using Ombri::Document::Filters::ShadowCore;
@@ -152,6 +159,27 @@ double worst(const PixelPlane& a, const PixelPlane& b, ColorSpace cs)
     return d;
 }
 
+// Where two planes first part: the sample and both values, and how many part.
+std::string firstDifference(const PixelPlane& a, const PixelPlane& b, ColorSpace cs)
+{
+    std::string first;
+    size_t count = 0, all = 0;
+    for (Channel c : channelsOf(cs)) {
+        const std::vector<double> x = samples(a, c), y = samples(b, c);
+        all += x.size();
+        for (size_t i = 0; i < x.size(); ++i) {
+            if (x[i] == y[i] || (std::isnan(x[i]) && std::isnan(y[i])))
+                continue;
+            if (count++ == 0)
+                first = "channel " + std::to_string(static_cast<int>(c)) + " x " +
+                        std::to_string(i % static_cast<size_t>(a.size.width)) + " y " +
+                        std::to_string(i / static_cast<size_t>(a.size.width)) + ": processor " +
+                        std::to_string(x[i]) + ", device " + std::to_string(y[i]);
+        }
+    }
+    return count ? first + "; " + std::to_string(count) + " of " + std::to_string(all) + " samples apart" : "";
+}
+
 struct AgreeCase {
     const char* name;
     ColorSpace cs;
@@ -160,6 +188,22 @@ struct AgreeCase {
     int w, h;
     bool nonFinite = false;
 };
+
+const char* spaceName(ColorSpace cs)
+{
+    return cs == ColorSpace::Gray ? "Gray" : (cs == ColorSpace::RGB ? "RGB" : "Lab");
+}
+
+const char* typeName(int type)
+{
+    return type == ctUInt8 ? "8-bit" : (type == ctUInt16 ? "16-bit" : "float");
+}
+
+void PrintTo(const AgreeCase& c, std::ostream* os)
+{
+    *os << c.name << " (Smart Correction pass, " << spaceName(c.cs) << " " << typeName(c.type) << " " << c.w << " x "
+        << c.h << (c.custom ? ", pairs by hue" : ", pair 0") << (c.nonFinite ? ", NaN and infinities" : "") << ")";
+}
 
 class ShadowGpuAgreement : public ::testing::TestWithParam<AgreeCase> {};
 
@@ -213,6 +257,106 @@ INSTANTIATE_TEST_SUITE_P(
                       AgreeCase{"rgbFloatNonFinite", ColorSpace::RGB, ctFloat, true, 70, 45, true},
                       AgreeCase{"labFloatNonFinite", ColorSpace::Lab, ctFloat, true, 70, 45, true}),
     [](const ::testing::TestParamInfo<AgreeCase>& i) { return std::string(i.param.name); });
+
+// Settings of the core on both routes, which give one picture: each colour
+// class alone at full amount, every radius (with amounts apart per class) and
+// the "Intensify Green&Red" preset. The hue decides how the pairs mix, so
+// these rows fail when the routes find a pixel's hue apart by an ulp.
+enum class SettingKind { FullClass, Radius, Preset };
+
+struct SettingCase {
+    std::string name;
+    ColorSpace cs;
+    int type;
+    SettingKind kind;
+    int index; // the class or the radius
+};
+
+s_shadowOpt settingOf(const SettingCase& c)
+{
+    s_shadowOpt o;
+    if (c.kind == SettingKind::FullClass) {
+        o.amounts[static_cast<size_t>(c.index)] = {100, 100};
+    } else if (c.kind == SettingKind::Radius) {
+        for (size_t i = 0; i < o.amounts.size(); ++i)
+            o.amounts[i] = {20 + 13 * static_cast<int>(i), 90 - 11 * static_cast<int>(i)};
+        o.radius = c.index;
+    } else {
+        QList<Ombri::BasePreset> presets;
+        int counter = 0;
+        Ombri::Document::Filters::FillShadowPresets(presets, counter);
+        for (const Ombri::BasePreset& p : presets)
+            if (p.name == QStringLiteral("OMBRI Intensify Green&Red"))
+                o = Ombri::Document::Filters::ShadowOptFromPreset(p);
+    }
+    return o;
+}
+
+// The picture of the rows.
+constexpr int kSceneW = 240, kSceneH = 150;
+
+void PrintTo(const SettingCase& c, std::ostream* os)
+{
+    *os << c.name << " (Smart Correction, " << spaceName(c.cs) << " " << typeName(c.type) << " " << kSceneW << " x "
+        << kSceneH << ", options " << Ombri::Document::Filters::ShadowOptToString(settingOf(c)).toStdString() << ")";
+}
+
+std::vector<SettingCase> settingRows()
+{
+    const char* classes[] = {"red", "yellow", "green", "cyan", "blue", "magenta", "grey"};
+    std::vector<SettingCase> rows;
+    for (int type : {ctUInt8, ctUInt16, ctFloat}) {
+        const std::string t = type == ctUInt8 ? "u8_" : (type == ctUInt16 ? "u16_" : "f32_");
+        for (ColorSpace cs : {ColorSpace::RGB, ColorSpace::Lab})
+            for (int i = 0; i < HueCount; ++i)
+                rows.push_back({t + classes[i] + (cs == ColorSpace::RGB ? "_full_rgb" : "_full_lab"), cs, type,
+                                SettingKind::FullClass, i});
+        for (int r = kShadowMinRadius; r <= kShadowMaxRadius; ++r)
+            rows.push_back({t + "radius" + std::to_string(r), ColorSpace::RGB, type, SettingKind::Radius, r});
+        rows.push_back({t + "IntensifyGreenRed", ColorSpace::RGB, type, SettingKind::Preset, 0});
+    }
+    return rows;
+}
+
+class ShadowGpuSettings : public ::testing::TestWithParam<SettingCase> {};
+
+// One image per colour space and sample type, with the core's measurements:
+// a row with another amount or radius measures again only what it changes.
+struct Scene {
+    DataPyramid pyramid;
+    s_shadowCache cache;
+};
+
+Scene& sceneOf(ColorSpace cs, int type)
+{
+    static std::map<std::pair<int, int>, std::unique_ptr<Scene>> scenes;
+    std::unique_ptr<Scene>& scene = scenes[{static_cast<int>(cs), type}];
+    if (!scene)
+        scene.reset(new Scene{DataPyramid(photoPlane(cs, type, kSceneW, kSceneH)), s_shadowCache()});
+    return *scene;
+}
+
+TEST_P(ShadowGpuSettings, GiveTheProcessorsPictureBitForBit)
+{
+    const SettingCase& c = GetParam();
+    MODES_GPU_REQUIRE(layer);
+    Scene& scene = sceneOf(c.cs, c.type);
+    const RectT<int> rect(0, 0, kSceneW, kSceneH);
+    const s_shadowOpt o = settingOf(c);
+    PixelPlane cpu, gpu;
+    QString err;
+    ASSERT_TRUE(ShadowCore(rect, scene.pyramid, o, cpu, scene.cache, nullptr, err, true)) << err.toStdString();
+    // The device route from the same measurements (the processor makes them on
+    // both routes): only the pixel pass and the clip run again.
+    ASSERT_TRUE(ShadowCore(rect, scene.pyramid, o, gpu, scene.cache, nullptr, err, false)) << err.toStdString();
+    EXPECT_TRUE(layer->get_useGPU());
+    EXPECT_EQ(worst(cpu, gpu, c.cs), 0.0) << firstDifference(cpu, gpu, c.cs);
+    // The setting did something.
+    EXPECT_GT(worst(cpu, PixelPlane(scene.pyramid.level(0)), c.cs), 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ShadowGpuSettings, ::testing::ValuesIn(settingRows()),
+                         [](const ::testing::TestParamInfo<SettingCase>& i) { return i.param.name; });
 
 TEST(ShadowGpu, MegatileTables)
 {
