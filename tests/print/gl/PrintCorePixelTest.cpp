@@ -1,7 +1,8 @@
 // The print core's page preview on a real OpenGL context (xvfb-run, xcb):
 // at 100 % the white paper covers its size in screen pixels at the preview
 // resolution; the printable area's dashed border and a poster's sheet
-// boundaries lie where the record puts them, drawn in the decorations' grey.
+// boundaries lie where the record puts them, drawn in the decorations' grey;
+// the photo lies on the paper where the record puts it.
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,9 @@
 #include <cmath>
 #include <string>
 
+#include "datastorage/planes/DataPyramid.h"
 #include "gpu/FastViewport.h"
+#include "print/PrintParams.h"
 #include "tests/print/PrintCoreSupport.h"
 
 namespace OmbriTest {
@@ -186,6 +189,124 @@ TEST_F(DataViewGLPrintCore, DashedPrintableBorderWhereTheRecordPutsIt)
     const QPoint topRight = widgetOf(right - 1, top);
     EXPECT_TRUE(dashed(bestTrace(topRight + QPoint(0, 4), false, 100, dx)));
     EXPECT_LE(std::abs(dx), 1) << "the right edge inside the printable area's last column";
+}
+
+TEST_F(DataViewGLPrintCore, PhotoOnThePaperWhereTheRecordPutsIt)
+{
+    // Four quadrants of their own colour, so that a missing, shifted or
+    // mirrored image all show.
+    const QRgb quadrant[4] = {0xFFC03020u, 0xFF20A040u, 0xFF2040C0u, 0xFFE0C020u};
+    struct Case {
+        const char* name;
+        int w, h;
+        double dpi;
+        bool fitView; // the view fitted to the window, as the panel opens; else 100 %
+        tPrintParams::moveMode placement;
+    } cases[] = {
+        // 2 x 1 inches, at its own size in the page's middle.
+        {"small photo at 100 %", 200, 100, 100, false, tPrintParams::Center},
+        // The rocket photo's size and resolution (22.58 x 15.06 cm), wider
+        // than a Letter page: fitted to it, the whole page in view.
+        {"large photo fitted", 640, 427, 72, true, tPrintParams::Fit},
+    };
+    const DataStorage::PixelFormat rgb8(
+        DataStorage::ChannelSet{DataStorage::Channel::Red, DataStorage::Channel::Green, DataStorage::Channel::Blue},
+        DataStorage::ctUInt8);
+    const QRgb white = 0xFFFFFFFFu;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<DataStorage::DataPyramid> photo = flatPyramid(c.w, c.h, 0xFF000000u);
+        for (int q = 0; q < 4; ++q) {
+            const unsigned char px[3] = {static_cast<unsigned char>(qRed(quadrant[q])),
+                                         static_cast<unsigned char>(qGreen(quadrant[q])),
+                                         static_cast<unsigned char>(qBlue(quadrant[q]))};
+            const int x = (q % 2) * c.w / 2, y = (q / 2) * c.h / 2;
+            DataStorage::fill(*photo, Detail::RectT<int>(x, y, q % 2 ? c.w : c.w / 2, q / 2 ? c.h : c.h / 2), px,
+                              rgb8);
+        }
+        if (result) {
+            close();
+            master()->Disconnect(result.get());
+            result.reset();
+        }
+        if (!panel)
+            makePanel();
+        open(*photo, DPoint(c.dpi, c.dpi));
+        ASSERT_EQ(window->Tool(), &core->PlacementTool()) << "a printer: the placement tool draws the copies";
+
+        // The image's rectangle on the paper, preview pixels, from the record.
+        const tPrintParams& p = core->Params();
+        ASSERT_EQ(p.mode, tPrintParams::Page);
+        ASSERT_EQ(p.placement, c.placement);
+        ASSERT_EQ(p.copies, 1);
+        ASSERT_FALSE(p.frameEnabled);
+        const double s = GetActualScale(p);
+        ASSERT_GT(s, 0);
+        const Detail::SizeT<double> size(s * p.imageSize.width, s * p.imageSize.height);
+        const double d = p.resolution;
+        const DPoint offset =
+            CalculateOffset(p, Detail::RectT<double>(p.pageRect.left / d, p.pageRect.top / d, p.pageRect.right / d,
+                                                     p.pageRect.bottom / d),
+                            GetTotalPrintGridSize(p, size));
+        const double pdx = core->PreviewDpi().x;
+        const DPoint topLeft(offset.x * pdx, offset.y * pdx);
+        const DPoint bottomRight((offset.x + size.width) * pdx, (offset.y + size.height) * pdx);
+
+        if (c.fitView)
+            window->Fit2Viewport(false);
+        else
+            window->SetImagePivotZoom(DPoint((topLeft.x + bottomRight.x) / 2, (topLeft.y + bottomRight.y) / 2),
+                                      1.0, false);
+        settle();
+        frames();
+        ASSERT_FALSE(pixels.empty());
+
+        // The image's rectangle in widget pixels.
+        const IRect g = master()->Geometry();
+        const DPoint v0 = master()->Image2Viewport(topLeft), v1 = master()->Image2Viewport(bottomRight);
+        const double left = v0.x + g.left, top = v0.y + g.top, right = v1.x + g.left, bottom = v1.y + g.top;
+        ASSERT_GT(right - left, 60);
+        ASSERT_GT(bottom - top, 30);
+        ASSERT_GE(left - 6, g.left);
+        ASSERT_LT(right + 6, g.right);
+        ASSERT_GE(top - 6, g.top);
+        ASSERT_LT(bottom + 6, g.bottom);
+
+        // Each quadrant's mean, 5 pixels in from its edges (clear of the
+        // handles), is its colour.
+        for (int q = 0; q < 4; ++q) {
+            const double x0 = left + (q % 2) * (right - left) / 2, y0 = top + (q / 2) * (bottom - top) / 2;
+            const double x1 = x0 + (right - left) / 2, y1 = y0 + (bottom - top) / 2;
+            double sum[3] = {0, 0, 0};
+            int n = 0;
+            for (int y = int(std::ceil(y0 + 5)); y < y1 - 5; ++y)
+                for (int x = int(std::ceil(x0 + 5)); x < x1 - 5; ++x) {
+                    const QRgb px = pixel(x, y);
+                    sum[0] += qRed(px);
+                    sum[1] += qGreen(px);
+                    sum[2] += qBlue(px);
+                    ++n;
+                }
+            ASSERT_GT(n, 100);
+            EXPECT_NEAR(sum[0] / n, qRed(quadrant[q]), 3) << "quadrant " << q << " red";
+            EXPECT_NEAR(sum[1] / n, qGreen(quadrant[q]), 3) << "quadrant " << q << " green";
+            EXPECT_NEAR(sum[2] / n, qBlue(quadrant[q]), 3) << "quadrant " << q << " blue";
+        }
+        // A ring 6 pixels outside the image (beyond the handles) stays white
+        // paper; the fitted image's sides lie on the printable area's dashed
+        // border, which crosses the ring.
+        const auto paper = [&](int x, int y) { return pixel(x, y) == white || grey(pixel(x, y)); };
+        int notWhite = 0;
+        for (int x = int(left - 6); x <= int(right + 6); ++x) {
+            notWhite += !paper(x, int(top - 6));
+            notWhite += !paper(x, int(bottom + 6));
+        }
+        for (int y = int(top - 6); y <= int(bottom + 6); ++y) {
+            notWhite += !paper(int(left - 6), y);
+            notWhite += !paper(int(right + 6), y);
+        }
+        EXPECT_EQ(notWhite, 0) << "the paper around the image";
+    }
 }
 
 TEST_F(DataViewGLPrintCore, PosterSheetBoundariesOfATwoByTwoGrid)
