@@ -132,14 +132,15 @@ TEST(CompileRuns, TheProgramsOfTheTestRunLoadFromItsCaches)
     ASSERT_TRUE(layer.isReady());
     OpenCLlayout::InitQrc();
     CompileTask blur(layer, ":/Resources/Blur.cl", "Blur", nullptr);
+    // The blur is built for float images only, as its callers launch it.
     for (const char* name : {"BlurBoxCol", "BlurBoxRow"})
-        blur.AddKernel(name, 7);
+        blur.AddKernel(name, 4);
     blur.Enqueue();
     CompileTask box(layer, ":/Resources/Box.cl", "Box", nullptr);
     box.AddKernel("BoxRow", 7);
     box.Enqueue();
     EXPECT_EQ(layer.compileThread().queuedCount(), 0);
-    for (const char* key : {":/Resources/Blur.cl0", ":/Resources/Blur.cl2", ":/Resources/Box.cl1"})
+    for (const char* key : {":/Resources/Blur.cl2", ":/Resources/Box.cl0", ":/Resources/Box.cl1"})
         EXPECT_NE(layer.programTable.at(key), nullptr) << key;
     layer.releaseGpuState();
 }

@@ -124,7 +124,8 @@ TEST(GpuProgramsOfTheRun, BuildFromEmptyCachesWithProgressAndCancel)
     Ombri::Modes::PrepareModeKernels();
     const std::vector<CompileTaskType> all = layer->compileThread().queue();
     const int jobs = layer->compileThread().queuedCount();
-    ASSERT_GE(jobs, 12) << "the blur, box, Clarifex and post-processing programs, three sample types each";
+    ASSERT_GE(jobs, 10) << "the blur program (float only) and the box, Clarifex and post-processing programs, "
+                           "three sample types each";
 
     // Cancel once the bar shows the first program built.
     bool asked = false;
@@ -198,8 +199,10 @@ TEST(GpuProgramsOfTheRun, BuildFromEmptyCachesWithProgressAndCancel)
     }
     for (const QString& f : cacheFiles(all))
         EXPECT_TRUE(QFile::exists(f)) << f.toStdString();
-    for (const auto& entry : layer->programTable)
-        EXPECT_NE(entry.second, nullptr) << entry.first;
+    // Every program that had kernels to build is built (a program slot of a
+    // sample type nothing launches stays empty).
+    for (const CompileTaskType& job : all)
+        EXPECT_NE(*job.programSlot, nullptr) << job.cacheName;
     EXPECT_EQ(visible<compileprogressui>(), nullptr);
 }
 
