@@ -154,7 +154,7 @@ void CompileThread::build(std::atomic<std::size_t>& next, std::atomic<bool>& fai
     }
 }
 
-void CompileThread::run()
+void CompileThread::work()
 {
     if (!progress.plainMode)
         progress.reset();

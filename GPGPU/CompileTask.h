@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "GPGPU/OpenCLloader.h"
+#include "utils/HandOverThread.h"
 #include "datastorage/core/ProgressData.h"
 
 namespace Ombri {
@@ -63,8 +64,9 @@ private:
 // The progress counts the programs built: one step, and one updateProgress(),
 // as each build ends, whichever it is. A cancel or a failed build starts no
 // further job; the builds in flight end first, and only then does a failure
-// release the GPU state.
-class CompileThread : public QThread {
+// release the GPU state. A hand-over thread: whoever waits for it, or sees it
+// ended, through this class reads what it wrote (slots, tables, the queue).
+class CompileThread : public HandOverThread {
     Q_OBJECT
 
 public:
@@ -84,7 +86,7 @@ signals:
     void updateProgress();
 
 protected:
-    void run() override;
+    void work() override;
 
 private:
     void build(std::atomic<std::size_t>& next, std::atomic<bool>& failed);
