@@ -10,15 +10,14 @@
 #include "utils/OmbriException.h"
 #include <QLibraryInfo>
 #include <QLoggingCategory>
-#include <QNetworkRequest>
 #include <QRegularExpression>
-#include <QSslConfiguration>
 #include <QTextCodec>
 
 #include <cmath>
 #include <cstdio>
 
 #include "app/LogFolder.h"
+#include "app/NetworkWarmUp.h"
 #include "app/OmbriLogger.h"
 #include "utils/AppVars.h"
 #include "utils/CurrentLanguage.h"
@@ -90,8 +89,7 @@ OmbriApplication::OmbriApplication(int& argc, char** argv, const QString& appNam
 OmbriApplication::~OmbriApplication()
 {
     // The network support the warm-up loads must not be torn down under it.
-    if (m_netThread.joinable())
-        m_netThread.join();
+    m_netWarmUp.reset();
     Ombri::WarningSink::install(nullptr);
     removeTranslator(&m_appTranslator);
     removeTranslator(&m_libTranslator);
@@ -148,14 +146,8 @@ void OmbriApplication::init(int argc, char** argv)
 
     // Loading the network and TLS support takes a while; do it off the GUI
     // thread so the first request does not wait for it.
-    m_netThread = std::thread([this] {
-        {
-            const QNetworkRequest request{QUrl()};
-            (void)request.sslConfiguration();
-        }
-        m_netWarmedUp.store(true, std::memory_order_release);
-        QMetaObject::invokeMethod(this, "OnNetInit", Qt::QueuedConnection);
-    });
+    m_netWarmUp = std::make_unique<Ombri::NetworkWarmUp>();
+    m_netWarmUp->start(this, "OnNetInit");
 
     Ombri::WarningSink::install(&showWarning);
 }
@@ -281,7 +273,8 @@ void OmbriApplication::quit()
 void OmbriApplication::OnNetInit()
 {
     // Queued by the warm-up thread as its last step: what it did comes before.
-    (void)m_netWarmedUp.load(std::memory_order_acquire);
+    if (m_netWarmUp)
+        (void)m_netWarmUp->finished();
     m_netReady = true;
     emit networkReady();
 }

@@ -14,11 +14,14 @@
 #include <QStringList>
 #include <QTranslator>
 
-#include <atomic>
-#include <thread>
+#include <memory>
 
 class QClipboard;
 class QComboBox;
+
+namespace Ombri {
+class NetworkWarmUp;
+}
 
 class OmbriApplication : public QApplication
 {
@@ -113,12 +116,9 @@ private:
     double m_styleScale = 1.0;
     QPointer<QObject> m_fileReceiver;
     bool m_netReady = false;
-    // The network warm-up runs once on a thread of its own, joined at exit; it
-    // touches nothing of this object but the flag it sets, with release, before
-    // it queues OnNetInit, which reads the flag with acquire (the order the
-    // thread sanitizer sees: Qt's event queue is not instrumented).
-    std::atomic<bool> m_netWarmedUp{false};
-    std::thread m_netThread;
+    // The network warm-up, on a thread of its own, joined at exit; it queues
+    // OnNetInit when done.
+    std::unique_ptr<Ombri::NetworkWarmUp> m_netWarmUp;
     QNetworkAccessManager m_networkManager;
 };
 

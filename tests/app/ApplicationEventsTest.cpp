@@ -8,18 +8,25 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QRunnable>
+#include <QSemaphore>
 #include <QTextCodec>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "app/OmbriApplication.h"
 #include "tests/app/AppSandbox.h"
 #include "tests/app/FakeSystemLog.h"
+#include "tests/app/WarmUpReceiver.h"
 #include "utils/WarningSink.h"
 
 namespace ApplicationEventsTestFile {
@@ -245,6 +252,76 @@ TEST(ApplicationObject, SignalsArgumentsAndWarnings)
     EXPECT_EQ(values.value("answer"), QString::number(QMessageBox::No));
     EXPECT_EQ(values.value("codec"), QStringLiteral("UTF-8"));
     EXPECT_EQ(values.value("lastArgument"), QStringLiteral("Фото.jpg"));
+}
+
+bool tlsLibraryLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libssl");
+}
+
+// Holds a thread of the global pool until the gate lets it go: other work
+// on the pool, ordered through Qt alone, as the program's own would be. Its
+// run touches nothing but the count and the gate.
+class PoolBlocker : public QRunnable
+{
+public:
+    PoolBlocker(std::atomic<int>& running, QSemaphore& gate)
+        : m_running(running)
+        , m_gate(gate)
+    {
+        setAutoDelete(false);
+    }
+    void run() override
+    {
+        m_running.fetch_add(1, std::memory_order_acq_rel);
+        m_gate.acquire();
+        m_running.fetch_sub(1, std::memory_order_acq_rel);
+    }
+
+private:
+    std::atomic<int>& m_running;
+    QSemaphore& m_gate;
+};
+
+// The warm-up many times in one process, each started while every thread of
+// Qt's global pool is busy: a task given to the pool then waits in its queue
+// and is taken by whichever thread comes free, a hand-over made inside Qt
+// that the thread sanitizer cannot see. The warm-up's own thread hands over
+// in its view: announced once, on the receiver's thread, after the work.
+TEST(NetworkWarmUp, EachAnnouncedOnceOnTheReceiversThreadAfterItsWork)
+{
+    QThreadPool* pool = QThreadPool::globalInstance();
+    std::atomic<int> running{0};
+    QSemaphore gate;
+    std::vector<std::unique_ptr<PoolBlocker>> blockers;
+    for (int i = 0; i < pool->maxThreadCount(); ++i)
+        blockers.push_back(std::make_unique<PoolBlocker>(running, gate));
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        for (const auto& blocker : blockers)
+            pool->start(blocker.get());
+        while (running.load(std::memory_order_acquire) < int(blockers.size()))
+            std::this_thread::yield();
+        OmbriTest::WarmUpReceiver receiver;
+        {
+            Ombri::NetworkWarmUp warmUp;
+            receiver.warmUp = &warmUp;
+            warmUp.start(&receiver, "announced");
+            gate.release(int(blockers.size()));
+            // Queued: never before the event loop runs.
+            EXPECT_EQ(receiver.calls, 0);
+            EXPECT_TRUE(waitFor([&] { return receiver.calls > 0; }, 30000));
+            receiver.warmUp = nullptr;
+        }
+        settle();
+        EXPECT_EQ(receiver.calls, 1);
+        EXPECT_TRUE(receiver.onOwnThread);
+        EXPECT_TRUE(receiver.afterWarmUp);
+        EXPECT_TRUE(tlsLibraryLoaded()) << "the warm-up loads the TLS support";
+        while (running.load(std::memory_order_acquire) > 0 || pool->activeThreadCount() > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 TEST(ApplicationObject, MultiResolutionIcon)
