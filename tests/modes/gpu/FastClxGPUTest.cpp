@@ -260,6 +260,20 @@ const char* typeName(Ombri::DataStorage::ChannelType t)
     return t == ctUInt8 ? "8-bit" : (t == ctUInt16 ? "16-bit" : "float");
 }
 
+// Both routes of one record on one source: the processor's result in cpu,
+// how far the OpenCL route's is from it (the edges by the filter's margin).
+void bothRoutes(Ombri::GPGPU::OpenCLlayout& layer, const RectT<int>& rect, const DataPyramid& pyramid,
+                const s_FastClxOpt& o, PixelPlane& cpu, Agreement& g)
+{
+    PixelPlane gpu;
+    s_FastClxCache c1, c2;
+    QString msg;
+    ASSERT_TRUE(FastClxCore(rect, pyramid, o, cpu, c1, nullptr, msg, true));
+    ASSERT_TRUE(FastClxCore(rect, pyramid, o, gpu, c2, nullptr, msg, false));
+    EXPECT_TRUE(layer.get_useGPU());
+    g = agreement(cpu, gpu, {Channel::Red, Channel::Green, Channel::Blue}, fastClxMargin(o.radius) + 1);
+}
+
 class FastClxAgreement : public ::testing::TestWithParam<Ombri::DataStorage::ChannelType> {};
 
 // End to end on a photo-like image of several megatiles, edges included: the
@@ -273,14 +287,9 @@ TEST_P(FastClxAgreement, MatchesTheProcessorToTheEdges)
     const RectT<int> rect(0, 0, 1100, 700);
     const double scale = fullScaleOf(type);
     for (const s_FastClxOpt& o : agreementRecords()) {
-        PixelPlane cpu, gpu;
-        s_FastClxCache c1, c2;
-        QString msg;
-        ASSERT_TRUE(FastClxCore(rect, pyramid, o, cpu, c1, nullptr, msg, true));
-        ASSERT_TRUE(FastClxCore(rect, pyramid, o, gpu, c2, nullptr, msg, false));
-        EXPECT_TRUE(layer->get_useGPU());
-        const Agreement g =
-            agreement(cpu, gpu, {Channel::Red, Channel::Green, Channel::Blue}, fastClxMargin(o.radius) + 1);
+        PixelPlane cpu;
+        Agreement g;
+        ASSERT_NO_FATAL_FAILURE(bothRoutes(*layer, rect, pyramid, o, cpu, g));
         std::printf("%s radius %.2f amount %.2f shadows %.3f highlights %.3f: inside worst %.3g, %.4f %% "
                     "identical; along the edges worst %.3g, %.4f %% identical\n",
                     typeName(type), o.radius, o.amount, o.shadows, o.highlights, g.worstInside,
@@ -374,14 +383,9 @@ TEST_P(FastClxFlatAgreement, FlatAreasMatchTheProcessorExactly)
                                 FlatPicture::ClippedHighlights}) {
         const DataPyramid pyramid(flatRgb(picture, w, h, type));
         for (const s_FastClxOpt& o : records) {
-            PixelPlane cpu, gpu;
-            s_FastClxCache c1, c2;
-            QString msg;
-            ASSERT_TRUE(FastClxCore(rect, pyramid, o, cpu, c1, nullptr, msg, true));
-            ASSERT_TRUE(FastClxCore(rect, pyramid, o, gpu, c2, nullptr, msg, false));
-            EXPECT_TRUE(layer->get_useGPU());
-            const Agreement g =
-                agreement(cpu, gpu, {Channel::Red, Channel::Green, Channel::Blue}, fastClxMargin(o.radius) + 1);
+            PixelPlane cpu;
+            Agreement g;
+            ASSERT_NO_FATAL_FAILURE(bothRoutes(*layer, rect, pyramid, o, cpu, g));
             std::printf("%s %s radius %.2f amount %.2f: worst %.3g, %.4f %% identical\n", typeName(type),
                         flatName(picture), o.radius, o.amount, std::max(g.worstInside, g.worstEdges),
                         100.0 * g.shareSame());
