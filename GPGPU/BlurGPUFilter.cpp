@@ -134,6 +134,14 @@ int BlurGPUFilter::Prepare(float sigma, const RectT<int>& call, const RectT<int>
                                  floatBytes(static_cast<long long>(axis.passes) * m_rowStateLines, 70)))
             fail(72);
     }
+    // The kernels take a table even when no tile is settled.
+    const float none = std::nanf("");
+    if (!m_flatCol.Create(m_layer->context, m_layer->queue, sizeof none)
+        || !m_flatCol.Set(m_layer->queue, &none, sizeof none, 0)
+        || !m_flatRow.Create(m_layer->context, m_layer->queue, sizeof none)
+        || !m_flatRow.Set(m_layer->queue, &none, sizeof none, 0))
+        fail(73);
+    m_anyFlatCol = m_anyFlatRow = false;
     restart();
     return axis.passes * m_r;
 }
@@ -173,6 +181,32 @@ void BlurGPUFilter::restart()
     m_column = RectT<int>();
     m_columnDone = INT_MIN;
     m_rowDone.assign(static_cast<size_t>(std::max(0, m_call.height())), INT_MIN);
+}
+
+void BlurGPUFilter::setSource(const DataStorage::DataChannel& source)
+{
+    restart();
+    m_anyFlatCol = m_anyFlatRow = false;
+    if (m_passes == 0 || m_call.isEmpty())
+        return;
+    const float sigmas[2] = {m_sigma, m_sigma};
+    const DataStorage::ns_cltBlur::FlatTiles flat =
+        DataStorage::ns_cltBlur::flatTiles(source, sigmas, m_call, m_bounds);
+    if (!flat.anyY && !flat.anyX)
+        return;
+    // The tables count the tiles of the read area the kernels walk.
+    if (flat.columns != (m_area.width() + 63) / 64 || flat.rows != (m_area.height() + 63) / 64)
+        fail(130);
+    m_flatColumns = flat.columns;
+    m_flatRows = flat.rows;
+    const uint32_t bytes = floatBytes(static_cast<long long>(flat.y.size()), 131);
+    if (!m_flatCol.Create(m_layer->context, m_layer->queue, bytes)
+        || !m_flatCol.Set(m_layer->queue, flat.y.data(), bytes, 0)
+        || !m_flatRow.Create(m_layer->context, m_layer->queue, bytes)
+        || !m_flatRow.Set(m_layer->queue, flat.x.data(), bytes, 0))
+        fail(132);
+    m_anyFlatCol = flat.anyY;
+    m_anyFlatRow = flat.anyX;
 }
 
 // The carried state must stand where this megatile begins: its column's
@@ -238,11 +272,14 @@ void BlurGPUFilter::Apply(gpuIOMemory& input, gpuIOMemory& output, int sampleTyp
                                    out.top == m_call.top ? 1 : 0);
         const cl_mem scratch = m_colScratch.buffer(), sums = m_colSums.buffer();
         const cl_int stateLines = m_colStateLines;
+        const cl_mem flat = m_flatCol.buffer();
+        const cl_int4 flatGeo = int4Of(U.left - m_area.left, m_flatRows, m_anyFlatCol ? 1 : 0, 0);
         if (!k.valid || !setValue(k, i, inBuf) || !setValue(k, i, inPitch) || !setValue(k, i, inHeight)
             || !setValue(k, i, inGeo) || !setValue(k, i, plane) || !setValue(k, i, midBuf)
             || !setValue(k, i, midBlock) || !setValue(k, i, scratch) || !setValue(k, i, sums)
             || !setValue(k, i, lines) || !setValue(k, i, stateLines) || !setValue(k, i, geo)
-            || !setValue(k, i, box) || !setValue(k, i, weights))
+            || !setValue(k, i, box) || !setValue(k, i, weights) || !setValue(k, i, flat)
+            || !setValue(k, i, flatGeo))
             fail(107);
         if (!k.NDRange(m_layer->queue, false, SizeT<int>(kLanes, 1)))
             fail(108);
@@ -262,12 +299,14 @@ void BlurGPUFilter::Apply(gpuIOMemory& input, gpuIOMemory& output, int sampleTyp
         const cl_int4 geo = int4Of(m_area.width(), out.left - m_area.left, out.right - m_area.left,
                                    out.left == m_call.left ? 1 : 0);
         const cl_int4 rowBox = int4Of(m_r, m_passes, m_rowCap, 0);
+        const cl_mem flat = m_flatRow.buffer();
+        const cl_int4 flatGeo = int4Of(out.top - m_area.top, m_flatColumns, m_anyFlatRow ? 1 : 0, 0);
         if (!k.valid || !setValue(k, i, midBuf) || !setValue(k, i, midBlock) || !setValue(k, i, midFirst)
             || !setValue(k, i, rows) || !setValue(k, i, outBuf) || !setValue(k, i, outPitch)
             || !setValue(k, i, outHeight) || !setValue(k, i, plane) || !setValue(k, i, clamp)
             || !setValue(k, i, scratch) || !setValue(k, i, sums) || !setValue(k, i, stateLine)
             || !setValue(k, i, stateLines) || !setValue(k, i, geo) || !setValue(k, i, rowBox)
-            || !setValue(k, i, weights))
+            || !setValue(k, i, weights) || !setValue(k, i, flat) || !setValue(k, i, flatGeo))
             fail(115);
         if (!k.NDRange(m_layer->queue, false, SizeT<int>(kLanes, 1)))
             fail(116);

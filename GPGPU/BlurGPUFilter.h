@@ -19,6 +19,9 @@
 #include "GPGPU/GpuMemory.h"
 
 namespace Ombri {
+namespace DataStorage {
+class DataChannel;
+}
 namespace GPGPU {
 
 class OpenCLlayout;
@@ -50,6 +53,11 @@ public:
     void Apply(gpuIOMemory& input, gpuIOMemory& output, int sampleType, int channel, bool clamped);
     // The next Apply starts the call's megatiles anew.
     void restart();
+    // restart(), the megatiles then reading `source` (the channel the inputs
+    // are cut from, in the coordinates of the bounds): its constant tiles are
+    // where the processor's blur gives the settled tiles' values, and so do
+    // the kernels. Without it no tile is settled.
+    void setSource(const DataStorage::DataChannel& source);
 
     // The call's read area: the lines' ends.
     const RectT<int>& callArea() const { return m_area; }
@@ -64,6 +72,10 @@ private:
     OpenCLlayout* m_layer;
     gpuIOMemory m_intermediate;
     gpuGlobalMemory m_colScratch, m_colSums, m_rowScratch, m_rowSums;
+    // The settled tiles of the y and x passes (DataStorage::ns_cltBlur::flatTiles).
+    gpuConstMemory m_flatCol, m_flatRow;
+    int m_flatRows = 0, m_flatColumns = 0;
+    bool m_anyFlatCol = false, m_anyFlatRow = false;
     RectT<int> m_call, m_bounds, m_area;
     float m_sigma = 0.0f;
     int m_r = 1, m_passes = 0;

@@ -8,8 +8,9 @@
 //
 // BM_BlurPlanePairs: blurPlane as the Prepress pass calls it (three float
 // channels, clamped, alpha-weighted where there is an alpha) on a photo-like
-// picture and on ones whose left or right half is flat, against the blur before a run
-// of constant tiles kept its running sums (bench/blur_before), in pairs that
+// picture and on ones whose left or right half is flat, against the blur as it
+// was before the OpenCL blur took the same settled tiles (bench/blur_before:
+// runs within 1e-6, the sums standing still over a settled run), in pairs that
 // alternate old and new in one process; the medians of each side and of the
 // pairs' ratios, and how many of the output's tiles are shared constant tiles.
 

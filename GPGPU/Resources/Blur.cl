@@ -29,6 +29,15 @@
 // load as one. The scratch and the sums hold their lines padded to whole
 // vectors (`lines`, a multiple of LANES); items beyond the lines return.
 //
+// Settled tiles: where the processor's blur leaves a tile alone (its input
+// one value over the reach of every pass), every pass gives that value and
+// its running sum restarts from it. The host finds those tiles as the
+// processor does and passes them per axis (`flat`: strip by strip, one float
+// per tile of 64 positions, NaN where the passes compute; a strip is 64
+// lines from the area's first line). Each step computes its sum as
+// elsewhere, and in a settled tile takes the tile's value instead, lane by
+// lane, so that lanes of two strips go side by side.
+//
 // The form keeps the driver's work small (PoCL compiles each kernel at its
 // first launch, every line of code unrolled into each work item): each
 // kernel holds one pass's code, used by all passes through a pointer, a
@@ -82,6 +91,33 @@ inline void storeLanes(__global float* at, size_t stride, floatL v, int valid)
         at[7 * stride] = v.s7;
 }
 
+// The settled values of tile `t` for the lanes, whose strips start at
+// base.s0 .. base.s7 of the table.
+inline floatL flatLanes(__global const float* flat, int8 base, int t)
+{
+    floatL v;
+    v.s0 = flat[base.s0 + t];
+    v.s1 = flat[base.s1 + t];
+    v.s2 = flat[base.s2 + t];
+    v.s3 = flat[base.s3 + t];
+    v.s4 = flat[base.s4 + t];
+    v.s5 = flat[base.s5 + t];
+    v.s6 = flat[base.s6 + t];
+    v.s7 = flat[base.s7 + t];
+    return v;
+}
+
+// Where the strips of the lanes from `firstLine` (counted from the area's
+// first line) start in a table of `tiles` entries per strip; the lanes past
+// the `valid` ones repeat the last valid one.
+inline int8 flatBases(int firstLine, int valid, int tiles)
+{
+    int b[LANES];
+    for (int l = 0; l < LANES; ++l)
+        b[l] = ((firstLine + min(l, valid - 1)) >> 6) * tiles;
+    return (int8)(b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7]);
+}
+
 // The running sum before position 0, every sample before it equal to the one
 // at 0: the processor's initialisation, the same additions in the same order.
 // Its inner taps 0 .. r - 2 (the first one by x0 when r - 1 is odd) are added
@@ -116,6 +152,11 @@ inline void storeLanes(__global float* at, size_t stride, floatL v, int valid)
         const floatL enter = (ENTER), leave = (LEAVE);                                                        \
         const floatL t = (enter - leavePrev) * outer + S;                                                     \
         S = (enterPrev - leave) * inner + t;                                                                  \
+        if (anyFlat) {                                                                                        \
+            if (((i) & 63) == 0)                                                                              \
+                fl = flatLanes(flat, flatBase, (i) >> 6);                                                     \
+            S = select(S, fl, isequal(fl, fl));                                                               \
+        }                                                                                                     \
         PUT(i, S);                                                                                            \
         enterPrev = enter;                                                                                    \
         leavePrev = leave;                                                                                    \
@@ -139,6 +180,9 @@ inline void storeLanes(__global float* at, size_t stride, floatL v, int valid)
             S = vload8(0, sums + (size_t)j * lines + line);                                                   \
         }                                                                                                     \
         floatL enterPrev = (floatL)(0.0f), leavePrev = (floatL)(0.0f);                                        \
+        floatL fl = (floatL)(0.0f);                                                                           \
+        if (anyFlat && s < e)                                                                                 \
+            fl = flatLanes(flat, flatBase, s >> 6);                                                           \
         if (s < e) {                                                                                          \
             enterPrev = BOX_SRC(min(s + r - 1, last));                                                        \
             leavePrev = BOX_SRC(max(s - r - 1, 0));                                                           \
@@ -202,6 +246,8 @@ inline __global float* boxScratch(__global float* scratch, int buffer, int cap, 
 #define BOX_LINE(IN_BASE, IN_FIRST, IN_STEP, IN_VALID, OUT)                                                   \
     {                                                                                                         \
         const int r = box.x, passes = box.y, cap = box.z;                                                     \
+        const int anyFlat = flatGeo.z;                                                                        \
+        const int8 flatBase = anyFlat ? flatBases(flatGeo.x + FLAT_LINE, valid, flatGeo.y) : (int8)(0);   \
         const int L = geo.x, T0 = geo.y, T1 = geo.z, first = geo.w;                                           \
         const float outer = w.x, inner = w.y, centre = w.z;                                                   \
         if (passes == 0) {                                                                                    \
@@ -249,11 +295,13 @@ inline __global float* boxScratch(__global float* scratch, int buffer, int cap, 
 // (line, position i) at ((i - T0) / LANES) * midBlock + line * LANES +
 // (i - T0) % LANES, so that the horizontal passes read a vector of rows at
 // one load and walk it in order. count: the columns computed; lines: the
-// same padded to whole vectors.
+// same padded to whole vectors. flat: the y passes' settled tiles, strips of
+// flatGeo.y tiles; line k is line flatGeo.x + k of the area; flatGeo.z: 0 when
+// no tile is settled.
 __kernel __attribute__((reqd_work_group_size(8, 1, 1))) void
 BlurBoxCol(__global const float* in, int inPitch, int inHeight, int2 inGeo, int channel, __global float* mid,
            int midBlock, __global float* scratch, __global float* sums, int count, int lines, int4 geo, int4 box,
-           float4 w)
+           float4 w, __global const float* flat, int4 flatGeo)
 {
     const int line = get_global_id(0) * LANES;
     const int valid = min(count - line, LANES);
@@ -268,7 +316,9 @@ BlurBoxCol(__global const float* in, int inPitch, int inHeight, int2 inGeo, int 
     }
     // The source's columns lie `inPitch` elements from one position to the
     // next; its last vector of columns is read lane by lane.
+#define FLAT_LINE line
     BOX_LINE(col, inGeo.y, inPitch, valid, OUT)
+#undef FLAT_LINE
 #undef OUT
 }
 
@@ -278,11 +328,12 @@ BlurBoxCol(__global const float* in, int inPitch, int inHeight, int2 inGeo, int 
 // out: plane `channel` of an image of `outHeight` rows and `outPitch`
 // elements, line k at row k, position i at column i - T0. The carried state
 // of line k lies at line stateLine + k of `lines` (whole vectors past the
-// last state line).
+// last state line). flat, flatGeo: the x passes' settled tiles, line k
+// being line flatGeo.x + k of the area (as BlurBoxCol).
 __kernel __attribute__((reqd_work_group_size(8, 1, 1))) void
 BlurBoxRow(__global const float* mid, int midBlock, int midFirst, int rows, __global float* out, int outPitch,
            int outHeight, int channel, int clamped, __global float* scratch, __global float* sums, int stateLine,
-           int lines, int4 geo, int4 box, float4 w)
+           int lines, int4 geo, int4 box, float4 w, __global const float* flat, int4 flatGeo)
 {
     const int k = get_global_id(0) * LANES;
     const int valid = min(rows - k, LANES);
@@ -303,6 +354,8 @@ BlurBoxRow(__global const float* mid, int midBlock, int midFirst, int rows, __gl
     // The intermediate holds its rows as the scratch holds its lines (LANES
     // side by side per position), whole vectors: the lanes past the last row
     // are read and not used.
+#define FLAT_LINE k
     BOX_LINE(rowsIn, midFirst, LANES, LANES, OUT)
+#undef FLAT_LINE
 #undef OUT
 }

@@ -1,8 +1,9 @@
-// The processor's tiled blur as it was before a run of constant tiles kept
-// its running sums (a copy of datastorage/imaging/GaussBlur.cpp's strip
-// logic of that time: settled runs within 1e-6, the constant written, the
-// sums restarted after the run), on today's kernels, so that the benchmark
-// compares both in one process.
+// The processor's tiled blur as it was before the OpenCL blur took the same
+// settled tiles (a copy of datastorage/imaging/GaussBlur.cpp's strip logic of
+// that time: settled runs within 1e-6, the constant written, the sums standing
+// still over a settled run and started at the first computed tile, the second
+// axis finding its constant tiles in the intermediate channel), on today's
+// kernels, so that the benchmark compares both in one process.
 #include "bench/blur_before/GaussBlurBefore.h"
 
 #include <algorithm>

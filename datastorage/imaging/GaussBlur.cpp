@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <utility>
 
@@ -27,6 +28,8 @@ namespace {
 
 constexpr int kTile = 64;
 constexpr int kTileFloats = kTile * kTile;
+// A tile the first axis computed, in the record the second axis reads.
+const float kNotFlat = std::numeric_limits<float>::quiet_NaN();
 
 int roundUp4(int v) { return (v + 3) & ~3; }
 
@@ -84,52 +87,71 @@ struct Strip {
 
 // ---- loadStrip -------------------------------------------------------------------
 
-void loadStrip(const Strip& st, const DataChannel& in, const DataChannel* inAlpha, const TB_AlgData& alg,
-               TB_WorkData& work)
+// A run of constant tiles holds one finite value exactly (an infinity would
+// give NaN in the sums); a tile that breaks the run is computed, and the next
+// constant tile starts anew.
+void keepRuns(std::vector<bool>& constant, const std::vector<float>& values, int count)
 {
-    float* A = work.io.A.data();
-    bool anyConstant = false;
     bool previousConstant = false;
     float previousValue = 0.0f;
+    for (int k = 0; k < count; ++k) {
+        bool c = constant[k] && std::isfinite(values[k]);
+        if (c && previousConstant && !(values[k] == previousValue))
+            c = false;
+        constant[k] = c;
+        previousConstant = c;
+        previousValue = values[k];
+    }
+}
+
+// The input tiles of a strip: constant ones with their values, from the
+// channel's constant tiles (weighted by a constant alpha) or, for the second
+// axis, from what the first one left settled (`inFlat`, per tile of `in`, NaN
+// where it computed).
+bool findConstantTiles(const Strip& st, const DataChannel& in, const DataChannel* inAlpha,
+                       const std::vector<float>* inFlat, TB_WorkData& work)
+{
+    bool anyConstant = false;
     for (int k = 0; k < st.tiles; ++k) {
         const int index = in.tileIndex(st.s, st.ty0 + k);
-        float alphaValue = 1.0f;
-        bool alphaConstant = true;
-        if (inAlpha) {
-            const int alphaIndex = inAlpha->tileIndex(st.s, st.ty0 + k);
-            if (!inAlpha->isTileMonotone(alphaIndex))
-                alphaConstant = false;
-            else
-                inAlpha->getTileMonotoneValue(alphaIndex, &alphaValue);
-        }
         bool constant = false;
         float value = 0.0f;
-        if (alphaConstant) {
-            if (alphaValue == 0.0f) {
-                constant = true;
-            } else if (in.isTileMonotone(index)) {
-                float d = 0.0f;
-                in.getTileMonotoneValue(index, &d);
-                constant = true;
-                value = inAlpha ? d * alphaValue : d;
+        if (inFlat) {
+            value = (*inFlat)[static_cast<size_t>(index)];
+            constant = !std::isnan(value);
+        } else {
+            float alphaValue = 1.0f;
+            bool alphaConstant = true;
+            if (inAlpha) {
+                const int alphaIndex = inAlpha->tileIndex(st.s, st.ty0 + k);
+                if (!inAlpha->isTileMonotone(alphaIndex))
+                    alphaConstant = false;
+                else
+                    inAlpha->getTileMonotoneValue(alphaIndex, &alphaValue);
+            }
+            if (alphaConstant) {
+                if (alphaValue == 0.0f) {
+                    constant = true;
+                } else if (in.isTileMonotone(index)) {
+                    float d = 0.0f;
+                    in.getTileMonotoneValue(index, &d);
+                    constant = true;
+                    value = inAlpha ? d * alphaValue : d;
+                }
             }
         }
-        // A run of constant tiles holds one finite value exactly: there every
-        // step of a pass adds differences of exactly 0, so the running sums stand
-        // still (an infinity would give NaN). A tile that breaks the run is
-        // computed, and the next constant tile starts anew.
-        if (constant && !std::isfinite(value))
-            constant = false;
-        if (constant && previousConstant && !(value == previousValue))
-            constant = false;
         work.constantMask[k] = constant;
         work.constantValues[k] = value;
-        previousConstant = constant;
-        previousValue = value;
         anyConstant = anyConstant || constant;
     }
+    return anyConstant;
+}
 
-    if (!anyConstant) {
+void loadStrip(const Strip& st, const DataChannel& in, const DataChannel* inAlpha, const std::vector<float>* inFlat,
+               const TB_AlgData& alg, TB_WorkData& work)
+{
+    float* A = work.io.A.data();
+    if (!findConstantTiles(st, in, inAlpha, inFlat, work)) {
         for (int k = 0; k < st.tiles; ++k) {
             work.settledMask[k] = false;
             work.farMask[k] = false;
@@ -138,13 +160,9 @@ void loadStrip(const Strip& st, const DataChannel& in, const DataChannel* inAlph
                                   RectT<int>(st.lineL, st.posT, st.lineL + st.lines, st.posT + st.length), 0);
         return;
     }
-
+    keepRuns(work.constantMask, work.constantValues, st.tiles);
     ExpandMonotone(work.settledMask, work.constantMask, st.tiles, alg.reachAll);
     ExpandMonotone(work.farMask, work.settledMask, st.tiles, alg.reachOne);
-    // The running sums start at the strip's first position whatever it holds:
-    // a settled first tile keeps its first row in every pass, where the next
-    // pass starts its sums.
-    work.farMask[0] = false;
     for (int k = 0; k < st.tiles; ++k) {
         const int top = k * kTile;
         const int bottom = std::min(top + kTile, st.length);
@@ -172,33 +190,23 @@ bool runPasses(const Strip& st, const TB_AlgData& alg, TB_WorkData& work, Progre
         float* out = (j & 1) ? work.io.A.data() : work.io.B.data();
         const bool last = j == alg.n - 1;
         const int outStride = last ? st.G : kTile;
-        // The running sums start at the strip's first position, the edge rule.
-        // Over a settled first tile the input is one value per line across
-        // everything they read, so they read position 0 alone (stride 0): the
-        // same samples as along the line.
-        TB_InitSums(in, work.sums.data(), alg, 0, st.length, paddedLines, work.settledMask[0] ? 0 : kTile);
+        // The running sums start at the strip's first position, the edge rule
+        // (a settled first tile sets them itself).
+        if (!work.settledMask[0])
+            TB_InitSums(in, work.sums.data(), alg, 0, st.length, paddedLines, kTile);
         for (int k = 0; k < st.tiles; ++k) {
             if (work.settledMask[k]) {
-                // Every step of this tile adds differences of exactly 0 (its
-                // input is one value over the reach of all passes): each line
-                // keeps the running sum it came in with, bit for bit what the
-                // steps would give. Later passes read the tile only when it
-                // lies within one pass of a computed tile; the last pass's
-                // output is one shared tile when every line holds one value.
-                const int top = k * kTile;
-                const int bottom = std::min(top + kTile, st.length);
-                const float* sums = work.sums.data();
-                if (!last) {
-                    if (!work.farMask[k])
-                        for (int p = top; p < bottom; ++p)
-                            std::memcpy(out + static_cast<size_t>(p) * kTile, sums, kTile * sizeof(float));
-                } else if (std::memcmp(sums + 1, sums, static_cast<size_t>(st.lines - 1) * sizeof(float)) == 0) {
-                    work.constantValues[k] = sums[0];
-                } else {
-                    for (int line = 0; line < st.lines; ++line)
-                        std::fill(out + static_cast<size_t>(line) * outStride + top,
-                                  out + static_cast<size_t>(line) * outStride + bottom, sums[line]);
-                    work.settledMask[k] = false;
+                // Every pass over a settled tile gives its constant (what the
+                // filter gives a constant, its weights adding up to 1), and the
+                // running sums restart from it. Later passes read the tile only
+                // when it lies within one pass of a computed tile; the last
+                // pass's output is one shared tile.
+                const float v = work.constantValues[k];
+                std::fill_n(work.sums.data(), kTile, v);
+                if (!last && !work.farMask[k]) {
+                    const int top = k * kTile;
+                    const int bottom = std::min(top + kTile, st.length);
+                    std::fill(out + static_cast<size_t>(top) * kTile, out + static_cast<size_t>(bottom) * kTile, v);
                 }
             } else {
                 if (work.tier == KernelTier::Vector)
@@ -219,8 +227,8 @@ bool runPasses(const Strip& st, const TB_AlgData& alg, TB_WorkData& work, Progre
 
 // ---- storeStrip ------------------------------------------------------------------
 
-void storeStrip(const Strip& st, DataChannel& out, const DataChannel* outAlpha, TB_WorkData& work,
-                const RectT<int>& outClip, PointT<int> offset, bool clampToUnit)
+void storeStrip(const Strip& st, DataChannel& out, const DataChannel* outAlpha, std::vector<float>* outFlat,
+                TB_WorkData& work, const RectT<int>& outClip, PointT<int> offset, bool clampToUnit)
 {
     float* B = work.io.B.data();
     // The strip's samples in output coordinates.
@@ -245,6 +253,8 @@ void storeStrip(const Strip& st, DataChannel& out, const DataChannel* outAlpha, 
         if (rect.isEmpty() || (outAlpha && alphaIndex < 0))
             continue;
         const int index = out.tileIndex(outTx, outTy);
+        if (outFlat)
+            (*outFlat)[static_cast<size_t>(index)] = work.settledMask[k] ? work.constantValues[k] : kNotFlat;
         const int bufferOffset = k * kTile + (rect.left - tileR.left) + (rect.top - tileR.top) * st.G;
 
         if (work.settledMask[k]) {
@@ -574,7 +584,8 @@ template void TB_ActuallySetData<float>(DataChannel*, const DataChannel*, TB_IOD
 
 void blurAxis(const DataChannel& in, DataChannel& out, const DataChannel* inAlpha, const DataChannel* outAlpha,
               const TB_AlgData& alg, TB_WorkData& work, const RectT<int>& area, const RectT<int>& outClip,
-              const RectT<int>& bounds, PointT<int> offset, ProgressData* progress, bool clampToUnit)
+              const RectT<int>& bounds, PointT<int> offset, ProgressData* progress, bool clampToUnit,
+              const std::vector<float>* inFlat, std::vector<float>* outFlat)
 {
     ProgressStage stage(progress);
     if (stage.cancelled())
@@ -598,10 +609,10 @@ void blurAxis(const DataChannel& in, DataChannel& out, const DataChannel* inAlph
         st.s = s;
         st.lineL = std::max(s * kTile, b.left);
         st.lines = std::min(s * kTile + kTile, b.right) - st.lineL;
-        loadStrip(st, in, inAlpha, alg, work);
+        loadStrip(st, in, inAlpha, inFlat, alg, work);
         if (!runPasses(st, alg, work, stage))
             return;
-        storeStrip(st, out, outAlpha, work, outClip, offset, clampToUnit);
+        storeStrip(st, out, outAlpha, outFlat, work, outClip, offset, clampToUnit);
     }
 }
 
@@ -652,13 +663,19 @@ void blurTwoAxes(const DataChannel& src, DataChannel& dst, const DataChannel* sr
     if (stage.cancelled())
         return;
     stage.nextStep(0.5);
+    // The second axis takes as constant what the first one left settled, and
+    // nothing else: a tile the first axis computed counts as varying even
+    // where its samples came out equal, so that which tiles the second axis
+    // leaves alone follows from the source's constant tiles alone.
+    std::vector<float>& flat = work.intermediateFlat;
+    flat.assign(static_cast<size_t>(intermediate.tileGrid().width) * intermediate.tileGrid().height, kNotFlat);
     blurAxis(src, intermediate, srcAlpha, nullptr, alg.y, work, extended, intermediate.rect(), bounds, corner,
-             progress, false);
+             progress, false, nullptr, &flat);
     if (stage.cancelled())
         return;
     stage.nextStep(0.5);
     blurAxis(intermediate, dst, nullptr, dstAlpha, alg.x, work, intermediate.rect(), writeRect, intermediate.rect(),
-             PointT<int>(-corner.y, -corner.x), progress, clampToUnit);
+             PointT<int>(-corner.y, -corner.x), progress, clampToUnit, &flat, nullptr);
 }
 
 BoxAxis boxAxis(float sigma)
@@ -680,6 +697,63 @@ RectT<int> blurReadArea(const RectT<int>& rect, const float sigma[2], const Rect
         return RectT<int>();
     const TB_AlgData2D alg(saneSigma(sigma[0]), saneSigma(sigma[1]), 3);
     return alignedArea(extendedArea(writeRect, alg, bounds), bounds);
+}
+
+FlatTiles flatTiles(const DataChannel& src, const float sigma[2], const RectT<int>& rect, const RectT<int>& bounds)
+{
+    FlatTiles flat;
+    const float sx = saneSigma(sigma[0]);
+    const float sy = saneSigma(sigma[1]);
+    RectT<int> b;
+    if ((sx <= 0.0f && sy <= 0.0f) || !usableBounds(bounds, src.rect(), rect, b))
+        return flat;
+    const TB_AlgData2D alg(sx, sy, 3);
+    const RectT<int> writeRect = rect.intersected(b);
+    const RectT<int> tiles = tileRangeOf(extendedArea(writeRect, alg, b).intersected(b));
+    flat.columns = tiles.width();
+    flat.rows = tiles.height();
+    const int C = flat.columns;
+    const int R = flat.rows;
+    const size_t count = static_cast<size_t>(C) * static_cast<size_t>(R);
+    flat.y.assign(count, kNotFlat);
+    flat.x.assign(count, kNotFlat);
+    const int longest = std::max(C, R);
+    std::vector<bool> constant(static_cast<size_t>(longest)), settled(static_cast<size_t>(longest));
+    std::vector<float> values(static_cast<size_t>(longest));
+    // The y passes: strips down the tile columns, the source's constant tiles.
+    for (int c = 0; c < C; ++c) {
+        for (int t = 0; t < R; ++t) {
+            const int index = src.tileIndex(tiles.left + c, tiles.top + t);
+            float v = 0.0f;
+            const bool monotone = src.isTileMonotone(index);
+            if (monotone)
+                src.getTileMonotoneValue(index, &v);
+            constant[t] = monotone;
+            values[t] = v;
+        }
+        keepRuns(constant, values, R);
+        ExpandMonotone(settled, constant, R, alg.y.reachAll);
+        for (int t = 0; t < R; ++t)
+            if (settled[t]) {
+                flat.y[static_cast<size_t>(c) * R + t] = values[t];
+                flat.anyY = true;
+            }
+    }
+    // The x passes: strips along the tile rows, what the y passes settled.
+    for (int t = 0; t < R; ++t) {
+        for (int c = 0; c < C; ++c) {
+            values[c] = flat.y[static_cast<size_t>(c) * R + t];
+            constant[c] = !std::isnan(values[c]);
+        }
+        keepRuns(constant, values, C);
+        ExpandMonotone(settled, constant, C, alg.x.reachAll);
+        for (int c = 0; c < C; ++c)
+            if (settled[c]) {
+                flat.x[static_cast<size_t>(t) * C + c] = values[c];
+                flat.anyX = true;
+            }
+    }
+    return flat;
 }
 
 void blurChannel(const DataChannel& src, DataChannel& dst, const float sigma[2], const RectT<int>& rect,

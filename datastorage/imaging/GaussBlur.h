@@ -5,13 +5,16 @@
 // axis of an extended box filter (a box of odd width whose two end taps carry a
 // smaller weight), chosen so that the variance of the three passes is sigma
 // squared exactly. Its cost per sample does not depend on sigma. Samples outside
-// `bounds` count as the nearest sample on its border. Every sample is what the
-// running sums give when they run from the start of each line of the read area
-// (the OpenCL blur computes the same): tiles whose samples are one finite value
-// over the whole reach of the filter are neither read nor computed, since there
-// the sums stand still, and output tiles that come out as one value become
-// shared constant tiles. So a constant plane comes out within rounding of its
-// value (the sums' weights add up to 1 only within rounding), not exactly.
+// `bounds` count as the nearest sample on its border. The running sums run
+// from the start of each line of the read area, with one exception: a tile
+// whose input is one finite value over the whole reach of the filter (a
+// "settled" tile: constant, and so is every tile within passes * r along the
+// line, a run of constant tiles holding one value) is neither read nor
+// computed. Every pass gives it that value, exactly what the filter gives a
+// constant, and the running sums restart from it; the output tile becomes a
+// shared constant tile. The y passes find their constant tiles in the source,
+// the x passes in what the y passes left settled (flatTiles() gives both, so
+// that the OpenCL blur computes the same samples).
 //
 // Only 32-bit float channels (ctFloat) are blurred; a channel of another sample
 // type in either image is skipped. `bounds` is the part of the source that may be
@@ -71,6 +74,23 @@ BoxAxis boxAxis(float sigma);
 // over the whole area; its first and last samples stand for those beyond.
 // Empty when the clipped rectangle is.
 RectT<int> blurReadArea(const RectT<int>& rect, const float sigma[2], const RectT<int>& bounds);
+
+// The settled tiles of a blur of `src` over `rect` (the arguments blurChannel
+// and blurPlane take, without alpha weighting), per tile of the read area
+// (blurReadArea): `columns` x `rows` tiles from its top-left one. `y` holds the
+// y passes' tiles, strip by strip (tile column c, tile row t at c * rows + t),
+// `x` the x passes' (tile row t, tile column c at t * columns + c): the value
+// every pass gives a settled tile, NaN for the tiles the passes compute. Empty
+// when nothing is blurred.
+struct FlatTiles {
+    int columns = 0;
+    int rows = 0;
+    std::vector<float> y;
+    std::vector<float> x;
+    bool anyY = false;
+    bool anyX = false;
+};
+FlatTiles flatTiles(const DataChannel& src, const float sigma[2], const RectT<int>& rect, const RectT<int>& bounds);
 
 } // namespace ns_cltBlur
 

@@ -119,6 +119,9 @@ struct TB_WorkData {
     std::vector<bool> settledMask;     // constant, and so is everything within reachAll
     std::vector<bool> farMask;         // settled, and so is everything within reachOne
     std::vector<float> constantValues; // value of each tile of the constant mask
+    // Per tile of the intermediate channel: the value the first axis left
+    // settled there, NaN where it computed.
+    std::vector<float> intermediateFlat;
     SizeT<int> size;
     RectT<int> tileRange;
     KernelTier tier;
@@ -176,9 +179,14 @@ void TB_ActuallySetData(DataChannel* out, const DataChannel* alpha, TB_IOData<T>
 // allows. `area` is the input area to compute (whole tiles of it are computed),
 // `bounds` the readable input, starting on the tile grid; offset components are
 // multiples of 64. Float channels. Stops when the progress is cancelled.
+// The input's constant tiles come from `in` itself, or from `inFlat` (per tile
+// of `in`: a value, NaN for a varying tile) when given; `outFlat` (per tile of
+// `out`) receives the value of every tile written as settled, NaN for the
+// others.
 void blurAxis(const DataChannel& in, DataChannel& out, const DataChannel* inAlpha, const DataChannel* outAlpha,
               const TB_AlgData& alg, TB_WorkData& work, const RectT<int>& area, const RectT<int>& outClip,
-              const RectT<int>& bounds, PointT<int> offset, ProgressData* progress, bool clampToUnit);
+              const RectT<int>& bounds, PointT<int> offset, ProgressData* progress, bool clampToUnit,
+              const std::vector<float>* inFlat = nullptr, std::vector<float>* outFlat = nullptr);
 
 // One channel, both axes: the y passes from `src` into `intermediate` (float, of
 // the size intermediateSize() gives), then the x passes from there into `dst`

@@ -207,9 +207,11 @@ bool FastClxGPUFilter::FastClx_process(const DataStorage::DataPyramid& source, P
             // Channel by channel, and megatile columns from the left, each
             // from the top: the blurs carry their running sums along.
             for (Channel c : channels) {
-                fine.restart();
-                wide.restart();
                 const DataChannel* sc = src.channelReadOnly(c);
+                if (!sc)
+                    fail("FastClx/FastClxGPUFilter, 238");
+                fine.setSource(*sc);
+                wide.setSource(*sc);
                 for (long long tx = I.left; tx < I.right; tx += tile.width)
                     for (long long ty = I.top; ty < I.bottom; ty += tile.height) {
                         const RectT<int> T(static_cast<int>(tx), static_cast<int>(ty),

@@ -90,6 +90,7 @@ std::vector<float> gpuBlur(const DataChannel& src, float sigma, const RectT<int>
     PrepareMegatiles(count, tile, megatile, call);
     BlurGPUFilter blur;
     blur.Prepare(sigma, call, bounds, tile);
+    blur.setSource(src);
     gpuIOMemory input, output;
     input.SetParams(layer.context, layer.queue, CL_MEM_READ_WRITE, 4, 16, 1);
     output.SetParams(layer.context, layer.queue, CL_MEM_READ_WRITE, 4, 16, 1);
@@ -119,11 +120,38 @@ std::vector<float> cpuBlur(const DataChannel& src, float sigma, const RectT<int>
     return got;
 }
 
+// Pictures with constant tiles, which the processor leaves alone where they
+// are constant over the filter's reach: flat areas before and after noise
+// along both axes, two flat halves a rounding apart, one value, blocks of
+// clipped highlights among noise. Kind 0 is noise alone.
+DataChannel flatChannel(int kind, int w, int h, unsigned seed)
+{
+    DataChannel c = randomChannel(w, h, seed);
+    std::vector<float> row(static_cast<size_t>(w));
+    for (int y = 0; y < h; ++y) {
+        getData(c, RectT<int>(0, y, w, y + 1), row.data(), static_cast<unsigned>(w * 4));
+        for (int x = 0; x < w; ++x) {
+            float& v = row[static_cast<size_t>(x)];
+            switch (kind) {
+            case 1: v = x < w / 2 ? 0.62f : (y < h / 3 ? 0.07f : v); break;
+            case 2: v = (x >= 192 && y >= 128) ? 0.4f : v; break;
+            case 3: v = x < w / 2 ? 0.5f : 0.5f + 8e-7f; break;
+            case 4: v = 0.3f; break;
+            case 5: v = ((x / 192 + y / 192) % 2 == 0) ? 1.0f : v; break;
+            default: break;
+            }
+        }
+        setData(c, RectT<int>(0, y, w, y + 1), row.data(), static_cast<unsigned>(w * 4));
+    }
+    return c;
+}
+
 struct ProcessorCase {
     const char* name;
     int width, height;
     RectT<int> call;                  // empty: the whole image
     Ombri::Detail::SizeT<int> megatile;
+    int picture = 0;                  // flatChannel's kind
 };
 
 class BlurAgainstProcessor
@@ -134,7 +162,7 @@ TEST_P(BlurAgainstProcessor, SameSamplesAsTheTiledBlur)
     const ProcessorCase& pc = std::get<0>(GetParam());
     const float sigma = std::get<1>(GetParam());
     GPGPU_REQUIRE_BLUR();
-    const DataChannel src = randomChannel(pc.width, pc.height, 11);
+    const DataChannel src = flatChannel(pc.picture, pc.width, pc.height, 11);
     const RectT<int> call = pc.call.isEmpty() ? src.rect() : pc.call;
     const std::vector<float> gpu = gpuBlur(src, sigma, call, pc.megatile);
     const std::vector<float> cpu = cpuBlur(src, sigma, call);
@@ -158,6 +186,14 @@ const ProcessorCase kProcessorCases[] = {
     // The read area of the rectangle is cut by every edge of the image;
     // megatiles of 48 x 32 in both directions.
     {"cut_by_every_edge", 150, 120, RectT<int>(1, 2, 148, 119), {48, 32}},
+    // Settled tiles in megatiles of every shape: their lanes' strips side by
+    // side (a call starting off the 8-line vectors), runs of them carried
+    // across megatiles, flat areas after noise on both axes.
+    {"half_and_third_flat", 1100, 700, RectT<int>(), {512, 512}, 1},
+    {"flat_after_noise_cut", 450, 400, RectT<int>(3, 5, 447, 398), {48, 32}, 2},
+    {"two_flat_halves", 400, 200, RectT<int>(), {512, 512}, 3},
+    {"one_value", 300, 260, RectT<int>(), {64, 48}, 4},
+    {"clipped_highlights", 640, 450, RectT<int>(), {512, 512}, 5},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, BlurAgainstProcessor,
@@ -194,9 +230,8 @@ TEST(BlurMegatiles, CuttingTheCallChangesNoSample)
     }
 }
 
-// A flat image stays flat to its edges: every output sample is one value, the
-// source's within the rounding of the weights' sum (the processor's shortcut
-// for constant tiles hands the value itself on).
+// A flat image stays flat to its edges: every output sample is the source's
+// value itself (every tile settled, as on the processor).
 TEST(BlurConstant, StaysExactlyConstant)
 {
     GPGPU_REQUIRE_BLUR();
@@ -206,9 +241,7 @@ TEST(BlurConstant, StaysExactlyConstant)
     for (float sigma : {0.5f, 3.6f, 30.0f, 100.0f}) {
         const std::vector<float> got = gpuBlur(src, sigma, src.rect(), {64, 64});
         for (size_t i = 0; i < got.size(); ++i) {
-            ASSERT_EQ(got[i], got[0]) << "sigma " << sigma << " at " << i % 200 << "," << i / 200;
-            // The weights' sum in float: a few units in the last place.
-            ASSERT_NEAR(got[i], value, 1e-6) << "sigma " << sigma;
+            ASSERT_EQ(got[i], value) << "sigma " << sigma << " at " << i % 200 << "," << i / 200;
         }
     }
 }

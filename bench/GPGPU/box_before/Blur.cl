@@ -231,10 +231,13 @@ inline __global float* boxScratch(__global float* scratch, int buffer, int cap, 
 // (i - T0) % LANES, so that the horizontal passes read a vector of rows at
 // one load and walk it in order. count: the columns computed; lines: the
 // same padded to whole vectors.
+// The last two arguments of each kernel are today's tables of settled tiles,
+// taken and left unused so that today's host code launches these kernels too
+// (the benchmark's pictures have no constant tile).
 __kernel __attribute__((reqd_work_group_size(8, 1, 1))) void
 BlurBoxCol(__global const CT_Type* in, int inPitch, int inHeight, int2 inGeo, int channel, __global float* mid,
            int midBlock, __global float* scratch, __global float* sums, int count, int lines, int4 geo, int4 box,
-           float4 w)
+           float4 w, __global const float* flatUnused, int4 flatGeoUnused)
 {
     const int line = get_global_id(0) * LANES;
     const int valid = min(count - line, LANES);
@@ -282,7 +285,7 @@ BlurBoxCol(__global const CT_Type* in, int inPitch, int inHeight, int2 inGeo, in
 __kernel __attribute__((reqd_work_group_size(8, 1, 1))) void
 BlurBoxRow(__global const float* mid, int midBlock, int midFirst, int rows, __global CT_Type* out, int outPitch,
            int outHeight, int channel, int clamped, __global float* scratch, __global float* sums, int stateLine,
-           int lines, int4 geo, int4 box, float4 w)
+           int lines, int4 geo, int4 box, float4 w, __global const float* flatUnused, int4 flatGeoUnused)
 {
     const int k = get_global_id(0) * LANES;
     const int valid = min(rows - k, LANES);

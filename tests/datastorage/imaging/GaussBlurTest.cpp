@@ -542,49 +542,133 @@ INSTANTIATE_TEST_SUITE_P(GaussBlur, GaussBlurRadius, ::testing::Values(63.0f, 64
                              return "r" + std::to_string(int(i.param));
                          });
 
-// ---- Constant tiles: the same samples as running sums along whole lines ----------
+// ---- Settled tiles: the constant written, the sums restarted -------------------
 
-// The blur without any shortcut, from the kernels alone: per column, then per
-// row of that result, the running sums start at the line's first sample and
-// run to its end, three passes (what the OpenCL blur computes). The whole
-// image is the rectangle and the bounds.
-FImg sumsFromLineStarts(const FImg& src, float sx, float sy)
+// The blur written out plainly from its rule: per column, then per row of
+// that result, three passes whose running sums start at the line's first
+// sample, except over a settled tile, where every pass gives the tile's value
+// and the sums restart from it. A tile is settled when it is constant (all its
+// samples one finite value, equal to the constant tile before it along the
+// line if that one is constant) and so is every tile within (3 r) / 64 + 1
+// tiles along the line. The y passes take the source's constant tiles, the x
+// passes the tiles the y passes settled. The whole image is the rectangle and
+// the bounds. `settledX` receives the x passes' settled tiles (tile row by
+// tile row, NaN elsewhere).
+struct SettledBlur {
+    FImg out;
+    int columns = 0, rows = 0;
+    std::vector<float> settledX;
+};
+
+// Settled entries of a line of tiles: the run rule, then the reach.
+std::vector<float> settleLine(const std::vector<float>& constant, int reach)
 {
-    const auto line = [](std::vector<float>& v, const TB_AlgData& alg) {
-        const int n = int(v.size());
-        std::vector<float> out(v.size());
-        for (int j = 0; j < alg.n; ++j) {
-            float sum = 0.0f;
-            TB_InitSums(v.data(), &sum, alg, 0, n, 1, 1);
-            for (int t = 0; t * 64 < n; ++t)
+    const float none = std::numeric_limits<float>::quiet_NaN();
+    const int n = int(constant.size());
+    std::vector<float> run(constant.size(), none), settled(constant.size(), none);
+    for (int t = 0; t < n; ++t) {
+        const float v = constant[size_t(t)];
+        const bool c = std::isfinite(v);
+        const bool breaks = t > 0 && c && !std::isnan(run[size_t(t - 1)]) && !(run[size_t(t - 1)] == v);
+        run[size_t(t)] = (c && !breaks) ? v : none;
+    }
+    for (int t = 0; t < n; ++t) {
+        bool all = true;
+        for (int k = std::max(0, t - reach); k <= std::min(n - 1, t + reach); ++k)
+            all = all && !std::isnan(run[size_t(k)]);
+        if (all)
+            settled[size_t(t)] = run[size_t(t)];
+    }
+    return settled;
+}
+
+void blurLine(std::vector<float>& v, const TB_AlgData& alg, const std::vector<float>& settled)
+{
+    const int n = int(v.size());
+    std::vector<float> out(v.size());
+    for (int j = 0; j < alg.n; ++j) {
+        float sum = 0.0f;
+        TB_InitSums(v.data(), &sum, alg, 0, n, 1, 1);
+        for (int t = 0; t * 64 < n; ++t) {
+            const float c = settled[size_t(t)];
+            if (std::isnan(c)) {
                 TB_ProcessTile(v.data(), out.data(), &sum, alg, t, n, 1, 1, 1, false);
-            v.swap(out);
+                continue;
+            }
+            for (int p = t * 64; p < std::min(n, t * 64 + 64); ++p)
+                out[size_t(p)] = c;
+            sum = c;
         }
-    };
+        v.swap(out);
+    }
+}
+
+SettledBlur settledTileBlur(const FImg& src, float sx, float sy)
+{
+    const float none = std::numeric_limits<float>::quiet_NaN();
     const TB_AlgData ax(sx, 3), ay(sy, 3);
-    FImg mid(src.w, src.h), out(src.w, src.h);
-    std::vector<float> v(size_t(src.h));
+    SettledBlur r;
+    r.columns = (src.w + 63) / 64;
+    r.rows = (src.h + 63) / 64;
+    // The source's constant tiles.
+    std::vector<float> constant(size_t(r.columns) * r.rows, none);
+    for (int ty = 0; ty < r.rows; ++ty)
+        for (int tx = 0; tx < r.columns; ++tx) {
+            const float first = src.at(tx * 64, ty * 64);
+            bool same = true;
+            for (int y = ty * 64; y < std::min(src.h, ty * 64 + 64); ++y)
+                for (int x = tx * 64; x < std::min(src.w, tx * 64 + 64); ++x)
+                {
+                    const float v = src.at(x, y);
+                    same = same && std::memcmp(&v, &first, sizeof first) == 0;
+                }
+            if (same)
+                constant[size_t(ty) * r.columns + tx] = first;
+        }
+    std::vector<float> settledY(constant.size(), none);
+    for (int tx = 0; tx < r.columns; ++tx) {
+        std::vector<float> line(size_t(r.rows));
+        for (int ty = 0; ty < r.rows; ++ty)
+            line[size_t(ty)] = constant[size_t(ty) * r.columns + tx];
+        const std::vector<float> s = settleLine(line, (ay.n * ay.r) / 64 + 1);
+        for (int ty = 0; ty < r.rows; ++ty)
+            settledY[size_t(ty) * r.columns + tx] = s[size_t(ty)];
+    }
+    r.settledX.assign(constant.size(), none);
+    for (int ty = 0; ty < r.rows; ++ty) {
+        const std::vector<float> line(settledY.begin() + ptrdiff_t(ty) * r.columns,
+                                      settledY.begin() + ptrdiff_t(ty + 1) * r.columns);
+        const std::vector<float> s = settleLine(line, (ax.n * ax.r) / 64 + 1);
+        std::copy(s.begin(), s.end(), r.settledX.begin() + ptrdiff_t(ty) * r.columns);
+    }
+    FImg mid(src.w, src.h);
+    r.out = FImg(src.w, src.h);
+    std::vector<float> v(size_t(src.h)), settled(size_t(r.rows));
     for (int x = 0; x < src.w; ++x) {
         for (int y = 0; y < src.h; ++y)
             v[size_t(y)] = src.at(x, y);
-        line(v, ay);
+        for (int ty = 0; ty < r.rows; ++ty)
+            settled[size_t(ty)] = settledY[size_t(ty) * r.columns + x / 64];
+        blurLine(v, ay, settled);
         for (int y = 0; y < src.h; ++y)
             mid.at(x, y) = v[size_t(y)];
     }
     v.assign(size_t(src.w), 0.0f);
+    settled.assign(size_t(r.columns), none);
     for (int y = 0; y < src.h; ++y) {
         for (int x = 0; x < src.w; ++x)
             v[size_t(x)] = mid.at(x, y);
-        line(v, ax);
+        for (int tx = 0; tx < r.columns; ++tx)
+            settled[size_t(tx)] = r.settledX[size_t(y / 64) * r.columns + tx];
+        blurLine(v, ax, settled);
         for (int x = 0; x < src.w; ++x)
-            out.at(x, y) = v[size_t(x)];
+            r.out.at(x, y) = v[size_t(x)];
     }
-    return out;
+    return r;
 }
 
-// Pictures with constant tiles where the shortcut once wrote the exact
-// constant and restarted the sums: flat areas before and after noise along
-// both axes, runs of tiles a rounding apart, two flat halves, one value.
+// Pictures with constant tiles: flat areas before and after noise along both
+// axes, two flat halves a rounding apart, one value, clipped highlights.
 FImg flatPicture(int kind, int w, int h)
 {
     std::mt19937 rng(31u + unsigned(kind));
@@ -624,11 +708,17 @@ struct FlatCase {
 
 class GaussBlurFlat : public ::testing::TestWithParam<FlatCase> {};
 
-TEST_P(GaussBlurFlat, EverySampleIsTheSumsRunFromTheLineStart)
+TEST_P(GaussBlurFlat, SettledTilesGiveTheirValueAndRestartTheSums)
 {
     const FlatCase& c = GetParam();
     const FImg src = flatPicture(c.kind, c.w, c.h);
-    const FImg expected = sumsFromLineStarts(src, c.sx, c.sy);
+    const SettledBlur expected = settledTileBlur(src, c.sx, c.sy);
+    int settled = 0;
+    for (float v : expected.settledX)
+        settled += std::isnan(v) ? 0 : 1;
+    // Every picture but the noise between flat areas settles tiles on both
+    // axes, and flat areas after noise along a line too.
+    EXPECT_GT(settled, 0);
     for (KernelTier tier : {KernelTier::Scalar, KernelTier::Vector}) {
         if (tier == KernelTier::Vector && !vectorKernelRuns())
             continue;
@@ -637,7 +727,32 @@ TEST_P(GaussBlurFlat, EverySampleIsTheSumsRunFromTheLineStart)
         DataChannel out(in.size(), ctFloat);
         const float sigma[2] = {c.sx, c.sy};
         blurChannel(in, out, sigma, in.rect(), in.rect(), nullptr, false, tier);
-        EXPECT_TRUE(sameImage(expected, fromChannel(out)));
+        EXPECT_TRUE(sameImage(expected.out, fromChannel(out)));
+        // The settled output tiles are the shared constant tiles of their
+        // values, flat areas after noise included.
+        for (int ty = 0; ty < expected.rows; ++ty)
+            for (int tx = 0; tx < expected.columns; ++tx) {
+                const float v = expected.settledX[size_t(ty) * expected.columns + tx];
+                if (std::isnan(v))
+                    continue;
+                SmartPtr<TileDescriptor> shared;
+                MonotoneCache::getMonotone(shared, 4, &v);
+                EXPECT_EQ(out.tileAt(out.tileIndex(tx, ty)).get(), shared.get())
+                    << "tile (" << tx << ", " << ty << ") is not the shared constant tile";
+            }
+        // What the flat areas' owners see: the three-box blur within its
+        // running sums' rounding.
+        EXPECT_TRUE(closeImage(referenceBlur(DImg(src), c.sx, c.sy), fromChannel(out), kRunningSumTolerance));
+    }
+    // The tables the OpenCL blur takes are the same tiles.
+    const DataChannel in = toChannel(src);
+    const float sigma[2] = {c.sx, c.sy};
+    const FlatTiles flat = flatTiles(in, sigma, in.rect(), in.rect());
+    ASSERT_EQ(flat.columns, expected.columns);
+    ASSERT_EQ(flat.rows, expected.rows);
+    for (size_t i = 0; i < flat.x.size(); ++i) {
+        const float v = expected.settledX[i];
+        EXPECT_TRUE(std::isnan(v) ? std::isnan(flat.x[i]) : flat.x[i] == v) << "x tile " << i;
     }
 }
 
@@ -746,32 +861,26 @@ TEST(GaussBlurChannel, RectanglesInsideAndAtTheBorders)
     }
 }
 
-// A constant image comes out as the running sums give it, one value within
-// rounding of the input's (the weights add up to 1 only within rounding), in
-// the shared constant tile of that value.
+// A constant image comes out as its value itself (every tile settled), in the
+// shared constant tile of that value.
 TEST(GaussBlurChannel, ConstantImageStaysConstantInSharedTiles)
 {
     const float value = 0.3f;
     const FImg src(200, 150, value);
-    const FImg expected = sumsFromLineStarts(src, 5.0f, 5.0f);
-    const float got = expected.at(0, 0);
-    EXPECT_TRUE(sameImage(FImg(200, 150, got), expected));
-    EXPECT_NEAR(got, value, 1e-6);
     const DataChannel in = toChannel(src);
     DataChannel out(in.size(), ctFloat);
     const float sigma[2] = {5.0f, 5.0f};
     blurChannel(in, out, sigma, in.rect(), in.rect(), nullptr, false);
     SmartPtr<TileDescriptor> shared;
-    MonotoneCache::getMonotone(shared, 4, &got);
+    MonotoneCache::getMonotone(shared, 4, &value);
     for (int i = 0; i < out.tileCount(); ++i)
         EXPECT_EQ(out.tileAt(i).get(), shared.get()) << "tile " << i << " is not the shared constant tile";
-    EXPECT_TRUE(sameImage(expected, fromChannel(out)));
+    EXPECT_TRUE(sameImage(src, fromChannel(out)));
 }
 
 // Varying samples in the last tile column only: with sigma 2 a pass reaches one
 // tile, so output tiles up to two columns before it are the shared constant
-// tile (each line comes into the flat area with the same sums). After a change
-// along a line its sums carry the rounding of the change, line by line.
+// tile of the value itself; the tiles next to the change run their sums.
 TEST(GaussBlurChannel, ConstantRegionFarFromChangesGivesSharedTiles)
 {
     const int w = 640, h = 320;
@@ -784,10 +893,8 @@ TEST(GaussBlurChannel, ConstantRegionFarFromChangesGivesSharedTiles)
     DataChannel out(in.size(), ctFloat);
     const float sigma[2] = {2.0f, 2.0f};
     blurChannel(in, out, sigma, in.rect(), in.rect(), nullptr, false);
-    const FImg expected = sumsFromLineStarts(src, 2.0f, 2.0f);
-    EXPECT_TRUE(sameImage(expected, fromChannel(out)));
-    const float value = expected.at(0, 0);
-    EXPECT_NEAR(value, 0.25f, 1e-6);
+    EXPECT_TRUE(sameImage(settledTileBlur(src, 2.0f, 2.0f).out, fromChannel(out)));
+    const float value = 0.25f;
     SmartPtr<TileDescriptor> shared;
     MonotoneCache::getMonotone(shared, 4, &value);
     for (int ty = 0; ty < out.tileGrid().height; ++ty)
@@ -987,14 +1094,11 @@ TEST(GaussBlurPlane, ConstantPlaneStaysConstantInSharedTiles)
     blurPlane(src, dst, sigma, RectT<int>(src.size), ChannelSet{Channel::Red, Channel::Green}, RectT<int>(src.size),
               nullptr, true, true);
     for (Channel c : {Channel::Red, Channel::Green}) {
-        const float input = c == Channel::Red ? 0.125f : 0.875f;
-        const FImg expected = sumsFromLineStarts(FImg(w, h, input), 9.0f, 4.0f);
-        const float value = expected.at(0, 0);
-        EXPECT_NEAR(value, input, 1e-6);
+        const float value = c == Channel::Red ? 0.125f : 0.875f;
         SmartPtr<TileDescriptor> shared;
         MonotoneCache::getMonotone(shared, 4, &value);
         const DataChannel* d = dst.channelReadOnly(c);
-        EXPECT_TRUE(sameImage(expected, fromChannel(*d)));
+        EXPECT_TRUE(sameImage(FImg(w, h, value), fromChannel(*d)));
         for (int i = 0; i < d->tileCount(); ++i)
             EXPECT_EQ(d->tileAt(i).get(), shared.get()) << "channel " << int(c) << " tile " << i;
     }
