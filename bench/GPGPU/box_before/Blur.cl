@@ -221,6 +221,10 @@ inline __global float* boxScratch(__global float* scratch, int buffer, int cap, 
     if ((i) >= T0 && (i) < T1)                                                                                \
     OUT(i, v)
 
+// The last two arguments of each kernel are today's tables of settled tiles,
+// taken and left unused so that today's host code launches these kernels too
+// (the benchmark's pictures have no constant tile).
+
 // Vertical passes: the input's columns into the transposed float
 // intermediate. in: samples of plane `channel` of an image of `inHeight` rows
 // and `inPitch` elements; line k reads column inGeo.x + k, and row 0 of the
@@ -231,9 +235,6 @@ inline __global float* boxScratch(__global float* scratch, int buffer, int cap, 
 // (i - T0) % LANES, so that the horizontal passes read a vector of rows at
 // one load and walk it in order. count: the columns computed; lines: the
 // same padded to whole vectors.
-// The last two arguments of each kernel are today's tables of settled tiles,
-// taken and left unused so that today's host code launches these kernels too
-// (the benchmark's pictures have no constant tile).
 __kernel __attribute__((reqd_work_group_size(8, 1, 1))) void
 BlurBoxCol(__global const CT_Type* in, int inPitch, int inHeight, int2 inGeo, int channel, __global float* mid,
            int midBlock, __global float* scratch, __global float* sums, int count, int lines, int4 geo, int4 box,
