@@ -114,15 +114,16 @@ QString pdfPageSize(const QString& file)
     return QString();
 }
 
-// Page `page` (from 1) at `dpi`.
+// Page `page` (from 1) at `dpi`. As a plain pixel map: the same pixels as a
+// PNG, without the compression that took most of these tests' time.
 QImage render(const QString& file, int page, int dpi)
 {
     const QString prefix = file + QStringLiteral(".page");
     run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
                                      QString::number(page), QStringLiteral("-l"), QString::number(page),
-                                     QStringLiteral("-singlefile"), QStringLiteral("-png"), file, prefix});
-    QImage image(prefix + QStringLiteral(".png"));
-    QFile::remove(prefix + QStringLiteral(".png"));
+                                     QStringLiteral("-singlefile"), file, prefix});
+    QImage image(prefix + QStringLiteral(".ppm"));
+    QFile::remove(prefix + QStringLiteral(".ppm"));
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
@@ -134,9 +135,9 @@ QImage renderWindow(const QString& file, int page, int dpi, int x, int y, int w,
         {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
          QString::number(page), QStringLiteral("-x"), QString::number(x), QStringLiteral("-y"), QString::number(y),
          QStringLiteral("-W"), QString::number(w), QStringLiteral("-H"), QString::number(h),
-         QStringLiteral("-singlefile"), QStringLiteral("-png"), file, prefix});
-    QImage image(prefix + QStringLiteral(".png"));
-    QFile::remove(prefix + QStringLiteral(".png"));
+         QStringLiteral("-singlefile"), file, prefix});
+    QImage image(prefix + QStringLiteral(".ppm"));
+    QFile::remove(prefix + QStringLiteral(".ppm"));
     return image.convertToFormat(QImage::Format_RGB32);
 }
 

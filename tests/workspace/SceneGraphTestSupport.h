@@ -41,9 +41,11 @@ public:
     double ImageZoom() const override { return zoom; }
 };
 
-// A plane whose samples are f(channel index, x, y).
-inline PixelPlane* makePlane(const ChannelSet& channels, ChannelType type, int w, int h,
-                             const std::function<int(int, int, int)>& f)
+// A plane whose samples are f(channel index, x, y). The function is called
+// directly (a std::function call costs ten unoptimised calls a sample, most of
+// a test's time on a photo-sized plane).
+template <class F>
+PixelPlane* makePlane(const ChannelSet& channels, ChannelType type, int w, int h, const F& f)
 {
     auto* p = new PixelPlane(channels, type, SizeT<int>(w, h));
     int k = 0;
@@ -170,12 +172,31 @@ inline std::vector<int> samples(const PixelPlane& p, Channel c, const RectT<int>
     return out;
 }
 
+// Whether channel c of a and b holds the same bytes over r (both present, of
+// one 8-bit or 16-bit type): then no sample of it differs, and the sample by
+// sample count below, slow in this unoptimised file, has nothing to find.
+inline bool sameChannelBytes(const PixelPlane& a, const PixelPlane& b, Channel c, const RectT<int>& r)
+{
+    const DataChannel* x = a.channelReadOnly(c);
+    const DataChannel* y = b.channelReadOnly(c);
+    if (!x || !y || x->type() != y->type() || (x->type() != ctUInt8 && x->type() != ctUInt16))
+        return false;
+    const size_t es = static_cast<size_t>(x->elementSize());
+    std::vector<unsigned char> bx(static_cast<size_t>(r.width()) * static_cast<size_t>(r.height()) * es);
+    std::vector<unsigned char> by(bx.size());
+    getData(*x, r, bx.data(), static_cast<unsigned>(static_cast<size_t>(r.width()) * es));
+    getData(*y, r, by.data(), static_cast<unsigned>(static_cast<size_t>(r.width()) * es));
+    return bx == by;
+}
+
 // Number of samples of the channels that differ by more than tolerance.
 inline int differences(const PixelPlane& a, const PixelPlane& b, const ChannelSet& chans, int tolerance = 0)
 {
     int n = 0;
     const RectT<int> r(a.size);
     for (Channel c : chans) {
+        if (sameChannelBytes(a, b, c, r))
+            continue;
         const std::vector<int> x = samples(a, c, r), y = samples(b, c, r);
         if (x.size() != y.size())
             return -1;
@@ -194,6 +215,8 @@ inline int visibleDifferences(const PixelPlane& a, const PixelPlane& b, const Ch
     const std::vector<int> alpha = samples(a, Channel::Alpha, r);
     int n = 0;
     for (Channel c : chans) {
+        if (sameChannelBytes(a, b, c, r))
+            continue;
         const std::vector<int> x = samples(a, c, r), y = samples(b, c, r);
         if (x.size() != y.size())
             return -1;

@@ -80,12 +80,17 @@ TEST(BlendModeFactory, UnsupportedCodesAreReported)
     }
 }
 
+// Each check's child is a fork of this process (as the Normal blend factory's
+// checks run) while this is its only thread, as the storage tests leave it: a
+// fork then holds no lock another thread took. Re-executing the test program
+// for each of the 28 checks took nearly all the test's time. Any other
+// thread, and each child is the program run afresh.
 class BlendModeFactoryDeathTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         m_style = GTEST_FLAG_GET(death_test_style);
-        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        GTEST_FLAG_SET(death_test_style, ::testing::internal::GetThreadCount() == 1 ? "fast" : "threadsafe");
     }
     void TearDown() override { GTEST_FLAG_SET(death_test_style, m_style); }
 

@@ -184,11 +184,25 @@ TEST(MonotoneCache, CacheMonotoneAdoptsOrReplaces)
     MonotoneCache::cacheMonotone(mine, 2);
     EXPECT_EQ(mine.get(), cached.get()) << "a known value is replaced by the cached tile";
 
+    // The cache is the process's: a test that ran before this one in the same
+    // process may have left the first values tried here in it (each such value
+    // is replaced by its cached tile, as above). The first value it lacks
+    // enters it.
     uint16_t w = 0x6262;
-    SmartPtr<TileDescriptor> other = uncachedTile(2, &w);
-    other->setMonotone(true);
-    TileDescriptor* otherRaw = other.get();
-    MonotoneCache::cacheMonotone(other, 2);
+    SmartPtr<TileDescriptor> other;
+    TileDescriptor* otherRaw = nullptr;
+    for (int tries = 0;; ++tries, ++w) {
+        ASSERT_LT(tries, 64) << "no value entered the cache";
+        other = uncachedTile(2, &w);
+        other->setMonotone(true);
+        otherRaw = other.get();
+        MonotoneCache::cacheMonotone(other, 2);
+        if (other.get() == otherRaw)
+            break;
+        uint16_t held = 0;
+        other->getMonotoneValue(&held);
+        EXPECT_EQ(held, w) << "a value already cached is replaced by its own tile";
+    }
     EXPECT_EQ(other.get(), otherRaw) << "a new value enters the cache";
     EXPECT_EQ(constantTile(2, &w).get(), otherRaw);
     (void)mineRaw;

@@ -66,6 +66,16 @@ Bytes readRect(const DataChannel& ch, const Rect& r)
     return v;
 }
 
+// As readRect, into `v` zeroed first as a new buffer would be: a reader keeps
+// one buffer for all its reads (a fresh one each time made these tests spend a
+// third of their time mapping, zeroing and unmapping memory).
+const Bytes& readRectInto(const DataChannel& ch, const Rect& r, Bytes& v)
+{
+    v.assign(static_cast<size_t>(r.width()) * r.height() * ch.elementSize(), 0);
+    getData(ch, r, v.data(), static_cast<unsigned>(r.width() * ch.elementSize()));
+    return v;
+}
+
 // Every level of the pyramid, per channel, read by this thread alone.
 struct Reference {
     std::vector<SizeT<int>> sizes;
@@ -114,29 +124,32 @@ struct Reference {
 // level's channel while it copies) and a plane made of the whole level.
 enum class ReadPath { Pointer, Buffer, PlaneCopy, PlaneOfLevel };
 
-Bytes readThrough(ReadPath path, const PyramidLevel& level, Channel c, ChannelType type, const Rect& r)
+// The samples land in `v` (the reader's buffer), zeroed first.
+const Bytes& readThrough(ReadPath path, const PyramidLevel& level, Channel c, ChannelType type, const Rect& r,
+                         Bytes& v)
 {
     switch (path) {
     case ReadPath::Pointer:
-        return readRect(*level.channelReadOnly(r, c), r);
+        return readRectInto(*level.channelReadOnly(r, c), r, v);
     case ReadPath::Buffer: {
         PixelFormat format;
         format.addChannel(c, type);
-        Bytes v(static_cast<size_t>(r.width()) * r.height() * elementSize(type));
+        v.assign(static_cast<size_t>(r.width()) * r.height() * elementSize(type), 0);
         getData(level, r, v.data(), static_cast<unsigned>(r.width() * elementSize(type)), format);
         return v;
     }
     case ReadPath::PlaneCopy: {
         PixelPlane plane(ChannelSet{c}, type, SizeT<int>(r.width(), r.height()));
         copy(plane, level, ChannelSet{c}, r, PointT<int>(0, 0));
-        return readRect(*plane.channelReadOnly(c), Rect(plane.size));
+        return readRectInto(*plane.channelReadOnly(c), Rect(plane.size), v);
     }
     case ReadPath::PlaneOfLevel: {
         const PixelPlane plane(level);
-        return readRect(*plane.channelReadOnly(c), r);
+        return readRectInto(*plane.channelReadOnly(c), r, v);
     }
     }
-    return Bytes();
+    v.clear();
+    return v;
 }
 
 // Overlapping rectangles over a level: 80 x 80 at a step of 48, the grid moved
@@ -172,6 +185,7 @@ void readEveryLevel(const DataPyramid& p, const Reference& ref, ChannelType type
                     std::string& fault)
 {
     const int n = p.levelCount();
+    Bytes buffer;
     for (int k = 1; k < n && fault.empty(); ++k) {
         const int li = reader % 2 == 0 ? k : n - k;
         const PyramidLevel& level = p.level(li);
@@ -180,13 +194,13 @@ void readEveryLevel(const DataPyramid& p, const Reference& ref, ChannelType type
             const Channel c = kChannels[ci];
             if (wholeLevels) {
                 const ReadPath path = static_cast<ReadPath>((reader + li) % 4);
-                fault = ref.compare(li, ci, level.rect(), readThrough(path, level, c, type, level.rect()));
+                fault = ref.compare(li, ci, level.rect(), readThrough(path, level, c, type, level.rect(), buffer));
                 continue;
             }
             int m = reader + li;
             for (const Rect& r : overlappingRects(level.size, (reader * 13 + li * 7) % 48)) {
                 const ReadPath path = static_cast<ReadPath>(m++ % 3);
-                fault = ref.compare(li, ci, r, readThrough(path, level, c, type, r));
+                fault = ref.compare(li, ci, r, readThrough(path, level, c, type, r, buffer));
                 if (!fault.empty())
                     break;
             }
@@ -224,6 +238,7 @@ void readersOfOneKind(const SampleKind& kind)
     const PixelPlane plane = makePlane(kind.type, 11);
     const Reference ref(plane);
     ASSERT_EQ(ref.sizes.size(), 5u);
+    Bytes buffer;
     for (const Case& cs : cases) {
         const std::string name = caseName(kind, cs);
         for (int trial = 0; trial < kTrials; ++trial) {
@@ -242,7 +257,7 @@ void readersOfOneKind(const SampleKind& kind)
                 for (int ci = 0; ci < 2; ++ci) {
                     const PyramidLevel& l = p.level(li);
                     const std::string fault =
-                        ref.compare(li, ci, l.rect(), readRect(*l.channelReadOnly(l.rect(), kChannels[ci]), l.rect()));
+                        ref.compare(li, ci, l.rect(), readRectInto(*l.channelReadOnly(l.rect(), kChannels[ci]), l.rect(), buffer));
                     ASSERT_TRUE(fault.empty()) << name << ", trial " << trial << " afterwards: " << fault;
                 }
         }

@@ -173,25 +173,33 @@ struct Image {
             file.append(reinterpret_cast<const char*>(s.data()), int(s.size()));
         return file;
     }
-    unsigned mapEntry(unsigned index, unsigned colour) const
+    // A map of 8-bit values (none above 255) is read as 8-bit.
+    bool eightBitMap() const
+    {
+        bool eightBit = true;
+        for (uint32_t v : colorMap)
+            eightBit = eightBit && v <= 255;
+        return eightBit;
+    }
+    unsigned mapEntry(unsigned index, unsigned colour, bool eightBit) const
     {
         const size_t n = colorMap.size() / 3;
         if (index >= n)
             return 0;
-        bool eightBit = true;
-        for (uint32_t v : colorMap)
-            eightBit = eightBit && v <= 255;
         const unsigned v = colorMap[colour * n + index];
         return eightBit ? v * 257 : v;
     }
     // The expected 8-bit pixel of image position (x, y): colours, then Alpha.
-    std::vector<unsigned char> expected(uint32_t x, uint32_t y) const
+    std::vector<unsigned char> expected(uint32_t x, uint32_t y) const { return expected(x, y, eightBitMap()); }
+    // The same, with eightBitMap() given (a whole image's pixels look the map
+    // over once, not once a pixel).
+    std::vector<unsigned char> expected(uint32_t x, uint32_t y, bool eightBit) const
     {
         std::vector<unsigned char> px;
         const unsigned maxValue = (1u << bits) - 1u;
         if (palette()) {
             for (unsigned c = 0; c < 3; ++c)
-                px.push_back(static_cast<unsigned char>(mapEntry(at(x, y, 0), c) >> 8));
+                px.push_back(static_cast<unsigned char>(mapEntry(at(x, y, 0), c, eightBit) >> 8));
             px.push_back(static_cast<unsigned char>(extra ? at(x, y, 1) * 255u / maxValue : 255));
             return px;
         }
@@ -239,10 +247,11 @@ void expectReduced(const Image& s, const PixelPlane& plane, unsigned step)
     ASSERT_EQ(plane.size.height, int((s.height + step - 1) / step));
     const std::vector<unsigned char> got = pixelsOf(plane);
     const unsigned n = s.colours() + 1;
+    const bool eightBit = s.eightBitMap();
     int bad = 0;
     for (int Y = 0; Y < plane.size.height; ++Y)
         for (int X = 0; X < plane.size.width; ++X) {
-            const auto want = s.expected(uint32_t(X) * step, uint32_t(Y) * step);
+            const auto want = s.expected(uint32_t(X) * step, uint32_t(Y) * step, eightBit);
             for (unsigned c = 0; c < n; ++c) {
                 const unsigned char g = got[(size_t(Y) * plane.size.width + X) * n + c];
                 if (g != want[c] && ++bad < 5)

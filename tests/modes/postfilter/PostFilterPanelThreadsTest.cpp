@@ -20,8 +20,10 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <random>
+#include <tuple>
 #include <vector>
 
 #include "datastorage/core/ChannelSet.h"
@@ -72,13 +74,20 @@ using namespace Ombri::GUI::PostFilter;
 
 const ChannelSet kRgb = ChannelSet::standardChannels(ColorSpace::RGB, false);
 
+// A new plane each call; its samples are worked out once per size and seed
+// (the fixture's 1100 x 1050 photo took a quarter of the stop-path test's time
+// in this unoptimised file, made again for each of its fifteen panels).
 PixelPlane rgbPlane(int w, int h, unsigned seed)
 {
+    static std::map<std::tuple<int, int, unsigned>, std::vector<uint8_t>> made;
+    std::vector<uint8_t>& px = made[std::make_tuple(w, h, seed)];
+    if (px.empty()) {
+        px.resize(size_t(w) * size_t(h) * 3);
+        std::mt19937 rng(seed);
+        for (size_t i = 0; i < px.size(); ++i)
+            px[i] = uint8_t((i / 3 % size_t(w)) * 255 / size_t(w) / 2 + rng() % 128);
+    }
     PixelPlane p(kRgb, ctUInt8, SizeT<int>(w, h));
-    std::vector<uint8_t> px(size_t(w) * size_t(h) * 3);
-    std::mt19937 rng(seed);
-    for (size_t i = 0; i < px.size(); ++i)
-        px[i] = uint8_t((i / 3 % size_t(w)) * 255 / size_t(w) / 2 + rng() % 128);
     setData(p, RectT<int>(0, 0, w, h), px.data(), unsigned(w * 3), p.pixelFormat(cfColor));
     return p;
 }
