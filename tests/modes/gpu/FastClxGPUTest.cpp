@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <random>
 #include <set>
@@ -201,17 +202,39 @@ PixelPlane photoRgb(int w, int h, Ombri::DataStorage::ChannelType type = ctUInt8
     return makePlane({Channel::Red, Channel::Green, Channel::Blue}, type, w, h, v);
 }
 
-// The colour channels of a plane as doubles, to compare several results with.
+// The bytes of one channel (none when the plane lacks it).
+std::vector<unsigned char> rawSamples(const PixelPlane& p, Channel c)
+{
+    const DataChannel* ch = p.channelReadOnly(c);
+    if (!ch)
+        return {};
+    const int w = p.size.width, h = p.size.height, es = ch->elementSize();
+    std::vector<unsigned char> out(static_cast<size_t>(w) * static_cast<size_t>(h) * static_cast<size_t>(es));
+    Ombri::DataStorage::getData(*ch, RectT<int>(0, 0, w, h), out.data(), static_cast<unsigned>(w * es));
+    return out;
+}
+
+// The colour channels of a plane as doubles, to compare several results
+// with, and for 8 and 16 bits their bytes too: equal bytes are equal values
+// there (no NaN, no signed zero), which a byte compare finds at once.
 struct RgbSamples {
     std::vector<double> c[3];
+    std::vector<unsigned char> raw[3];
+    Ombri::DataStorage::ChannelType type;
     explicit RgbSamples(const PixelPlane& p)
-        : c{samples(p, Channel::Red), samples(p, Channel::Green), samples(p, Channel::Blue)}
+        : c{samples(p, Channel::Red), samples(p, Channel::Green), samples(p, Channel::Blue)},
+          type(p.colorChannelType())
     {
+        if (type == ctUInt8 || type == ctUInt16) {
+            int k = 0;
+            for (Channel ch : {Channel::Red, Channel::Green, Channel::Blue})
+                raw[k++] = rawSamples(p, ch);
+        }
     }
 };
 
 // The largest difference of two channels' samples (NaN against anything: 1e30).
-// Plain loops: the tests run at -O0 and compare whole pictures many times.
+// Plain loops: the tests compare whole pictures many times.
 double worstOf(const std::vector<double>& x, const std::vector<double>& y, double d)
 {
     const double* xp = x.data();
@@ -231,8 +254,18 @@ double worstRgb(const PixelPlane& a, const RgbSamples& b)
 {
     double d = 0;
     int k = 0;
-    for (Channel c : {Channel::Red, Channel::Green, Channel::Blue})
+    for (Channel c : {Channel::Red, Channel::Green, Channel::Blue}) {
+        const DataChannel* ch = a.channelReadOnly(c);
+        const std::vector<unsigned char>& rb = b.raw[k];
+        if (ch && !rb.empty() && ch->type() == b.type) {
+            const std::vector<unsigned char> ra = rawSamples(a, c);
+            if (ra.size() == rb.size() && std::memcmp(ra.data(), rb.data(), ra.size()) == 0) {
+                ++k;  // every difference 0
+                continue;
+            }
+        }
         d = worstOf(samples(a, c), b.c[k++], d);
+    }
     return d;
 }
 
