@@ -287,8 +287,8 @@ Agreement agreement(const PixelPlane& a, const PixelPlane& b, const std::vector<
 {
     Agreement g;
     const int w = a.size.width, h = a.size.height;
-    // Plain loops on the samples: the tests run at -O0 on pictures of a few
-    // million samples.
+    // Plain loops on the samples: the tables compare pictures of a few
+    // million samples, record after record.
     for (Channel c : channels) {
         const std::vector<double> x = samples(a, c), y = samples(b, c);
         const double* xp = x.data();
