@@ -324,13 +324,18 @@ void calc_avg(DataChannel& avgLum, const DataChannel& sumLum, int radius, Progre
         return;
     const int r = std::min(std::max(radius, 0), 992);
     const int block = shadowAverageBlock(r);
-    const int span = block + 2 * r;  // at most 2048
-    std::vector<float> in(static_cast<size_t>(span) * static_cast<size_t>(span));
+    // The buffers hold one block and its surround, cut to the image: a small
+    // picture does not pay for 64 MB of buffers (a block and its surround
+    // reach 2048 samples across).
+    const int span = std::min(block + 2 * r, w);  // pitch of `in`: a read row
+    const int spanRows = std::min(block + 2 * r, h);
+    const int bpitch = std::min(block, w);  // pitch of `cols` and `out`: a block row
+    std::vector<float> in(static_cast<size_t>(span) * static_cast<size_t>(spanRows));
     // Column sums of the rows read so far, one row of them per read row plus
     // a zero row: the window sum of a column is the difference of two rows.
-    std::vector<double> cols(static_cast<size_t>(span + 1) * static_cast<size_t>(block));
+    std::vector<double> cols(static_cast<size_t>(spanRows + 1) * static_cast<size_t>(bpitch));
     std::vector<double> rowPrefix(static_cast<size_t>(span) + 1);
-    std::vector<float> out(static_cast<size_t>(block) * static_cast<size_t>(block));
+    std::vector<float> out(static_cast<size_t>(bpitch) * static_cast<size_t>(std::min(block, h)));
     long long pending = 0;
     for (long long by = 0; by < h; by += block)
         for (long long bx = 0; bx < w; bx += block) {
@@ -346,8 +351,8 @@ void calc_avg(DataChannel& avgLum, const DataChannel& sumLum, int radius, Progre
                 rowPrefix[0] = 0.0;
                 for (int k = 0; k < rr.width(); ++k)
                     rowPrefix[size_t(k) + 1] = rowPrefix[size_t(k)] + row[k];
-                const double* above = &cols[static_cast<size_t>(yy) * block];
-                double* here = &cols[static_cast<size_t>(yy + 1) * block];
+                const double* above = &cols[static_cast<size_t>(yy) * bpitch];
+                double* here = &cols[static_cast<size_t>(yy + 1) * bpitch];
                 for (int x = 0; x < bw; ++x) {
                     const int gx = br.left + x;
                     const int x0 = std::max(gx - r, 0) - rr.left, x1 = std::min(gx + r, w - 1) - rr.left;
@@ -358,10 +363,10 @@ void calc_avg(DataChannel& avgLum, const DataChannel& sumLum, int radius, Progre
             for (int y = 0; y < br.height() && !stopped; ++y) {
                 const int gy = br.top + y;
                 const int y0 = std::max(gy - r, 0), y1 = std::min(gy + r, h - 1);
-                const double* lo = &cols[static_cast<size_t>(y0 - rr.top) * block];
-                const double* hi = &cols[static_cast<size_t>(y1 - rr.top + 1) * block];
+                const double* lo = &cols[static_cast<size_t>(y0 - rr.top) * bpitch];
+                const double* hi = &cols[static_cast<size_t>(y1 - rr.top + 1) * bpitch];
                 const long long rows = y1 - y0 + 1;
-                float* o = &out[static_cast<size_t>(y) * block];
+                float* o = &out[static_cast<size_t>(y) * bpitch];
                 for (int x = 0; x < bw; ++x) {
                     const int gx = br.left + x;
                     const long long n = (std::min(gx + r, w - 1) - std::max(gx - r, 0) + 1) * rows;
@@ -379,7 +384,7 @@ void calc_avg(DataChannel& avgLum, const DataChannel& sumLum, int radius, Progre
             }
             if (stopped)
                 return;
-            DataStorage::setData(avgLum, br, out.data(), static_cast<unsigned>(block * sizeof(float)));
+            DataStorage::setData(avgLum, br, out.data(), static_cast<unsigned>(bpitch * sizeof(float)));
         }
 }
 

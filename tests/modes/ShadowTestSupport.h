@@ -52,30 +52,31 @@ inline PixelPlane makePlane(const std::vector<Channel>& channels, ChannelType ty
     return p;
 }
 
-// One channel of a plane as doubles.
+// One channel of a plane as doubles. The tests compare whole pictures many
+// times over at -O0: one pass per type, no per-sample calls.
 inline std::vector<double> samples(const PixelPlane& p, Channel c)
 {
     const DataChannel* ch = p.channelReadOnly(c);
     const int w = p.size.width, h = p.size.height;
     const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
-    std::vector<double> out(n);
     if (!ch)
-        return out;
+        return std::vector<double>(n);
+    const ChannelType type = ch->type();
     const int es = ch->elementSize();
     std::vector<unsigned char> buf(n * static_cast<size_t>(es));
-    Ombri::DataStorage::getData(*ch, RectT<int>(0, 0, w, h), buf.data(), static_cast<unsigned>(w * es));
-    for (size_t i = 0; i < n; ++i) {
-        if (ch->type() == Ombri::DataStorage::ctUInt8)
-            out[i] = buf[i];
-        else if (ch->type() == Ombri::DataStorage::ctUInt16) {
-            uint16_t s;
-            std::memcpy(&s, &buf[i * 2], 2);
-            out[i] = s;
-        } else {
-            float f;
-            std::memcpy(&f, &buf[i * 4], 4);
-            out[i] = f;
-        }
+    unsigned char* const bytes = buf.data();
+    Ombri::DataStorage::getData(*ch, RectT<int>(0, 0, w, h), bytes, static_cast<unsigned>(w * es));
+    std::vector<double> out;
+    if (type == Ombri::DataStorage::ctUInt8) {
+        out.assign(bytes, bytes + n);
+    } else if (type == Ombri::DataStorage::ctUInt16) {
+        std::vector<uint16_t> s(n);
+        std::memcpy(s.data(), bytes, n * 2);
+        out.assign(s.data(), s.data() + n);
+    } else {
+        std::vector<float> f(n);
+        std::memcpy(f.data(), bytes, n * 4);
+        out.assign(f.data(), f.data() + n);
     }
     return out;
 }

@@ -8,9 +8,12 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -143,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(Table, FastClxKernel,
 // A photo-like picture: smooth light, a few objects with soft edges of a
 // pixel or two, fine texture of a few levels; per channel a little apart.
 // Values in 0..1.
-std::vector<double> photoChannel(int w, int h, unsigned seed)
+std::vector<double> makePhotoChannel(int w, int h, unsigned seed)
 {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> pos(0.0, 1.0);
@@ -168,6 +171,18 @@ std::vector<double> photoChannel(int w, int h, unsigned seed)
     return v;
 }
 
+// The same channel for every test that asks (the type tables take one photo
+// in three sample types): made once per size and seed.
+const std::vector<double>& photoChannel(int w, int h, unsigned seed)
+{
+    static std::map<std::tuple<int, int, unsigned>, std::vector<double>> made;
+    const auto key = std::make_tuple(w, h, seed);
+    auto it = made.find(key);
+    if (it == made.end())
+        it = made.emplace(key, makePhotoChannel(w, h, seed)).first;
+    return it->second;
+}
+
 double fullScaleOf(Ombri::DataStorage::ChannelType type)
 {
     return type == ctUInt8 ? 255.0 : (type == ctUInt16 ? 65535.0 : 1.0);
@@ -187,18 +202,76 @@ PixelPlane photoRgb(int w, int h, Ombri::DataStorage::ChannelType type = ctUInt8
     return makePlane({Channel::Red, Channel::Green, Channel::Blue}, type, w, h, v);
 }
 
-double worstRgb(const PixelPlane& a, const PixelPlane& b)
+// The bytes of one channel (none when the plane lacks it).
+std::vector<unsigned char> rawSamples(const PixelPlane& p, Channel c)
 {
-    double d = 0;
-    for (Channel c : {Channel::Red, Channel::Green, Channel::Blue}) {
-        const std::vector<double> x = samples(a, c), y = samples(b, c);
-        for (size_t i = 0; i < x.size(); ++i) {
-            const double e = std::fabs(x[i] - y[i]);
-            if (!(e <= d))
-                d = std::isnan(e) ? 1e30 : e;
+    const DataChannel* ch = p.channelReadOnly(c);
+    if (!ch)
+        return {};
+    const int w = p.size.width, h = p.size.height, es = ch->elementSize();
+    std::vector<unsigned char> out(static_cast<size_t>(w) * static_cast<size_t>(h) * static_cast<size_t>(es));
+    Ombri::DataStorage::getData(*ch, RectT<int>(0, 0, w, h), out.data(), static_cast<unsigned>(w * es));
+    return out;
+}
+
+// The colour channels of a plane as doubles, to compare several results
+// with, and for 8 and 16 bits their bytes too: equal bytes are equal values
+// there (no NaN, no signed zero), which a byte compare finds at once.
+struct RgbSamples {
+    std::vector<double> c[3];
+    std::vector<unsigned char> raw[3];
+    Ombri::DataStorage::ChannelType type;
+    explicit RgbSamples(const PixelPlane& p)
+        : c{samples(p, Channel::Red), samples(p, Channel::Green), samples(p, Channel::Blue)},
+          type(p.colorChannelType())
+    {
+        if (type == ctUInt8 || type == ctUInt16) {
+            int k = 0;
+            for (Channel ch : {Channel::Red, Channel::Green, Channel::Blue})
+                raw[k++] = rawSamples(p, ch);
         }
     }
+};
+
+// The largest difference of two channels' samples (NaN against anything: 1e30).
+// Plain loops: the tests compare whole pictures many times.
+double worstOf(const std::vector<double>& x, const std::vector<double>& y, double d)
+{
+    const double* xp = x.data();
+    const double* yp = y.data();
+    const size_t n = x.size();
+    for (size_t i = 0; i < n; ++i) {
+        double e = xp[i] - yp[i];
+        if (e < 0)
+            e = -e;
+        if (!(e <= d))
+            d = e != e ? 1e30 : e;
+    }
     return d;
+}
+
+double worstRgb(const PixelPlane& a, const RgbSamples& b)
+{
+    double d = 0;
+    int k = 0;
+    for (Channel c : {Channel::Red, Channel::Green, Channel::Blue}) {
+        const DataChannel* ch = a.channelReadOnly(c);
+        const std::vector<unsigned char>& rb = b.raw[k];
+        if (ch && !rb.empty() && ch->type() == b.type) {
+            const std::vector<unsigned char> ra = rawSamples(a, c);
+            if (ra.size() == rb.size() && std::memcmp(ra.data(), rb.data(), ra.size()) == 0) {
+                ++k;  // every difference 0
+                continue;
+            }
+        }
+        d = worstOf(samples(a, c), b.c[k++], d);
+    }
+    return d;
+}
+
+double worstRgb(const PixelPlane& a, const PixelPlane& b)
+{
+    return worstRgb(a, RgbSamples(b));
 }
 
 // How two results of the colour channels agree, apart for the band of
@@ -214,20 +287,37 @@ Agreement agreement(const PixelPlane& a, const PixelPlane& b, const std::vector<
 {
     Agreement g;
     const int w = a.size.width, h = a.size.height;
+    // Plain loops on the samples: the tables compare pictures of a few
+    // million samples, record after record.
     for (Channel c : channels) {
         const std::vector<double> x = samples(a, c), y = samples(b, c);
-        for (int yy = 0; yy < h; ++yy)
+        const double* xp = x.data();
+        const double* yp = y.data();
+        for (int yy = 0; yy < h; ++yy) {
+            const bool edgeRow = yy < border || yy >= h - border;
+            const size_t row = static_cast<size_t>(yy) * w;
             for (int xx = 0; xx < w; ++xx) {
-                const size_t i = static_cast<size_t>(yy) * w + xx;
-                const double e = std::fabs(x[i] - y[i]);
-                const double d = std::isnan(e) ? 1e30 : e;
-                const bool edge = xx < border || yy < border || xx >= w - border || yy >= h - border;
-                double& worst = edge ? g.worstEdges : g.worstInside;
-                worst = std::max(worst, d);
-                (edge ? g.edges : g.inside) += 1;
-                if (x[i] == y[i])
-                    (edge ? g.edgesSame : g.insideSame) += 1;
+                const size_t i = row + xx;
+                double e = xp[i] - yp[i];
+                if (e < 0)
+                    e = -e;
+                const double d = e != e ? 1e30 : e;
+                const bool edge = edgeRow || xx < border || xx >= w - border;
+                if (edge) {
+                    if (g.worstEdges < d)
+                        g.worstEdges = d;
+                    ++g.edges;
+                    if (xp[i] == yp[i])
+                        ++g.edgesSame;
+                } else {
+                    if (g.worstInside < d)
+                        g.worstInside = d;
+                    ++g.inside;
+                    if (xp[i] == yp[i])
+                        ++g.insideSame;
+                }
             }
+        }
     }
     return g;
 }
@@ -286,6 +376,7 @@ TEST_P(FastClxAgreement, MatchesTheProcessorToTheEdges)
     const DataPyramid pyramid(photoRgb(1100, 700, type));
     const RectT<int> rect(0, 0, 1100, 700);
     const double scale = fullScaleOf(type);
+    const RgbSamples sourceSamples{PixelPlane(pyramid.level(0))};
     for (const s_FastClxOpt& o : agreementRecords()) {
         PixelPlane cpu;
         Agreement g;
@@ -299,7 +390,7 @@ TEST_P(FastClxAgreement, MatchesTheProcessorToTheEdges)
         EXPECT_EQ(std::max(g.worstInside, g.worstEdges), 0.0);
         EXPECT_EQ(g.shareSame(), 1.0);
         // Something happened (amount 0 with the curves at their ends too).
-        EXPECT_GT(worstRgb(cpu, PixelPlane(pyramid.level(0))), 2.0 * scale / 255.0);
+        EXPECT_GT(worstRgb(cpu, sourceSamples), 2.0 * scale / 255.0);
     }
 }
 
@@ -337,7 +428,11 @@ PixelPlane flatRgb(FlatPicture picture, int w, int h, Ombri::DataStorage::Channe
     std::uniform_real_distribution<double> noise(0.0, 1.0);
     std::vector<std::vector<double>> v;
     for (unsigned k = 0; k < 3; ++k) {
-        std::vector<double> c = photoChannel(w, h, 50u + k);
+        // The photo under the clipped highlights; every other picture sets
+        // each sample itself.
+        std::vector<double> c = picture == FlatPicture::ClippedHighlights
+                                    ? photoChannel(w, h, 50u + k)
+                                    : std::vector<double>(static_cast<size_t>(w) * static_cast<size_t>(h));
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 double& s = c[static_cast<size_t>(y) * w + x];
@@ -422,7 +517,12 @@ TEST(FastClxGpu, AFlatImageStaysFlat)
         const double first = samples(gpu, Channel::Red)[0];
         for (Channel c : {Channel::Red, Channel::Green, Channel::Blue}) {
             const std::vector<double> g = samples(gpu, c), p = samples(cpu, c);
-            for (size_t i = 0; i < g.size(); ++i) {
+            // The first sample that is not the flat level or not the
+            // processor's (an assertion per sample costs seconds at -O0).
+            size_t i = 0;
+            while (i < g.size() && g[i] == first && g[i] == p[i])
+                ++i;
+            if (i < g.size()) {
                 ASSERT_EQ(g[i], first) << "at " << i % 700 << "," << i / 700;
                 ASSERT_EQ(g[i], p[i]) << "at " << i % 700 << "," << i / 700;
             }
@@ -552,6 +652,9 @@ TEST(FastClxGpu, EveryFailingStepOwesOneRetryAndLeavesThePlane)
         for (RectModeGpu::Entry e : RectModeGpu::kEntries)
             clean[static_cast<int>(e)] = count.calls(e);
     }
+    // Every failed run must leave the plane as it was: the original's
+    // samples, read once.
+    const RgbSamples originalSamples(original);
     std::set<std::string> texts;
     for (RectModeGpu::Entry e : RectModeGpu::kEntries)
         for (int k = 1; k <= clean[static_cast<int>(e)]; ++k) {
@@ -571,7 +674,7 @@ TEST(FastClxGpu, EveryFailingStepOwesOneRetryAndLeavesThePlane)
             EXPECT_TRUE(layer->getRetry());
             EXPECT_FALSE(layer->getRetry());
             EXPECT_TRUE(layer->isReady());
-            EXPECT_EQ(worstRgb(p, original), 0.0);
+            EXPECT_EQ(worstRgb(p, originalSamples), 0.0);
             texts.insert(f.lastFailure());
             RectModeGpu::restore(layer);
         }
