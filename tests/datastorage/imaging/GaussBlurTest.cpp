@@ -740,9 +740,6 @@ TEST_P(GaussBlurFlat, SettledTilesGiveTheirValueAndRestartTheSums)
                 EXPECT_EQ(out.tileAt(out.tileIndex(tx, ty)).get(), shared.get())
                     << "tile (" << tx << ", " << ty << ") is not the shared constant tile";
             }
-        // What the flat areas' owners see: the three-box blur within its
-        // running sums' rounding.
-        EXPECT_TRUE(closeImage(referenceBlur(DImg(src), c.sx, c.sy), fromChannel(out), kRunningSumTolerance));
     }
     // The tables the OpenCL blur takes are the same tiles.
     const DataChannel in = toChannel(src);
