@@ -186,6 +186,9 @@ const ProcessorCase kProcessorCases[] = {
     // The read area of the rectangle is cut by every edge of the image;
     // megatiles of 48 x 32 in both directions.
     {"cut_by_every_edge", 150, 120, RectT<int>(1, 2, 148, 119), {48, 32}},
+};
+
+const ProcessorCase kFlatCases[] = {
     // Settled tiles in megatiles of every shape: their lanes' strips side by
     // side (a call starting off the 8-line vectors), runs of them carried
     // across megatiles, flat areas after noise on both axes.
@@ -196,19 +199,28 @@ const ProcessorCase kProcessorCases[] = {
     {"clipped_highlights", 640, 450, RectT<int>(), {512, 512}, 5},
 };
 
+std::string processorCaseName(const ::testing::TestParamInfo<std::tuple<ProcessorCase, float>>& i)
+{
+    std::string s = std::to_string(std::get<1>(i.param));
+    s = s.substr(0, s.find_last_not_of('0') + 1);
+    if (!s.empty() && s.back() == '.')
+        s.pop_back();
+    for (char& ch : s)
+        if (ch == '.')
+            ch = '_';
+    return std::string(std::get<0>(i.param).name) + "_sigma" + s;
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, BlurAgainstProcessor,
                          ::testing::Combine(::testing::ValuesIn(kProcessorCases),
                                             ::testing::Values(0.3f, 1.0f, 3.6f, 10.0f, 30.0f, 100.0f)),
-                         [](const ::testing::TestParamInfo<std::tuple<ProcessorCase, float>>& i) {
-                             std::string s = std::to_string(std::get<1>(i.param));
-                             s = s.substr(0, s.find_last_not_of('0') + 1);
-                             if (!s.empty() && s.back() == '.')
-                                 s.pop_back();
-                             for (char& ch : s)
-                                 if (ch == '.')
-                                     ch = '_';
-                             return std::string(std::get<0>(i.param).name) + "_sigma" + s;
-                         });
+                         processorCaseName);
+// The settled tiles at Prepress's fine blur, a middle, a wide and a box wider
+// than most pictures' flat areas.
+INSTANTIATE_TEST_SUITE_P(Flat, BlurAgainstProcessor,
+                         ::testing::Combine(::testing::ValuesIn(kFlatCases),
+                                            ::testing::Values(0.5f, 3.6f, 30.0f, 100.0f)),
+                         processorCaseName);
 
 // However a call is cut into megatiles, every sample comes out the same: the
 // running sums go on across megatiles rather than start again at each one.
