@@ -325,17 +325,12 @@ void calc_avg(DataChannel& avgLum, const DataChannel& sumLum, int radius, Progre
     const int r = std::min(std::max(radius, 0), 992);
     const int block = shadowAverageBlock(r);
     const int span = block + 2 * r;  // at most 2048
-    // The buffers hold what a block reads and writes, no more: an image
-    // smaller than the block (a preset thumbnail) would otherwise clear some
-    // 64 MB for each average.
-    const int inW = std::min(span, w), inH = std::min(span, h);
-    const int outW = std::min(block, w), outH = std::min(block, h);
-    std::vector<float> in(static_cast<size_t>(inW) * static_cast<size_t>(inH));
+    std::vector<float> in(static_cast<size_t>(span) * static_cast<size_t>(span));
     // Column sums of the rows read so far, one row of them per read row plus
     // a zero row: the window sum of a column is the difference of two rows.
-    std::vector<double> cols(static_cast<size_t>(inH + 1) * static_cast<size_t>(outW));
-    std::vector<double> rowPrefix(static_cast<size_t>(inW) + 1);
-    std::vector<float> out(static_cast<size_t>(outW) * static_cast<size_t>(outH));
+    std::vector<double> cols(static_cast<size_t>(span + 1) * static_cast<size_t>(block));
+    std::vector<double> rowPrefix(static_cast<size_t>(span) + 1);
+    std::vector<float> out(static_cast<size_t>(block) * static_cast<size_t>(block));
     long long pending = 0;
     for (long long by = 0; by < h; by += block)
         for (long long bx = 0; bx < w; bx += block) {
@@ -343,16 +338,16 @@ void calc_avg(DataChannel& avgLum, const DataChannel& sumLum, int radius, Progre
                                 int(std::min<long long>(by + block, h)));
             const RectT<int> rr(std::max(br.left - r, 0), std::max(br.top - r, 0), std::min(br.right + r, w),
                                 std::min(br.bottom + r, h));
-            DataStorage::getData(sumLum, rr, in.data(), static_cast<unsigned>(inW * sizeof(float)));
+            DataStorage::getData(sumLum, rr, in.data(), static_cast<unsigned>(span * sizeof(float)));
             const int bw = br.width();
             std::fill(cols.begin(), cols.begin() + bw, 0.0);
             for (int yy = 0; yy < rr.height(); ++yy) {
-                const float* row = &in[static_cast<size_t>(yy) * inW];
+                const float* row = &in[static_cast<size_t>(yy) * span];
                 rowPrefix[0] = 0.0;
                 for (int k = 0; k < rr.width(); ++k)
                     rowPrefix[size_t(k) + 1] = rowPrefix[size_t(k)] + row[k];
-                const double* above = &cols[static_cast<size_t>(yy) * outW];
-                double* here = &cols[static_cast<size_t>(yy + 1) * outW];
+                const double* above = &cols[static_cast<size_t>(yy) * block];
+                double* here = &cols[static_cast<size_t>(yy + 1) * block];
                 for (int x = 0; x < bw; ++x) {
                     const int gx = br.left + x;
                     const int x0 = std::max(gx - r, 0) - rr.left, x1 = std::min(gx + r, w - 1) - rr.left;
@@ -363,10 +358,10 @@ void calc_avg(DataChannel& avgLum, const DataChannel& sumLum, int radius, Progre
             for (int y = 0; y < br.height() && !stopped; ++y) {
                 const int gy = br.top + y;
                 const int y0 = std::max(gy - r, 0), y1 = std::min(gy + r, h - 1);
-                const double* lo = &cols[static_cast<size_t>(y0 - rr.top) * outW];
-                const double* hi = &cols[static_cast<size_t>(y1 - rr.top + 1) * outW];
+                const double* lo = &cols[static_cast<size_t>(y0 - rr.top) * block];
+                const double* hi = &cols[static_cast<size_t>(y1 - rr.top + 1) * block];
                 const long long rows = y1 - y0 + 1;
-                float* o = &out[static_cast<size_t>(y) * outW];
+                float* o = &out[static_cast<size_t>(y) * block];
                 for (int x = 0; x < bw; ++x) {
                     const int gx = br.left + x;
                     const long long n = (std::min(gx + r, w - 1) - std::max(gx - r, 0) + 1) * rows;
@@ -384,7 +379,7 @@ void calc_avg(DataChannel& avgLum, const DataChannel& sumLum, int radius, Progre
             }
             if (stopped)
                 return;
-            DataStorage::setData(avgLum, br, out.data(), static_cast<unsigned>(outW * sizeof(float)));
+            DataStorage::setData(avgLum, br, out.data(), static_cast<unsigned>(block * sizeof(float)));
         }
 }
 
