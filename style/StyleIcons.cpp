@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFrame>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -122,11 +123,10 @@ QPixmap renderSvgPixmap(QSvgRenderer& renderer, const QSize& size, double scale)
     return QPixmap::fromImage(image);
 }
 
-QIcon loadStateIcon(const QString& prefix, const QSize& size, double scale)
-{
-    if (prefix.isEmpty())
-        return QIcon();
+namespace {
 
+QIcon readStateIcon(const QString& prefix, const QSize& size, double scale)
+{
     const QPixmap plain = loadRaster(prefix + QLatin1String(".png"), size, scale);
     if (!plain.isNull()) {
         QIcon icon;
@@ -163,6 +163,39 @@ QIcon loadStateIcon(const QString& prefix, const QSize& size, double scale)
     return loadStateSet(normal, [&](const char* suffix) {
         return loadRaster(prefix + QLatin1String(suffix) + QLatin1String(".png"), size, scale);
     });
+}
+
+// The icons read from the program's resources, by prefix, size and scale. The
+// pixmaps go with the application object.
+QHash<QString, QIcon>& resourceIcons()
+{
+    static QHash<QString, QIcon>* icons = [] {
+        auto* made = new QHash<QString, QIcon>;
+        qAddPostRoutine([] { resourceIcons().clear(); });
+        return made;
+    }();
+    return *icons;
+}
+
+} // namespace
+
+QIcon loadStateIcon(const QString& prefix, const QSize& size, double scale)
+{
+    if (prefix.isEmpty())
+        return QIcon();
+    // The resources do not change while the program runs: each of their sets
+    // is read and drawn once for a size and scale, not again for every window
+    // and dialog that shows it.
+    if (!prefix.startsWith(QLatin1String(":/")))
+        return readStateIcon(prefix, size, scale);
+    const QString key = prefix + QStringLiteral("|%1x%2|%3").arg(size.width()).arg(size.height()).arg(scale, 0, 'g', 17);
+    QHash<QString, QIcon>& icons = resourceIcons();
+    const auto known = icons.constFind(key);
+    if (known != icons.constEnd())
+        return *known;
+    const QIcon icon = readStateIcon(prefix, size, scale);
+    icons.insert(key, icon);
+    return icon;
 }
 
 QIcon iconByPrefix(const QString& name, const QSize& size)

@@ -71,6 +71,7 @@ namespace TextsWalkTestFile {
 using namespace Ombri;
 using namespace Ombri::Document::FileFormat;
 using MainWindowTestSupport::clearPendingQuit;
+using MainWindowTestSupport::settle;
 using MainWindowTestSupport::waitFor;
 
 namespace {
@@ -480,7 +481,7 @@ public:
     int runDialog(QDialog* dialog) override
     {
         dialog->show();
-        QTest::qWait(50);
+        settle(dialog);
         if (onDialog)
             onDialog(dialog);
         dialog->hide();
@@ -519,7 +520,7 @@ public:
     }
     void takeWindow(const QString& window)
     {
-        QTest::qWait(50);
+        settle(main.get());
         const size_t first = texts.seen.size();
         take(window, main.get());
         if (QMenuBar* bar = main->menuBar())
@@ -575,7 +576,7 @@ public:
     }
     void collectFileDialog(const QString& window, OmbriFileDialog& dialog)
     {
-        QTest::qWait(50);
+        settle(&dialog);
         take(window, &dialog);
         texts.menu(window, QStringLiteral("sortMenu"), &dialog.sortMenu());
         for (QAction* a : dialog.findChildren<QAction*>())
@@ -592,7 +593,8 @@ public:
             take(window, d);
         };
         open();
-        QTest::qWait(50);
+        // A dialog may be opened by a queued call.
+        settle(main.get());
         services.onDialog = nullptr;
         EXPECT_EQ(shown, 1) << "the dialog did not show";
     }
@@ -607,7 +609,7 @@ public:
         main = std::make_unique<PluginUI>(nullptr, nullptr, &services);
         main->resize(1100, 800);
         main->show();
-        QTest::qWait(50);
+        settle(main.get());
         start = main->PLtextInfo->toHtml();
         take(QStringLiteral("start"), main.get());
 
@@ -711,12 +713,11 @@ const std::vector<Walk::Window>& Walk::windows()
                      types->setCurrentIndex(i);
                      emit types->activated(i);
                      emit types->textActivated(types->itemText(i));
-                     QTest::qWait(30);
+                     settle(&dialog);
                      dialog.buttonOptions()->click();
-                     QTest::qWait(50);
                      w.collectFileDialog(QStringLiteral("save dialog"), dialog);
                      dialog.buttonOptions()->click();
-                     QTest::qWait(30);
+                     settle(&dialog);
                  }
                  dialog.reject();
              });

@@ -1,9 +1,11 @@
 #pragma once
 // Helpers of the tests that drive the real main window in process.
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QImage>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
 
 #include <functional>
 
@@ -15,6 +17,25 @@ inline bool waitFor(const std::function<bool()>& done, int ms = 60000)
     for (int i = 0; i < ms / 5 && !done(); ++i)
         QTest::qWait(5);
     return done();
+}
+
+// Runs the event loop until `widget`'s window is on the screen (at most `ms`
+// milliseconds) and nothing is left to handle: every posted event (layout
+// requests, deferred updates and paints, queued calls) and every timer that
+// is due, until one pass finds none. A timer due later, or a thread still at
+// work, is not waited for.
+inline void settle(QWidget* widget, int ms = 10000)
+{
+    QWidget* window = widget->window();
+    if (window->isVisible())
+        QTest::qWaitForWindowExposed(window, ms);
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    for (int passes = 0; passes < 1000; ++passes) {
+        const bool handled = dispatcher->processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!handled)
+            return;
+    }
 }
 
 // A window closed by an earlier test asked the application to quit, which

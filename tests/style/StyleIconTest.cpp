@@ -254,6 +254,24 @@ TEST(StyleIconTest, ShippedIconsResolveInEveryTheme)
     useTheme("OmbriStyle", 1.0);
 }
 
+// The resources' icons are read once for a size and scale: every window and
+// dialog that shows one gets the same pixmaps; another size or scale is read
+// anew at its own size.
+TEST(StyleIconTest, ResourceIconsAreReadOncePerSizeAndScale)
+{
+    const QString prefix = QStringLiteral(":/Styles/OmbriStyle/testicons/themed");
+    const QIcon first = loadStateIcon(prefix, QSize(16, 16), 1.0);
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(loadStateIcon(prefix, QSize(16, 16), 1.0).cacheKey(), first.cacheKey());
+    EXPECT_EQ(first.actualSize(QSize(64, 64)), QSize(16, 16));
+    const QIcon doubled = loadStateIcon(prefix, QSize(16, 16), 2.0);
+    EXPECT_NE(doubled.cacheKey(), first.cacheKey());
+    EXPECT_EQ(doubled.actualSize(QSize(64, 64)), QSize(32, 32));
+    EXPECT_EQ(loadStateIcon(prefix, QSize(8, 8), 1.0).actualSize(QSize(64, 64)), QSize(8, 8));
+    // A missing set stays missing.
+    EXPECT_TRUE(loadStateIcon(QStringLiteral(":/Styles/OmbriStyle/testicons/none"), QSize(16, 16), 1.0).isNull());
+}
+
 TEST(StyleIconTest, SkinImagesAreCachedUnderTheirFullPath)
 {
     useTheme("OmbriStyle", 1.0);
