@@ -8,8 +8,9 @@
 // `bounds` count as the nearest sample on its border. The running sums run
 // from the start of each line of the read area, with one exception: a tile
 // whose input is one finite value over the whole reach of the filter (a
-// "settled" tile: constant, and so is every tile within passes * r along the
-// line, a run of constant tiles holding one value) is neither read nor
+// "settled" tile: constant, and so are the (passes * r) / 64 + 1 tiles on
+// either side along the line, a run of constant tiles holding one value) is
+// neither read nor
 // computed. Every pass gives it that value, exactly what the filter gives a
 // constant, and the running sums restart from it; the output tile becomes a
 // shared constant tile. The y passes find their constant tiles in the source,
