@@ -42,9 +42,12 @@ AtomicFile::~AtomicFile()
         ::unlink(QFile::encodeName(m_tempPath).constData());
 }
 
-bool AtomicFile::failErrno(const QString& what)
+bool AtomicFile::failErrno()
 {
-    m_error = QStringLiteral("%1: %2").arg(what, QString::fromLocal8Bit(std::strerror(errno)));
+    // The message names the file being saved, whatever step failed (the one a
+    // link points to, as the read-only refusal does): the temporary name is
+    // this class's own business, never a file the user chose.
+    m_error = QStringLiteral("%1: %2").arg(m_target, QString::fromLocal8Bit(std::strerror(errno)));
     return false;
 }
 
@@ -76,12 +79,12 @@ bool AtomicFile::create()
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
-            return failErrno(name);
+            return failErrno();
         }
         m_fd = fd;
         m_tempPath = name;
         if (keepMode && ::fchmod(fd, mode) != 0)
-            return failErrno(name);
+            return failErrno();
         if (!m_file.open(fd, QIODevice::ReadWrite, QFileDevice::DontCloseHandle)) {
             m_error = m_file.errorString();
             return false;
@@ -89,7 +92,7 @@ bool AtomicFile::create()
         return true;
     }
     errno = EEXIST;
-    return failErrno(m_target + QStringLiteral(".tmp"));
+    return failErrno();
 }
 
 bool AtomicFile::commit()
@@ -102,14 +105,14 @@ bool AtomicFile::commit()
     }
     m_file.close();
     if (::fsync(m_fd) != 0)
-        return failErrno(m_tempPath);
+        return failErrno();
     if (::close(m_fd) != 0) {
         m_fd = -1;
-        return failErrno(m_tempPath);
+        return failErrno();
     }
     m_fd = -1;
     if (::rename(QFile::encodeName(m_tempPath).constData(), QFile::encodeName(m_target).constData()) != 0)
-        return failErrno(m_target);
+        return failErrno();
     m_done = true;
     const QString folder = QFileInfo(m_target).absolutePath();
     const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

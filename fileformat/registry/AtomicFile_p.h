@@ -20,7 +20,8 @@ public:
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
-    // Creates the temporary file; false with errorString() set. A read-only
+    // Creates the temporary file; false with errorString() set, which names the
+    // target (never the temporary name). A read-only
     // target is refused here, before anything is created.
     bool create();
     QFile& device() { return m_file; }
@@ -31,7 +32,7 @@ public:
     const QString& temporaryPath() const { return m_tempPath; }
 
 private:
-    bool failErrno(const QString& what);
+    bool failErrno();
 
     QString m_target;  // symbolic links resolved
     QString m_tempPath;

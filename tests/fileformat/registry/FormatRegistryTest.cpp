@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QBuffer>
 
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -474,12 +476,53 @@ TEST(FormatRegistry, FailedSavesLeaveTheOriginal)
         FileFormatBase::OptionsPtr options =
             r->GetNativeSaveOptions(locked + "/photo.png", smallPlane(), shared_ptr<MetaData>());
         EXPECT_FALSE(r->Save(options, nullptr));
-        EXPECT_TRUE(r->lastError().contains("photo.png.tmp")) << r->lastError().toStdString();
+        EXPECT_EQ(r->lastError(), locked + "/photo.png: " + QString::fromLocal8Bit(std::strerror(EACCES)));
         EXPECT_EQ(warnings().size(), 1u);
         ::chmod(QFile::encodeName(locked).constData(), 0700);
         EXPECT_EQ(listFolder(locked), (QStringList{"photo.png"}));
         EXPECT_EQ(readFile(locked + "/photo.png"), QByteArray("old"));
     }
+}
+
+// A save that cannot make its temporary file is refused naming the file the
+// user chose, with the reason, and never the temporary name the user did not.
+TEST(FormatRegistry, SaveRefusalsNameTheChosenFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString taken = dir.filePath("taken");
+    ASSERT_TRUE(QDir().mkdir(taken));
+    writeFile(taken + "/photo.png", "old");
+    // Every temporary name beside the target is in use.
+    writeFile(taken + "/photo.png.tmp", "mine");
+    for (int i = 1; i <= 100; ++i)
+        writeFile(taken + "/photo.png.tmp" + QString::number(i), "mine");
+    writeFile(dir.filePath("plain"), "a file, not a folder");
+    const struct {
+        const char* name;
+        QString target;
+        int error;
+    } cases[] = {
+        {"missing folder", dir.filePath("gone/photo.png"), ENOENT},
+        {"a file in place of the folder", dir.filePath("plain/photo.png"), ENOTDIR},
+        {"every temporary name taken", taken + "/photo.png", EEXIST},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WarningCapture capture;
+        Registry r;
+        FileFormatBase::OptionsPtr options = r->GetNativeSaveOptions(c.target, smallPlane(), shared_ptr<MetaData>());
+        ASSERT_FALSE(options.isNull());
+        EXPECT_FALSE(r->Save(options, nullptr));
+        const QString message = c.target + ": " + QString::fromLocal8Bit(std::strerror(c.error));
+        EXPECT_EQ(r->lastError(), message);
+        EXPECT_FALSE(r->lastError().contains(".tmp")) << r->lastError().toStdString();
+        EXPECT_EQ(warnings(), (std::vector<QString>{"Error: " + message}));
+        EXPECT_TRUE(r.png->savedChannels.isEmpty()) << "the format never wrote";
+    }
+    EXPECT_EQ(readFile(taken + "/photo.png"), QByteArray("old"));
+    EXPECT_EQ(listFolder(taken).size(), 102);
+    EXPECT_EQ(readFile(taken + "/photo.png.tmp"), QByteArray("mine"));
 }
 
 TEST(FormatRegistry, SaveWithoutConverterWritesNothing)
