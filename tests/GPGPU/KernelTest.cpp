@@ -22,12 +22,17 @@ __kernel __attribute__((reqd_work_group_size(16, 16, 1))) void fixed16(__global 
 { a[get_global_id(1) * get_global_size(0) + get_global_id(0)] = v; }
 )";
 
-// One small program for every test here, built once.
+// One small program for every test here, built once per context: a test that
+// ends in a GPU failure makes the next test's layer create a new context, and
+// a kernel of the old one would not launch on the new queue.
 cl_program testProgram(OpenCLlayout& layer)
 {
     static cl_program program = nullptr;
-    if (program)
+    static cl_context context = nullptr;
+    if (program && context == layer.context)
         return program;
+    program = nullptr;
+    context = layer.context;
     const QString path =
         GpgpuTest::writeFile(GpgpuTest::tempRoot() + QStringLiteral("/kernels/probe.cl"), QByteArray(kSource));
     if (!layer.LoadSourceToProgram(program, path.toUtf8().constData(), "KernelProbe", "", false))
