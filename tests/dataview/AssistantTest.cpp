@@ -424,6 +424,10 @@ TEST_F(RulerPaintTest, UnitActionsAndTheCornerDoubleClick)
     assistant().SetOrigin(IPoint(100, 200));
     QWidget* corner = assistant().Corner();
     QTest::mouseDClick(corner, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+    // The double click of a real mouse ends in a release. QTest sends none, and
+    // the application would keep the button down for every later test.
+    QTest::mouseRelease(corner, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+    ASSERT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
     EXPECT_EQ(assistant().Origin(), IPoint(0, 0));
     EXPECT_TRUE(r->IsDirty());
 }

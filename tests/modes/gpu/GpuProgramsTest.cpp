@@ -110,6 +110,59 @@ std::vector<Shown> compileWatched(OpenCLlayout& layer, std::function<void(int)> 
     return values;
 }
 
+// The programs just built run: Prepress, Clarifex and Smart Correction on the
+// device in every sample type, no step failing. Their first launches are
+// where PoCL specialises each kernel for its work-group size, into the run's
+// cache: the other OpenCL processes find the kernels ready.
+void theModesRunOnTheProgramsBuilt(OpenCLlayout* layer)
+{
+    Ombri::Modes::PrepareModeKernels();
+    layer->BeginCompile(nullptr);
+    ASSERT_TRUE(layer->isReady());
+    using namespace Ombri::Document::Filters;
+    using Ombri::DataStorage::ColorSpace;
+    using Ombri::DataStorage::DataPyramid;
+    using Ombri::DataStorage::PixelPlane;
+    using Ombri::DataStorage::ProgressData;
+    const int w = 120, h = 90;
+    const Ombri::RectT<int> rect(0, 0, w, h);
+    for (int type : {-1, -2, -3}) {
+        SCOPED_TRACE(type);
+        const PixelPlane src = ClarifexGpuTest::photoPlane(ColorSpace::RGB, type, w, h, 7);
+        const DataPyramid pyramid(src);
+        QString message;
+        {
+            layer->set_useGPU(true);
+            PixelPlane out;
+            s_FastClxCache cache;
+            ProgressData progress;
+            EXPECT_TRUE(FastClxCore(rect, pyramid, s_FastClxOpt(), out, cache, &progress, message, false));
+            EXPECT_FALSE(progress.gpuFailed.load());
+        }
+        {
+            layer->set_useGPU(true);
+            PixelPlane out(src);
+            ProgressData progress;
+            EXPECT_TRUE(EnhanceFastLaplaceCore(pyramid, s_clarifexFastLaplaceOpt(), out, &progress, message, false,
+                                               false));
+            EXPECT_FALSE(progress.gpuFailed.load());
+        }
+        {
+            layer->set_useGPU(true);
+            s_shadowOpt o;
+            for (size_t i = 0; i < o.amounts.size(); ++i)
+                o.amounts[i] = {20 + 13 * static_cast<int>(i), 90 - 11 * static_cast<int>(i)};
+            o.radius = 10;
+            PixelPlane out;
+            s_shadowCache cache;
+            ProgressData progress;
+            EXPECT_TRUE(ShadowCore(rect, pyramid, o, out, cache, &progress, message, false));
+            EXPECT_FALSE(progress.gpuFailed.load());
+        }
+        EXPECT_TRUE(layer->get_useGPU());
+    }
+}
+
 TEST(GpuProgramsOfTheRun, BuildFromEmptyCachesWithProgressAndCancel)
 {
     if (qgetenv("OMBRI_TEST_GPU_CACHE_FILL") != "1")
@@ -209,63 +262,13 @@ TEST(GpuProgramsOfTheRun, BuildFromEmptyCachesWithProgressAndCancel)
     for (const CompileTaskType& job : all)
         EXPECT_NE(*job.programSlot, nullptr) << job.cacheName;
     EXPECT_EQ(visible<compileprogressui>(), nullptr);
+
+    // Run the modes on them here, not in a test of their own: whichever of two
+    // tests ran first would fill the caches that the start from empty caches
+    // needs empty (the entry's tests may run shuffled).
+    theModesRunOnTheProgramsBuilt(layer);
 }
 
-// The programs just built run: Prepress, Clarifex and Smart Correction on the
-// device in every sample type, no step failing. Their first launches are
-// where PoCL specialises each kernel for its work-group size, into the run's
-// cache: the other OpenCL processes find the kernels ready.
-TEST(GpuProgramsOfTheRun, TheModesRunOnTheProgramsBuilt)
-{
-    if (qgetenv("OMBRI_TEST_GPU_CACHE_FILL") != "1")
-        GTEST_SKIP() << "runs on the programs its entry built: run by that ctest entry";
-    GPGPU_REQUIRE_LAYER(layer);
-    Ombri::Modes::PrepareModeKernels();
-    layer->BeginCompile(nullptr);
-    ASSERT_TRUE(layer->isReady());
-    using namespace Ombri::Document::Filters;
-    using Ombri::DataStorage::ColorSpace;
-    using Ombri::DataStorage::DataPyramid;
-    using Ombri::DataStorage::PixelPlane;
-    using Ombri::DataStorage::ProgressData;
-    const int w = 120, h = 90;
-    const Ombri::RectT<int> rect(0, 0, w, h);
-    for (int type : {-1, -2, -3}) {
-        SCOPED_TRACE(type);
-        const PixelPlane src = ClarifexGpuTest::photoPlane(ColorSpace::RGB, type, w, h, 7);
-        const DataPyramid pyramid(src);
-        QString message;
-        {
-            layer->set_useGPU(true);
-            PixelPlane out;
-            s_FastClxCache cache;
-            ProgressData progress;
-            EXPECT_TRUE(FastClxCore(rect, pyramid, s_FastClxOpt(), out, cache, &progress, message, false));
-            EXPECT_FALSE(progress.gpuFailed.load());
-        }
-        {
-            layer->set_useGPU(true);
-            PixelPlane out(src);
-            ProgressData progress;
-            EXPECT_TRUE(EnhanceFastLaplaceCore(pyramid, s_clarifexFastLaplaceOpt(), out, &progress, message, false,
-                                               false));
-            EXPECT_FALSE(progress.gpuFailed.load());
-        }
-        {
-            layer->set_useGPU(true);
-            s_shadowOpt o;
-            for (size_t i = 0; i < o.amounts.size(); ++i)
-                o.amounts[i] = {20 + 13 * static_cast<int>(i), 90 - 11 * static_cast<int>(i)};
-            o.radius = 10;
-            PixelPlane out;
-            s_shadowCache cache;
-            ProgressData progress;
-            EXPECT_TRUE(ShadowCore(rect, pyramid, o, out, cache, &progress, message, false));
-            EXPECT_FALSE(progress.gpuFailed.load());
-        }
-        EXPECT_TRUE(layer->get_useGPU());
-    }
-}
 
 } // namespace
 
