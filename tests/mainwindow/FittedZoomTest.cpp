@@ -23,6 +23,7 @@
 #include "mainwindow/ActionSet.h"
 #include "mainwindow/ModeTable.h"
 #include "mainwindow/PluginUI.h"
+#include "mainwindow/ProgramMain.h"
 #include "mainwindow/WindowServices.h"
 #include "tests/mainwindow/WindowTestSupport.h"
 #include "utils/ImageScale.h"
@@ -88,16 +89,22 @@ protected:
         SetFileDialogInterface(nullptr);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    void open(int mode, int splitModeNum, const QString& path)
+    // Through the open command, or as `main` hands a path of the command line
+    // to the window it has just shown.
+    void open(int mode, int splitModeNum, const QString& path, bool commandLine = false)
     {
         QSettings& s = qobject_cast<OmbriApplication*>(QCoreApplication::instance())->settings();
         s.setValue("currentUserMode", mode);
         s.setValue("splitModeNum", splitModeNum);
         window = std::make_unique<PluginUI>(nullptr, nullptr, &services);
         window->show();
-        QTest::qWait(20);
-        dialogs.openPath = path;
-        window->actions()->fileLoadAction()->trigger();
+        if (commandLine) {
+            ProgramMain::postOpenRequests(QStringList{QStringLiteral("clarifex"), path}, window.get());
+        } else {
+            QTest::qWait(20);
+            dialogs.openPath = path;
+            window->actions()->fileLoadAction()->trigger();
+        }
         ASSERT_TRUE(waitFor([&] { return !window->loading(); })) << "the load did not end";
         ASSERT_TRUE(waitFor([&] { return window->workspace().filter() != nullptr; })) << "no mode filter";
         ASSERT_TRUE(waitFor([&] { return window->mainView->updatesEnabled(); })) << "the view stays held";
@@ -147,7 +154,7 @@ protected:
 
 // Rows: the mode, the stored split layout (1 tabs, 2 divided left and right,
 // 3 side by side, 4 divided above and below), the width of the picture the
-// mode shows first.
+// mode shows first, and whether the photo comes from the command line.
 TEST_F(FittedZoomTest, ALargePhotoOpensFittedAndTheControlsReadItsZoom)
 {
     const QString path = dir.filePath(QStringLiteral("large.jpg"));
@@ -155,15 +162,17 @@ TEST_F(FittedZoomTest, ALargePhotoOpensFittedAndTheControlsReadItsZoom)
     struct Row {
         const char* name;
         int mode, split, shownWidth;
-    } rows[] = {{"Clarifex, tabs: its fast level, half size", pmClarifex, 1, 1400},
-                {"Clarifex, side by side", pmClarifex, 3, 1400},
-                {"Prepress, tabs", pmPrepress, 1, 2800},
-                {"Prepress, divided", pmPrepress, 2, 2800},
-                {"Smart Correction, side by side", pmSmartCorrection, 3, 2800},
-                {"Smart Correction, divided above and below", pmSmartCorrection, 4, 2800}};
+        bool commandLine;
+    } rows[] = {{"Clarifex, tabs: its fast level, half size", pmClarifex, 1, 1400, false},
+                {"Clarifex, side by side, from the command line", pmClarifex, 3, 1400, true},
+                {"Prepress, tabs", pmPrepress, 1, 2800, false},
+                {"Prepress, tabs, from the command line", pmPrepress, 1, 2800, true},
+                {"Prepress, divided", pmPrepress, 2, 2800, false},
+                {"Smart Correction, side by side", pmSmartCorrection, 3, 2800, false},
+                {"Smart Correction, divided above and below", pmSmartCorrection, 4, 2800, false}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        ASSERT_NO_FATAL_FAILURE(open(r.mode, r.split, path));
+        ASSERT_NO_FATAL_FAILURE(open(r.mode, r.split, path, r.commandLine));
         ASSERT_NO_FATAL_FAILURE(expectControlsReadTheView(r.shownWidth, "at open"));
         window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
