@@ -24,7 +24,7 @@ void prepareApplication(OmbriApplication& app);
 // paths that name nothing alike; the window opens a file and asks with the
 // open dialog for anything else.
 void postOpenRequests(const QStringList& params, QObject* window);
-// Builds and shows the window, posts the files of the command line, runs the
+// Builds and shows the window, posts the command line's open requests, runs the
 // event loop (or `loop` when given, for tests) and returns its exit code.
 int runWindow(OmbriApplication& app, const std::function<int(PluginUI&)>& loop = nullptr);
 
