@@ -1,6 +1,5 @@
 #include "mainwindow/ProgramMain.h"
 
-#include <QFileInfo>
 #include <QFileOpenEvent>
 #include <QMessageBox>
 #include <QTextCodec>
@@ -39,18 +38,24 @@ void prepareApplication(OmbriApplication&)
     Ombri::Document::FileFormat::InstallFileDialogs();
 }
 
+void postOpenRequests(const QStringList& params, QObject* window)
+{
+    // Linux sends no file-open events: every argument after the program that
+    // is not an option becomes one, posted to the window itself. The
+    // application object forwards only paths that exist, and the window is
+    // the one that answers a folder or a missing path: it asks for a file.
+    for (int i = 1; i < params.size(); ++i)
+        if (!params[i].startsWith(QLatin1Char('-')))
+            QCoreApplication::postEvent(window, new QFileOpenEvent(params[i]));
+}
+
 int runWindow(OmbriApplication& app, const std::function<int(PluginUI&)>& loop)
 {
     try {
         PluginUI window(nullptr);
         window.show();
         QObject::connect(&app, SIGNAL(lastWindowClosed()), &app, SLOT(quit()));
-        // Linux sends no file-open events: every argument after the program
-        // that names an existing regular file becomes one.
-        const QStringList params = app.params();
-        for (int i = 1; i < params.size(); ++i)
-            if (!params[i].startsWith(QLatin1Char('-')) && QFileInfo(params[i]).isFile())
-                QCoreApplication::postEvent(&app, new QFileOpenEvent(params[i]));
+        postOpenRequests(app.params(), &window);
         app.postEventsOpenFileFromParams(&window);
         return loop ? loop(window) : app.exec();
     } catch (const Ombri::OmbriException&) {
