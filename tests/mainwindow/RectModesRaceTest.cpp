@@ -2,7 +2,8 @@
 // With a view-area update already queued when Run comes (a split-mode change,
 // a deferred viewport update or a first preview's end posts one), the full
 // result still ends calculated and equals the mode's core on the whole photo.
-// A setting changed while the result is under way replaces it.
+// A setting changed while the result is under way replaces it, and the run
+// command stays checked until the result's job has ended.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QSettings>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/OmbriApplication.h"
 #include "datastorage/colorbridge/PixelPlane2QImage.h"
@@ -356,6 +358,36 @@ TEST_F(RectModesRaceTest, ASettingChangedDuringRunReplacesTheResult)
             EXPECT_NO_FATAL_FAILURE(changeDuringRun(*m, started));
             closeWindow();
         }
+}
+
+// Run while the visible area's job runs: Run cancels that job, whose end
+// leaves the workspace idle before the result's job starts. The command stays
+// checked until the result's job has ended, and goes off then.
+TEST_F(RectModesRaceTest, TheRunCommandStaysCheckedUntilTheResultsJobEnds)
+{
+    ASSERT_NO_FATAL_FAILURE(openIn(kPrepress, DataView::SplitSideBySide));
+    ASSERT_NO_FATAL_FAILURE(showTheWholePhoto());
+    ASSERT_NO_FATAL_FAILURE(showPreset(1));
+    changeRadius();
+    ASSERT_TRUE(waitFor([&] { return (window->workspace().BusyMode() & 4) != 0 || filter()->jobKind() == 0; }))
+        << "the visible area's job did not start: " << state();
+    ASSERT_EQ(filter()->jobKind(), int(RectPreviewFilter::jkVisibleArea)) << state();
+    ASSERT_NO_FATAL_FAILURE(showPreset(1));
+    QAction* command = window->actions()->runAction();
+    std::vector<std::string> offWhile;
+    QObject receiver;
+    QObject::connect(command, &QAction::toggled, &receiver, [&](bool on) {
+        if (!on)
+            offWhile.push_back(state());
+    });
+    ASSERT_NO_FATAL_FAILURE(run());
+    EXPECT_TRUE(command->isChecked()) << "unchecked as Run started: " << state();
+    ASSERT_TRUE(settled()) << "Run did not end: " << state();
+    EXPECT_FALSE(command->isChecked()) << state();
+    ASSERT_EQ(offWhile.size(), 1u) << offWhile[0] << "\n" << offWhile.back();
+    // Unchecked by the result's end report, once the result was taken over.
+    EXPECT_NE(offWhile[0].find("result calculated"), std::string::npos) << offWhile[0];
+    ASSERT_NO_FATAL_FAILURE(expectTheCoresResult());
 }
 
 } // namespace
