@@ -192,6 +192,9 @@ protected:
 
 private:
     bool hasDocument() const;
+    // Checks the run command and asks the mode for its full-size result; the
+    // command goes off when the result's job ends (OnWorkSpaceBusyChanged).
+    void startRun(ModeEntry* mode);
     QString boxTitle() const;
     void refuse(const QString& reason);
     void afterZoom();
@@ -249,6 +252,8 @@ private:
     double savedZoom = 1.0;
     Ombri::Detail::PointT<double> savedPivot{0, 0};
     bool busyBlocked = false;
+    // Inside startRun's request of the result.
+    bool startingRun = false;
     bool shownOnce = false;
     // The image window's drawing is held from the installation of a loaded
     // document until zoomInit; the navigator's too, and it draws after the

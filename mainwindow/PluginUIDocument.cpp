@@ -238,11 +238,26 @@ bool PluginUI::checkReadyAndWait()
         checkAndWaitTransaction(false);
         return true;
     }
-    actionSet->runAction()->setChecked(true);
-    m->calcResult();
+    startRun(m);
     processPending();
     checkAndWaitTransaction(false);
     return m->getParamValue(3).toBool();
+}
+
+void PluginUI::startRun(ModeEntry* m)
+{
+    actionSet->runAction()->setChecked(true);
+    // The result's request first cancels a running preview, whose end takes
+    // the workspace's last busy mode away before the result's job starts and
+    // announces its own: the command stays checked through that gap.
+    startingRun = true;
+    m->calcResult();
+    startingRun = false;
+    // A started job's end report needs this thread, so that job is still
+    // under way here; when none is, nothing was started.
+    const Ombri::Document::Filters::ThreadFilterUI* job = m->threadFilter();
+    if (!(job && job->JobInProcessing()) && !(workSpace->BusyMode() & (4 | 8)))
+        actionSet->runAction()->setChecked(false);
 }
 
 void PluginUI::run()
@@ -254,8 +269,7 @@ void PluginUI::run()
     ModeEntry* m = currentModeEntry();
     if (!m)
         return;
-    actionSet->runAction()->setChecked(true);
-    m->calcResult();
+    startRun(m);
 }
 
 void PluginUI::OnStopActionTriggered(bool)
@@ -299,7 +313,7 @@ void PluginUI::OnWorkSpaceBusyChanged()
         mainView->SetToolCursorVisible(!blocked, false);
         setEnableGui(!blocked, true);
     }
-    if (!(busy & 4) && !(busy & 8) && actionSet->runAction()->isChecked()) {
+    if (!startingRun && !(busy & 4) && !(busy & 8) && actionSet->runAction()->isChecked()) {
         actionSet->runAction()->setChecked(false);
         activateWindow();
     }

@@ -292,7 +292,7 @@ void RectPreviewFilter::OnSplitTabbedIndexChanged(DataView::eSplitIndex index)
         return;
     updatePreviewAvailability();
     showInNavigator(index == DataView::SlaveIndex);
-    if (index == DataView::MasterIndex && hasDocument() && !m_resultCalculated && m_jobKind != jkResult) {
+    if (index == DataView::MasterIndex && hasDocument() && !m_resultCalculated && !resultPending()) {
         ReadPanel();
         if (!resultIsCurrent())
             QTimer::singleShot(0, this, SLOT(OnCalcResult()));
@@ -301,7 +301,7 @@ void RectPreviewFilter::OnSplitTabbedIndexChanged(DataView::eSplitIndex index)
 
 void RectPreviewFilter::OnViewportDefferedUpdate()
 {
-    if (m_jobKind == jkResult)
+    if (resultPending())
         return;
     DataView::ImageWindow* window = ImageWindow();
     if (window && window->SplitMode() > DataView::SplitTabbed)
@@ -420,7 +420,25 @@ void RectPreviewFilter::switchToPreview()
 
 // ---------------------------------------------------------------- visible area and result
 
+bool RectPreviewFilter::resultPending() const
+{
+    // A cancel leaves the context disabled until the next request refills the
+    // pending slot: a result it stopped before its start never runs.
+    return m_jobKind == jkResult && IsEnabledJobContext();
+}
+
 void RectPreviewFilter::OnViewAreaChanged()
+{
+    // Posted by a change of view or the end of a first preview, this may come
+    // after Run: the full result covers every view, and a visible area in its
+    // place would end with only a part of the image corrected and nothing to
+    // ask for the rest.
+    if (resultPending())
+        return;
+    requestVisibleArea();
+}
+
+void RectPreviewFilter::requestVisibleArea()
 {
     DataView::ImageWindow* window = ImageWindow();
     if (!connected() || !window)
@@ -467,7 +485,8 @@ void RectPreviewFilter::afterValueChange()
     if (window->SplitMode() == DataView::SplitTabbed)
         switchToPreview();
     else
-        OnViewAreaChanged();
+        // The new record replaces a result under way too.
+        requestVisibleArea();
 }
 
 void RectPreviewFilter::presetChosen(int row)

@@ -214,6 +214,10 @@ protected:
     void cancelUnfinishedJob();
     // The mode's part of OnFilterValueChanged after the panel was read.
     void afterValueChange();
+    // A full result is requested or running: no cancel dropped it since.
+    bool resultPending() const;
+    // The visible area's job for the current record, whatever is pending.
+    void requestVisibleArea();
 
     // Job thread members: the GUI thread changes them only after cancelling the job.
     DataStorage::DataPyramid* m_activePyramid = nullptr;

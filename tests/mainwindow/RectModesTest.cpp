@@ -26,6 +26,7 @@
 #include "modes/fastclx/FastClxPresets.h"
 #include "modes/shadow/ShadowPresets.h"
 #include "modes/shadow/ShadowOpt.h"
+#include "tests/mainwindow/RectModesTestSupport.h"
 
 namespace RectModesTestFile {
 
@@ -35,66 +36,16 @@ using namespace Ombri::Document::Filters;
 
 namespace {
 
-class RectModeDialogs : public FileDialogInterface {
-public:
-    QStringList GetOpenFileNames(QWidget*, const FileFormatManager*, const QString&, bool) override
-    {
-        return openPath.isEmpty() ? QStringList() : QStringList{openPath};
-    }
-    FileFormatBase::OptionsPtr GetSaveOptions(QWidget*, const FileFormatManager* manager, const FileFormatBase*,
-                                              const QString&, const QString&, const Document::snapshots_t& s,
-                                              const DataStorage::PixelPlane& plane) override
-    {
-        const auto& doc = s.entries.at(size_t(std::max(0, s.current))).first;
-        return manager->GetNativeSaveOptions(savePath, plane,
-                                             doc ? doc->metaData() : Document::shared_ptr<Document::MetaData>());
-    }
-    QString openPath, savePath;
-};
-
-class RectModeServices : public MainWindowServices {
-public:
-    void information(QWidget*, const QString&, const QString& text) override { infos << text; }
-    void critical(QWidget*, const QString&, const QString& text) override { infos << text; }
-    int askSaveChanges(QWidget*, const QString&) override
-    {
-        ++asked;
-        return QMessageBox::Cancel;
-    }
-    QStringList infos;
-    int asked = 0;
-};
+using RectModesTestSupport::RectModeDialogs;
+using RectModesTestSupport::RectModeServices;
+using RectModesTestSupport::rectModePhoto;
+using RectModesTestSupport::worstDifference;
 
 bool settle(const std::function<bool()>& done, int ms = 60000)
 {
     for (int i = 0; i < ms / 5 && !done(); ++i)
         QTest::qWait(5);
     return done();
-}
-
-// A photo with gradients, edges and shadows, so both modes change it.
-QImage rectModePhoto(int w, int h)
-{
-    QImage image(w, h, QImage::Format_RGB888);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const int shade = (x < w / 2) ? 30 : 200;
-            image.setPixel(x, y, qRgb((shade + (x * 3 + y) % 40) % 256, (shade / 2 + (x * y) % 53) % 256,
-                                      (shade + y % 29) % 256));
-        }
-    return image;
-}
-
-int worstDifference(const QImage& a, const QImage& b)
-{
-    int worst = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                              std::abs(qBlue(p) - qBlue(q))});
-        }
-    return worst;
 }
 
 class RectModesTest : public ::testing::Test {
