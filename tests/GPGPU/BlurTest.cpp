@@ -33,6 +33,11 @@ struct SigmaCase {
     int weights;
 };
 
+void PrintTo(const SigmaCase& c, std::ostream* os)
+{
+    *os << c.name << " (sigma " << c.sigma << ", at most " << c.maxSize << ", weights " << c.weights << ')';
+}
+
 class BlurSigma : public ::testing::TestWithParam<SigmaCase> {};
 
 TEST_P(BlurSigma, Weights)
@@ -154,6 +159,13 @@ struct ProcessorCase {
     Ombri::Detail::SizeT<int> megatile;
     int picture = 0;                  // flatChannel's kind
 };
+
+void PrintTo(const ProcessorCase& c, std::ostream* os)
+{
+    *os << c.name << " (" << c.width << " x " << c.height << ", call "
+        << (c.call.isEmpty() ? std::string("whole") : ::testing::PrintToString(c.call)) << ", megatiles "
+        << ::testing::PrintToString(c.megatile) << ", picture " << c.picture << ')';
+}
 
 class BlurAgainstProcessor
     : public ::testing::TestWithParam<std::tuple<ProcessorCase, float>> {};

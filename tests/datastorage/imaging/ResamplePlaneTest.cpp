@@ -198,6 +198,11 @@ struct SizeCase {
     int sw, sh, dw, dh;
 };
 
+void PrintTo(const SizeCase& c, std::ostream* os)
+{
+    *os << c.name << " (" << c.sw << " x " << c.sh << " to " << c.dw << " x " << c.dh << ')';
+}
+
 class ResamplePlaneSizes : public ::testing::TestWithParam<SizeCase> {};
 
 template <class T>
