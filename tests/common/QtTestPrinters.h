@@ -48,11 +48,12 @@ inline void PrintTo(const QPair<QString, QString>& item, std::ostream* os)
 inline void PrintTo(const QChar& c, std::ostream* os)
 {
     const std::ios_base::fmtflags flags = os->flags();
+    const char fill = os->fill('0');
     *os << '\'' << QString(c).toStdString() << "' (U+" << std::hex << std::uppercase;
     os->width(4);
-    os->fill('0');
     *os << c.unicode() << ')';
     os->flags(flags);
+    os->fill(fill);
 }
 
 inline void PrintTo(const QUrl& url, std::ostream* os)
