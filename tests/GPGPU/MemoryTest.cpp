@@ -42,8 +42,8 @@ struct MegatileCase {
 
 void PrintTo(const MegatileCase& c, std::ostream* os)
 {
-    *os << c.name << " (limit " << ::testing::PrintToString(c.limit) << ", rectangle " << ::testing::PrintToString(c.rect)
-        << ')';
+    *os << c.name << " (limit " << ::testing::PrintToString(c.limit) << ", rectangle "
+        << ::testing::PrintToString(c.rect) << ')';
 }
 
 class Megatiles : public ::testing::TestWithParam<MegatileCase> {};
@@ -163,8 +163,8 @@ struct RefusalCase {
 
 void PrintTo(const RefusalCase& c, std::ostream* os)
 {
-    *os << c.name << " (rectangle " << ::testing::PrintToString(c.rect) << ", point " << ::testing::PrintToString(c.point)
-        << ", plane " << c.plane << ", type " << c.channelType << ')';
+    *os << c.name << " (rectangle " << ::testing::PrintToString(c.rect) << ", point "
+        << ::testing::PrintToString(c.point) << ", plane " << c.plane << ", type " << c.channelType << ')';
 }
 
 class Refusals : public ::testing::TestWithParam<RefusalCase> {};

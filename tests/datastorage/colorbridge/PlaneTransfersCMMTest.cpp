@@ -358,8 +358,8 @@ struct CopyCase {
 
 void PrintTo(const CopyCase& c, std::ostream* os)
 {
-    *os << c.name << " (rectangle " << ::testing::PrintToString(c.rect) << ", point " << ::testing::PrintToString(c.point)
-        << ')';
+    *os << c.name << " (rectangle " << ::testing::PrintToString(c.rect) << ", point "
+        << ::testing::PrintToString(c.point) << ')';
 }
 
 class RuleCopy : public ::testing::TestWithParam<CopyCase> {};

@@ -120,7 +120,8 @@ struct ExactCase {
 
 void PrintTo(const ExactCase& c, std::ostream* os)
 {
-    *os << c.name << " (source " << ::testing::PrintToString(c.source) << ", clip " << ::testing::PrintToString(c.clip) << ')';
+    *os << c.name << " (source " << ::testing::PrintToString(c.source) << ", clip "
+        << ::testing::PrintToString(c.clip) << ')';
 }
 
 class ExactBox : public ::testing::TestWithParam<ExactCase> {
