@@ -1,6 +1,7 @@
 #include "datastorage/imaging/ResamplePlane.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -188,12 +189,17 @@ void resamplePlane(const PixelPlane& src, PixelPlane& dst, ProgressData* progres
         targets.push_back(dst.channelReadWrite(c));
     }
 
+    // The cancel is looked at after each (tile, channel) pair, never before
+    // one: the pair under way is finished, and the first to see the cancel
+    // stops the tiles not yet begun.
+    std::atomic<bool> stopped{false};
+
     // ---- arithmetic: one destination tile, every channel ----
     // A tile reads the source and writes its own destination samples alone,
     // with sums of its own, so tiles can run in any order and on any thread and
     // give the same samples.
     const auto destinationTile = [&](int item) {
-        if (stage.cancelled())
+        if (stopped.load())
             return;
         std::vector<float> acc(kTile * kTile);
         std::vector<float> coverage(weighted ? kTile * kTile : 0);
@@ -274,8 +280,10 @@ void resamplePlane(const PixelPlane& src, PixelPlane& dst, ProgressData* progres
             out.done();
 
             stage.step();
-            if (stage.cancelled())
+            if (stage.cancelled()) {
+                stopped.store(true);
                 return;
+            }
         }
     };
 
@@ -284,7 +292,7 @@ void resamplePlane(const PixelPlane& src, PixelPlane& dst, ProgressData* progres
     if (schedule) {
         schedule(tiles, destinationTile);
     } else {
-        for (int item = 0; item < tiles && !stage.cancelled(); ++item)
+        for (int item = 0; item < tiles && !stopped.load(); ++item)
             destinationTile(item);
     }
 }

@@ -18,14 +18,21 @@
 // is left alone. A source channel that holds one value fills the destination
 // channel with it. Integer results are rounded half away from zero and clamped
 // to the type's range; float results are clamped to [0, 1] only with
-// `clampToUnit`. `progress` may be null; a cancelled progress stops the work
-// between (tile, channel) pairs, leaving `dst` partly written.
+// `clampToUnit`. `progress` may be null.
 //
 // The work comes in destination tiles (64 x 64 destination pixels, every
 // channel), numbered row by row and each independent of the others. Without a
 // schedule the calling thread runs them in order; a schedule may run them in
 // any order on any threads (a thread pool), and the samples are the same bit
 // for bit.
+//
+// Cancelling: the progress's cancel is looked at after each (tile, channel)
+// pair, never before one, so the pair under way is always finished and `dst`
+// is left partly written (constant channels are filled first, whatever the
+// cancel). On the calling thread the work stops after the current pair: a
+// progress cancelled before the call still gets the first pair. On a schedule
+// each thread ends after the pair it is in, and once a pair has seen the
+// cancel no tile begins: at most one pair per thread after the cancel.
 
 #include <functional>
 

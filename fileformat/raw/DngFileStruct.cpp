@@ -702,10 +702,14 @@ void DngFileStruct::checkRawDirectory(const PContainerNode& ifd0, const PContain
             damaged();
         // A three-colour mosaic without one of its colours has no samples to
         // demosaic that colour from: it would develop with false colours.
-        if (!fourColor)
+        // The file's own cells decide: the record's copies of a pattern whose
+        // size does not divide 16 end in cells of red that no cell named.
+        if (!fourColor) {
+            const QByteArray cells = cfaPattern.left(tagBytes(raw, "CFAPattern").size());
             for (char colour : {'\0', '\1', '\2'})
-                if (!cfaPattern.contains(colour))
+                if (!cells.contains(colour))
                     damaged();
+        }
         break;
     case kPhotometricLinearRaw:
         if (SamplesPerPixel != 1 && !has(ifd0, "ColorMatrix1"))

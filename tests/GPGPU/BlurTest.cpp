@@ -7,6 +7,7 @@
 #include <cstring>
 #include <random>
 #include <stdexcept>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -31,6 +32,11 @@ struct SigmaCase {
     int maxSize;
     int weights;
 };
+
+void PrintTo(const SigmaCase& c, std::ostream* os)
+{
+    *os << c.name << " (sigma " << c.sigma << ", at most " << c.maxSize << ", weights " << c.weights << ')';
+}
 
 class BlurSigma : public ::testing::TestWithParam<SigmaCase> {};
 
@@ -153,6 +159,13 @@ struct ProcessorCase {
     Ombri::Detail::SizeT<int> megatile;
     int picture = 0;                  // flatChannel's kind
 };
+
+void PrintTo(const ProcessorCase& c, std::ostream* os)
+{
+    *os << c.name << " (" << c.width << " x " << c.height << ", call "
+        << (c.call.isEmpty() ? std::string("whole") : ::testing::PrintToString(c.call)) << ", megatiles "
+        << ::testing::PrintToString(c.megatile) << ", picture " << c.picture << ')';
+}
 
 class BlurAgainstProcessor
     : public ::testing::TestWithParam<std::tuple<ProcessorCase, float>> {};
@@ -327,6 +340,40 @@ TEST(BlurFailure, MissingKernelsThrowTheArgumentError)
         FAIL() << "no exception";
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "../GPGPU/BlurGPUFilter, 107");
+    }
+}
+
+// The blur programs are built for float images only, the one type its caller
+// blurs: a program for each further sample type would cost the start a build
+// of seconds. So the start leaves the integer slots of the blur source empty
+// and registers no integer blur kernel, and an integer Apply finds none.
+TEST(BlurPrograms, BuiltForFloatImagesOnly)
+{
+    GPGPU_REQUIRE_BLUR();
+    OpenCLlayout& layer = OpenCLlayout::Inst();
+    for (int type : {0, 1, 2}) {
+        SCOPED_TRACE("sample type " + std::to_string(type));
+        const auto program = layer.programTable.find(":/Resources/Blur.cl" + std::to_string(type));
+        EXPECT_EQ(program != layer.programTable.end() && program->second != nullptr, type == 2) << "program built";
+        for (const std::string kernel : {"BlurBoxCol", "BlurBoxRow"})
+            EXPECT_EQ(layer.kernelTable.count(kernel + std::to_string(type)), type == 2 ? 1u : 0u) << kernel;
+    }
+    BlurGPUFilter blur;
+    blur.Prepare(1.0f, RectT<int>(0, 0, 20, 20), RectT<int>(0, 0, 20, 20), Ombri::Detail::SizeT<int>(512, 512));
+    gpuIOMemory input, output;
+    input.SetParams(layer.context, layer.queue, CL_MEM_READ_WRITE, 4, 16, 1);
+    output.SetParams(layer.context, layer.queue, CL_MEM_READ_WRITE, 4, 16, 1);
+    ASSERT_TRUE(input.Create(RectT<int>(0, 0, 20, 20)));
+    ASSERT_TRUE(output.Create(RectT<int>(0, 0, 20, 20)));
+    for (int type : {0, 1}) {
+        SCOPED_TRACE("sample type " + std::to_string(type));
+        try {
+            blur.Apply(input, output, type, 0, true);
+            ADD_FAILURE() << "an integer blur ran";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "../GPGPU/BlurGPUFilter, 107");
+        }
+        blur.restart();
     }
 }
 

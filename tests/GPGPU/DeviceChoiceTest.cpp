@@ -167,6 +167,11 @@ struct ChoiceCase {
     bool wg64;
 };
 
+void PrintTo(const ChoiceCase& c, std::ostream* os)
+{
+    *os << c.name << " (devices: " << c.devices.size() << (c.allowCpu ? ", processors admitted" : "") << ')';
+}
+
 class DeviceChoice : public ::testing::TestWithParam<ChoiceCase> {};
 
 TEST_P(DeviceChoice, ChosenDeviceOrFailure)

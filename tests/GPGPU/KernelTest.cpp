@@ -88,6 +88,12 @@ struct LaunchCase {
     size_t global[2]; // 0, 0: nothing launched
 };
 
+void PrintTo(const LaunchCase& c, std::ostream* os)
+{
+    *os << c.name << " (range " << ::testing::PrintToString(c.range) << ", step " << c.step[0] << ", " << c.step[1]
+        << ", block " << ::testing::PrintToString(c.block) << ')';
+}
+
 class Launches : public ::testing::TestWithParam<LaunchCase> {};
 
 int g_launches = 0;

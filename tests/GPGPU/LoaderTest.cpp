@@ -72,6 +72,11 @@ struct LoaderCase {
     const char* entries; // "0", or "" for any
 };
 
+void PrintTo(const LoaderCase& c, std::ostream* os)
+{
+    *os << c.name << " (\"" << c.path << "\")";
+}
+
 class Loader : public ::testing::TestWithParam<LoaderCase> {};
 
 TEST_P(Loader, OwnProcess)

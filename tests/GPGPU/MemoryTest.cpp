@@ -40,6 +40,12 @@ struct MegatileCase {
     SizeT<int> tile;
 };
 
+void PrintTo(const MegatileCase& c, std::ostream* os)
+{
+    *os << c.name << " (limit " << ::testing::PrintToString(c.limit) << ", rectangle "
+        << ::testing::PrintToString(c.rect) << ')';
+}
+
 class Megatiles : public ::testing::TestWithParam<MegatileCase> {};
 
 TEST_P(Megatiles, CountAndSize)
@@ -91,6 +97,12 @@ struct StripCase {
     RectT<int> rect;   // of the channel, transferred to its own position
     int writes;        // one per strip
 };
+
+void PrintTo(const StripCase& c, std::ostream* os)
+{
+    *os << c.name << " (" << c.width << " x " << c.height << " x " << c.planes << " of " << c.elementSize
+        << " bytes, rectangle " << ::testing::PrintToString(c.rect) << ')';
+}
 
 class Strips : public ::testing::TestWithParam<StripCase> {};
 
@@ -148,6 +160,12 @@ struct RefusalCase {
     int plane;
     int channelType;
 };
+
+void PrintTo(const RefusalCase& c, std::ostream* os)
+{
+    *os << c.name << " (rectangle " << ::testing::PrintToString(c.rect) << ", point "
+        << ::testing::PrintToString(c.point) << ", plane " << c.plane << ", type " << c.channelType << ')';
+}
 
 class Refusals : public ::testing::TestWithParam<RefusalCase> {};
 

@@ -72,6 +72,11 @@ struct DamageCase {
     bool valid;
 };
 
+void PrintTo(const DamageCase& c, std::ostream* os)
+{
+    *os << c.name << " (byte " << c.at << " changed, cut to " << c.truncate << ')';
+}
+
 class CacheDamage : public ::testing::TestWithParam<DamageCase> {};
 
 TEST_P(CacheDamage, OnlyIntactFilesPass)
@@ -239,6 +244,11 @@ struct RebuildCase {
     int at;       // byte to change in the file
     int truncate; // -1 keep
 };
+
+void PrintTo(const RebuildCase& c, std::ostream* os)
+{
+    *os << c.name << " (byte " << c.at << " changed, cut to " << c.truncate << ')';
+}
 
 class CacheRebuilds : public ProgramBuilds, public ::testing::WithParamInterface<RebuildCase> {};
 

@@ -276,6 +276,11 @@ struct OuterCase {
     const char* outer;
 };
 
+void PrintTo(const OuterCase& c, std::ostream* os)
+{
+    *os << c.name << " (" << ::testing::PrintToString(c.args) << ')';
+}
+
 class OuterKernels : public ::testing::TestWithParam<OuterCase> {};
 
 TEST_P(OuterKernels, OnlyTheExactSwitchAfterTheProgramPath)

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 #include <QCryptographicHash>
@@ -66,7 +67,8 @@ TEST(ProfileRealWorld, Version2DisplayWithSharedBlocksAndPadding)
         for (const Entry& e : TagTable(saved))
             offsets.push_back(e.offset);
         std::sort(offsets.begin(), offsets.end());
-        EXPECT_EQ(std::adjacent_find(offsets.begin(), offsets.end()), offsets.end()) << what << ": blocks are not shared";
+        EXPECT_EQ(std::adjacent_find(offsets.begin(), offsets.end()) - offsets.begin(), std::ptrdiff_t(offsets.size()))
+            << what << ": blocks are not shared (the first of two equal offsets, in order)";
         // Unknown tags come back byte for byte.
         EXPECT_EQ(TagBytes(saved, Sig("view")), TagBytes(Version2Display(gap), Sig("view"))) << what;
         EXPECT_EQ(TagBytes(saved, Sig("meas")), TagBytes(Version2Display(gap), Sig("meas"))) << what;

@@ -13,17 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <ostream>
 
 #include "datastorage/core/DataChannel.h"
 #include "datastorage/planes/PixelPlane.h"
 #include "fileformat/registry/FileFormatManager.h"
-
-// Readable values in the messages of failed expectations.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace FileDialogTest {
 

@@ -19,6 +19,11 @@ struct TextCase {
     const char* expected;
 };
 
+void PrintTo(const TextCase& c, std::ostream* os)
+{
+    *os << c.name << " (\"" << c.expected << "\")";
+}
+
 class AppVarsText : public ::testing::TestWithParam<TextCase> {
 };
 
@@ -48,6 +53,11 @@ struct AddressCase {
     const char* product;
     const char* news;
 };
+
+void PrintTo(const AddressCase& c, std::ostream* os)
+{
+    *os << c.name << " (language \"" << c.language << "\")";
+}
 
 class Addresses : public ::testing::TestWithParam<AddressCase> {
 protected:

@@ -84,6 +84,11 @@ struct LoadCase {
     Fields fields;
 };
 
+void PrintTo(const LoadCase& c, std::ostream* os)
+{
+    *os << c.name << " (\"" << c.text << "\")";
+}
+
 class LoadFrom : public ::testing::TestWithParam<LoadCase> {
 };
 
@@ -194,6 +199,11 @@ struct IntCase {
     const char* stored;
     int expected;
 };
+
+void PrintTo(const IntCase& c, std::ostream* os)
+{
+    *os << c.name << " (stored \"" << c.stored << "\")";
+}
 
 class GetInt : public ::testing::TestWithParam<IntCase> {
 };

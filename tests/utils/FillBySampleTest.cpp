@@ -59,6 +59,11 @@ struct RunCase {
     size_t offset; // from a 64-byte aligned start
 };
 
+void PrintTo(const RunCase& c, std::ostream* os)
+{
+    *os << "sample size " << c.sampleSize << ", count " << c.count << ", offset " << c.offset;
+}
+
 class FillRun : public ::testing::TestWithParam<RunCase> {
 };
 
@@ -113,6 +118,11 @@ struct NothingCase {
     int count;
 };
 
+void PrintTo(const NothingCase& c, std::ostream* os)
+{
+    *os << c.name << " (sample size " << c.sampleSize << ", count " << c.count << ')';
+}
+
 class FillRunNothing : public ::testing::TestWithParam<NothingCase> {
 };
 
@@ -144,6 +154,12 @@ struct RectCase {
     int rowStride;
     size_t offset;
 };
+
+void PrintTo(const RectCase& c, std::ostream* os)
+{
+    *os << c.name << " (sample size " << c.sampleSize << ", " << c.width << " x " << c.height << ", pixel stride "
+        << c.pixelStride << ", row stride " << c.rowStride << ", offset " << c.offset << ')';
+}
 
 class Fill2D : public ::testing::TestWithParam<RectCase> {
 };

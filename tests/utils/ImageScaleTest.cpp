@@ -71,6 +71,11 @@ struct StepCase {
     double out;
 };
 
+void PrintTo(const StepCase& c, std::ostream* os)
+{
+    *os << c.name << " (zoom " << c.zoom << ", in " << c.in << ", out " << c.out << ')';
+}
+
 class ZoomSteps : public ::testing::TestWithParam<StepCase> {
 };
 
@@ -114,6 +119,11 @@ struct PosCase {
     double zoom;
     double pos;
 };
+
+void PrintTo(const PosCase& c, std::ostream* os)
+{
+    *os << c.name << " (zoom " << c.zoom << ", position " << c.pos << ')';
+}
 
 class SliderPos : public ::testing::TestWithParam<PosCase> {
 };
@@ -196,6 +206,11 @@ struct SetCase {
     double pos;
     double zoom;
 };
+
+void PrintTo(const SetCase& c, std::ostream* os)
+{
+    *os << c.name << " (position " << c.pos << ", zoom " << c.zoom << ')';
+}
 
 class SetByPos : public ::testing::TestWithParam<SetCase> {
 };

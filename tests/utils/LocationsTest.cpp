@@ -44,6 +44,11 @@ struct FolderCase {
     QStandardPaths::StandardLocation type;
 };
 
+void PrintTo(const FolderCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class UserFolder : public ::testing::TestWithParam<FolderCase> {
 };
 

@@ -46,6 +46,11 @@ struct MenuCase {
     const char* marked;
 };
 
+void PrintTo(const MenuCase& c, std::ostream* os)
+{
+    *os << c.name << " (\"" << c.untranslated << "\")";
+}
+
 class MenuText : public ::testing::TestWithParam<MenuCase> {
 };
 

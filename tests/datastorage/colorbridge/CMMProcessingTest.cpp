@@ -30,6 +30,8 @@ namespace CMMProcessingTestFile {
 
 using namespace Ombri;
 using namespace Ombri::DataStorage;
+// The bridge's own Detail, not the geometry's Ombri::Detail.
+namespace Detail = Ombri::DataStorage::Detail;
 namespace W = Ombri::CMM::PixelFormatWord;
 using In = Ombri::DataStorage::Detail::InputConvDo;
 using Out = Ombri::DataStorage::Detail::OutputConvDo;

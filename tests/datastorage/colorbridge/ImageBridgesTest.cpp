@@ -53,6 +53,11 @@ struct ThumbCase {
     QSize expected;
 };
 
+void PrintTo(const ThumbCase& c, std::ostream* os)
+{
+    *os << c.name << " (plane " << ::testing::PrintToString(c.planeSize) << ", size " << c.size << ')';
+}
+
 class PlaneThumbnail : public ::testing::TestWithParam<ThumbCase> {};
 
 TEST_P(PlaneThumbnail, HasTheExpectedSize)

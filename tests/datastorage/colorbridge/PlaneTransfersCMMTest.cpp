@@ -356,6 +356,12 @@ struct CopyCase {
     Point point;
 };
 
+void PrintTo(const CopyCase& c, std::ostream* os)
+{
+    *os << c.name << " (rectangle " << ::testing::PrintToString(c.rect) << ", point "
+        << ::testing::PrintToString(c.point) << ')';
+}
+
 class RuleCopy : public ::testing::TestWithParam<CopyCase> {};
 
 TEST_P(RuleCopy, EveryPixelFollowsTheRule)

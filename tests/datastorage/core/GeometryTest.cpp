@@ -17,16 +17,6 @@ using Ombri::Detail::SizeT;
 using Rect = RectT<int>;
 using Point = PointT<int>;
 
-namespace Ombri {
-namespace Detail {
-template <class T>
-void PrintTo(const RectT<T>& r, std::ostream* os)
-{
-    *os << "{" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << "}";
-}
-} // namespace Detail
-} // namespace Ombri
-
 namespace {
 
 // The plainest meaning of a rectangle: the set of pixels it covers.

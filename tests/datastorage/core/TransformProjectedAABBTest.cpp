@@ -118,6 +118,12 @@ struct ExactCase {
     DRect expected;
 };
 
+void PrintTo(const ExactCase& c, std::ostream* os)
+{
+    *os << c.name << " (source " << ::testing::PrintToString(c.source) << ", clip "
+        << ::testing::PrintToString(c.clip) << ')';
+}
+
 class ExactBox : public ::testing::TestWithParam<ExactCase> {
 };
 

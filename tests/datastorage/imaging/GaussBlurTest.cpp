@@ -286,6 +286,11 @@ struct ParamCase {
     int reachAll;
 };
 
+void PrintTo(const ParamCase& c, std::ostream* os)
+{
+    *os << c.name << " (sigma " << c.sigma << ')';
+}
+
 class GaussBlurParams : public ::testing::TestWithParam<ParamCase> {};
 
 TEST_P(GaussBlurParams, WidthsWeightsAndVariance)
@@ -374,6 +379,12 @@ struct KernelCase {
     bool special;  // infinities and NaN among the samples
 };
 
+void PrintTo(const KernelCase& c, std::ostream* os)
+{
+    *os << c.name << " (sigma " << c.sigma << ", length " << c.length << ", lines " << c.lines
+        << (c.transposed ? ", transposed" : "") << (c.special ? ", infinities and NaN" : "") << ')';
+}
+
 class GaussBlurKernel : public ::testing::TestWithParam<KernelCase> {};
 
 // Samples in [-2, 2] with the edge values of the float format mixed in.
@@ -461,6 +472,11 @@ struct BlurCase {
     float sx;
     float sy;
 };
+
+void PrintTo(const BlurCase& c, std::ostream* os)
+{
+    *os << c.name << " (" << c.w << " x " << c.h << ", sigma " << c.sx << ", " << c.sy << ')';
+}
 
 class GaussBlurChannel : public ::testing::TestWithParam<BlurCase> {};
 
@@ -705,6 +721,11 @@ struct FlatCase {
     int w, h;
     float sx, sy;
 };
+
+void PrintTo(const FlatCase& c, std::ostream* os)
+{
+    *os << c.name << " (picture " << c.kind << ", " << c.w << " x " << c.h << ", sigma " << c.sx << ", " << c.sy << ')';
+}
 
 class GaussBlurFlat : public ::testing::TestWithParam<FlatCase> {};
 
@@ -1233,6 +1254,11 @@ struct KernelTableCase {
     int maxLength;
     int length;
 };
+
+void PrintTo(const KernelTableCase& c, std::ostream* os)
+{
+    *os << c.name << " (sigma " << c.sigma << ", at most " << c.maxLength << ", length " << c.length << ')';
+}
 
 class GaussBlurKernel1D : public ::testing::TestWithParam<KernelTableCase> {};
 

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <random>
 #include <set>
@@ -195,6 +197,11 @@ struct SizeCase {
     const char* name;
     int sw, sh, dw, dh;
 };
+
+void PrintTo(const SizeCase& c, std::ostream* os)
+{
+    *os << c.name << " (" << c.sw << " x " << c.sh << " to " << c.dw << " x " << c.dh << ')';
+}
 
 class ResamplePlaneSizes : public ::testing::TestWithParam<SizeCase> {};
 
@@ -444,36 +451,142 @@ TEST(ResamplePlane, StepsOncePerTileAndChannel)
     EXPECT_NEAR(progress.value, 1.0, 1e-9);
 }
 
+// For each (tile, channel) pair of `got` in the order the resize works them
+// (tiles row by row, in each the channels of `order`): 1 when the tile holds
+// the samples of `whole` (the same resize, run to its end), 0 when it still
+// holds `fill` only, -1 for anything else (a pair half written).
+std::vector<int> pairsWritten(const PixelPlane& whole, const PixelPlane& got, const std::vector<Channel>& order,
+                              unsigned char fill)
+{
+    const int w = got.size.width, h = got.size.height;
+    const int tilesX = (w + 63) / 64, tilesY = (h + 63) / 64;
+    std::vector<int> out;
+    for (int t = 0; t < tilesX * tilesY; ++t)
+        for (Channel c : order) {
+            const Img<unsigned char> a = get<unsigned char>(whole, c), b = get<unsigned char>(got, c);
+            bool same = true, untouched = true;
+            for (int y = (t / tilesX) * 64; y < std::min(h, (t / tilesX) * 64 + 64); ++y)
+                for (int x = (t % tilesX) * 64; x < std::min(w, (t % tilesX) * 64 + 64); ++x) {
+                    same = same && b.at(x, y) == a.at(x, y);
+                    untouched = untouched && b.at(x, y) == fill;
+                }
+            out.push_back(same ? 1 : untouched ? 0 : -1);
+        }
+    return out;
+}
+
+// A source of Red and Alpha in noise (worked Alpha first in each tile) and a
+// constant Blue, its whole resize, and a destination filled with 9.
+struct CancelPlanes {
+    CancelPlanes(int sw, int sh, int dw, int dh)
+        : src(ChannelSet{Channel::Red, Channel::Blue, Channel::Alpha}, ctUInt8, SizeT<int>(sw, sh)),
+          whole(src.channelSet(), ctUInt8, SizeT<int>(dw, dh)), dst(src.channelSet(), ctUInt8, SizeT<int>(dw, dh))
+    {
+        put(src, Channel::Red, noiseImage<unsigned char>(sw, sh, 1, false));
+        put(src, Channel::Blue, Img<unsigned char>(sw, sh, 77));
+        put(src, Channel::Alpha, noiseImage<unsigned char>(sw, sh, 3, true));
+        resamplePlane<unsigned char>(src, whole, nullptr, false);
+        for (Channel c : dst.channelSet())
+            put(dst, c, Img<unsigned char>(dw, dh, 9));
+    }
+    PixelPlane src, whole, dst;
+    const std::vector<Channel> order{Channel::Alpha, Channel::Red};
+};
+
+// On the calling thread the cancel is looked at after each pair: the work
+// stops after the pair under way, the first one when the progress was
+// cancelled before the call; the pairs before it are whole, the rest untouched.
 TEST(ResamplePlane, CancelStopsAfterTheCurrentTileAndChannel)
 {
-    const int sw = 400, sh = 260, dw = 150, dh = 100;
-    PixelPlane src(ChannelSet{Channel::Red, Channel::Alpha}, ctUInt8, SizeT<int>(sw, sh));
-    put(src, Channel::Red, noiseImage<unsigned char>(sw, sh, 1, false));
-    put(src, Channel::Alpha, noiseImage<unsigned char>(sw, sh, 3, true));
-    PixelPlane dst(src.channelSet(), ctUInt8, SizeT<int>(dw, dh));
-    put(dst, Channel::Red, Img<unsigned char>(dw, dh, 9));
-    put(dst, Channel::Alpha, Img<unsigned char>(dw, dh, 9));
-    CountingProgress progress;
-    progress.cancelAfter = 1;
-    resamplePlane<unsigned char>(src, dst, &progress, false);
-    EXPECT_EQ(progress.steps, 1);
-    EXPECT_TRUE(progress.stages.empty());
-    // Alpha goes first: only its first tile is written.
-    const Img<unsigned char> a = get<unsigned char>(dst, Channel::Alpha);
-    const std::vector<double> expected = referenceMeans(noiseImage<unsigned char>(sw, sh, 3, true),
-                                                        static_cast<const Img<unsigned char>*>(nullptr), dw, dh, true);
-    for (int y = 0; y < dh; ++y)
-        for (int x = 0; x < dw; ++x) {
-            if (x < 64 && y < 64) {
-                const double m = expected[size_t(y) * dw + size_t(x)];
-                ASSERT_NEAR(a.at(x, y), m, 0.5 + 1e-3) << "alpha at (" << x << ", " << y << ")";
-            } else {
-                ASSERT_EQ(a.at(x, y), 9) << "alpha written at (" << x << ", " << y << ")";
-            }
-        }
-    const Img<unsigned char> r = get<unsigned char>(dst, Channel::Red);
-    for (unsigned char v : r.px)
-        ASSERT_EQ(v, 9);
+    struct Case {
+        const char* name;
+        int cancelAfter;  // 0: cancelled before the call
+        int pairs;        // written, in order
+    };
+    const Case cases[] = {
+        {"cancelled before the call", 0, 1},
+        {"after the first pair", 1, 1},
+        {"after the third pair", 3, 3},
+        {"after the last pair", 12, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CancelPlanes p(400, 260, 150, 100);
+        CountingProgress progress;
+        progress.cancelAfter = c.cancelAfter;
+        progress.cancel.store(c.cancelAfter == 0);
+        resamplePlane<unsigned char>(p.src, p.dst, &progress, false);
+        EXPECT_EQ(progress.steps, c.pairs);
+        EXPECT_TRUE(progress.stages.empty());
+        std::vector<int> expected(12, 0);
+        std::fill(expected.begin(), expected.begin() + c.pairs, 1);
+        EXPECT_EQ(pairsWritten(p.whole, p.dst, p.order, 9), expected) << "1: written, 0: untouched";
+        // A constant channel is filled before any pair.
+        const Img<unsigned char> blue = get<unsigned char>(p.dst, Channel::Blue);
+        EXPECT_EQ(std::count(blue.px.begin(), blue.px.end(), 77), long(blue.px.size()));
+    }
+}
+
+// Steps from any thread; the cancel comes with step `cancelAt` (0: it is there
+// before the call). Counts each thread's steps taken with the cancel in.
+class ThreadedProgress : public ProgressData {
+public:
+    void step() override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const bool late = cancel.load();
+        ProgressData::step();
+        ++steps;
+        if (late)
+            ++lateSteps[std::this_thread::get_id()];
+        if (cancelAt > 0 && steps >= cancelAt)
+            cancel.store(true);
+    }
+    int cancelAt = 0;
+    int steps = 0;
+    std::map<std::thread::id, int> lateSteps;
+
+private:
+    std::mutex m_mutex;
+};
+
+// On a pool each thread ends after the pair it is in: a pair is never left
+// half written, no thread takes a pair once it has seen the cancel, and a
+// cancel before the call still leaves each thread the pair it began.
+TEST(ResamplePlane, CancelOnThreadsEndsEachThreadAfterItsPair)
+{
+    constexpr int kThreads = 4;
+    // 5 x 3 tiles of two channels.
+    const int pairs = 5 * 3 * 2;
+    for (int cancelAt : {0, 1, 10}) {
+        SCOPED_TRACE(cancelAt == 0 ? std::string("cancelled before the call")
+                                   : "cancelled with step " + std::to_string(cancelAt));
+        CancelPlanes p(700, 500, 300, 190);
+        ThreadedProgress progress;
+        progress.cancelAt = cancelAt;
+        progress.cancel.store(cancelAt == 0);
+        // Four threads take the next tile as they come free.
+        const TileSchedule pool = [](int count, const std::function<void(int)>& tile) {
+            std::atomic<int> next{0};
+            std::vector<std::thread> threads;
+            for (int t = 0; t < kThreads; ++t)
+                threads.emplace_back([&] {
+                    for (int i = next++; i < count; i = next++)
+                        tile(i);
+                });
+            for (std::thread& t : threads)
+                t.join();
+        };
+        resamplePlane<unsigned char>(p.src, p.dst, &progress, false, pool);
+        EXPECT_TRUE(progress.stages.empty());
+        const std::vector<int> written = pairsWritten(p.whole, p.dst, p.order, 9);
+        EXPECT_EQ(std::count(written.begin(), written.end(), -1), 0) << "a pair half written";
+        EXPECT_EQ(std::count(written.begin(), written.end(), 1), progress.steps) << "pairs written and steps";
+        for (const auto& kv : progress.lateSteps)
+            EXPECT_LE(kv.second, 1) << "pairs a thread took with the cancel in";
+        EXPECT_GE(progress.steps, std::max(1, cancelAt));
+        EXPECT_LE(progress.steps, std::min(pairs, std::max(1, cancelAt) + kThreads - 1));
+    }
 }
 
 // ---- Schedules ----------------------------------------------------------------------

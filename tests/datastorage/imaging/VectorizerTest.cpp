@@ -434,8 +434,7 @@ TEST(Vectorizer, HoleGivesInnerOutline)
     const std::vector<Segment> hole = {
         {8, 7, 11, 7, 3}, {8, 9, 11, 9, 2}, {8, 7, 8, 9, 1}, {11, 7, 11, 9, 0}};
     for (const Segment& h : hole)
-        EXPECT_NE(std::find_if(segments.begin(), segments.end(), [&](const Segment& s) { return key(s) == key(h); }),
-                  segments.end())
+        EXPECT_TRUE(std::any_of(segments.begin(), segments.end(), [&](const Segment& s) { return key(s) == key(h); }))
             << "hole edge " << str(h);
     std::vector<PolyPoint> polylines;
     ASSERT_EQ(Vectorizer::PolylineSegments(segments, polylines), 2);
@@ -482,8 +481,7 @@ TEST(Vectorizer, MaskAcrossTileBordersMatchesBoundaryWalk)
     // Along the mask's right and bottom border the outline is closed there.
     const Segment border[] = {{130, 60, 130, 70, 1}, {120, 70, 130, 70, 3}};
     for (const Segment& b : border)
-        EXPECT_NE(std::find_if(segments.begin(), segments.end(), [&](const Segment& s) { return key(s) == key(b); }),
-                  segments.end())
+        EXPECT_TRUE(std::any_of(segments.begin(), segments.end(), [&](const Segment& s) { return key(s) == key(b); }))
             << "border edge " << str(b);
 }
 

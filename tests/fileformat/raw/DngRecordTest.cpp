@@ -787,6 +787,40 @@ TEST(DngRecord, RefusedBeforeReading)
     }
 }
 
+// A pattern of a shape no reader takes is refused as unsupported, unless its
+// cells lack one of the three colours: that is damage whatever the shape. The
+// record's pattern repeats the cells up to 16 and leaves the rest red, so a
+// shape whose size does not divide 16 gains red cells the file never named.
+TEST(DngRecord, APatternOfAnyShapeWithoutOneOfItsColoursIsDamaged)
+{
+    struct Shape {
+        uint32_t rows, cols;
+    };
+    struct Colours {
+        const char* what;
+        std::vector<char> cycle;  // the cells' codes, repeated over the pattern
+        const char* message;
+    };
+    const Shape shapes[] = {{3, 2}, {2, 3}, {3, 3}, {1, 3}, {5, 2}};
+    const Colours colours[] = {
+        {"all three", {0, 1, 2}, "Unsupported file"},
+        {"no red", {1, 2}, "Damaged file!"},
+        {"no green", {0, 2}, "Damaged file!"},
+        {"no blue", {0, 1}, "Damaged file!"},
+    };
+    for (const Shape& shape : shapes)
+        for (const Colours& c : colours) {
+            SCOPED_TRACE(std::to_string(shape.rows) + " x " + std::to_string(shape.cols) + ", " + c.what);
+            DngRecipe s;
+            s.cfaRows = shape.rows;
+            s.cfaCols = shape.cols;
+            s.cfa.clear();
+            for (uint32_t i = 0; i < shape.rows * shape.cols; ++i)
+                s.cfa.append(c.cycle[i % c.cycle.size()]);
+            EXPECT_EQ(errorOf([&] { open(s); }), QString(c.message));
+        }
+}
+
 // ---- codec choice ---------------------------------------------------------------
 
 TEST(DngCodecs, ChoiceByCompressionTilesAndVersion)

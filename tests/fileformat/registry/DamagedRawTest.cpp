@@ -457,6 +457,7 @@ TEST(DamagedRaw, DngPatternWithoutOneOfItsColoursIsDamaged)
         {"2 1 1 2", codes({2, 1, 1, 2}), nullptr, false},
         {"0 1 1 3", codes({0, 1, 1, 3}), nullptr, false},  // 3 is green: no blue
         {"0 1 1 255", codes({0, 1, 1, 255}), nullptr, false},
+        {"0 2 2 0", codes({0, 2, 2, 0}), nullptr, false},  // red and blue only
         {"RGGB", codes({0, 1, 1, 2}), "RGGB", true},
         {"BGGR", codes({2, 1, 1, 0}), "BGGR", false},
         {"GRBG", codes({1, 0, 2, 1}), "GRBG", false},
