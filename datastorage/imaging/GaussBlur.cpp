@@ -87,71 +87,90 @@ struct Strip {
 
 // ---- loadStrip -------------------------------------------------------------------
 
-// A run of constant tiles holds one finite value exactly (an infinity would
-// give NaN in the sums); a tile that breaks the run is computed, and the next
-// constant tile starts anew.
-void keepRuns(std::vector<bool>& constant, const std::vector<float>& values, int count)
+// Whether the samples of tile (tx, ty) of `ch` inside `bounds` are one value,
+// and which. A tile whose part inside the bounds is all the channel holds of
+// it goes by its state: the channel keeps that of an edge tile by the part
+// inside it. A tile the bounds cut is read over its part inside them, so that
+// what the channel holds beyond the bounds plays no part. `boundsCoverChannel`:
+// the bounds hold the whole channel, so that no tile is cut.
+bool tileValue(const DataChannel& ch, int tx, int ty, const RectT<int>& bounds, bool boundsCoverChannel,
+               float& value)
+{
+    const int index = ch.tileIndex(tx, ty);
+    if (!boundsCoverChannel) {
+        const int left = tx * kTile, top = ty * kTile;
+        const SizeT<int> size = ch.size();
+        const RectT<int> tile(left, top, std::min(left + kTile, size.width), std::min(top + kTile, size.height));
+        const RectT<int> part = tile.intersected(bounds);
+        if (!(part == tile))
+            return !part.isEmpty() && ch.isMonotone(part, &value);
+    }
+    if (!ch.isTileMonotone(index))
+        return false;
+    ch.getTileMonotoneValue(index, &value);
+    return true;
+}
+
+// The constant and settled entries of one line of tiles, in place: `constant`
+// holds the tiles' values (NaN for a varying tile) and becomes the constant
+// tiles of the run rule: a run of constant tiles holds one finite value
+// exactly (an infinity would give NaN in the sums); a tile that breaks the run
+// is computed, and the next constant tile starts anew. `settled` (all NaN on
+// entry) receives the values of the settled ones.
+void settleLine(float* constant, float* settled, int count, int reach, std::vector<bool>& mask,
+                std::vector<bool>& expanded, bool& any)
 {
     bool previousConstant = false;
     float previousValue = 0.0f;
+    bool anyConstant = false;
     for (int k = 0; k < count; ++k) {
-        bool c = constant[k] && std::isfinite(values[k]);
-        if (c && previousConstant && !(values[k] == previousValue))
+        const float v = constant[k];
+        bool c = std::isfinite(v);
+        if (c && previousConstant && !(v == previousValue))
             c = false;
-        constant[k] = c;
+        if (!c)
+            constant[k] = kNotFlat;
+        mask[k] = c;
         previousConstant = c;
-        previousValue = values[k];
+        previousValue = v;
+        anyConstant = anyConstant || c;
     }
+    if (!anyConstant)
+        return;
+    ExpandMonotone(expanded, mask, count, reach);
+    for (int k = 0; k < count; ++k)
+        if (expanded[k]) {
+            settled[k] = constant[k];
+            any = true;
+        }
 }
 
-// The input tiles of a strip: constant ones with their values, from the
-// channel's constant tiles (weighted by a constant alpha) or, for the second
-// axis, from what the first one left settled (`inFlat`, per tile of `in`, NaN
-// where it computed).
-bool findConstantTiles(const Strip& st, const DataChannel& in, const DataChannel* inAlpha,
-                       const std::vector<float>* inFlat, TB_WorkData& work)
+// The strip's masks from its entries of the blur's SettledTiles.
+bool stripMasks(const Strip& st, const AxisTiles& tiles, const TB_AlgData& alg, TB_WorkData& work)
 {
+    if (!tiles.constant)
+        return false;
+    const size_t first = static_cast<size_t>(st.s - tiles.firstStrip) * static_cast<size_t>(tiles.perStrip);
+    const float* constant = tiles.constant + first;
+    const float* settled = tiles.settled + first;
     bool anyConstant = false;
     for (int k = 0; k < st.tiles; ++k) {
-        const int index = in.tileIndex(st.s, st.ty0 + k);
-        bool constant = false;
-        float value = 0.0f;
-        if (inFlat) {
-            value = (*inFlat)[static_cast<size_t>(index)];
-            constant = !std::isnan(value);
-        } else {
-            float alphaValue = 1.0f;
-            bool alphaConstant = true;
-            if (inAlpha) {
-                const int alphaIndex = inAlpha->tileIndex(st.s, st.ty0 + k);
-                if (!inAlpha->isTileMonotone(alphaIndex))
-                    alphaConstant = false;
-                else
-                    inAlpha->getTileMonotoneValue(alphaIndex, &alphaValue);
-            }
-            if (alphaConstant) {
-                if (alphaValue == 0.0f) {
-                    constant = true;
-                } else if (in.isTileMonotone(index)) {
-                    float d = 0.0f;
-                    in.getTileMonotoneValue(index, &d);
-                    constant = true;
-                    value = inAlpha ? d * alphaValue : d;
-                }
-            }
-        }
-        work.constantMask[k] = constant;
-        work.constantValues[k] = value;
-        anyConstant = anyConstant || constant;
+        const bool c = !std::isnan(constant[k]);
+        work.constantMask[k] = c;
+        work.constantValues[k] = c ? constant[k] : 0.0f;
+        work.settledMask[k] = !std::isnan(settled[k]);
+        anyConstant = anyConstant || c;
     }
+    if (anyConstant)
+        ExpandMonotone(work.farMask, work.settledMask, st.tiles, alg.reachOne);
     return anyConstant;
 }
 
-void loadStrip(const Strip& st, const DataChannel& in, const DataChannel* inAlpha, const std::vector<float>* inFlat,
+void loadStrip(const Strip& st, const DataChannel& in, const DataChannel* inAlpha, const AxisTiles& tiles,
                const TB_AlgData& alg, TB_WorkData& work)
 {
     float* A = work.io.A.data();
-    if (!findConstantTiles(st, in, inAlpha, inFlat, work)) {
+    if (!stripMasks(st, tiles, alg, work)) {
         for (int k = 0; k < st.tiles; ++k) {
             work.settledMask[k] = false;
             work.farMask[k] = false;
@@ -160,9 +179,6 @@ void loadStrip(const Strip& st, const DataChannel& in, const DataChannel* inAlph
                                   RectT<int>(st.lineL, st.posT, st.lineL + st.lines, st.posT + st.length), 0);
         return;
     }
-    keepRuns(work.constantMask, work.constantValues, st.tiles);
-    ExpandMonotone(work.settledMask, work.constantMask, st.tiles, alg.reachAll);
-    ExpandMonotone(work.farMask, work.settledMask, st.tiles, alg.reachOne);
     for (int k = 0; k < st.tiles; ++k) {
         const int top = k * kTile;
         const int bottom = std::min(top + kTile, st.length);
@@ -227,8 +243,8 @@ bool runPasses(const Strip& st, const TB_AlgData& alg, TB_WorkData& work, Progre
 
 // ---- storeStrip ------------------------------------------------------------------
 
-void storeStrip(const Strip& st, DataChannel& out, const DataChannel* outAlpha, std::vector<float>* outFlat,
-                TB_WorkData& work, const RectT<int>& outClip, PointT<int> offset, bool clampToUnit)
+void storeStrip(const Strip& st, DataChannel& out, const DataChannel* outAlpha, TB_WorkData& work,
+                const RectT<int>& outClip, PointT<int> offset, bool clampToUnit)
 {
     float* B = work.io.B.data();
     // The strip's samples in output coordinates.
@@ -253,8 +269,6 @@ void storeStrip(const Strip& st, DataChannel& out, const DataChannel* outAlpha, 
         if (rect.isEmpty() || (outAlpha && alphaIndex < 0))
             continue;
         const int index = out.tileIndex(outTx, outTy);
-        if (outFlat)
-            (*outFlat)[static_cast<size_t>(index)] = work.settledMask[k] ? work.constantValues[k] : kNotFlat;
         const int bufferOffset = k * kTile + (rect.left - tileR.left) + (rect.top - tileR.top) * st.G;
 
         if (work.settledMask[k]) {
@@ -585,7 +599,7 @@ template void TB_ActuallySetData<float>(DataChannel*, const DataChannel*, TB_IOD
 void blurAxis(const DataChannel& in, DataChannel& out, const DataChannel* inAlpha, const DataChannel* outAlpha,
               const TB_AlgData& alg, TB_WorkData& work, const RectT<int>& area, const RectT<int>& outClip,
               const RectT<int>& bounds, PointT<int> offset, ProgressData* progress, bool clampToUnit,
-              const std::vector<float>* inFlat, std::vector<float>* outFlat)
+              const AxisTiles& axisTiles)
 {
     ProgressStage stage(progress);
     if (stage.cancelled())
@@ -609,10 +623,10 @@ void blurAxis(const DataChannel& in, DataChannel& out, const DataChannel* inAlph
         st.s = s;
         st.lineL = std::max(s * kTile, b.left);
         st.lines = std::min(s * kTile + kTile, b.right) - st.lineL;
-        loadStrip(st, in, inAlpha, inFlat, alg, work);
+        loadStrip(st, in, inAlpha, axisTiles, alg, work);
         if (!runPasses(st, alg, work, stage))
             return;
-        storeStrip(st, out, outAlpha, outFlat, work, outClip, offset, clampToUnit);
+        storeStrip(st, out, outAlpha, work, outClip, offset, clampToUnit);
     }
 }
 
@@ -663,19 +677,82 @@ void blurTwoAxes(const DataChannel& src, DataChannel& dst, const DataChannel* sr
     if (stage.cancelled())
         return;
     stage.nextStep(0.5);
-    // The second axis takes as constant what the first one left settled, and
-    // nothing else: a tile the first axis computed counts as varying even
-    // where its samples came out equal, so that which tiles the second axis
-    // leaves alone follows from the source's constant tiles alone.
-    std::vector<float>& flat = work.intermediateFlat;
-    flat.assign(static_cast<size_t>(intermediate.tileGrid().width) * intermediate.tileGrid().height, kNotFlat);
+    // Both axes' constant and settled tiles, by the rule the OpenCL blur takes
+    // too (flatTiles()).
+    findSettledTiles(src, srcAlpha, alg, extended, bounds, work.settled);
+    const SettledTiles& tiles = work.settled;
+    AxisTiles yTiles;
+    yTiles.constant = tiles.constantY.data();
+    yTiles.settled = tiles.settled.y.data();
+    yTiles.firstStrip = tiles.range.left;
+    yTiles.perStrip = tiles.settled.rows;
     blurAxis(src, intermediate, srcAlpha, nullptr, alg.y, work, extended, intermediate.rect(), bounds, corner,
-             progress, false, nullptr, &flat);
+             progress, false, yTiles);
     if (stage.cancelled())
         return;
     stage.nextStep(0.5);
+    // The x passes' strips are the intermediate's tile columns, the source's
+    // tile rows from the range's top; nothing is constant for them when the y
+    // passes settled nothing.
+    AxisTiles xTiles;
+    if (tiles.settled.anyY) {
+        xTiles.constant = tiles.constantX.data();
+        xTiles.settled = tiles.settled.x.data();
+        xTiles.perStrip = tiles.settled.columns;
+    }
     blurAxis(intermediate, dst, nullptr, dstAlpha, alg.x, work, intermediate.rect(), writeRect, intermediate.rect(),
-             PointT<int>(-corner.y, -corner.x), progress, clampToUnit, &flat, nullptr);
+             PointT<int>(-corner.y, -corner.x), progress, clampToUnit, xTiles);
+}
+
+void findSettledTiles(const DataChannel& src, const DataChannel* srcAlpha, const TB_AlgData2D& alg,
+                      const RectT<int>& area, const RectT<int>& bounds, SettledTiles& out)
+{
+    const RectT<int> range = tileRangeOf(area);
+    out.range = range;
+    FlatTiles& flat = out.settled;
+    flat.columns = range.width();
+    flat.rows = range.height();
+    flat.anyY = flat.anyX = false;
+    const int C = flat.columns;
+    const int R = flat.rows;
+    const size_t count = static_cast<size_t>(C) * static_cast<size_t>(R);
+    out.constantY.assign(count, kNotFlat);
+    out.constantX.assign(count, kNotFlat);
+    flat.y.assign(count, kNotFlat);
+    flat.x.assign(count, kNotFlat);
+    const size_t longest = static_cast<size_t>(std::max(C, R));
+    std::vector<bool> mask(longest), expanded(longest);
+    const bool srcWhole = bounds.contains(src.rect());
+    const bool alphaWhole = srcAlpha && bounds.contains(srcAlpha->rect());
+    // The y passes: strips down the tile columns, the source's constant tiles
+    // (an alpha of 0 makes a tile constant 0 whatever its colour).
+    for (int c = 0; c < C; ++c) {
+        float* constant = out.constantY.data() + static_cast<size_t>(c) * R;
+        for (int t = 0; t < R; ++t) {
+            const int tx = range.left + c;
+            const int ty = range.top + t;
+            float alpha = 1.0f;
+            if (srcAlpha && !tileValue(*srcAlpha, tx, ty, bounds, alphaWhole, alpha))
+                continue;
+            float v = 0.0f;
+            if (alpha == 0.0f)
+                constant[t] = 0.0f;
+            else if (tileValue(src, tx, ty, bounds, srcWhole, v))
+                constant[t] = srcAlpha ? v * alpha : v;
+        }
+        settleLine(constant, flat.y.data() + static_cast<size_t>(c) * R, R, alg.y.reachAll, mask, expanded,
+                   flat.anyY);
+    }
+    if (!flat.anyY)
+        return;
+    // The x passes: strips along the tile rows, what the y passes settled.
+    for (int t = 0; t < R; ++t) {
+        float* constant = out.constantX.data() + static_cast<size_t>(t) * C;
+        for (int c = 0; c < C; ++c)
+            constant[c] = flat.y[static_cast<size_t>(c) * R + t];
+        settleLine(constant, flat.x.data() + static_cast<size_t>(t) * C, C, alg.x.reachAll, mask, expanded,
+                   flat.anyX);
+    }
 }
 
 BoxAxis boxAxis(float sigma)
@@ -709,51 +786,9 @@ FlatTiles flatTiles(const DataChannel& src, const float sigma[2], const RectT<in
         return flat;
     const TB_AlgData2D alg(sx, sy, 3);
     const RectT<int> writeRect = rect.intersected(b);
-    const RectT<int> tiles = tileRangeOf(extendedArea(writeRect, alg, b).intersected(b));
-    flat.columns = tiles.width();
-    flat.rows = tiles.height();
-    const int C = flat.columns;
-    const int R = flat.rows;
-    const size_t count = static_cast<size_t>(C) * static_cast<size_t>(R);
-    flat.y.assign(count, kNotFlat);
-    flat.x.assign(count, kNotFlat);
-    const int longest = std::max(C, R);
-    std::vector<bool> constant(static_cast<size_t>(longest)), settled(static_cast<size_t>(longest));
-    std::vector<float> values(static_cast<size_t>(longest));
-    // The y passes: strips down the tile columns, the source's constant tiles.
-    for (int c = 0; c < C; ++c) {
-        for (int t = 0; t < R; ++t) {
-            const int index = src.tileIndex(tiles.left + c, tiles.top + t);
-            float v = 0.0f;
-            const bool monotone = src.isTileMonotone(index);
-            if (monotone)
-                src.getTileMonotoneValue(index, &v);
-            constant[t] = monotone;
-            values[t] = v;
-        }
-        keepRuns(constant, values, R);
-        ExpandMonotone(settled, constant, R, alg.y.reachAll);
-        for (int t = 0; t < R; ++t)
-            if (settled[t]) {
-                flat.y[static_cast<size_t>(c) * R + t] = values[t];
-                flat.anyY = true;
-            }
-    }
-    // The x passes: strips along the tile rows, what the y passes settled.
-    for (int t = 0; t < R; ++t) {
-        for (int c = 0; c < C; ++c) {
-            values[c] = flat.y[static_cast<size_t>(c) * R + t];
-            constant[c] = !std::isnan(values[c]);
-        }
-        keepRuns(constant, values, C);
-        ExpandMonotone(settled, constant, C, alg.x.reachAll);
-        for (int c = 0; c < C; ++c)
-            if (settled[c]) {
-                flat.x[static_cast<size_t>(t) * C + c] = values[c];
-                flat.anyX = true;
-            }
-    }
-    return flat;
+    SettledTiles tiles;
+    findSettledTiles(src, nullptr, alg, extendedArea(writeRect, alg, b), b, tiles);
+    return std::move(tiles.settled);
 }
 
 void blurChannel(const DataChannel& src, DataChannel& dst, const float sigma[2], const RectT<int>& rect,

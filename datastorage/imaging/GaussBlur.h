@@ -10,12 +10,13 @@
 // whose input is one finite value over the whole reach of the filter (a
 // "settled" tile: constant, and so are the (passes * r) / 64 + 1 tiles on
 // either side along the line, a run of constant tiles holding one value) is
-// neither read nor
-// computed. Every pass gives it that value, exactly what the filter gives a
-// constant, and the running sums restart from it; the output tile becomes a
-// shared constant tile. The y passes find their constant tiles in the source,
-// the x passes in what the y passes left settled (flatTiles() gives both, so
-// that the OpenCL blur computes the same samples).
+// neither read nor computed. Every pass gives it that value, exactly what the
+// filter gives a constant, and the running sums restart from it; the output
+// tile becomes a shared constant tile. A tile is constant by its samples
+// inside `bounds` alone (what a larger plane holds beyond them plays no
+// part). The y passes find their constant tiles in the source, the x passes
+// in what the y passes left settled. The passes and flatTiles() take them from
+// one rule, so that the OpenCL blur computes the same samples on any bounds.
 //
 // Only 32-bit float channels (ctFloat) are blurred; a channel of another sample
 // type in either image is skipped. `bounds` is the part of the source that may be
@@ -77,7 +78,8 @@ BoxAxis boxAxis(float sigma);
 RectT<int> blurReadArea(const RectT<int>& rect, const float sigma[2], const RectT<int>& bounds);
 
 // The settled tiles of a blur of `src` over `rect` (the arguments blurChannel
-// and blurPlane take, without alpha weighting), per tile of the read area
+// and blurPlane take, without alpha weighting): the tiles the passes of that
+// blur leave alone, found by the passes' own rule, per tile of the read area
 // (blurReadArea): `columns` x `rows` tiles from its top-left one. `y` holds the
 // y passes' tiles, strip by strip (tile column c, tile row t at c * rows + t),
 // `x` the x passes' (tile row t, tile column c at t * columns + c): the value

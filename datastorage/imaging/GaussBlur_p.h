@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "datastorage/core/Geometry.h"
+#include "datastorage/imaging/GaussBlur.h"
 
 namespace Ombri {
 namespace DataStorage {
@@ -103,6 +104,38 @@ struct TB_IOData {
     AlignedFloats B;
 };
 
+// ---- Settled tiles ---------------------------------------------------------------
+
+// The rule that decides which tiles the passes of one blur leave alone, for
+// both axes at once. Both routes take it from here: the processor's passes
+// (blurTwoAxes) and, through flatTiles(), the OpenCL blur.
+//
+// A tile is constant when the samples it holds inside the bounds are one
+// finite value (weighted by a constant alpha; an alpha of 0 gives 0), equal to
+// the constant tile before it along the line if that one is constant; what
+// the channel stores beyond the bounds (the rest of a larger plane, an edge
+// tile's padding) plays no part. A tile is settled when it is constant and so
+// is every tile within reachAll along the line. The y passes find their
+// constant tiles in the source, the x passes in what the y passes settled.
+//
+// Entries count the tiles of `range`, the tile range of the read area: the y
+// passes' strip by strip (tile column c, tile row t at c * rows + t), the x
+// passes' tile row by tile row (t * columns + c). A constant entry holds the
+// tile's value after the run rule, a settled entry the value every pass gives
+// the tile; NaN where the passes compute.
+struct SettledTiles {
+    RectT<int> range;
+    FlatTiles settled;             // settled.y, settled.x as flatTiles() gives them
+    std::vector<float> constantY;  // laid out as settled.y
+    std::vector<float> constantX;  // laid out as settled.x
+};
+
+// The settled tiles of a blur of `src` (weighted by `srcAlpha` when given)
+// reading `area` (inside `bounds`, which start on the tile grid and lie inside
+// the source).
+void findSettledTiles(const DataChannel& src, const DataChannel* srcAlpha, const TB_AlgData2D& alg,
+                      const RectT<int>& area, const RectT<int>& bounds, SettledTiles& out);
+
 // The scratch of one blur, shared by every channel and both axes.
 struct TB_WorkData {
     // Buffers for strips of up to max(boundsSize) positions (rounded up to 4),
@@ -119,9 +152,7 @@ struct TB_WorkData {
     std::vector<bool> settledMask;     // constant, and so is everything within reachAll
     std::vector<bool> farMask;         // settled, and so is everything within reachOne
     std::vector<float> constantValues; // value of each tile of the constant mask
-    // Per tile of the intermediate channel: the value the first axis left
-    // settled there, NaN where it computed.
-    std::vector<float> intermediateFlat;
+    SettledTiles settled;              // the channel being blurred
     SizeT<int> size;
     RectT<int> tileRange;
     KernelTier tier;
@@ -174,19 +205,27 @@ void TB_ActuallySetData(DataChannel* out, const DataChannel* alpha, TB_IOData<T>
 
 // ---- Passes ---------------------------------------------------------------------
 
+// The entries of SettledTiles that one axis's strips read: strip s takes
+// `perStrip` entries from (s - firstStrip) * perStrip on. Null tables: no tile
+// is constant.
+struct AxisTiles {
+    const float* constant = nullptr;
+    const float* settled = nullptr;
+    int firstStrip = 0;
+    int perStrip = 0;
+};
+
 // One axis, from `in` to `out` transposed: the blurred value of input sample
 // (x, y) is written at (y - offset.y, x - offset.x) of `out` where `outClip`
 // allows. `area` is the input area to compute (whole tiles of it are computed),
 // `bounds` the readable input, starting on the tile grid; offset components are
 // multiples of 64. Float channels. Stops when the progress is cancelled.
-// The input's constant tiles come from `in` itself, or from `inFlat` (per tile
-// of `in`: a value, NaN for a varying tile) when given; `outFlat` (per tile of
-// `out`) receives the value of every tile written as settled, NaN for the
-// others.
+// The input's constant and settled tiles are the axis's entries of the
+// blur's SettledTiles (`tiles`, strips numbered by the tile columns of `in`).
 void blurAxis(const DataChannel& in, DataChannel& out, const DataChannel* inAlpha, const DataChannel* outAlpha,
               const TB_AlgData& alg, TB_WorkData& work, const RectT<int>& area, const RectT<int>& outClip,
               const RectT<int>& bounds, PointT<int> offset, ProgressData* progress, bool clampToUnit,
-              const std::vector<float>* inFlat = nullptr, std::vector<float>* outFlat = nullptr);
+              const AxisTiles& tiles);
 
 // One channel, both axes: the y passes from `src` into `intermediate` (float, of
 // the size intermediateSize() gives), then the x passes from there into `dst`
