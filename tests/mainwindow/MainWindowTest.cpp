@@ -212,10 +212,6 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QSettings& s = qobject_cast<OmbriApplication*>(QCoreApplication::instance())->settings();
-        for (const char* key : {"recentFiles", "recentCount", "currentLoadPath", "currentUserMode", "InitZoom", "geometry",
-                                "Topbar/LockPanel", "Topbar/isExpanded", "boxNavgExpanded", "UIScale"})
-            s.remove(QLatin1String(key));
         SetFileDialogInterface(&dialogs);
     }
     void TearDown() override
@@ -254,6 +250,40 @@ protected:
     FakeServices services;
     std::unique_ptr<PluginUI> window;
 };
+
+// A window stores its split mode when it closes and the next window reads
+// it: within a test that is the program's rule, between tests it is a leak
+// (a test after one that divided the view found its window divided). The
+// test main starts every test afresh; here that step runs between two
+// windows, and the next case checks it ran before it.
+TEST_F(MainWindowTest, AWindowClosedDividedLeavesTheNextTestUndivided)
+{
+    const QString input = writePhoto("split.png", 320, 240);
+    ASSERT_NO_FATAL_FAILURE(open(input));
+    window->mainView->SetSplitMode(DataView::SplitDivided, DataView::SplitVertical);
+    window.reset();
+    QSettings& stored = qobject_cast<OmbriApplication*>(QCoreApplication::instance())->settings();
+    EXPECT_NE(stored.value(QStringLiteral("splitModeNum"), 1).toInt(), 1) << "the closing window stored its split mode";
+    ASSERT_NO_FATAL_FAILURE(open(input));
+    EXPECT_EQ(window->mainView->SplitMode(), int(DataView::SplitDivided)) << "the next window reads it";
+    window.reset();
+
+    ASSERT_TRUE(MainWindowTestSupport::startAfresh()) << "the test main starts no test afresh";
+    SetFileDialogInterface(&dialogs);
+    EXPECT_FALSE(stored.contains(QStringLiteral("splitModeNum")));
+    ASSERT_NO_FATAL_FAILURE(open(input));
+    EXPECT_EQ(window->mainView->SplitMode(), int(DataView::SplitTabbed)) << "a fresh start opens undivided (tabbed)";
+    // Divided again, for the case after it when both run in one process.
+    window->mainView->SetSplitMode(DataView::SplitDivided, DataView::SplitHorizontal);
+}
+
+TEST_F(MainWindowTest, EveryTestsWindowOpensUndividedWhateverRanBefore)
+{
+    QSettings& stored = qobject_cast<OmbriApplication*>(QCoreApplication::instance())->settings();
+    EXPECT_FALSE(stored.contains(QStringLiteral("splitModeNum"))) << stored.value(QStringLiteral("splitModeNum")).toInt();
+    ASSERT_NO_FATAL_FAILURE(open(writePhoto("split.png", 320, 240)));
+    EXPECT_EQ(window->mainView->SplitMode(), int(DataView::SplitTabbed)) << "undivided (tabbed)";
+}
 
 TEST_F(MainWindowTest, OpenSaveAndReadBackTheClarifexResult)
 {
@@ -1191,7 +1221,6 @@ TEST(ProgramMainTest, AnExceptionGivesTheBoxAndExitCodeOne)
                 {"any other", [] { throw std::runtime_error("broken"); }, "Internal program error.\nUnhandled Exception"}};
     auto* app = qobject_cast<OmbriApplication*>(QCoreApplication::instance());
     ASSERT_NE(app, nullptr);
-    clearPendingQuit();
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         QString title, text;
@@ -1234,7 +1263,6 @@ TEST_F(MainWindowTest, OpenAndSaveThroughTheOwnDialogs)
     QSettings maker(QSettings::NativeFormat, QSettings::UserScope, Ombri::AppVars::companyName(), QString());
     maker.setValue(QStringLiteral("SystemFileDialog"), false);
     Ombri::Document::FileFormat::InstallFileDialogs();
-    clearPendingQuit();
     const QString input = writePhoto("own.png", 640, 480);
     int handled = 0;
     QString step = QStringLiteral("open");
@@ -1286,14 +1314,12 @@ TEST_F(MainWindowTest, OpenAndSaveThroughTheOwnDialogs)
     const int asked = services.asked;
     EXPECT_TRUE(window->close());
     EXPECT_EQ(services.asked, asked) << "closing after the save asks nothing";
-    maker.remove(QStringLiteral("SystemFileDialog"));
 }
 
 
 // File names and registry errors are not markup: the boxes show them as text.
 TEST(MainWindowServicesTest, BoxesShowPlainText)
 {
-    clearPendingQuit();
     const QString text = QStringLiteral("Cannot read <b>a&amp;b.png</b>");
     MainWindowServices services;
     struct Row {

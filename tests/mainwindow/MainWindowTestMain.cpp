@@ -1,10 +1,18 @@
 // Entry point of the main window's tests: what `main` does (the codec, the
 // application object, the theme and the dialogs), with HOME and the XDG
 // folders in a temporary folder, and "InitOK" stored false so the OpenCL
-// layer does not start.
+// layer does not start. Every test starts from that state, whatever ran before
+// it in the process (FreshStart).
+#include <QApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <QSettings>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QThreadPool>
+
+#include <algorithm>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -16,7 +24,12 @@
 #endif
 
 #include "app/OmbriApplication.h"
+#include "filedialog/OmbriFileDialog.h"
+#include "fileformat/registry/FileDialogInterface.h"
 #include "mainwindow/ProgramMain.h"
+#include "style/StyleManager.h"
+#include "utils/AppVars.h"
+#include "tests/mainwindow/WindowTestSupport.h"
 
 extern "C" const char* __lsan_default_suppressions()
 {
@@ -34,6 +47,136 @@ extern "C" const char* __asan_default_options()
     return "intercept_tls_get_addr=0";
 }
 
+namespace {
+
+// What a window leaves for the next one outside itself: the settings it
+// stores on closing (the split mode, the modes' values, the recent files,
+// the geometry, ...), in the application's store and in the other stores of
+// the maker's folder; the files under HOME and the data folder (presets,
+// exported files); the language, the theme, the installed file dialogs and
+// the dialogs' last folder; and a quit asked for by its closing, which would
+// end the next modal loop at once. Each test starts from the state main left,
+// taken before the first test: the stores are emptied and filled again in
+// place, since the application's store object (which its users keep) stays
+// bound to its file.
+class FreshStart : public ::testing::EmptyTestEventListener {
+public:
+    FreshStart(OmbriApplication& app, const QString& home) : app(app), home(home)
+    {
+        configFolder = qEnvironmentVariable("XDG_CONFIG_HOME");
+        dataFolder = qEnvironmentVariable("XDG_DATA_HOME");
+        app.settings().sync();
+        for (const QString& file : storeFiles()) {
+            QSettings store(file, QSettings::IniFormat);
+            Contents& c = contents[file];
+            for (const QString& key : store.allKeys())
+                c[key] = store.value(key);
+        }
+        language = app.currentLanguage();
+        style = QApplication::style()->objectName();
+        scale = Ombri::Style::StyleManager::StyleScale();
+        dialogs = Ombri::Document::FileFormat::GetFileDialogInterface();
+    }
+
+    void OnTestStart(const ::testing::TestInfo&) override { startAfresh(); }
+
+    void startAfresh()
+    {
+        // What the last test left to run goes first: a window deleted later
+        // stores its settings as it goes.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        MainWindowTestSupport::clearPendingQuit();
+        if (app.currentLanguage() != language)
+            app.switchLanguage(language);
+        if (QApplication::style()->objectName() != style || Ombri::Style::StyleManager::StyleScale() != scale)
+            Ombri::Style::StyleManager::applyStyle(Ombri::Style::StyleManager::createStyle(style), scale);
+        Ombri::Document::FileFormat::SetFileDialogInterface(dialogs);
+        Ombri::Document::FileFormat::setLastVisitedDirectory(QString());
+
+        QSettings& own = app.settings();
+        while (!own.group().isEmpty())
+            own.endGroup();
+        for (const QString& file : storeFiles()) {
+            const bool isOwn = file == own.fileName();
+            QSettings other(file, QSettings::IniFormat);
+            QSettings& store = isOwn ? own : other;
+            store.clear();
+            const auto it = contents.find(file);
+            if (it != contents.end())
+                for (const auto& kv : it->second)
+                    store.setValue(kv.first, kv.second);
+            store.sync();
+        }
+        // The stores are handled above, caches may stay, and the log file
+        // stays open.
+        removeAllBut(home, {configFolder, qEnvironmentVariable("XDG_CACHE_HOME"),
+                            dataFolder + QStringLiteral("/OMBRI/Logs")});
+    }
+
+private:
+    using Contents = std::map<QString, QVariant>;
+
+    // The settings stores: the application's, the maker's own, the publishing
+    // dialogs' and any other the program made (the file dialogs' shared one).
+    QStringList storeFiles() const
+    {
+        QStringList files{app.settings().fileName()};
+        for (const QString& name : {QString(), QStringLiteral("Publish")})
+            files << QSettings(QSettings::NativeFormat, QSettings::UserScope, Ombri::AppVars::companyName(), name)
+                         .fileName();
+        QDirIterator it(configFolder, {QStringLiteral("*.conf")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files << it.next();
+        for (const auto& c : contents)
+            files << c.first;
+        files.removeDuplicates();
+        return files;
+    }
+
+    // Removes everything under `folder` but the paths of `kept`.
+    static void removeAllBut(const QString& folder, const QStringList& kept)
+    {
+        for (const QFileInfo& entry :
+             QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+            const QString path = entry.absoluteFilePath();
+            if (kept.contains(path))
+                continue;
+            const bool holdsKept = std::any_of(kept.begin(), kept.end(), [&](const QString& k) {
+                return k.startsWith(path + QLatin1Char('/'));
+            });
+            if (holdsKept)
+                removeAllBut(path, kept);
+            else if (entry.isDir() && !entry.isSymLink())
+                QDir(path).removeRecursively();
+            else
+                QFile::remove(path);
+        }
+    }
+
+    OmbriApplication& app;
+    QString home, configFolder, dataFolder;
+    std::map<QString, Contents> contents;
+    QString language, style;
+    double scale = 1.0;
+    Ombri::Document::FileFormat::FileDialogInterface* dialogs = nullptr;
+};
+
+FreshStart* freshStart = nullptr;
+
+} // namespace
+
+namespace MainWindowTestSupport {
+
+bool startAfresh()
+{
+    if (!freshStart)
+        return false;
+    freshStart->startAfresh();
+    return true;
+}
+
+} // namespace MainWindowTestSupport
+
 int main(int argc, char** argv)
 {
     ProgramMain::prepareProcess();
@@ -48,6 +191,9 @@ int main(int argc, char** argv)
     app.settings().setValue(QStringLiteral("InitOK"), false);
     ProgramMain::prepareApplication(app);
     ::testing::InitGoogleTest(&argc, argv);
+    freshStart = new FreshStart(app, home.path());
+    // The listeners own it.
+    ::testing::UnitTest::GetInstance()->listeners().Append(freshStart);
     const int result = RUN_ALL_TESTS();
     // No pooled thread may be ending while the leak check stops the threads:
     // its tracer can fault on one caught half-way out.

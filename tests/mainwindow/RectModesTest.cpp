@@ -101,9 +101,6 @@ class RectModesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QSettings& s = qobject_cast<OmbriApplication*>(QCoreApplication::instance())->settings();
-        for (const char* key : {"recentFiles", "currentLoadPath", "currentUserMode", "InitZoom", "geometry"})
-            s.remove(QLatin1String(key));
         SetFileDialogInterface(&dialogs);
     }
     void TearDown() override

@@ -745,22 +745,12 @@ class TextsWalk : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QSettings& s = application().settings();
-        for (const char* key : {"recentFiles", "currentLoadPath", "currentUserMode", "InitZoom", "geometry", "UIScale"})
-            s.remove(QLatin1String(key));
         QSettings maker(QSettings::NativeFormat, QSettings::UserScope, AppVars::companyName(), QString());
         maker.setValue(QStringLiteral("SystemFileDialog"), false);
         Document::FileFormat::SetFileDialogInterface(nullptr);
         Document::FileFormat::InstallFileDialogs();
-        clearPendingQuit();
     }
-    void TearDown() override
-    {
-        application().switchLanguage(QStringLiteral("en"));
-        QSettings maker(QSettings::NativeFormat, QSettings::UserScope, AppVars::companyName(), QString());
-        maker.remove(QStringLiteral("SystemFileDialog"));
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void TearDown() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     // Walks the program in `lang`.
     void walk(const QString& lang, Walk& w)
     {

@@ -46,6 +46,11 @@ inline void clearPendingQuit()
     QCoreApplication::exec();
 }
 
+// Brings back the state every test of the executable starts from, as the
+// test main does between two tests (its settings, no files of earlier tests,
+// no quit pending, ...); false when the test main has no such step.
+bool startAfresh();
+
 // A w x h photo: gradients in red and green over a checker in blue.
 inline QImage makeCheckerPhoto(int w, int h)
 {
