@@ -6,12 +6,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QSettings>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QThreadPool>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 
 #include <gtest/gtest.h>
@@ -194,7 +196,32 @@ int main(int argc, char** argv)
     freshStart = new FreshStart(app, home.path());
     // The listeners own it.
     ::testing::UnitTest::GetInstance()->listeners().Append(freshStart);
-    const int result = RUN_ALL_TESTS();
+    int result = 0;
+    // OMBRI_TEST_ORDER=<file>: the tests the file names (full names, one a
+    // line), one after another in its order, in this one process; a filter
+    // alone keeps the tests' own order. For checking that no test counts on
+    // the ones run before it (the whole list reversed, for one).
+    const QString order = qEnvironmentVariable("OMBRI_TEST_ORDER");
+    if (order.isEmpty()) {
+        result = RUN_ALL_TESTS();
+    } else {
+        QFile list(order);
+        if (!list.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            std::fprintf(stderr, "OMBRI_TEST_ORDER: cannot read %s\n", qUtf8Printable(order));
+            return 2;
+        }
+        for (const QByteArray& line : list.readAll().split('\n')) {
+            const QByteArray name = line.trimmed();
+            if (name.isEmpty())
+                continue;
+            GTEST_FLAG_SET(filter, name.toStdString());
+            result |= RUN_ALL_TESTS();
+            if (::testing::UnitTest::GetInstance()->test_to_run_count() != 1) {
+                std::fprintf(stderr, "OMBRI_TEST_ORDER: %s names no one test\n", name.constData());
+                result = 1;
+            }
+        }
+    }
     // No pooled thread may be ending while the leak check stops the threads:
     // its tracer can fault on one caught half-way out.
     QThreadPool::globalInstance()->waitForDone();
