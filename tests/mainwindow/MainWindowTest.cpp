@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QUrl>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -88,18 +89,32 @@ using MainWindowTestSupport::waitFor;
 namespace {
 
 // The PNG writer behind a gate: a real save on the real save thread that
-// stays running until the test opens the gate.
+// stays running until the test opens the gate. A test that ends early (a
+// failed assertion) opens it as the writer goes, and waits for the save to
+// leave it.
 class HeldPng : public FileFormatPNG {
 public:
+    ~HeldPng() override
+    {
+        release();
+        std::unique_lock<std::mutex> lock(mutex);
+        if (!wake.wait_for(lock, std::chrono::seconds(60), [this] { return inside == 0; }))
+            ADD_FAILURE() << "the held save did not end within 60 s of its release";
+    }
     bool Save(const OptionsPtr& options, DataStorage::ProgressData* progress) const override
     {
         {
             std::unique_lock<std::mutex> lock(mutex);
+            ++inside;
             entered = true;
             wake.notify_all();
             wake.wait(lock, [this] { return open; });
         }
-        return FileFormatPNG::Save(options, progress);
+        const bool saved = FileFormatPNG::Save(options, progress);
+        std::lock_guard<std::mutex> lock(mutex);
+        --inside;
+        wake.notify_all();
+        return saved;
     }
     void release()
     {
@@ -115,6 +130,7 @@ public:
     mutable std::mutex mutex;
     mutable std::condition_variable wake;
     mutable bool entered = false;
+    mutable int inside = 0;
     bool open = false;
 };
 
@@ -283,6 +299,23 @@ TEST_F(MainWindowTest, EveryTestsWindowOpensUndividedWhateverRanBefore)
     EXPECT_FALSE(stored.contains(QStringLiteral("splitModeNum"))) << stored.value(QStringLiteral("splitModeNum")).toInt();
     ASSERT_NO_FATAL_FAILURE(open(writePhoto("split.png", 320, 240)));
     EXPECT_EQ(window->mainView->SplitMode(), int(DataView::SplitTabbed)) << "undivided (tabbed)";
+}
+
+// A modal box or a menu that nobody answers runs a loop of its own, in which
+// no wait of the test ends: the test main's watch fails the test, naming it,
+// and closes it, so that the loop returns.
+TEST(MainWindowTestWatch, AModalOrAMenuLeftOpenFailsTheTestAndIsClosed)
+{
+    MainWindowTestSupport::setModalBound(300);
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Nobody answers"), QStringLiteral("A question"),
+                    QMessageBox::Ok);
+    EXPECT_NONFATAL_FAILURE(box.exec(), "a modal QMessageBox \"Nobody answers\" stayed open for 300 ms");
+    EXPECT_FALSE(box.isVisible());
+    QMenu menu;
+    menu.setObjectName(QStringLiteral("unanswered"));
+    menu.addAction(QStringLiteral("Stays"));
+    EXPECT_NONFATAL_FAILURE(menu.exec(QPoint(20, 20)), "a popup QMenu unanswered stayed open");
+    EXPECT_FALSE(menu.isVisible());
 }
 
 TEST_F(MainWindowTest, OpenSaveAndReadBackTheClarifexResult)

@@ -4,17 +4,28 @@
 // layer does not start. Every test starts from that state, whatever ran before
 // it in the process (FreshStart).
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 #include <QSettings>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +62,110 @@ extern "C" const char* __asan_default_options()
 
 namespace {
 
+// How long a modal dialog or a popup may stay open before it counts as
+// stuck: the tests that open one answer it within a few event-loop passes.
+constexpr int kModalMs = 15000;
+int modalBound = kModalMs;
+
+// A modal dialog or a popup menu runs a loop of its own, in which no wait of
+// the test is checked: one that stays open too long fails the test, naming
+// it, and is closed, which ends its loop.
+class ModalWatch : public QObject {
+public:
+    ModalWatch()
+    {
+        connect(&timer, &QTimer::timeout, this, [this] { look(); });
+        timer.setInterval(200);
+    }
+    void start()
+    {
+        seen.clear();
+        modalBound = kModalMs;
+        timer.start();
+    }
+    void stop() { timer.stop(); }
+
+private:
+    void look()
+    {
+        for (QWidget* w : {QApplication::activeModalWidget(), QApplication::activePopupWidget()}) {
+            if (!w)
+                continue;
+            const auto it = std::find_if(seen.begin(), seen.end(), [w](const Seen& s) { return s.widget == w; });
+            if (it == seen.end()) {
+                seen.push_back({w, QElapsedTimer()});
+                seen.back().open.start();
+                continue;
+            }
+            if (it->open.elapsed() < modalBound)
+                continue;
+            ADD_FAILURE() << (w->isModal() ? "a modal " : "a popup ") << MainWindowTestSupport::describe(w)
+                          << " stayed open for " << modalBound << " ms: closed by the watch";
+            seen.erase(it);
+            if (auto* dialog = qobject_cast<QDialog*>(w))
+                dialog->reject();
+            else
+                w->close();
+        }
+        seen.erase(std::remove_if(seen.begin(), seen.end(), [](const Seen& s) { return !s.widget; }), seen.end());
+    }
+
+    struct Seen {
+        QPointer<QWidget> widget;
+        QElapsedTimer open;
+    };
+    std::vector<Seen> seen;
+    QTimer timer;
+};
+
+// The test running and the step it noted, for the run's time limit.
+std::mutex runningMutex;
+std::string runningTest, runningStep;
+
+// A run that would reach the time limit its ctest entry gives it
+// (OMBRI_TEST_TIMEOUT, seconds) ends a little before, saying which test and
+// step it was at: a call that never returns on the GUI thread (a wait of the
+// program's own) lets no timer of the test fire. A thread of its own for that.
+class RunDeadline {
+public:
+    explicit RunDeadline(int seconds)
+    {
+        if (seconds <= 0)
+            return;
+        // The launcher's X server and the process start took some of it.
+        const int ms = seconds * 1000 - std::max(5000, seconds * 100);
+        thread = std::thread([this, ms, seconds] {
+            std::unique_lock<std::mutex> lock(mutex);
+            if (wake.wait_for(lock, std::chrono::milliseconds(ms), [this] { return done; }))
+                return;
+            std::lock_guard<std::mutex> running(runningMutex);
+            std::fflush(stdout);
+            std::fprintf(stderr, "\nhang: %s did not end %d ms into the run (its limit: %d s)%s%s\n",
+                         runningTest.empty() ? "the run" : runningTest.c_str(), ms, seconds,
+                         runningStep.empty() ? "" : "; its last step: ", runningStep.c_str());
+            std::fflush(stderr);
+            std::_Exit(3);
+        });
+    }
+    ~RunDeadline()
+    {
+        if (!thread.joinable())
+            return;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            done = true;
+        }
+        wake.notify_all();
+        thread.join();
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool done = false;
+    std::thread thread;
+};
+
 // What a window leaves for the next one outside itself: the settings it
 // stores on closing (the split mode, the modes' values, the recent files,
 // the geometry, ...), in the application's store and in the other stores of
@@ -80,7 +195,23 @@ public:
         dialogs = Ombri::Document::FileFormat::GetFileDialogInterface();
     }
 
-    void OnTestStart(const ::testing::TestInfo&) override { startAfresh(); }
+    void OnTestStart(const ::testing::TestInfo& test) override
+    {
+        {
+            std::lock_guard<std::mutex> lock(runningMutex);
+            runningTest = std::string(test.test_suite_name()) + '.' + test.name();
+            runningStep.clear();
+        }
+        startAfresh();
+        modals.start();
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        modals.stop();
+        std::lock_guard<std::mutex> lock(runningMutex);
+        runningTest.clear();
+        runningStep.clear();
+    }
 
     void startAfresh()
     {
@@ -161,6 +292,7 @@ private:
     QString language, style;
     double scale = 1.0;
     Ombri::Document::FileFormat::FileDialogInterface* dialogs = nullptr;
+    ModalWatch modals;
 };
 
 FreshStart* freshStart = nullptr;
@@ -168,6 +300,17 @@ FreshStart* freshStart = nullptr;
 } // namespace
 
 namespace MainWindowTestSupport {
+
+void setModalBound(int ms)
+{
+    modalBound = ms;
+}
+
+void noteStep(const std::string& step)
+{
+    std::lock_guard<std::mutex> lock(runningMutex);
+    runningStep = step;
+}
 
 bool startAfresh()
 {
@@ -193,6 +336,7 @@ int main(int argc, char** argv)
     app.settings().setValue(QStringLiteral("InitOK"), false);
     ProgramMain::prepareApplication(app);
     ::testing::InitGoogleTest(&argc, argv);
+    const RunDeadline deadline(qEnvironmentVariableIntValue("OMBRI_TEST_TIMEOUT"));
     freshStart = new FreshStart(app, home.path());
     // The listeners own it.
     ::testing::UnitTest::GetInstance()->listeners().Append(freshStart);
@@ -222,6 +366,10 @@ int main(int argc, char** argv)
             }
         }
     }
+    // Its watch is a QObject: it goes while the application object exists.
+    ::testing::UnitTest::GetInstance()->listeners().Release(freshStart);
+    delete freshStart;
+    freshStart = nullptr;
     // No pooled thread may be ending while the leak check stops the threads:
     // its tracer can fault on one caught half-way out.
     QThreadPool::globalInstance()->waitForDone();
