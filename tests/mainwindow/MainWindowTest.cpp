@@ -301,6 +301,26 @@ TEST_F(MainWindowTest, EveryTestsWindowOpensUndividedWhateverRanBefore)
     EXPECT_EQ(window->mainView->SplitMode(), int(DataView::SplitTabbed)) << "undivided (tabbed)";
 }
 
+// A wait that runs out fails, naming its bound: a condition that never holds,
+// a window that keeps posting work (a timer of no interval), one that is never
+// shown on the screen.
+TEST(MainWindowTestWatch, WaitsThatRunOutFailNamingTheirBound)
+{
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_NONFATAL_FAILURE(EXPECT_TRUE(waitFor([] { return false; }, 200)), "still not so after 200 ms");
+    EXPECT_LT(clock.elapsed(), 5000);
+    QWidget busy;
+    busy.setWindowTitle(QStringLiteral("Busy"));
+    busy.show();
+    QTimer spin;
+    QObject::connect(&spin, &QTimer::timeout, [] {});
+    spin.start(0);
+    EXPECT_NONFATAL_FAILURE(MainWindowTestSupport::settle(&busy, 300), "events kept coming for QWidget \"Busy\"");
+    spin.stop();
+    MainWindowTestSupport::settle(&busy);
+}
+
 // A modal box or a menu that nobody answers runs a loop of its own, in which
 // no wait of the test ends: the test main's watch fails the test, naming it,
 // and closes it, so that the loop returns.
