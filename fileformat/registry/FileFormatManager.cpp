@@ -248,6 +248,12 @@ bool FileFormatManager::isBadFileFormat(const QString& error) const
 bool FileFormatManager::openAndPick(QFile& file, const QString& path) const
 {
     file.setFileName(path);
+    // Only regular files are opened (and folders, which the open refuses with
+    // its own text): opening a named pipe waits until a writer comes, for
+    // ever when none does, and the file dialog asks about every entry it lists.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile() && !info.isDir())
+        return fail(translate(QT_TRANSLATE_NOOP("FileFormat", "Can not open file")));
     if (!file.open(QIODevice::ReadOnly))
         return fail(file.errorString());
     if (!GetCodec(extensionOf(path), eActionLoad, 0, false))

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -220,6 +222,33 @@ TEST(InfoGatherer, ImageInformationReachesTheSharedRecord)
             << e.name;
     }
     EXPECT_TRUE(gatherer.queuedFiles().isEmpty());
+}
+
+// A named pipe among the files is not opened (the open would wait for a
+// writer, for ever when none comes, and the dialog's close waits for the
+// gatherer): the file queued after it gets its information. Should the pipe
+// hold the worker, a writer that comes and goes lets it end.
+TEST(InfoGatherer, ANamedPipeHoldsNothingUp)
+{
+    HangWatchdog dog("a named pipe", 2 * kDeadlineMs);
+    QTemporaryDir dir;
+    const QByteArray pipe = QFile::encodeName(dir.filePath("pipe.png"));
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+    writeImage(dir.filePath("rgb.png"), 300, 200);
+    QStringList updated;
+    OmbriFileInfoGatherer gatherer;
+    QObject::connect(&gatherer, &OmbriFileInfoGatherer::UpdateFile, [&](const QString& p) { updated << p; });
+    const PFileExtInfo piped = gatherer.getInfo(QFileInfo(QFile::decodeName(pipe)));
+    const PFileExtInfo rgb = gatherer.getInfo(QFileInfo(dir.filePath("rgb.png")));
+    const bool reached = pumpUntil([&] { return updated.contains(dir.filePath("rgb.png")); }, 5000);
+    if (!reached) {
+        const int writer = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            ::close(writer);
+    }
+    EXPECT_TRUE(reached) << "the file queued after the pipe had no information within 5 s";
+    EXPECT_EQ(rgb->imageInfo()->width, 300);
+    EXPECT_EQ(piped->imageInfo()->width, 0);
 }
 
 // A drawn row's file moves to the front; a file the model let go is dropped,

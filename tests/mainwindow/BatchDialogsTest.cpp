@@ -20,6 +20,7 @@
 #include "mainwindow/BatchUI.h"
 #include "mainwindow/WindowServices.h"
 #include "tests/mainwindow/BatchTestFiles.h"
+#include "tests/mainwindow/WindowTestSupport.h"
 #include "utils/Settings.h"
 
 namespace BatchDialogsTestFile {
@@ -160,12 +161,10 @@ TEST_F(BatchUITest, ThePresetListKeepsTheSeparatorPositions)
     ui.hide();
 }
 
-// Waits until `done` holds, delivering events.
-bool waitFor(const std::function<bool()>& done)
+// Waits until `done` holds, delivering events, at most 30 s.
+::testing::AssertionResult waitFor(const std::function<bool()>& done)
 {
-    for (int i = 0; i < 6000 && !done(); ++i)
-        QTest::qWait(5);
-    return done();
+    return MainWindowTestSupport::waitFor(done, 30000);
 }
 
 // A run whose processing waits until it is released or cancelled.

@@ -108,9 +108,6 @@ class CropPrintModeTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QSettings& s = qobject_cast<OmbriApplication*>(QCoreApplication::instance())->settings();
-        for (const char* key : {"recentFiles", "currentLoadPath", "currentUserMode", "InitZoom", "geometry", "UIScale"})
-            s.remove(QLatin1String(key));
         SetFileDialogInterface(&dialogs);
         backend = std::make_shared<OmbriTest::FakePrintBackend>(QStringList{QStringLiteral("Alpha")});
         services.printBackend = backend;

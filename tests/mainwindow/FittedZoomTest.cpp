@@ -77,10 +77,6 @@ class FittedZoomTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QSettings& s = qobject_cast<OmbriApplication*>(QCoreApplication::instance())->settings();
-        for (const char* key : {"recentFiles", "currentLoadPath", "currentUserMode", "InitZoom", "geometry",
-                                "splitModeNum", "splitSwapped", "boxNavgExpanded", "UIScale"})
-            s.remove(QLatin1String(key));
         SetFileDialogInterface(&dialogs);
     }
     void TearDown() override

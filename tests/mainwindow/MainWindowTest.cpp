@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QUrl>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -88,18 +89,32 @@ using MainWindowTestSupport::waitFor;
 namespace {
 
 // The PNG writer behind a gate: a real save on the real save thread that
-// stays running until the test opens the gate.
+// stays running until the test opens the gate. A test that ends early (a
+// failed assertion) opens it as the writer goes, and waits for the save to
+// leave it.
 class HeldPng : public FileFormatPNG {
 public:
+    ~HeldPng() override
+    {
+        release();
+        std::unique_lock<std::mutex> lock(mutex);
+        if (!wake.wait_for(lock, std::chrono::seconds(60), [this] { return inside == 0; }))
+            ADD_FAILURE() << "the held save did not end within 60 s of its release";
+    }
     bool Save(const OptionsPtr& options, DataStorage::ProgressData* progress) const override
     {
         {
             std::unique_lock<std::mutex> lock(mutex);
+            ++inside;
             entered = true;
             wake.notify_all();
             wake.wait(lock, [this] { return open; });
         }
-        return FileFormatPNG::Save(options, progress);
+        const bool saved = FileFormatPNG::Save(options, progress);
+        std::lock_guard<std::mutex> lock(mutex);
+        --inside;
+        wake.notify_all();
+        return saved;
     }
     void release()
     {
@@ -115,6 +130,7 @@ public:
     mutable std::mutex mutex;
     mutable std::condition_variable wake;
     mutable bool entered = false;
+    mutable int inside = 0;
     bool open = false;
 };
 
@@ -212,10 +228,6 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QSettings& s = qobject_cast<OmbriApplication*>(QCoreApplication::instance())->settings();
-        for (const char* key : {"recentFiles", "recentCount", "currentLoadPath", "currentUserMode", "InitZoom", "geometry",
-                                "Topbar/LockPanel", "Topbar/isExpanded", "boxNavgExpanded", "UIScale"})
-            s.remove(QLatin1String(key));
         SetFileDialogInterface(&dialogs);
     }
     void TearDown() override
@@ -254,6 +266,77 @@ protected:
     FakeServices services;
     std::unique_ptr<PluginUI> window;
 };
+
+// A window stores its split mode when it closes and the next window reads
+// it: within a test that is the program's rule, between tests it is a leak
+// (a test after one that divided the view found its window divided). The
+// test main starts every test afresh; here that step runs between two
+// windows, and the next case checks it ran before it.
+TEST_F(MainWindowTest, AWindowClosedDividedLeavesTheNextTestUndivided)
+{
+    const QString input = writePhoto("split.png", 320, 240);
+    ASSERT_NO_FATAL_FAILURE(open(input));
+    window->mainView->SetSplitMode(DataView::SplitDivided, DataView::SplitVertical);
+    window.reset();
+    QSettings& stored = qobject_cast<OmbriApplication*>(QCoreApplication::instance())->settings();
+    EXPECT_NE(stored.value(QStringLiteral("splitModeNum"), 1).toInt(), 1) << "the closing window stored its split mode";
+    ASSERT_NO_FATAL_FAILURE(open(input));
+    EXPECT_EQ(window->mainView->SplitMode(), int(DataView::SplitDivided)) << "the next window reads it";
+    window.reset();
+
+    ASSERT_TRUE(MainWindowTestSupport::startAfresh()) << "the test main starts no test afresh";
+    SetFileDialogInterface(&dialogs);
+    EXPECT_FALSE(stored.contains(QStringLiteral("splitModeNum")));
+    ASSERT_NO_FATAL_FAILURE(open(input));
+    EXPECT_EQ(window->mainView->SplitMode(), int(DataView::SplitTabbed)) << "a fresh start opens undivided (tabbed)";
+    // Divided again, for the case after it when both run in one process.
+    window->mainView->SetSplitMode(DataView::SplitDivided, DataView::SplitHorizontal);
+}
+
+TEST_F(MainWindowTest, EveryTestsWindowOpensUndividedWhateverRanBefore)
+{
+    QSettings& stored = qobject_cast<OmbriApplication*>(QCoreApplication::instance())->settings();
+    EXPECT_FALSE(stored.contains(QStringLiteral("splitModeNum"))) << stored.value(QStringLiteral("splitModeNum")).toInt();
+    ASSERT_NO_FATAL_FAILURE(open(writePhoto("split.png", 320, 240)));
+    EXPECT_EQ(window->mainView->SplitMode(), int(DataView::SplitTabbed)) << "undivided (tabbed)";
+}
+
+// A wait that runs out fails, naming its bound: a condition that never holds,
+// a window that keeps posting work (a timer of no interval), one that is never
+// shown on the screen.
+TEST(MainWindowTestWatch, WaitsThatRunOutFailNamingTheirBound)
+{
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_NONFATAL_FAILURE(EXPECT_TRUE(waitFor([] { return false; }, 200)), "still not so after 200 ms");
+    EXPECT_LT(clock.elapsed(), 5000);
+    QWidget busy;
+    busy.setWindowTitle(QStringLiteral("Busy"));
+    busy.show();
+    QTimer spin;
+    QObject::connect(&spin, &QTimer::timeout, [] {});
+    spin.start(0);
+    EXPECT_NONFATAL_FAILURE(MainWindowTestSupport::settle(&busy, 300), "events kept coming for QWidget \"Busy\"");
+    spin.stop();
+    MainWindowTestSupport::settle(&busy);
+}
+
+// A modal box or a menu that nobody answers runs a loop of its own, in which
+// no wait of the test ends: the test main's watch fails the test, naming it,
+// and closes it, so that the loop returns.
+TEST(MainWindowTestWatch, AModalOrAMenuLeftOpenFailsTheTestAndIsClosed)
+{
+    MainWindowTestSupport::setModalBound(300);
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Nobody answers"), QStringLiteral("A question"),
+                    QMessageBox::Ok);
+    EXPECT_NONFATAL_FAILURE(box.exec(), "a modal QMessageBox \"Nobody answers\" stayed open for 300 ms");
+    EXPECT_FALSE(box.isVisible());
+    QMenu menu;
+    menu.setObjectName(QStringLiteral("unanswered"));
+    menu.addAction(QStringLiteral("Stays"));
+    EXPECT_NONFATAL_FAILURE(menu.exec(QPoint(20, 20)), "a popup QMenu unanswered stayed open");
+    EXPECT_FALSE(menu.isVisible());
+}
 
 TEST_F(MainWindowTest, OpenSaveAndReadBackTheClarifexResult)
 {
@@ -1191,7 +1274,6 @@ TEST(ProgramMainTest, AnExceptionGivesTheBoxAndExitCodeOne)
                 {"any other", [] { throw std::runtime_error("broken"); }, "Internal program error.\nUnhandled Exception"}};
     auto* app = qobject_cast<OmbriApplication*>(QCoreApplication::instance());
     ASSERT_NE(app, nullptr);
-    clearPendingQuit();
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         QString title, text;
@@ -1234,7 +1316,6 @@ TEST_F(MainWindowTest, OpenAndSaveThroughTheOwnDialogs)
     QSettings maker(QSettings::NativeFormat, QSettings::UserScope, Ombri::AppVars::companyName(), QString());
     maker.setValue(QStringLiteral("SystemFileDialog"), false);
     Ombri::Document::FileFormat::InstallFileDialogs();
-    clearPendingQuit();
     const QString input = writePhoto("own.png", 640, 480);
     int handled = 0;
     QString step = QStringLiteral("open");
@@ -1286,14 +1367,12 @@ TEST_F(MainWindowTest, OpenAndSaveThroughTheOwnDialogs)
     const int asked = services.asked;
     EXPECT_TRUE(window->close());
     EXPECT_EQ(services.asked, asked) << "closing after the save asks nothing";
-    maker.remove(QStringLiteral("SystemFileDialog"));
 }
 
 
 // File names and registry errors are not markup: the boxes show them as text.
 TEST(MainWindowServicesTest, BoxesShowPlainText)
 {
-    clearPendingQuit();
     const QString text = QStringLiteral("Cannot read <b>a&amp;b.png</b>");
     MainWindowServices services;
     struct Row {

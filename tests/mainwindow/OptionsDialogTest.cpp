@@ -87,14 +87,9 @@ QVariant stored(const char* key)
 
 class OptionsDialogTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        clearKeys();
-        styleName = QApplication::style()->objectName();
-    }
+    void SetUp() override { styleName = QApplication::style()->objectName(); }
     void TearDown() override
     {
-        clearKeys();
         // A case that changed the theme gives the tests after it the one main set.
         if (QApplication::style()->objectName() != styleName)
             Style::StyleManager::applyStyle(Style::StyleManager::createStyle(styleName), 0);

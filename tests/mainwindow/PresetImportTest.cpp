@@ -65,14 +65,6 @@ public:
     QString answer;
 };
 
-// A window closed by an earlier test asked the application to quit, which
-// ends every modal loop at once until the application's own loop has run.
-void clearPendingQuit()
-{
-    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-    QCoreApplication::exec();
-}
-
 // Runs `act` on the first modal dialog of type T that comes up while `run` runs.
 template <class T>
 void whileModal(const std::function<void()>& run, const std::function<void(T*)>& act)
@@ -214,7 +206,6 @@ QString writeFile(const QString& path, const QList<BasePreset>& presets, int mod
 
 TEST(PresetImportTest, ReadingRefusalsShowTheirBoxes)
 {
-    clearPendingQuit();
     QTemporaryDir dir;
     QFile bad(dir.filePath(QStringLiteral("bad.clarifex")));
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
@@ -254,7 +245,6 @@ TEST(PresetImportTest, ReadingRefusalsShowTheirBoxes)
 // marked, "Select all" partial with some and marking every row when clicked.
 TEST(PresetImportTest, TheListAndItsCheckBoxes)
 {
-    clearPendingQuit();
     QTemporaryDir dir;
     const QString path = writeFile(dir.filePath(QStringLiteral("three.clarifex")),
                                    namedList({{"One", 1}, {"Two <b>", 2}, {"Three", 3}}), 1);
@@ -309,9 +299,8 @@ TEST(PresetImportTest, ExportFileNames)
 TEST(PresetImportTest, TheStartFolderIsMadeAndTheChoiceRemembered)
 {
     QSettings& app = qobject_cast<OmbriApplication*>(QCoreApplication::instance())->settings();
-    app.remove(QStringLiteral("presetsFilePath"));
     const QString folder = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME")) + QStringLiteral("/OMBRI/Clarifex/");
-    QDir(folder).removeRecursively();
+    ASSERT_FALSE(QDir(folder).exists()) << "each test starts without the data an earlier one made";
     PresetServices services;
     PresetsUI dialog(false, nullptr, &services);
     EXPECT_EQ(PresetsUI::defaultPresetsFolder(), folder);
@@ -328,7 +317,6 @@ TEST(PresetImportTest, TheStartFolderIsMadeAndTheChoiceRemembered)
     services.answer = QString();
     EXPECT_EQ(dialog.openPresetsFile(nullptr), QString());
     EXPECT_EQ(app.value(QStringLiteral("presetsFilePath")).toString(), QStringLiteral("/tmp/chosen.clarifex"));
-    app.remove(QStringLiteral("presetsFilePath"));
 }
 
 QList<BasePreset> exportList(int count)
@@ -346,7 +334,6 @@ QList<BasePreset> exportList(int count)
 // Only the marked rows are written, and they read back.
 TEST(PresetImportTest, ExportWritesTheMarkedRows)
 {
-    clearPendingQuit();
     QTemporaryDir dir;
     PresetServices services;
     PresetsUI dialog(false, nullptr, &services);
@@ -373,7 +360,6 @@ TEST(PresetImportTest, ExportWritesTheMarkedRows)
 // it was, with no other file beside it.
 TEST(PresetImportTest, AFailedExportKeepsTheOldFile)
 {
-    clearPendingQuit();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("old.clarifex"));
     const QByteArray old = "the old file's bytes\n";
@@ -442,7 +428,6 @@ TEST(PresetImportTest, AFailedExportKeepsTheOldFile)
 // The standard boxes quote file names and reader messages as text.
 TEST(PresetImportTest, TheStandardBoxShowsPlainText)
 {
-    clearPendingQuit();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("<b>bold</b>.clarifex"));
     PresetsUI dialog(true, nullptr);
@@ -467,10 +452,7 @@ PresetFilterUI* panelOf(PluginUI& window, int mode)
 // last; exporting the Smart Correction user presets writes them back out.
 TEST(PresetImportTest, ImportAndExportThroughTheWindow)
 {
-    clearPendingQuit();
     QSettings& app = qobject_cast<OmbriApplication*>(QCoreApplication::instance())->settings();
-    app.remove(QStringLiteral("currentUserMode"));
-    app.remove(QStringLiteral("Shadow"));
     QTemporaryDir dir;
     QList<BasePreset> file = namedList({{"Night", 0}, {"Night", 0}, {"OMBRI Default", 0}});
     file[0].set(code("sHOp"), QStringLiteral("20;50/0/1;0/0/0;0/0/0;0/0/0;0/0/0;0/0/0;0/0/0"));
@@ -544,9 +526,6 @@ TEST(PresetImportTest, ImportAndExportThroughTheWindow)
     ASSERT_TRUE(reader.readFile(&f, back, mode));
     EXPECT_EQ(mode, 2);
     EXPECT_EQ(names(back), (QStringList{"Night", "OMBRI Default (1)"}));
-    app.remove(QStringLiteral("Shadow"));
-    app.remove(QStringLiteral("presetsFilePath"));
-    app.remove(QStringLiteral("currentUserMode"));
 }
 
 } // namespace

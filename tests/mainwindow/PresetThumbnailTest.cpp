@@ -18,6 +18,7 @@
 #include "datastorage/planes/PixelPlane.h"
 #include "mainwindow/CalcPresetThread.h"
 #include "mainwindow/ClarifexModeEntry.h"
+#include "tests/mainwindow/WindowTestSupport.h"
 
 namespace PresetThumbnailTestFile {
 
@@ -66,11 +67,10 @@ DataStorage::PixelPlane rgbPlane(int w, int h)
                                    DataStorage::ctUInt8, Detail::SizeT<int>(w, h));
 }
 
-bool waitFor(const std::function<bool()>& done)
+// Waits until `done` holds, delivering events, at most 20 s.
+::testing::AssertionResult waitFor(const std::function<bool()>& done)
 {
-    for (int i = 0; i < 4000 && !done(); ++i)
-        QTest::qWait(5);
-    return done();
+    return MainWindowTestSupport::waitFor(done, 20000);
 }
 
 TEST(PresetThumbnailTest, ThumbnailSizes)

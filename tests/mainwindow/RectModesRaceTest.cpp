@@ -131,9 +131,6 @@ class RectModesRaceTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char* key :
-             {"recentFiles", "currentLoadPath", "currentUserMode", "InitZoom", "geometry", "splitModeNum"})
-            settings().remove(QLatin1String(key));
         SetFileDialogInterface(&dialogs);
         photo = dir.filePath(QStringLiteral("race.png"));
         ASSERT_TRUE(rectModePhoto(kPhotoWidth, kPhotoHeight).save(photo));

@@ -27,12 +27,14 @@
 #include "modes/shadow/ShadowPresets.h"
 #include "modes/shadow/ShadowOpt.h"
 #include "tests/mainwindow/RectModesTestSupport.h"
+#include "tests/mainwindow/WindowTestSupport.h"
 
 namespace RectModesTestFile {
 
 using namespace Ombri;
 using namespace Ombri::Document::FileFormat;
 using namespace Ombri::Document::Filters;
+using MainWindowTestSupport::waitFor;
 
 namespace {
 
@@ -41,20 +43,10 @@ using RectModesTestSupport::RectModeServices;
 using RectModesTestSupport::rectModePhoto;
 using RectModesTestSupport::worstDifference;
 
-bool settle(const std::function<bool()>& done, int ms = 60000)
-{
-    for (int i = 0; i < ms / 5 && !done(); ++i)
-        QTest::qWait(5);
-    return done();
-}
-
 class RectModesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QSettings& s = qobject_cast<OmbriApplication*>(QCoreApplication::instance())->settings();
-        for (const char* key : {"recentFiles", "currentLoadPath", "currentUserMode", "InitZoom", "geometry"})
-            s.remove(QLatin1String(key));
         SetFileDialogInterface(&dialogs);
     }
     void TearDown() override
@@ -71,8 +63,8 @@ protected:
         QTest::qWait(20);
         dialogs.openPath = path;
         window->actions()->fileLoadAction()->trigger();
-        ASSERT_TRUE(settle([&] { return !window->loading(); }));
-        ASSERT_TRUE(settle([&] { return window->workspace().filter() != nullptr; }));
+        ASSERT_TRUE(waitFor([&] { return !window->loading(); }));
+        ASSERT_TRUE(waitFor([&] { return window->workspace().filter() != nullptr; }));
     }
     // Runs the mode to its full-size result and saves it as PNG.
     void runAndSave(const QString& output)
@@ -80,10 +72,10 @@ protected:
         ModeEntry* m = window->currentModeEntry();
         ASSERT_TRUE(m->showsRunCommand());
         window->actions()->runAction()->trigger();
-        ASSERT_TRUE(settle([&] { return m->getParamValue(3).toBool() && !window->workspace().BusyMode(); }));
+        ASSERT_TRUE(waitFor([&] { return m->getParamValue(3).toBool() && !window->workspace().BusyMode(); }));
         dialogs.savePath = output;
         window->actions()->fileSaveAction()->trigger();
-        ASSERT_TRUE(settle([&] { return !window->saving(); }));
+        ASSERT_TRUE(waitFor([&] { return !window->saving(); }));
         ASSERT_TRUE(QFile::exists(output)) << services.infos.join('\n').toStdString();
         EXPECT_TRUE(m->getParamValue(4).toBool());
     }

@@ -44,11 +44,31 @@ bool clarifexQueued(OpenCLlayout& layer)
     return true;
 }
 
+// The layer is the process's one: each case starts with its tables empty, as
+// a fresh start has them, and leaves them so, whatever queued programs before.
+class StartupKernels : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (layer.context)
+            GTEST_SKIP() << "an OpenCL context exists: its compile thread owns the tables";
+        layer.kernelTable.clear();
+        layer.programTable.clear();
+    }
+    void TearDown() override
+    {
+        if (layer.context)
+            return;
+        layer.kernelTable.clear();
+        layer.programTable.clear();
+    }
+    OpenCLlayout& layer = OpenCLlayout::Inst();
+};
+
 } // namespace
 
-TEST(StartupKernels, TheGuardDecidesWhetherTheModesProgramsAreQueued)
+TEST_F(StartupKernels, TheGuardDecidesWhetherTheModesProgramsAreQueued)
 {
-    OpenCLlayout& layer = OpenCLlayout::Inst();
     OpenCLlayout::SetInitOK(false);
     PluginUI::ClarifexGPUinit();
     EXPECT_FALSE(clarifexQueued(layer));
@@ -59,22 +79,15 @@ TEST(StartupKernels, TheGuardDecidesWhetherTheModesProgramsAreQueued)
     EXPECT_TRUE(clarifexQueued(layer));
     // The build ended (or there was nothing to build on): the guard is back.
     EXPECT_TRUE(OpenCLlayout::GetInitOK());
-    OpenCLlayout::SetInitOK(false);
 }
 
 // The preferences' GPU start queues the same programs (the start-up may have
 // skipped them: its guard was down after a crash, or there was no device).
-TEST(StartupKernels, ThePreferencesGpuStartQueuesTheModesPrograms)
+TEST_F(StartupKernels, ThePreferencesGpuStartQueuesTheModesPrograms)
 {
-    OpenCLlayout& layer = OpenCLlayout::Inst();
-    if (layer.context)
-        GTEST_SKIP() << "an OpenCL context exists: its compile thread owns the tables";
-    layer.kernelTable.clear();
-    layer.programTable.clear();
     ASSERT_FALSE(clarifexQueued(layer));
     OptionsGpu().start();
     EXPECT_TRUE(clarifexQueued(layer));
-    OpenCLlayout::SetInitOK(false);
 }
 
 } // namespace StartupKernelsTestFile

@@ -76,6 +76,10 @@ using MainWindowTestSupport::waitFor;
 
 namespace {
 
+// The bound of each wait of a walk: the two walks of a language and their
+// checks must end, failing or not, within the entry's time limit.
+constexpr int kWaitMs = 20000;
+
 // One text a user can read: where it was seen and what it says.
 struct Seen {
     QString window;    // the walk's step
@@ -553,7 +557,7 @@ public:
         ASSERT_GE(index, 0);
         main->modeCombo->setCurrentIndex(index);
         ASSERT_TRUE(QMetaObject::invokeMethod(main.get(), "my_modeCombo_activated", Q_ARG(int, index)));
-        ASSERT_TRUE(waitFor([&] { return main->mode() == number && !main->workspace().BusyMode(); }));
+        ASSERT_TRUE(waitFor([&] { return main->mode() == number && !main->workspace().BusyMode(); }, kWaitMs));
         main->tabWidget->setCurrentIndex(0);
     }
     // Drives the own file dialog while it is open: `act` gets it once.
@@ -613,19 +617,24 @@ public:
         start = main->PLtextInfo->toHtml();
         take(QStringLiteral("start"), main.get());
 
-        // The photo comes in through the own open dialog.
+        // The photo comes in through the own open dialog, which opens in the
+        // walk's folder: left to itself it would show the last walk's folder,
+        // gone by now, or the one above it (all of /tmp).
+        setLastVisitedDirectory(folder);
+        MainWindowTestSupport::noteStep(application().currentLanguage().toStdString() + " walk, open dialog");
         driveFileDialog([&](OmbriFileDialog& dialog) {
             collectFileDialog(QStringLiteral("open dialog"), dialog);
             dialog.form().fileNameEdit->setText(photo);
             dialog.accept();
         });
         main->actions()->fileLoadAction()->trigger();
-        ASSERT_TRUE(waitFor([&] { return !main->loading() && main->workspace().filter() != nullptr; }));
+        ASSERT_TRUE(waitFor([&] { return !main->loading() && main->workspace().filter() != nullptr; }, kWaitMs));
         driver.reset();
         ASSERT_EQ(dialogsSeen, 1) << "the own open dialog was not shown";
 
         for (const Window& w : windows()) {
             SCOPED_TRACE(w.name);
+            MainWindowTestSupport::noteStep(application().currentLanguage().toStdString() + " walk, " + w.name);
             ASSERT_NO_FATAL_FAILURE(w.reach(*this));
         }
         main->close();
@@ -679,7 +688,7 @@ const std::vector<Walk::Window>& Walk::windows()
              w.main->actions()->printAction()->trigger();
              ASSERT_TRUE(waitFor([&] {
                  return w.main->printPage() && w.main->stackedParams->currentWidget() == w.main->printPage();
-             }));
+             }, kWaitMs));
              w.takeWindow(QStringLiteral("print"));
              // The poster tab's controls too.
              if (auto* tabs = w.main->printPage()->findChild<QTabWidget*>(QStringLiteral("tabPrintMode"))) {
@@ -722,7 +731,7 @@ const std::vector<Walk::Window>& Walk::windows()
                  dialog.reject();
              });
              w.main->actions()->fileSaveAction()->trigger();
-             ASSERT_TRUE(waitFor([&] { return !w.main->saving() && w.dialogsSeen == 1; }));
+             ASSERT_TRUE(waitFor([&] { return !w.main->saving() && w.dialogsSeen == 1; }, kWaitMs));
              w.driver.reset();
          }},
         {"batch", [](Walk& w) {
@@ -745,22 +754,12 @@ class TextsWalk : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QSettings& s = application().settings();
-        for (const char* key : {"recentFiles", "currentLoadPath", "currentUserMode", "InitZoom", "geometry", "UIScale"})
-            s.remove(QLatin1String(key));
         QSettings maker(QSettings::NativeFormat, QSettings::UserScope, AppVars::companyName(), QString());
         maker.setValue(QStringLiteral("SystemFileDialog"), false);
         Document::FileFormat::SetFileDialogInterface(nullptr);
         Document::FileFormat::InstallFileDialogs();
-        clearPendingQuit();
     }
-    void TearDown() override
-    {
-        application().switchLanguage(QStringLiteral("en"));
-        QSettings maker(QSettings::NativeFormat, QSettings::UserScope, AppVars::companyName(), QString());
-        maker.remove(QStringLiteral("SystemFileDialog"));
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void TearDown() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     // Walks the program in `lang`.
     void walk(const QString& lang, Walk& w)
     {

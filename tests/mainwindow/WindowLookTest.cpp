@@ -42,12 +42,6 @@ public:
 
 class WindowLookTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        QSettings& s = qobject_cast<OmbriApplication*>(QCoreApplication::instance())->settings();
-        for (const char* key : {"geometry", "currentUserMode", "UIScale", "Topbar/LockPanel", "Topbar/isExpanded"})
-            s.remove(QLatin1String(key));
-    }
     void TearDown() override
     {
         window.reset();

@@ -8,9 +8,13 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <functional>
+#include <future>
 #include <thread>
 
 #include "fileformat/raw/FileFormatArw.h"
@@ -251,6 +255,55 @@ TEST(FormatRegistry, EveryRefusalHasItsOwnMessage)
         shared_ptr<MetaData> md(new MetaData);
         EXPECT_EQ(r->LoadPlane(dir.filePath(s.file), plane, md, nullptr, nullptr), s.ok) << s.file;
         EXPECT_EQ(r->lastError(), QString::fromUtf8(s.error)) << s.file;
+    }
+}
+
+// A named pipe is never opened: the open would wait for a writer, and the
+// file dialog asks about every entry of a folder (a pipe in /tmp froze it).
+// Each request runs on a thread of its own; one still waiting after the bound
+// fails the test, and a writer that comes and goes lets it end.
+TEST(FormatRegistry, NamedPipesAreRefusedWithoutWaiting)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* name : {"pipe.png", "pipe"}) {
+        const QByteArray path = QFile::encodeName(dir.filePath(QLatin1String(name)));
+        ASSERT_EQ(::mkfifo(path.constData(), 0600), 0) << name;
+        Registry r;
+        struct Request {
+            const char* what;
+            std::function<bool()> ask;
+        } requests[] = {
+            {"LoadPlane", [&] {
+                 PixelPlane plane;
+                 shared_ptr<MetaData> md(new MetaData);
+                 return r->LoadPlane(QString::fromLocal8Bit(path), plane, md, nullptr, nullptr);
+             }},
+            {"GetImageInfo", [&] {
+                 ImageInfoStruct info;
+                 return r->GetImageInfo(QString::fromLocal8Bit(path), info);
+             }},
+            {"GetThumbnailSizes", [&] { return !r->GetThumbnailSizes(QString::fromLocal8Bit(path)).empty(); }},
+            {"LoadThumbnail", [&] {
+                 QImage image;
+                 return r->LoadThumbnail(QString::fromLocal8Bit(path), image, 64, nullptr);
+             }},
+        };
+        for (const Request& q : requests) {
+            std::promise<bool> answer;
+            std::future<bool> answered = answer.get_future();
+            std::thread asking([&] { answer.set_value(q.ask()); });
+            if (answered.wait_for(std::chrono::seconds(5)) == std::future_status::timeout) {
+                const int writer = ::open(path.constData(), O_WRONLY | O_NONBLOCK);
+                if (writer >= 0)
+                    ::close(writer);
+                asking.join();
+                FAIL() << name << ": " << q.what << " still waited on the pipe after 5 s";
+            }
+            asking.join();
+            EXPECT_FALSE(answered.get()) << name << ": " << q.what;
+            EXPECT_EQ(r->lastError(), QString("Can not open file")) << name << ": " << q.what;
+        }
     }
 }
 
