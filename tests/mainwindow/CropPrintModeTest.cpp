@@ -51,25 +51,6 @@ using MainWindowTestSupport::waitFor;
 
 namespace {
 
-class OpenDialogs : public FileDialogInterface {
-public:
-    QStringList GetOpenFileNames(QWidget*, const FileFormatManager*, const QString&, bool) override
-    {
-        ++opens;
-        return openPath.isEmpty() ? QStringList() : QStringList{openPath};
-    }
-    FileFormatBase::OptionsPtr GetSaveOptions(QWidget*, const FileFormatManager* manager, const FileFormatBase*,
-                                              const QString&, const QString&, const Document::snapshots_t&,
-                                              const DataStorage::PixelPlane&) override
-    {
-        ++saves;
-        manager->SetLastError(QStringLiteral("Canceled by user"));
-        return nullptr;
-    }
-    QString openPath;
-    int opens = 0, saves = 0;
-};
-
 class Services : public MainWindowServices {
 public:
     void information(QWidget*, const QString&, const QString& text) override { infos << text; }
@@ -156,7 +137,7 @@ protected:
     const Document::DocumentData* document() { return window->workspace().document().get(); }
 
     QTemporaryDir dir;
-    OpenDialogs dialogs;
+    MainWindowTestSupport::OpenOnlyDialogs dialogs;
     Services services;
     std::shared_ptr<OmbriTest::FakePrintBackend> backend;
     std::unique_ptr<PluginUI> window;

@@ -36,29 +36,6 @@ using MainWindowTestSupport::waitFor;
 
 namespace {
 
-class OpenDialogs : public FileDialogInterface {
-public:
-    QStringList GetOpenFileNames(QWidget*, const FileFormatManager*, const QString&, bool) override
-    {
-        return openPath.isEmpty() ? QStringList() : QStringList{openPath};
-    }
-    FileFormatBase::OptionsPtr GetSaveOptions(QWidget*, const FileFormatManager*, const FileFormatBase*,
-                                              const QString&, const QString&, const Document::snapshots_t&,
-                                              const DataStorage::PixelPlane&) override
-    {
-        return nullptr;
-    }
-    QString openPath;
-};
-
-class QuietServices : public MainWindowServices {
-public:
-    void information(QWidget*, const QString&, const QString& text) override { infos << text; }
-    void critical(QWidget*, const QString&, const QString& text) override { infos << text; }
-    int askSaveChanges(QWidget*, const QString&) override { return QMessageBox::Discard; }
-    QStringList infos;
-};
-
 // What the box should read for a zoom: percent with one decimal, "%" after.
 QString percentText(double zoom)
 {
@@ -143,8 +120,8 @@ protected:
     }
 
     QTemporaryDir dir;
-    OpenDialogs dialogs;
-    QuietServices services;
+    MainWindowTestSupport::OpenOnlyDialogs dialogs;
+    MainWindowTestSupport::BoxServices services;
     std::unique_ptr<PluginUI> window;
 };
 

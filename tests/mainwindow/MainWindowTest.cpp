@@ -296,7 +296,9 @@ TEST_F(MainWindowTest, AWindowClosedDividedLeavesTheNextTestUndivided)
 TEST_F(MainWindowTest, EveryTestsWindowOpensUndividedWhateverRanBefore)
 {
     QSettings& stored = qobject_cast<OmbriApplication*>(QCoreApplication::instance())->settings();
-    EXPECT_FALSE(stored.contains(QStringLiteral("splitModeNum"))) << stored.value(QStringLiteral("splitModeNum")).toInt();
+    const bool leftByAnEarlierTest = stored.contains(QStringLiteral("splitModeNum"));
+    EXPECT_FALSE(leftByAnEarlierTest) << "splitModeNum " << stored.value(QStringLiteral("splitModeNum")).toInt()
+                                      << " stored by an earlier test's window";
     ASSERT_NO_FATAL_FAILURE(open(writePhoto("split.png", 320, 240)));
     EXPECT_EQ(window->mainView->SplitMode(), int(DataView::SplitTabbed)) << "undivided (tabbed)";
 }

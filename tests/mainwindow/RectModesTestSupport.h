@@ -14,6 +14,7 @@
 #include "fileformat/registry/FileDialogInterface.h"
 #include "fileformat/registry/FileFormatManager.h"
 #include "mainwindow/WindowServices.h"
+#include "tests/mainwindow/WindowTestSupport.h"
 
 namespace RectModesTestSupport {
 
@@ -39,17 +40,9 @@ public:
 };
 
 // Keeps the texts of the boxes; the save question is answered Cancel.
-class RectModeServices : public MainWindowServices {
+class RectModeServices : public MainWindowTestSupport::BoxServices {
 public:
-    void information(QWidget*, const QString&, const QString& text) override { infos << text; }
-    void critical(QWidget*, const QString&, const QString& text) override { infos << text; }
-    int askSaveChanges(QWidget*, const QString&) override
-    {
-        ++asked;
-        return QMessageBox::Cancel;
-    }
-    QStringList infos;
-    int asked = 0;
+    RectModeServices() : BoxServices(QMessageBox::Cancel) {}
 };
 
 // A photo with gradients, edges and shadows, so both modes change it.

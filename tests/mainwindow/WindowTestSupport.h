@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QImage>
+#include <QMessageBox>
+#include <QStringList>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -13,7 +15,51 @@
 #include <functional>
 #include <string>
 
+#include "fileformat/registry/FileDialogInterface.h"
+#include "fileformat/registry/FileFormatManager.h"
+#include "mainwindow/WindowServices.h"
+
 namespace MainWindowTestSupport {
+
+// The window's boxes answered in process: their texts kept, the question to
+// save the changes answered `answer` and counted.
+class BoxServices : public MainWindowServices {
+public:
+    explicit BoxServices(int answer = QMessageBox::Discard) : answer(answer) {}
+    void information(QWidget*, const QString&, const QString& text) override { infos << text; }
+    void critical(QWidget*, const QString&, const QString& text) override { infos << text; }
+    int askSaveChanges(QWidget*, const QString&) override
+    {
+        ++asked;
+        return answer;
+    }
+    QStringList infos;
+    int asked = 0;
+    int answer;
+};
+
+// The open dialog answered with `openPath` (nothing chosen when it is empty),
+// the save dialog cancelled; both counted.
+class OpenOnlyDialogs : public Ombri::Document::FileFormat::FileDialogInterface {
+public:
+    QStringList GetOpenFileNames(QWidget*, const Ombri::Document::FileFormat::FileFormatManager*, const QString&,
+                                 bool) override
+    {
+        ++opens;
+        return openPath.isEmpty() ? QStringList() : QStringList{openPath};
+    }
+    Ombri::Document::FileFormat::FileFormatBase::OptionsPtr
+    GetSaveOptions(QWidget*, const Ombri::Document::FileFormat::FileFormatManager* manager,
+                   const Ombri::Document::FileFormat::FileFormatBase*, const QString&, const QString&,
+                   const Ombri::Document::snapshots_t&, const Ombri::DataStorage::PixelPlane&) override
+    {
+        ++saves;
+        manager->SetLastError(QStringLiteral("Canceled by user"));
+        return nullptr;
+    }
+    QString openPath;
+    int opens = 0, saves = 0;
+};
 
 // Runs the event loop until `done` holds, at most `ms` milliseconds by the
 // clock (a pass of the loop may take far longer than its 5 ms on a busy
