@@ -7,12 +7,14 @@
 // Run on a Release build: ninja -C <build> bench_blur && <build>/bench/bench_blur
 //
 // BM_BlurPlanePairs: blurPlane as the Prepress pass calls it (three float
-// channels, clamped, alpha-weighted where there is an alpha) on a photo-like
-// picture and on ones whose left or right half is flat, against the blur as it
-// was before the OpenCL blur took the same settled tiles (bench/blur_before:
-// runs within 1e-6, the sums standing still over a settled run), in pairs that
-// alternate old and new in one process; the medians of each side and of the
-// pairs' ratios, and how many of the output's tiles are shared constant tiles.
+// channels of 2400 x 1600, clamped, alpha-weighted where there is an alpha) on
+// a photo-like picture and on ones whose left or right half is flat, against
+// the blur as it was before the OpenCL blur took the same settled tiles
+// (bench/blur_before: runs within 1e-6, the sums standing still over a settled
+// run), in pairs of one run each in one process, the order changing from pair
+// to pair; the medians of each side and of the pairs' ratios (all pairs, and
+// each order apart), and how many of the output's tiles are shared constant
+// tiles.
 
 #include "bench/blur_before/GaussBlurBefore.h"
 #include "datastorage/core/ChannelSet.h"
@@ -146,7 +148,11 @@ double median(std::vector<double> v)
 }
 
 // range(0): 0 photo, 1 left half flat, 2 right half flat; range(1): sigma.
-// One iteration: 9 pairs.
+// One iteration: 10 pairs, the old blur first in the even ones and second in
+// the odd ones (whichever runs second finds the caches and the allocator warm
+// from the first: always running the old blur first made the new one look
+// 2 % faster or slower than it is). ratio: the median of all pairs' ratios
+// (new / old); ratio_old_first and ratio_new_first those of each order.
 void BM_BlurPlanePairs(benchmark::State& state)
 {
     const PixelPlane& src = picture(static_cast<int>(state.range(0)));
@@ -155,19 +161,29 @@ void BM_BlurPlanePairs(benchmark::State& state)
     const RectT<int> all(0, 0, kPlaneW, kPlaneH);
     const ChannelSet rgb{Channel::Red, Channel::Green, Channel::Blue};
     const KernelTier tier = Ombri::DataStorage::ns_cltBlur::currentKernelTier();
-    std::vector<double> before, now, ratio;
+    std::vector<double> before, now, ratio, ratioOldFirst, ratioNewFirst;
     int constantBefore = 0, constantNow = 0;
+    using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
-        for (int pair = 0; pair < 9; ++pair) {
+        for (int pair = 0; pair < 10; ++pair) {
             PixelPlane a(rgb, ctFloat, src.size), b(rgb, ctFloat, src.size);
-            auto t0 = std::chrono::steady_clock::now();
-            Ombri::BlurBefore::blurPlane(src, a, sigma, all, rgb, all, nullptr, true, true, tier);
-            auto t1 = std::chrono::steady_clock::now();
-            Ombri::DataStorage::ns_cltBlur::blurPlane(src, b, sigma, all, rgb, all, nullptr, true, true, tier);
-            auto t2 = std::chrono::steady_clock::now();
-            before.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-            now.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
-            ratio.push_back(now.back() / before.back());
+            const bool oldFirst = pair % 2 == 0;
+            double oldMs = 0.0, newMs = 0.0;
+            for (int side = 0; side < 2; ++side) {
+                const bool old = (side == 0) == oldFirst;
+                const Clock::time_point t0 = Clock::now();
+                if (old)
+                    Ombri::BlurBefore::blurPlane(src, a, sigma, all, rgb, all, nullptr, true, true, tier);
+                else
+                    Ombri::DataStorage::ns_cltBlur::blurPlane(src, b, sigma, all, rgb, all, nullptr, true, true,
+                                                              tier);
+                const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+                (old ? oldMs : newMs) = ms;
+            }
+            before.push_back(oldMs);
+            now.push_back(newMs);
+            ratio.push_back(newMs / oldMs);
+            (oldFirst ? ratioOldFirst : ratioNewFirst).push_back(newMs / oldMs);
             constantBefore = sharedConstantTiles(a);
             constantNow = sharedConstantTiles(b);
         }
@@ -175,6 +191,8 @@ void BM_BlurPlanePairs(benchmark::State& state)
     state.counters["before_ms"] = median(before);
     state.counters["now_ms"] = median(now);
     state.counters["ratio"] = median(ratio);
+    state.counters["ratio_old_first"] = median(ratioOldFirst);
+    state.counters["ratio_new_first"] = median(ratioNewFirst);
     state.counters["constant_before"] = constantBefore;
     state.counters["constant_now"] = constantNow;
     state.SetLabel(state.range(0) == 1 ? "left half flat" : (state.range(0) == 2 ? "right half flat" : "photo"));
