@@ -148,11 +148,15 @@ double median(std::vector<double> v)
 }
 
 // range(0): 0 photo, 1 left half flat, 2 right half flat; range(1): sigma.
-// One iteration: 10 pairs, the old blur first in the even ones and second in
-// the odd ones (whichever runs second finds the caches and the allocator warm
-// from the first: always running the old blur first made the new one look
-// 2 % faster or slower than it is). ratio: the median of all pairs' ratios
-// (new / old); ratio_old_first and ratio_new_first those of each order.
+// One iteration: 10 pairs after one that is not timed, the old blur first in
+// the even ones and second in the odd ones (the second run of a pair finds
+// the caches and the allocator as the first left them: always running the
+// old blur first moved the ratio by 2 %). Each side writes into planes of its
+// own, made once: after the first run their tiles are the side's own, so that
+// no run pays for memory the allocator gave back. With planes made for each
+// pair, the second run of the third and the seventh pair took 40 % longer,
+// wherever the old or the new blur ran. ratio: the median of all pairs'
+// ratios (new / old); ratio_old_first and ratio_new_first those of each order.
 void BM_BlurPlanePairs(benchmark::State& state)
 {
     const PixelPlane& src = picture(static_cast<int>(state.range(0)));
@@ -161,33 +165,39 @@ void BM_BlurPlanePairs(benchmark::State& state)
     const RectT<int> all(0, 0, kPlaneW, kPlaneH);
     const ChannelSet rgb{Channel::Red, Channel::Green, Channel::Blue};
     const KernelTier tier = Ombri::DataStorage::ns_cltBlur::currentKernelTier();
-    std::vector<double> before, now, ratio, ratioOldFirst, ratioNewFirst;
-    int constantBefore = 0, constantNow = 0;
+    PixelPlane a(rgb, ctFloat, src.size), b(rgb, ctFloat, src.size);
     using Clock = std::chrono::steady_clock;
+    // One run of a side: its time in milliseconds.
+    const auto run = [&](bool old) {
+        const Clock::time_point t0 = Clock::now();
+        if (old)
+            Ombri::BlurBefore::blurPlane(src, a, sigma, all, rgb, all, nullptr, true, true, tier);
+        else
+            Ombri::DataStorage::ns_cltBlur::blurPlane(src, b, sigma, all, rgb, all, nullptr, true, true, tier);
+        return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    };
+    run(true);
+    run(false);
+    std::vector<double> before, now, ratio, ratioOldFirst, ratioNewFirst;
     for (auto _ : state) {
         for (int pair = 0; pair < 10; ++pair) {
-            PixelPlane a(rgb, ctFloat, src.size), b(rgb, ctFloat, src.size);
             const bool oldFirst = pair % 2 == 0;
             double oldMs = 0.0, newMs = 0.0;
-            for (int side = 0; side < 2; ++side) {
-                const bool old = (side == 0) == oldFirst;
-                const Clock::time_point t0 = Clock::now();
-                if (old)
-                    Ombri::BlurBefore::blurPlane(src, a, sigma, all, rgb, all, nullptr, true, true, tier);
-                else
-                    Ombri::DataStorage::ns_cltBlur::blurPlane(src, b, sigma, all, rgb, all, nullptr, true, true,
-                                                              tier);
-                const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-                (old ? oldMs : newMs) = ms;
+            if (oldFirst) {
+                oldMs = run(true);
+                newMs = run(false);
+            } else {
+                newMs = run(false);
+                oldMs = run(true);
             }
             before.push_back(oldMs);
             now.push_back(newMs);
             ratio.push_back(newMs / oldMs);
             (oldFirst ? ratioOldFirst : ratioNewFirst).push_back(newMs / oldMs);
-            constantBefore = sharedConstantTiles(a);
-            constantNow = sharedConstantTiles(b);
         }
     }
+    const int constantBefore = sharedConstantTiles(a);
+    const int constantNow = sharedConstantTiles(b);
     state.counters["before_ms"] = median(before);
     state.counters["now_ms"] = median(now);
     state.counters["ratio"] = median(ratio);
