@@ -7,12 +7,14 @@
 // Run on a Release build: ninja -C <build> bench_blur && <build>/bench/bench_blur
 //
 // BM_BlurPlanePairs: blurPlane as the Prepress pass calls it (three float
-// channels, clamped, alpha-weighted where there is an alpha) on a photo-like
-// picture and on ones whose left or right half is flat, against the blur as it
-// was before the OpenCL blur took the same settled tiles (bench/blur_before:
-// runs within 1e-6, the sums standing still over a settled run), in pairs that
-// alternate old and new in one process; the medians of each side and of the
-// pairs' ratios, and how many of the output's tiles are shared constant tiles.
+// channels of 2400 x 1600, clamped, alpha-weighted where there is an alpha) on
+// a photo-like picture and on ones whose left or right half is flat, against
+// the blur as it was before the OpenCL blur took the same settled tiles
+// (bench/blur_before: runs within 1e-6, the sums standing still over a settled
+// run), in pairs of one run each in one process, the order changing from pair
+// to pair; the medians of each side and of the pairs' ratios (all pairs, and
+// each order apart), and how many of the output's tiles are shared constant
+// tiles.
 
 #include "bench/blur_before/GaussBlurBefore.h"
 #include "datastorage/core/ChannelSet.h"
@@ -146,7 +148,15 @@ double median(std::vector<double> v)
 }
 
 // range(0): 0 photo, 1 left half flat, 2 right half flat; range(1): sigma.
-// One iteration: 9 pairs.
+// One iteration: 10 pairs after one that is not timed, the old blur first in
+// the even ones and second in the odd ones (the second run of a pair finds
+// the caches and the allocator as the first left them: always running the
+// old blur first moved the ratio by 2 %). Each side writes into planes of its
+// own, made once: after the first run their tiles are the side's own, so that
+// no run pays for memory the allocator gave back. With planes made for each
+// pair, the second run of the third and the seventh pair took 40 % longer,
+// wherever the old or the new blur ran. ratio: the median of all pairs'
+// ratios (new / old); ratio_old_first and ratio_new_first those of each order.
 void BM_BlurPlanePairs(benchmark::State& state)
 {
     const PixelPlane& src = picture(static_cast<int>(state.range(0)));
@@ -155,26 +165,44 @@ void BM_BlurPlanePairs(benchmark::State& state)
     const RectT<int> all(0, 0, kPlaneW, kPlaneH);
     const ChannelSet rgb{Channel::Red, Channel::Green, Channel::Blue};
     const KernelTier tier = Ombri::DataStorage::ns_cltBlur::currentKernelTier();
-    std::vector<double> before, now, ratio;
-    int constantBefore = 0, constantNow = 0;
-    for (auto _ : state) {
-        for (int pair = 0; pair < 9; ++pair) {
-            PixelPlane a(rgb, ctFloat, src.size), b(rgb, ctFloat, src.size);
-            auto t0 = std::chrono::steady_clock::now();
+    PixelPlane a(rgb, ctFloat, src.size), b(rgb, ctFloat, src.size);
+    using Clock = std::chrono::steady_clock;
+    // One run of a side: its time in milliseconds.
+    const auto run = [&](bool old) {
+        const Clock::time_point t0 = Clock::now();
+        if (old)
             Ombri::BlurBefore::blurPlane(src, a, sigma, all, rgb, all, nullptr, true, true, tier);
-            auto t1 = std::chrono::steady_clock::now();
+        else
             Ombri::DataStorage::ns_cltBlur::blurPlane(src, b, sigma, all, rgb, all, nullptr, true, true, tier);
-            auto t2 = std::chrono::steady_clock::now();
-            before.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-            now.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
-            ratio.push_back(now.back() / before.back());
-            constantBefore = sharedConstantTiles(a);
-            constantNow = sharedConstantTiles(b);
+        return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    };
+    run(true);
+    run(false);
+    std::vector<double> before, now, ratio, ratioOldFirst, ratioNewFirst;
+    for (auto _ : state) {
+        for (int pair = 0; pair < 10; ++pair) {
+            const bool oldFirst = pair % 2 == 0;
+            double oldMs = 0.0, newMs = 0.0;
+            if (oldFirst) {
+                oldMs = run(true);
+                newMs = run(false);
+            } else {
+                newMs = run(false);
+                oldMs = run(true);
+            }
+            before.push_back(oldMs);
+            now.push_back(newMs);
+            ratio.push_back(newMs / oldMs);
+            (oldFirst ? ratioOldFirst : ratioNewFirst).push_back(newMs / oldMs);
         }
     }
+    const int constantBefore = sharedConstantTiles(a);
+    const int constantNow = sharedConstantTiles(b);
     state.counters["before_ms"] = median(before);
     state.counters["now_ms"] = median(now);
     state.counters["ratio"] = median(ratio);
+    state.counters["ratio_old_first"] = median(ratioOldFirst);
+    state.counters["ratio_new_first"] = median(ratioNewFirst);
     state.counters["constant_before"] = constantBefore;
     state.counters["constant_now"] = constantNow;
     state.SetLabel(state.range(0) == 1 ? "left half flat" : (state.range(0) == 2 ? "right half flat" : "photo"));
