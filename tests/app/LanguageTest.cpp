@@ -1,9 +1,14 @@
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTranslator>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <vector>
 
 #include "app/OmbriApplication.h"
 #include "tests/app/AppSandbox.h"
@@ -151,6 +156,81 @@ TEST(Language, MissingTranslationFallsBackToEnglish)
     // that repeats its source.
     EXPECT_EQ(values.value("homePage").toStdString(), "Go To OMBRI Clarifex Home Page") << "an unfinished entry";
     EXPECT_EQ(values.value("lookIn").toStdString(), "In Folder:") << "an entry that repeats its source";
+}
+
+// One entry of a translation source file.
+struct Entry {
+    QString context, source, comment, translation;
+};
+
+// The finished, single-form entries of a .ts file.
+std::vector<Entry> readEntries(const QString& path)
+{
+    std::vector<Entry> entries;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return entries;
+    QXmlStreamReader xml(&file);
+    QString context;
+    Entry entry;
+    bool finished = false, numerus = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        const QStringRef name = xml.name();
+        if (name == QLatin1String("name")) {
+            context = xml.readElementText();
+        } else if (name == QLatin1String("message")) {
+            entry = Entry{context, QString(), QString(), QString()};
+            numerus = xml.attributes().value(QLatin1String("numerus")) == QLatin1String("yes");
+        } else if (name == QLatin1String("source")) {
+            entry.source = xml.readElementText();
+        } else if (name == QLatin1String("comment")) {
+            entry.comment = xml.readElementText();
+        } else if (name == QLatin1String("translation")) {
+            finished = !xml.attributes().hasAttribute(QLatin1String("type"));
+            entry.translation = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+            if (finished && !numerus && !entry.translation.isEmpty())
+                entries.push_back(entry);
+        }
+    }
+    return entries;
+}
+
+// The shipped catalogues of the other languages are compiled as "xx" is: an
+// entry that only repeats its source is left out of every one of them, so
+// that the English catalogue answers it, and a translated entry is kept.
+// English keeps every entry.
+TEST(Language, ShippedCataloguesLeaveOutWhatOnlyRepeatsItsSource)
+{
+    const QDir sources(QStringLiteral(OMBRI_TRANSLATIONS_DIR));
+    const QStringList files = sources.entryList({QStringLiteral("*.ts")}, QDir::Files);
+    ASSERT_FALSE(files.isEmpty()) << OMBRI_TRANSLATIONS_DIR;
+    int repeatsSeen = 0;
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        const QString base = file.left(file.size() - 3);
+        const bool english = base.endsWith(QLatin1String("_en"));
+        QTranslator catalogue;
+        ASSERT_TRUE(catalogue.load(QStringLiteral(":/translate/Translations/") + base + QStringLiteral(".qm")));
+        const std::vector<Entry> entries = readEntries(sources.filePath(file));
+        ASSERT_FALSE(entries.empty());
+        int translated = 0;
+        for (const Entry& e : entries) {
+            const QString got = catalogue.translate(e.context.toUtf8().constData(), e.source.toUtf8().constData(),
+                                                    e.comment.isEmpty() ? nullptr : e.comment.toUtf8().constData());
+            if (e.translation == e.source && !english) {
+                ++repeatsSeen;
+                EXPECT_TRUE(got.isEmpty()) << e.context.toStdString() << " \"" << e.source.toStdString()
+                                           << "\" is kept though it only repeats its source";
+            } else if (got == e.translation) {
+                ++translated;
+            }
+        }
+        EXPECT_GT(translated, int(entries.size()) * 9 / 10) << "of " << entries.size() << " entries";
+    }
+    EXPECT_GT(repeatsSeen, 0) << "no shipped catalogue has an entry that repeats its source: the case is not seen";
 }
 
 // The English texts read as English: whole sentences, and the print panel's
