@@ -27,6 +27,7 @@
 #include "modes/fastclx/FastClxGPUFilter.h"
 #include "modes/shadow/ShadowCore.h"
 #include "bench/modes/old/OldFastClxGPU.h"
+#include "bench/modes/BenchPhoto.h"
 
 using namespace Ombri;
 using namespace Ombri::DataStorage;
@@ -40,31 +41,7 @@ const ChannelSet kRGB{Channel::Red, Channel::Green, Channel::Blue};
 // Smooth shading, coloured regions, edges, texture and noise.
 PixelPlane makePhoto()
 {
-    PixelPlane plane(kRGB, ctUInt8, SizeT<int>(kW, kH));
-    std::vector<uint8_t> block(static_cast<size_t>(kW) * 64);
-    uint32_t seed = 12345;
-    int c = 0;
-    for (Channel ch : kRGB) {
-        DataChannel* dst = plane.channelWriteOnly(ch);
-        for (int y0 = 0; y0 < kH; y0 += 64) {
-            const int rows = std::min(64, kH - y0);
-            for (int y = 0; y < rows; ++y)
-                for (int x = 0; x < kW; ++x) {
-                    const float fx = static_cast<float>(x) / kW, fy = static_cast<float>(y0 + y) / kH;
-                    float v = 0.35f + 0.3f * fx * (1.0f - fy) + 0.2f * std::sin(9.0f * fx + 5.0f * fy + 2.1f * c);
-                    if ((x / 700 + (y0 + y) / 500) % 3 == 0)
-                        v *= 0.45f;
-                    v += 0.06f * std::sin(0.9f * x) * std::sin(0.7f * (y0 + y));
-                    seed = seed * 1664525u + 1013904223u;
-                    v += (static_cast<float>(seed >> 24) - 128.0f) / 128.0f * 0.03f;
-                    block[static_cast<size_t>(y) * kW + x] =
-                        static_cast<uint8_t>(std::lround(std::min(1.0f, std::max(0.0f, v)) * 255.0f));
-                }
-            setData(*dst, RectT<int>(0, y0, kW, y0 + rows), block.data(), static_cast<unsigned>(kW));
-        }
-        ++c;
-    }
-    return plane;
+    return OmbriBench::makeBenchPhoto(kW, kH);
 }
 
 const DataPyramid& photo()
