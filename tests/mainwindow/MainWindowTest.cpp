@@ -4,6 +4,7 @@
 // question, refusals while saving, recent files, drops and zoom.
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileOpenEvent>
@@ -301,6 +302,67 @@ TEST_F(MainWindowTest, EveryTestsWindowOpensUndividedWhateverRanBefore)
                                       << " stored by an earlier test's window";
     ASSERT_NO_FATAL_FAILURE(open(writePhoto("split.png", 320, 240)));
     EXPECT_EQ(window->mainView->SplitMode(), int(DataView::SplitTabbed)) << "undivided (tabbed)";
+}
+
+// Each thing a test may leave behind outside its window, changed alone, is as
+// the test main found it after the fresh start that runs between two tests.
+TEST(MainWindowTestWatch, AFreshStartPutsBackEachThingATestLeft)
+{
+    auto* app = qobject_cast<OmbriApplication*>(QCoreApplication::instance());
+    ASSERT_NE(app, nullptr);
+    ASSERT_TRUE(MainWindowTestSupport::startAfresh()) << "the test main starts no test afresh";
+    const QString language = app->currentLanguage();
+    const QString style = QApplication::style()->objectName();
+    FileDialogInterface* const dialogs = GetFileDialogInterface();
+    const QString leftFile = QDir::home().filePath(QStringLiteral("left-by-a-test.txt"));
+    MainWindowTestSupport::OpenOnlyDialogs other;
+    struct Row {
+        const char* name;
+        std::function<void()> leave;
+        std::function<std::string()> leftOver;  // empty when put back
+    } rows[] = {
+        {"a stored setting", [&] { app->settings().setValue(QStringLiteral("splitModeNum"), 3); },
+         [&] {
+             return app->settings().contains(QStringLiteral("splitModeNum")) ? std::string("splitModeNum stored")
+                                                                            : std::string();
+         }},
+        {"a file under HOME",
+         [&] {
+             QFile f(leftFile);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+         },
+         [&] { return QFile::exists(leftFile) ? std::string("the file is there") : std::string(); }},
+        {"another language", [&] { app->switchLanguage(language == QLatin1String("de") ? "fr" : "de"); },
+         [&] { return app->currentLanguage() == language ? std::string() : app->currentLanguage().toStdString(); }},
+        {"another theme",
+         [&] {
+             Ombri::Style::StyleManager::applyStyle(Ombri::Style::StyleManager::createStyle(
+                 style == QLatin1String("DarkStyle") ? QStringLiteral("MidStyle") : QStringLiteral("DarkStyle")));
+         },
+         [&] {
+             const QString now = QApplication::style()->objectName();
+             return now == style ? std::string() : now.toStdString();
+         }},
+        {"other file dialogs", [&] { SetFileDialogInterface(&other); },
+         [&] { return GetFileDialogInterface() == dialogs ? std::string() : std::string("the test's dialogs"); }},
+        {"the dialogs' last folder", [&] { setLastVisitedDirectory(QDir::tempPath()); },
+         [&] { return lastVisitedDirectory().toStdString(); }},
+        // A quit asked for outside the application's own loop (a window
+        // closing) ends every loop after it at once, until that loop runs.
+        {"a quit request", [] { QCoreApplication::quit(); },
+         [&] {
+             QEventLoop loop;
+             QTimer::singleShot(50, &loop, [&] { loop.exit(7); });
+             return loop.exec() == 7 ? std::string() : std::string("the next loop ended at once");
+         }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_NO_FATAL_FAILURE(r.leave());
+        ASSERT_FALSE(r.leftOver().empty()) << "the change did not take";
+        ASSERT_TRUE(MainWindowTestSupport::startAfresh());
+        EXPECT_EQ(r.leftOver(), std::string());
+    }
 }
 
 // A wait that runs out fails, naming its bound: a condition that never holds,

@@ -87,13 +87,9 @@ QVariant stored(const char* key)
 
 class OptionsDialogTest : public ::testing::Test {
 protected:
+    // A case that changes the theme gives its next row the one the test
+    // started with (the test main gives the next test the one main set).
     void SetUp() override { styleName = QApplication::style()->objectName(); }
-    void TearDown() override
-    {
-        // A case that changed the theme gives the tests after it the one main set.
-        if (QApplication::style()->objectName() != styleName)
-            Style::StyleManager::applyStyle(Style::StyleManager::createStyle(styleName), 0);
-    }
     void ok(OptionsUI& d) { ASSERT_TRUE(QMetaObject::invokeMethod(&d, "on_btnOk_clicked")); }
     void cancel(OptionsUI& d) { ASSERT_TRUE(QMetaObject::invokeMethod(&d, "on_btnCancel_clicked")); }
     void reset(OptionsUI& d) { ASSERT_TRUE(QMetaObject::invokeMethod(&d, "on_btnReset_clicked")); }
