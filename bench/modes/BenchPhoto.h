@@ -12,12 +12,19 @@
 
 namespace OmbriBench {
 
+// The shading's colour waves: their strength and the step of their phase
+// from one channel to the next (the Clarifex benches' picture has its own).
+struct Waves {
+    float amount = 0.2f, phaseStep = 2.1f;
+};
+
 // A w x h RGB picture of sample type T (`type`, largest value `m`). The
 // columns left of `flatColumns` are one colour instead, `flat` (one value per
 // channel): a picture with large flat areas.
 template <class T = uint8_t>
 Ombri::DataStorage::PixelPlane makeBenchPhoto(int w, int h, Ombri::DataStorage::ChannelType type = Ombri::DataStorage::ctUInt8,
-                                              float m = 255.0f, int flatColumns = 0, const T* flat = nullptr)
+                                              float m = 255.0f, int flatColumns = 0, const T* flat = nullptr,
+                                              Waves waves = Waves())
 {
     using namespace Ombri::DataStorage;
     const ChannelSet rgb{Channel::Red, Channel::Green, Channel::Blue};
@@ -32,7 +39,8 @@ Ombri::DataStorage::PixelPlane makeBenchPhoto(int w, int h, Ombri::DataStorage::
             for (int y = 0; y < rows; ++y)
                 for (int x = 0; x < w; ++x) {
                     const float fx = static_cast<float>(x) / w, fy = static_cast<float>(y0 + y) / h;
-                    float v = 0.35f + 0.3f * fx * (1.0f - fy) + 0.2f * std::sin(9.0f * fx + 5.0f * fy + 2.1f * c);
+                    float v = 0.35f + 0.3f * fx * (1.0f - fy) +
+                              waves.amount * std::sin(9.0f * fx + 5.0f * fy + waves.phaseStep * c);
                     if ((x / 700 + (y0 + y) / 500) % 3 == 0)
                         v *= 0.45f;
                     v += 0.06f * std::sin(0.9f * x) * std::sin(0.7f * (y0 + y));

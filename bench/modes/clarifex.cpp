@@ -39,6 +39,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/modes/BenchPhoto.h"
 #include "datastorage/planes/DataPyramid.h"
 #include "datastorage/planes/PixelPlane.h"
 #include "modes/WorkerPool.h"
@@ -56,31 +57,7 @@ const ChannelSet kRGB{Channel::Red, Channel::Green, Channel::Blue};
 // Smooth shading, edges, texture and noise: what the filter meets in a photo.
 PixelPlane makePhoto(int w, int h)
 {
-    PixelPlane plane(kRGB, ctUInt8, SizeT<int>(w, h));
-    std::vector<uint8_t> block(static_cast<size_t>(w) * 64);
-    uint32_t seed = 12345;
-    int c = 0;
-    for (Channel ch : kRGB) {
-        DataChannel* dst = plane.channelWriteOnly(ch);
-        for (int y0 = 0; y0 < h; y0 += 64) {
-            const int rows = std::min(64, h - y0);
-            for (int y = 0; y < rows; ++y)
-                for (int x = 0; x < w; ++x) {
-                    const float fx = static_cast<float>(x) / w, fy = static_cast<float>(y0 + y) / h;
-                    float v = 0.35f + 0.3f * fx * (1.0f - fy) + 0.15f * std::sin(9.0f * fx + 5.0f * fy + c);
-                    if ((x / 700 + (y0 + y) / 500) % 3 == 0)
-                        v *= 0.45f;  // hard-edged darker regions
-                    v += 0.06f * std::sin(0.9f * x) * std::sin(0.7f * (y0 + y));  // fine texture
-                    seed = seed * 1664525u + 1013904223u;
-                    v += (static_cast<float>(seed >> 24) - 128.0f) / 128.0f * 0.03f;  // noise
-                    block[static_cast<size_t>(y) * w + x] =
-                        static_cast<uint8_t>(std::lround(std::min(1.0f, std::max(0.0f, v)) * 255.0f));
-                }
-            setData(*dst, RectT<int>(0, y0, w, y0 + rows), block.data(), static_cast<unsigned>(w));
-        }
-        ++c;
-    }
-    return plane;
+    return OmbriBench::makeBenchPhoto<uint8_t>(w, h, ctUInt8, 255.0f, 0, nullptr, OmbriBench::Waves{0.15f, 1.0f});
 }
 
 struct Image {
