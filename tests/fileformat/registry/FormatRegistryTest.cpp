@@ -307,6 +307,23 @@ TEST(FormatRegistry, NamedPipesAreRefusedWithoutWaiting)
     }
 }
 
+// A folder is still opened, and its refusal is the open's own text, as before
+// the pipes were kept out.
+TEST(FormatRegistry, AFolderKeepsTheOpensOwnRefusal)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.filePath(QStringLiteral("photo.png"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile probe(folder);
+    ASSERT_FALSE(probe.open(QIODevice::ReadOnly));
+    Registry r;
+    PixelPlane plane;
+    shared_ptr<MetaData> md(new MetaData);
+    EXPECT_FALSE(r->LoadPlane(folder, plane, md, nullptr, nullptr));
+    EXPECT_EQ(r->lastError(), probe.errorString());
+}
+
 TEST(FormatRegistry, DatesFromTheFile)
 {
     QTemporaryDir dir;
